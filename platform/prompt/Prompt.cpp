@@ -1,0 +1,155 @@
+#include "platform/prompt/Prompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace Prompt
+{
+namespace
+{
+Responder *installed = nullptr;
+
+QMessageBox::Icon BoxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Reply OnScreen(const Request &request)
+{
+    QWidget *parent = QApplication::activeWindow();
+    Reply reply;
+    switch (request.kind) {
+    case Kind::Message:
+    case Kind::YesNo:
+    case Kind::YesNoCancel: {
+        QMessageBox box(BoxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
+        if (request.kind == Kind::Message) {
+            box.setStandardButtons(QMessageBox::Ok);
+        } else {
+            QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+            if (request.kind == Kind::YesNoCancel)
+                buttons |= QMessageBox::Cancel;
+            box.setStandardButtons(buttons);
+        }
+        const int pressed = box.exec();
+        reply.answer = pressed == QMessageBox::Yes ? Answer::Yes
+                     : pressed == QMessageBox::No  ? Answer::No
+                     : pressed == QMessageBox::Ok  ? Answer::Ok
+                                                   : Answer::Cancel;
+        // Escape on a Yes/No box means No, as the close button does.
+        if (request.kind == Kind::YesNo && reply.answer == Answer::Cancel)
+            reply.answer = Answer::No;
+        break;
+    }
+    case Kind::OpenFile: {
+        const QString path = QFileDialog::getOpenFileName(parent, request.text, request.folder, request.filter);
+        if (!path.isEmpty())
+            reply.paths << path;
+        break;
+    }
+    case Kind::OpenFiles:
+        reply.paths = QFileDialog::getOpenFileNames(parent, request.text, request.folder, request.filter);
+        break;
+    case Kind::SaveFile: {
+        const QString path = QFileDialog::getSaveFileName(parent, request.text, request.folder, request.filter);
+        if (!path.isEmpty())
+            reply.paths << path;
+        break;
+    }
+    case Kind::Folder: {
+        const QString path = QFileDialog::getExistingDirectory(parent, request.text, request.folder);
+        if (!path.isEmpty())
+            reply.paths << path;
+        break;
+    }
+    }
+    return reply;
+}
+
+Reply Ask(Request request)
+{
+    if (request.caption.isEmpty() && (request.kind == Kind::Message || request.kind == Kind::YesNo
+                                      || request.kind == Kind::YesNoCancel))
+        request.caption = ApplicationTitle();
+    return installed ? installed->Respond(request) : OnScreen(request);
+}
+
+Request Box(Kind kind, const QString &text, const QString &caption, Icon icon)
+{
+    Request request;
+    request.kind = kind;
+    request.text = text;
+    request.caption = caption;
+    request.icon = icon;
+    return request;
+}
+
+Request Chooser(Kind kind, const QString &title, const QString &filter, const QString &folder)
+{
+    Request request;
+    request.kind = kind;
+    request.text = title;
+    request.filter = filter;
+    request.folder = folder;
+    return request;
+}
+
+QString First(const Reply &reply)
+{
+    return reply.paths.isEmpty() ? QString() : reply.paths.first();
+}
+}
+
+void SetResponder(Responder *responder)
+{
+    installed = responder;
+}
+
+QString ApplicationTitle()
+{
+    return QApplication::applicationDisplayName();
+}
+
+void ShowMessage(const QString &text, const QString &caption, Icon icon)
+{
+    Ask(Box(Kind::Message, text, caption, icon));
+}
+
+Answer YesNo(const QString &text, const QString &caption, Icon icon)
+{
+    return Ask(Box(Kind::YesNo, text, caption, icon)).answer;
+}
+
+Answer YesNoCancel(const QString &text, const QString &caption, Icon icon)
+{
+    return Ask(Box(Kind::YesNoCancel, text, caption, icon)).answer;
+}
+
+QString OpenFile(const QString &title, const QString &filter, const QString &folder)
+{
+    return First(Ask(Chooser(Kind::OpenFile, title, filter, folder)));
+}
+
+QStringList OpenFiles(const QString &title, const QString &filter, const QString &folder)
+{
+    return Ask(Chooser(Kind::OpenFiles, title, filter, folder)).paths;
+}
+
+QString SaveFile(const QString &title, const QString &filter, const QString &folder)
+{
+    return First(Ask(Chooser(Kind::SaveFile, title, filter, folder)));
+}
+
+QString Folder(const QString &title, const QString &folder)
+{
+    return First(Ask(Chooser(Kind::Folder, title, QString(), folder)));
+}
+}

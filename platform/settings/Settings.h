@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The one settings file of both programs (INI), with single values overridable from the
+// environment. A missing value takes its default.
+namespace Settings
+{
+QString FilePath();
+
+QString DatabaseUser();
+QString DatabasePassword();
+int DatabasePort();
+// The system's database; a test or a smoke run points it at a scratch database.
+QString DatabaseName();
+
+QString RegistryRoot();
+
+QString AdminPassword();
+QString UrlBase();
+
+QString MailMailbox();
+QString MailDomain();
+QString MailHelo();
+QString SmtpHost();
+int SmtpPort();
+
+QString AboutSite();
+QString AboutMailbox1();
+QString AboutMailbox2();
+
+// The folder of the running executable with a trailing "/", unless DOMUSTERRA_PROGRAM_DIR names another.
+QString ProgramFolder();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// An empty database with a unique name on the real server, dropped when the object goes.
+// Never the system's own name.
+class ScratchDatabase
+{
+public:
+    ScratchDatabase();
+    ~ScratchDatabase();
+    ScratchDatabase(const ScratchDatabase &) = delete;
+    ScratchDatabase &operator=(const ScratchDatabase &) = delete;
+
+    QString Name() const { return name; }
+    // A connection of the fixture's own, with the scratch database selected.
+    QSqlDatabase Connection() const;
+    // Runs one statement on that connection; fails the test with the server's message.
+    void Exec(const QString &sql) const;
+    // The first column of the first row of a query, or an invalid value.
+    QVariant Scalar(const QString &sql) const;
+
+    // A connection to the server without a default database, for the fixture's own use.
+    static QSqlDatabase ServerConnection(const QString &connectionName);
+
+private:
+    QString name;
+    QString connectionName;
+};

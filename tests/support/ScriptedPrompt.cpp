@@ -1,0 +1,48 @@
+#include "tests/support/ScriptedPrompt.h"
+
+ScriptedPrompt::ScriptedPrompt()
+{
+    Prompt::SetResponder(this);
+}
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    Prompt::SetResponder(nullptr);
+}
+
+void ScriptedPrompt::Answer(Prompt::Answer answer)
+{
+    Prompt::Reply reply;
+    reply.answer = answer;
+    script << reply;
+}
+
+void ScriptedPrompt::Pick(const QStringList &paths)
+{
+    Prompt::Reply reply;
+    reply.answer = paths.isEmpty() ? Prompt::Answer::Cancel : Prompt::Answer::Ok;
+    reply.paths = paths;
+    script << reply;
+}
+
+Prompt::Reply ScriptedPrompt::Respond(const Prompt::Request &request)
+{
+    requests << request;
+    if (!script.isEmpty())
+        return script.takeFirst();
+    Prompt::Reply reply;
+    switch (request.kind) {
+    case Prompt::Kind::Message: reply.answer = Prompt::Answer::Ok; break;
+    case Prompt::Kind::YesNo: reply.answer = Prompt::Answer::No; break;
+    default: reply.answer = Prompt::Answer::Cancel; break;
+    }
+    return reply;
+}
+
+QStringList ScriptedPrompt::Texts() const
+{
+    QStringList texts;
+    for (const Prompt::Request &request : requests)
+        texts << request.text;
+    return texts;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/prompt/Prompt.h"
+
+#include <QList>
+
+// Answers the prompt layer from a script and records every request, for as long as it lives.
+// With the script empty, a message is acknowledged, a question answered No and a chooser
+// cancelled.
+class ScriptedPrompt : public Prompt::Responder
+{
+public:
+    ScriptedPrompt();
+    ~ScriptedPrompt() override;
+
+    void Answer(Prompt::Answer answer);
+    void Pick(const QStringList &paths);  // the next chooser's pick; empty = cancelled
+
+    Prompt::Reply Respond(const Prompt::Request &request) override;
+
+    QList<Prompt::Request> requests;
+    QStringList Texts() const;  // the texts of all requests, in order
+
+private:
+    QList<Prompt::Reply> script;
+};
