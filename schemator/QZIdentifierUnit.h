@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// Back-quotes a database, table, column or index name for a statement. Only letters, digits,
-// "_" and "$" pass: a name is never pasted into SQL unchecked. Raises Exception otherwise.
+// Back-quotes a database, table, column or index name for a statement, doubling any
+// back-quote inside it, so that no name can end the quoted identifier early.
 QString QZQuoted(const QString &name);
