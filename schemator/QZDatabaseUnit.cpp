@@ -1,5 +1,6 @@
 #include "schemator/QZDatabaseUnit.h"
 
+#include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
