@@ -7,7 +7,8 @@ class ScopedEnv
 {
 public:
     // A null value unsets the variable.
-    ScopedEnv(const char *name, const QByteArray &value) : name(name), wasSet(qEnvironmentVariableIsSet(name)), saved(qgetenv(name))
+    ScopedEnv(const char *name, const QByteArray &value)
+        : variable(name), wasSet(qEnvironmentVariableIsSet(name)), saved(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -17,15 +18,15 @@ public:
     ~ScopedEnv()
     {
         if (wasSet)
-            qputenv(name, saved);
+            qputenv(variable, saved);
         else
-            qunsetenv(name);
+            qunsetenv(variable);
     }
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;
 
 private:
-    const char *name;
+    const char *variable;
     bool wasSet;
     QByteArray saved;
 };
