@@ -76,10 +76,17 @@ bool QZString::IsNumber(const QString &text, bool allowSigns)
 
 bool QZString::IsInteger(const QString &text)
 {
-    // Leading blanks are allowed, anything after the digits is not.
-    static const QRegularExpression shape("^ *[+-]?[0-9]+$");
-    if (!shape.match(text).hasMatch())
+    // Leading blanks and a sign are allowed, nothing but digits after them.
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at) == u' ')
+        ++at;
+    if (at < text.size() && (text.at(at) == u'+' || text.at(at) == u'-'))
+        ++at;
+    if (at == text.size())
         return false;
+    for (qsizetype digit = at; digit < text.size(); ++digit)
+        if (text.at(digit) < u'0' || text.at(digit) > u'9')
+            return false;
     bool ok = false;
     text.trimmed().toInt(&ok, 10);
     return ok;

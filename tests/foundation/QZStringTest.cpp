@@ -140,6 +140,8 @@ private Q_SLOTS:
         QTest::newRow("hexadecimal") << "$FF" << false;
         QTest::newRow("letters") << "abc" << false;
         QTest::newRow("sign alone") << "-" << false;
+        QTest::newRow("blank after sign") << "- 5" << false;
+        QTest::newRow("blanks only") << "   " << false;
     }
     void integer()
     {
