@@ -4,6 +4,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
+
+class QSqlError;
+
 // The parts of an ODBC-style connection string that a MySQL connection needs.
 struct ConnectionParameters
 {
@@ -49,10 +53,13 @@ public:
     // The underlying connection, for the layer's commands and queries. Throws EOleException
     // when it is not open or when called from a thread that does not own it.
     QSqlDatabase Database() const;
+    // The server's message for an error of this connection, with the account masked.
+    QString ErrorText(const QSqlError &error) const;
 
 private:
     void CheckThread() const;
 
     QString connectionName;
-    ConnectionParameters opened;    // what the last successful Open used
+    ConnectionParameters opened;    // what the last Open used
+    std::atomic<bool> open = false; // read by other threads that test Connected()
 };

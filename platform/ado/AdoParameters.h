@@ -15,11 +15,13 @@ class TParameter
 public:
     explicit TParameter(const QString &name);
 
-    // Reads the whole file into Value, byte-exact. Throws EOleException when it cannot be read.
+    // Reads the whole file into Value, byte-exact. Throws Exception when it cannot be read.
     void LoadFromFile(const QString &path, TFieldType type);
 
     QString Name;
-    QVariant Value;                 // null: SQL NULL
+    // Never assigned (an invalid QVariant): the statement is refused. A null value of a
+    // type (QVariant(QMetaType::fromType<int>())): SQL NULL.
+    QVariant Value;
     TFieldType DataType = ftUnknown;
 };
 

@@ -38,12 +38,12 @@ private:
 class TField
 {
 public:
-    TField(const TADOQuery *owner, int index, const QString &name);
+    TField(const TADOQuery *query, int column, const QString &fieldName);
 
     QString FieldName() const;
     QVariant Value() const;         // null for SQL NULL
     bool IsNull() const;
-    // Writes the value's bytes to the file, byte-exact. Throws EOleException when it cannot.
+    // Writes the value's bytes to the file, byte-exact. Throws Exception when it cannot.
     void SaveToFile(const QString &path) const;
 
 private:
@@ -83,6 +83,7 @@ public:
 private:
     friend class TField;
     const QVariant &ValueAt(int column) const;
+    void CheckActive() const;
 
     TStrings sql;
     TParameters parameters;
@@ -92,7 +93,7 @@ private:
     int recordCount = 0;
     int current = 0;
     std::vector<std::unique_ptr<TField>> fields;
-    QHash<QString, int> fieldIndex;         // lower-case name -> column
+    QHash<QString, int> fieldIndex;         // name as the server gives it -> column
     QList<QVariant> values;                 // row-major, RecordCount x fields
 };
 
