@@ -2,28 +2,29 @@
 
 #include "foundation/EQZStringUnit.h"
 #include "foundation/QZGuard.h"
+#include "platform/text/Explode.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace
 {
+[[noreturn]] void RaiseEmpty()
+{
+    ThrowCoded<EQZString>(1, "Empty string.");
+}
+
+// Outside the guard, so that empty input reaches the caller.
 void RequireText(const QString &text, const QString &pattern)
 {
     if (text.isEmpty() || pattern.isEmpty())
-        ThrowCoded<EQZString>(1, "Empty string.");
+        RaiseEmpty();
 }
 }
 
 QString QZString::Trim(const QString &text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start).unicode() <= u' ')
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= u' ')
-        --end;
-    return text.mid(start, end - start);
+    return Explode::Trim(text);
 }
 
 bool QZString::IsValidEMailAddressChar(QChar c, bool allowAt)
@@ -112,45 +113,12 @@ bool QZString::IsDecimal(const QString &text)
 int QZString::StrCount(const QString &text, const QString &pattern)
 {
     RequireText(text, pattern);
-    return QZGuard::Run("QZString::StrCount", 0, [&] {
-        int count = 0;
-        QString rest = Trim(text);
-        for (qsizetype at = rest.indexOf(pattern); at >= 0; at = rest.indexOf(pattern)) {
-            ++count;
-            rest = Trim(rest.mid(at + pattern.size()));
-        }
-        return count;
-    });
+    return QZGuard::Run("QZString::StrCount", 0, [&] { return Explode::Count(text, pattern, RaiseEmpty); });
 }
 
 QStringList QZString::ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters)
 {
     RequireText(text, delimiter);
-    QStringList pieces;
-    QZGuard::RunVoid("QZString::ExplodeA", [&] {
-        QString s = Trim(text);
-        if (!keepDelimiters) {
-            const bool ends = s.endsWith(delimiter);
-            if (s.startsWith(delimiter))
-                s.remove(0, delimiter.size());
-            if (ends)
-                s.chop(delimiter.size());
-        }
-        // Nothing left (the delimiter alone) fails here on the empty text.
-        const int count = StrCount(s, delimiter);
-        QString rest = s;
-        for (int i = 0; i < count; ++i) {
-            const qsizetype at = rest.indexOf(delimiter);
-            if (at < 0)
-                break;
-            if (!(keepDelimiters && i == 0 && at == 0))
-                pieces << rest.left(at);
-            if (keepDelimiters)
-                pieces << delimiter;
-            rest = rest.mid(at + delimiter.size());
-        }
-        if (!(keepDelimiters && rest.isEmpty()))
-            pieces << rest;
-    });
-    return pieces;
+    return QZGuard::Run("QZString::ExplodeA", QStringList(),
+                        [&] { return Explode::Split(text, delimiter, keepDelimiters, RaiseEmpty); });
 }
