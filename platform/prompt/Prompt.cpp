@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QThread>
 
 namespace Prompt
 {
@@ -79,7 +80,16 @@ Reply Ask(Request request)
     if (request.caption.isEmpty() && (request.kind == Kind::Message || request.kind == Kind::YesNo
                                       || request.kind == Kind::YesNoCancel))
         request.caption = ApplicationTitle();
-    return installed ? installed->Respond(request) : OnScreen(request);
+    const auto answer = [&request] { return installed ? installed->Respond(request) : OnScreen(request); };
+    // Widgets live on the GUI thread: a worker's question is asked there, and the worker
+    // waits for the answer.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        Reply reply;
+        QMetaObject::invokeMethod(application, [&] { reply = answer(); }, Qt::BlockingQueuedConnection);
+        return reply;
+    }
+    return answer();
 }
 
 Request Box(Kind kind, const QString &text, const QString &caption, Icon icon)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMainForm;
+
+// Asks for the server's IPv4 address when the tool has none or cannot connect to it, saves it
+// into the configuration file and connects through the main window. Leaving it ends the tool.
+class TServerHostForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Opens whenever mainForm asks for a server address.
+    explicit TServerHostForm(TMainForm &mainForm);
+
+    // The attr1 value of the first element of that name anywhere in the file; empty when
+    // the file cannot be read or holds no such value.
+    QString GetConfigValue(const QString &name);
+    void ShowIP();
+    void CreateDefaultConfigFile();
+    void SaveConfig();
+
+    const QString configFile;
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label6;
+    QLineEdit *Edit1;
+    QLabel *Label3;
+    QLineEdit *Edit2;
+    QLabel *Label4;
+    QLineEdit *Edit3;
+    QLabel *Label5;
+    QLineEdit *Edit4;
+    QLabel *Label7;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void EndApplication();
+    // The four parts as a dotted IPv4 address, or empty after telling the user what is wrong.
+    QString CheckedAddress();
+    bool SaveAddress(const QString &address);
+
+    TMainForm &mainForm;
+};
