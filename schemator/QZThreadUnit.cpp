@@ -9,9 +9,15 @@
 #include <QWidget>
 
 QZThread::QZThread(QWidget *form, const QString &serverHost, const QStringList &commandLine)
-    : mainForm(form), host(serverHost), arguments(commandLine), lastStep("Connecting to the server")
+    : QThread(form), mainForm(form), host(serverHost), arguments(commandLine), lastStep("Connecting to the server")
 {
     connect(this, &QThread::finished, this, &QZThread::ThreadTerminated);
+}
+
+// A window that goes while the worker is still ending waits for it.
+QZThread::~QZThread()
+{
+    wait();
 }
 
 void QZThread::run()
@@ -52,7 +58,7 @@ void QZThread::StepProgress()
 void QZThread::ThreadTerminated()
 {
     // A failed build leaves the window open with its message, until the user finishes.
-    if (succeeded && mainForm)
+    if (succeeded)
         mainForm->close();
     deleteLater();
 }

@@ -2,7 +2,6 @@
 
 #include "schemator/QZBuildObserverUnit.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -11,7 +10,8 @@ class QWidget;
 
 // The worker of one run: builds the database on a connection of its own, records the first
 // start and starts the main program. It touches no widget: every report travels as a signal,
-// which the window receives queued, in order. It deletes itself when it has ended.
+// which the window receives queued, in order. A child of the window; it deletes itself when it
+// has ended.
 class QZThread : public QThread, private QZBuildObserver
 {
     Q_OBJECT
@@ -19,6 +19,7 @@ class QZThread : public QThread, private QZBuildObserver
 public:
     // mainForm: the window that closes when the work is done.
     QZThread(QWidget *mainForm, const QString &host, const QStringList &arguments);
+    ~QZThread() override;
 
 Q_SIGNALS:
     void StatusShown(QZBuildLine line, const QString &text);
@@ -39,7 +40,7 @@ private:
     // On the GUI thread, once run has returned.
     void ThreadTerminated();
 
-    QPointer<QWidget> mainForm;
+    QWidget *mainForm;
     QString host;
     QStringList arguments;
     QString lastStep;

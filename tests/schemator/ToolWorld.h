@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/registry/RegistryKey.h"
+#include "tests/support/RecordingLauncher.h"
+#include "tests/support/ScratchDatabase.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QtTest>
+
+#include <optional>
+
+// What a run of the setup tool sees in a test: its own settings, registry root and program
+// folder, a scratch database under the system's name setting, the prompt answered from a
+// script and the launcher recording instead of starting.
+struct ToolWorld
+{
+    ToolWorld() { env.SetSetting("database/name", database.Name()); }
+
+    QString ConfigPath() const { return env.ProgramFolder() + "Domusterra.config.XML"; }
+
+    void WriteConfig(const QByteArray &text) const
+    {
+        QFile file(ConfigPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    // The usual file with the given server address.
+    void WriteServerHost(const QString &address) const
+    {
+        WriteConfig("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"\" attr2=\"false\"/>\n"
+                    "  <Password attr1=\"\" attr2=\"false\"/>\n  <ServerHost attr1=\""
+                    + address.toUtf8() + "\" attr2=\"\"/>\n</root>");
+    }
+
+    QByteArray Config() const
+    {
+        QFile file(ConfigPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The recorded first start, or nothing when the key or the value is missing.
+    static std::optional<int> FirstStart()
+    {
+        RegistryKey key;
+        if (!key.Open(ProgramKey::Path, RegistryKey::Access::ReadOnly, false))
+            return std::nullopt;
+        try {
+            return key.ReadInteger(ProgramKey::FirstStart);
+        } catch (const ERegistryException &) {
+            return std::nullopt;
+        }
+    }
+
+    int TableCount() const
+    {
+        return database.Scalar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA='"
+                               + database.Name() + "'")
+            .toInt();
+    }
+
+    TestEnvironment env;
+    ScratchDatabase database;
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+};
+
+// The step's box shows the done mark.
+inline bool Ticked(const QLabel *image, const QLabel *mark)
+{
+    return image->pixmap().toImage() == mark->pixmap().toImage();
+}
