@@ -1,4 +1,3 @@
-#include "platform/xml/ConfigDocument.h"
 #include "schemator/MainUnit.h"
 #include "schemator/ServerHostUnit.h"
 #include "tests/schemator/ToolWorld.h"
@@ -15,11 +14,6 @@ namespace
 const QString unreachable = "Unable to connect to database.\n\nPlease set the server HOST.";
 const QString insertValid = "Please insert a valid IP address.";
 const QString onlyNumbers = "Please correct the IP address, only numbers are allowed.";
-
-QString ServerHostOf(const QString &path)
-{
-    return ConfigDocument::Load(path).ElementAttribute("ServerHost", "attr1");
-}
 
 void Type(TServerHostForm &dialog, const QStringList &parts)
 {
@@ -43,7 +37,7 @@ private Q_SLOTS:
 
     void looksAsDesigned()
     {
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         QCOMPARE(dialog.windowTitle(), QString("Server Host Configuration"));
@@ -64,7 +58,7 @@ private Q_SLOTS:
     // Opened without a file, the dialog writes the default one first.
     void missingFileGetsTheTemplate()
     {
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         dialog.show();
@@ -105,7 +99,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, root);
         QFETCH(QStringList, expected);
-        ToolWorld world;
+        ToolWorld<> world;
         world.WriteConfig("<?xml version=\"1.0\"?>\n<root>" + root + "</root>");
         TMainForm form({});
         TServerHostForm dialog(form);
@@ -135,7 +129,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, parts);
         QFETCH(QString, message);
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         form.show();
@@ -163,14 +157,14 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, parts);
         QFETCH(QString, saved);
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         form.show();
         QTRY_VERIFY(dialog.isVisible());
         Type(dialog, parts);
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
-        QCOMPARE(ServerHostOf(world.ConfigPath()), saved);
+        QCOMPARE(world.SavedServerHost(), saved);
         QCOMPARE(form.serverHost, saved);
         QCOMPARE(form.Label2->text(), "Connection failed for HOST \"" + saved + "\"");
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
@@ -182,7 +176,7 @@ private Q_SLOTS:
     // Only the first ServerHost element is written; everything else in the file stays.
     void saveWritesTheFirstElement()
     {
-        ToolWorld world;
+        ToolWorld<> world;
         world.WriteConfig("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"agent\" attr2=\"true\"/>\n"
                           "  <ServerHost attr2=\"\" attr1=\"10.0.0.1\"/>\n  <ServerHost attr1=\"127.0.0.2\" attr2=\"\"/>\n"
                           "</root>");
@@ -200,7 +194,7 @@ private Q_SLOTS:
 
     void enterInAnEditSavesOnce()
     {
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         form.show();
@@ -208,13 +202,13 @@ private Q_SLOTS:
         Type(dialog, {"127", "0", "0", "2"});
         QTest::keyClick(dialog.Edit3, Qt::Key_Return);
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
-        QCOMPARE(ServerHostOf(world.ConfigPath()), QString("127.0.0.2"));
+        QCOMPARE(world.SavedServerHost(), QString("127.0.0.2"));
         QVERIFY(dialog.isVisible());
     }
 
     void unreadableFileIsNotSaved()
     {
-        ToolWorld world;
+        ToolWorld<> world;
         const QByteArray broken = "<?xml version=\"1.0\"?>\n<root><ServerHost attr1=\"\"";
         world.WriteConfig(broken);
         TMainForm form({});
@@ -243,7 +237,7 @@ private Q_SLOTS:
     void leavingEndsTheTool()
     {
         QFETCH(bool, escape);
-        ToolWorld world;
+        ToolWorld<> world;
         TMainForm form({});
         TServerHostForm dialog(form);
         form.show();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/registry/RegistryKey.h"
+#include "platform/xml/ConfigDocument.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/SchemaFixture.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestEnvironment.h"
@@ -14,8 +16,9 @@
 #include <optional>
 
 // What a run of the setup tool sees in a test: its own settings, registry root and program
-// folder, a scratch database under the system's name setting, the prompt answered from a
-// script and the launcher recording instead of starting.
+// folder, a scratch database (empty, or built with SchemaFixture) under the system's name
+// setting, the prompt answered from a script and the launcher recording instead of starting.
+template <typename Database = ScratchDatabase>
 struct ToolWorld
 {
     ToolWorld() { env.SetSetting("database/name", database.Name()); }
@@ -43,6 +46,12 @@ struct ToolWorld
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // The address in the first ServerHost element, as the dialog writes it.
+    QString SavedServerHost() const
+    {
+        return ConfigDocument::Load(ConfigPath()).ElementAttribute("ServerHost", "attr1");
+    }
+
     // The recorded first start, or nothing when the key or the value is missing.
     static std::optional<int> FirstStart()
     {
@@ -64,7 +73,7 @@ struct ToolWorld
     }
 
     TestEnvironment env;
-    ScratchDatabase database;
+    Database database;
     ScriptedPrompt prompt;
     RecordingLauncher launcher;
 };
