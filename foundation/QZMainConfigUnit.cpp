@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 QZMainConfig *mainConfig = nullptr;
 
 QZMainConfig::QZMainConfig()

@@ -20,13 +20,6 @@
 
 namespace
 {
-const QByteArray templateBytes = "<?xml version=\"1.0\"?>\n"
-                                 "<root>\n"
-                                 "  <Username attr1=\"\" attr2=\"false\"/>\n"
-                                 "  <Password attr1=\"\" attr2=\"false\"/>\n"
-                                 "  <ServerHost attr1=\"\" attr2=\"\"/>\n"
-                                 "</root>";
-
 QStringList OptionsText(QList<QZOptionRow> rows)
 {
     std::sort(rows.begin(), rows.end(), [](const QZOptionRow &a, const QZOptionRow &b) { return a.varName < b.varName; });
@@ -113,7 +106,7 @@ private Q_SLOTS:
     {
         QVERIFY(!QFile::exists(ConfigPath()));
         QZMainConfig config;
-        QCOMPARE(ReadConfig(), templateBytes);
+        QCOMPARE(ReadConfig(), ConfigDocument::TemplateText());
         QVERIFY(config.InitUserConfigArray());
         QCOMPARE(config.configRows.size(), 3);
         QCOMPARE(config.GetUserConfigAttr1("ServerHost"), QString());
@@ -125,7 +118,7 @@ private Q_SLOTS:
         QZMainConfig config;
         QVERIFY(QFile::remove(ConfigPath()));
         QVERIFY(config.InitUserConfigArray());
-        QCOMPARE(ReadConfig(), templateBytes);
+        QCOMPARE(ReadConfig(), ConfigDocument::TemplateText());
     }
 
     void anExistingFileIsNeverRewritten()
