@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextEdit;
+
+// The shared help window: a read-only text beside the window that asked for it, emptied
+// whenever it closes.
+class THintHelpForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit THintHelpForm(QWidget *parent = nullptr);
+
+    // Replaces the text and shows the window without blocking, brought forward. A modal
+    // caller passes itself, so that the window stays usable while the caller runs.
+    void ShowHelpText(const QString &text, QWidget *caller = nullptr);
+
+    void done(int result) override;
+
+    QTextEdit *RichEdit1;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormKeyDown(QKeyEvent *event);
+};
+
+extern THintHelpForm *HintHelpForm;
