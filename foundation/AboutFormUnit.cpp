@@ -9,7 +9,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -171,11 +171,6 @@ void TAboutForm::done(int result)
     QDialog::done(result);
 }
 
-void TAboutForm::keyPressEvent(QKeyEvent *event)
-{
-    FormKeyDown(event);
-}
-
 void TAboutForm::FormShow()
 {
     QZGuard::RunVoid("TAboutForm::FormShow", [this] {
@@ -187,14 +182,6 @@ void TAboutForm::FormShow()
 void TAboutForm::FormClose()
 {
     QZGuard::RunVoid("TAboutForm::FormClose", [this] { RichEdit1->clear(); });
-}
-
-void TAboutForm::FormKeyDown(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TAboutForm::BitBtn1Click()

@@ -37,6 +37,7 @@ class TAboutForm : public QDialog
 public:
     explicit TAboutForm(QWidget *parent = nullptr);
 
+    // Every way of closing (its button, Escape, the close box) ends here: the licence is dropped.
     void done(int result) override;
 
     QWidget *Panel1;
@@ -56,12 +57,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormShow();
     void FormClose();
-    void FormKeyDown(QKeyEvent *event);
     void BitBtn1Click();
 };
 

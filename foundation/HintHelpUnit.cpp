@@ -2,7 +2,6 @@
 
 #include "foundation/QZGuard.h"
 
-#include <QKeyEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -52,11 +51,6 @@ void THintHelpForm::done(int result)
     QDialog::done(result);
 }
 
-void THintHelpForm::keyPressEvent(QKeyEvent *event)
-{
-    FormKeyDown(event);
-}
-
 void THintHelpForm::FormCreate()
 {
     QZGuard::RunVoid("THintHelpForm::FormCreate", [this] { RichEdit1->clear(); });
@@ -67,10 +61,3 @@ void THintHelpForm::FormClose()
     QZGuard::RunVoid("THintHelpForm::FormClose", [this] { RichEdit1->clear(); });
 }
 
-void THintHelpForm::FormKeyDown(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QDialog::keyPressEvent(event);
-}

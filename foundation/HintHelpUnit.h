@@ -17,17 +17,14 @@ public:
     // caller passes itself, so that the window stays usable while the caller runs.
     void ShowHelpText(const QString &text, QWidget *caller = nullptr);
 
+    // Every way of closing (its button, Escape, the close box) ends here: the text is dropped.
     void done(int result) override;
 
     QTextEdit *RichEdit1;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void FormCreate();
     void FormClose();
-    void FormKeyDown(QKeyEvent *event);
 };
 
 extern THintHelpForm *HintHelpForm;

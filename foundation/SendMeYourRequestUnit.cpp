@@ -9,12 +9,12 @@
 #include "platform/settings/Settings.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TSendMeYourRequestForm *SendMeYourRequestForm = nullptr;
@@ -207,11 +207,6 @@ void TSendMeYourRequestForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
-void TSendMeYourRequestForm::keyPressEvent(QKeyEvent *event)
-{
-    FormKeyDown(event);
-}
-
 void TSendMeYourRequestForm::FormShow()
 {
     InitForm();
@@ -220,14 +215,6 @@ void TSendMeYourRequestForm::FormShow()
 void TSendMeYourRequestForm::FormClose()
 {
     InitForm();
-}
-
-void TSendMeYourRequestForm::FormKeyDown(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        close();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TSendMeYourRequestForm::BitBtn1Click()

@@ -19,6 +19,7 @@ public:
     bool CheckForm();
     void SendMail();
 
+    // Every way of closing (its button, Escape, the close box) ends here: the fields are emptied.
     void done(int result) override;
 
     // Longest wait, in seconds, for the name server and for each answer of the mail server.
@@ -39,7 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The address the message goes out from: From when it is valid, else a valid Reply To;
@@ -49,7 +49,6 @@ private:
 
     void FormShow();
     void FormClose();
-    void FormKeyDown(QKeyEvent *event);
     void BitBtn1Click();
     void BitBtn2Click();
 };
