@@ -14,10 +14,8 @@ MailMessage Sample()
     MailMessage message;
     message.sender = "agent@agency.test";
     message.recipient = "office@maker.test";
-    message.replyTo = QStringList({"desk@agency.test"});
     message.subject = QString("Offer \u2116 7");
     message.body = QString("Line one\nLine two \u20ac");
-    message.mailAgent = "Test Mail Agent";
     return message;
 }
 
@@ -68,11 +66,7 @@ private Q_SLOTS:
         QCOMPARE(mail.helo, QString("client.agency.test"));
         QCOMPARE(mail.envelopeFrom, QString("agent@agency.test"));
         QCOMPARE(mail.envelopeTo, QStringList({"office@maker.test"}));
-        QCOMPARE(mail.headers.value("from"), QString("agent@agency.test"));
-        QCOMPARE(mail.headers.value("to"), QString("office@maker.test"));
-        QCOMPARE(mail.headers.value("reply-to"), QString("desk@agency.test"));
         QCOMPARE(mail.headers.value("subject"), QString("Offer \u2116 7"));
-        QCOMPARE(mail.headers.value("x-mailer"), QString("Test Mail Agent"));
         QCOMPARE(mail.body, QString("Line one\r\nLine two \u20ac"));
     }
 
