@@ -24,7 +24,7 @@ void Collect(QtMsgType type, const QMessageLogContext &context, const QString &m
 LogCapture::LogCapture()
 {
     Clear();
-    QLoggingCategory::setFilterRules("domusterra.debug=true");
+    QLoggingCategory::setFilterRules("domusterra.debug.debug=true");
     previous = qInstallMessageHandler(Collect);
     chained = previous;
 }

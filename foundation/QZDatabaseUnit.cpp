@@ -1,0 +1,296 @@
+#include "foundation/QZDatabaseUnit.h"
+
+#include "foundation/QZGuard.h"
+#include "platform/settings/Settings.h"
+
+QZDatabase *db = nullptr;
+
+namespace
+{
+const QString scope = "QZDatabase::";
+
+// The object the operations work on, or the error that a missing one is.
+template <typename T>
+T *Existing(T *object)
+{
+    if (!object)
+        throw EOleException("Operation is not allowed when the object is closed.");
+    return object;
+}
+
+TField *FieldOf(TDataSource *source, const QString &fieldName)
+{
+    return Existing(Existing(source)->DataSet)->FieldByName(fieldName);
+}
+
+// The connection string of the system's account, with the database and host as given.
+QString ConnectionString(const QString &databaseName, const QString &host)
+{
+    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + host + ";DATABASE=" + databaseName
+           + ";USER=" + Settings::DatabaseUser() + ";PASSWORD=" + Settings::DatabasePassword()
+           + ";PORT=" + QString::number(Settings::DatabasePort()) + ";OPTION=8;";
+}
+
+QString TextOrEmpty(const QVariant &value)
+{
+    try {
+        return VarToStr(value);
+    } catch (const EVariantTypeCastError &) {
+        return QString();
+    }
+}
+}
+
+bool IsPlainIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (QChar ch : name) {
+        const char16_t c = ch.unicode();
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                             || c == '_' || c == '$';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+QZDatabase::QZDatabase() : host("0"), defaultHost("127.0.0.1"), owner(QThread::currentThread())
+{
+}
+
+QZDatabase::~QZDatabase()
+{
+    MySqlCloseConnection();
+    Free();
+    ReleaseStatements();
+}
+
+void QZDatabase::Free()
+{
+    QZGuard::RunVoid(scope + "Free", [&] {
+        delete connection;
+        connection = nullptr;
+    });
+}
+
+void QZDatabase::ReleaseStatements()
+{
+    delete dataSource;
+    delete dataSource_2;
+    delete command;
+    delete query;
+    delete query_2;
+    dataSource = dataSource_2 = nullptr;
+    command = nullptr;
+    query = query_2 = nullptr;
+}
+
+QString QZDatabase::GetMySqlConnectionString(const QString &hostText)
+{
+    return QZGuard::Run(scope + "GetMySqlConnectionString", QString("0"),
+                        [&] { return ConnectionString("mysql", hostText); });
+}
+
+QString QZDatabase::GetMySqlConnectionString(const QString &databaseName, const QString &hostText)
+{
+    return QZGuard::Run(scope + "GetMySqlConnectionString", QString("0"), [&] {
+        // The name becomes a pair of the connection string: nothing but a plain name may pass.
+        if (!IsPlainIdentifier(databaseName))
+            throw Exception("\"" + databaseName + "\" is not a plain database name.");
+        return ConnectionString(databaseName, hostText);
+    });
+}
+
+bool QZDatabase::MySqlConnect(const QString &hostText)
+{
+    // The members belong to the thread that made this object; another thread opens its own
+    // connection (connection->CloneForThisThread()).
+    if (QThread::currentThread() != owner)
+        return false;
+    return QZGuard::RunByKind(scope + "MySqlConnect", false, [&] {
+        if (connection) {
+            if (connection->Connected())
+                MySqlCloseConnection();
+            Free();
+        }
+        host = hostText.trimmed().isEmpty() ? defaultHost : hostText;
+
+        connection = new TADOConnection;
+        connection->ConnectionString = GetMySqlConnectionString(host);
+        connection->LoginPrompt = false;
+        connection->CommandTimeout = 10;
+        connection->Open();
+
+        ReleaseStatements();
+        command = new TADOCommand(connection);
+        query = new TADOQuery(connection);
+        query_2 = new TADOQuery(connection);
+        dataSource = new TDataSource;
+        dataSource->DataSet = query;
+        dataSource_2 = new TDataSource;
+        dataSource_2->DataSet = query_2;
+        return true;
+    });
+}
+
+bool QZDatabase::MySqlCloseConnection()
+{
+    host = "0";
+    return QZGuard::Run(scope + "MySqlCloseConnection", false, [&] {
+        if (connection) {
+            if (connection->Connected()) {
+                Existing(command)->Cancel();
+                Existing(query)->Close();
+                Existing(query_2)->Close();
+            }
+            connection->Close();
+        }
+        return true;
+    });
+}
+
+bool QZDatabase::DatabaseExists(const QString &name)
+{
+    return QZGuard::RunByKind(scope + "DatabaseExists", false, [&] {
+        // The name is pasted into the statement: nothing but a plain name may pass.
+        if (!IsPlainIdentifier(name))
+            throw Exception("\"" + name + "\" is not a plain database name.");
+        TADOQuery *main = Existing(query);
+        main->SQL->Clear();
+        main->SQL->Add("SHOW DATABASES LIKE '" + name + "'");
+        main->Open();
+        bool exists = false;
+        if (DSRecordCount() > 0) {
+            DSFirst();
+            exists = DSGetString("Database (" + name + ")") == name;
+        }
+        main->Close();
+        return exists;
+    });
+}
+
+bool QZDatabase::SelectDatabase(const QString &name)
+{
+    return QZGuard::RunByKind(scope + "SelectDatabase", false, [&] {
+        if (!DatabaseExists(name))
+            return false;
+        Existing(command)->SetCommandText("USE `" + name + "`");
+        command->Execute();
+        return true;
+    });
+}
+
+bool QZDatabase::UnlockTables()
+{
+    return QZGuard::RunByKind(scope + "UnlockTables", false, [&] {
+        Existing(command)->SetCommandText("UNLOCK TABLES");
+        command->Execute();
+        return true;
+    });
+}
+
+bool QZDatabase::DSFirst()
+{
+    return QZGuard::RunByKind(scope + "DSFirst", false, [&] {
+        Existing(Existing(dataSource)->DataSet)->First();
+        return true;
+    });
+}
+
+bool QZDatabase::DSNext()
+{
+    return QZGuard::RunByKind(scope + "DSNext", false, [&] {
+        Existing(Existing(dataSource)->DataSet)->Next();
+        return true;
+    });
+}
+
+bool QZDatabase::DSEOF()
+{
+    return QZGuard::RunByKind(scope + "DSEOF", false,
+                              [&] { return Existing(Existing(dataSource)->DataSet)->Eof(); });
+}
+
+int QZDatabase::DSRecordCount()
+{
+    return Existing(Existing(dataSource)->DataSet)->RecordCount();
+}
+
+short QZDatabase::DSGetShort(const QString &fieldName)
+{
+    return VarToShort(FieldOf(dataSource, fieldName)->Value());
+}
+
+int QZDatabase::DSGetInteger(const QString &fieldName)
+{
+    return VarToInt(FieldOf(dataSource, fieldName)->Value());
+}
+
+double QZDatabase::DSGetFloat(const QString &fieldName)
+{
+    QString text;
+    try {
+        text = VarToStr(FieldOf(dataSource, fieldName)->Value());
+    } catch (const EVariantTypeCastError &) {
+        return 0;
+    }
+    // The server writes numbers with a "." whatever the user's locale.
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw EConvertError("'" + text + "' is not a valid floating point value");
+    return value;
+}
+
+double QZDatabase::DSGetDouble(const QString &fieldName)
+{
+    return VarToDouble(FieldOf(dataSource, fieldName)->Value());
+}
+
+QString QZDatabase::DSGetString(const QString &fieldName)
+{
+    return TextOrEmpty(FieldOf(dataSource, fieldName)->Value());
+}
+
+QString QZDatabase::DSGetWideString(const QString &fieldName)
+{
+    return VarToStr(FieldOf(dataSource, fieldName)->Value());
+}
+
+QDateTime QZDatabase::DSGetDateTime(const QString &fieldName)
+{
+    return VarToDateTime(FieldOf(dataSource, fieldName)->Value());
+}
+
+TField *QZDatabase::DSGetField(const QString &fieldName)
+{
+    return FieldOf(dataSource, fieldName);
+}
+
+int QZDatabase::DSRecordCount_2()
+{
+    return Existing(Existing(dataSource_2)->DataSet)->RecordCount();
+}
+
+double QZDatabase::DSGetDouble_2(const QString &fieldName)
+{
+    return VarToDouble(FieldOf(dataSource_2, fieldName)->Value());
+}
+
+QString QZDatabase::DSGetString_2(const QString &fieldName)
+{
+    return TextOrEmpty(FieldOf(dataSource_2, fieldName)->Value());
+}
+
+std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName)
+{
+    const QString connectionString = Existing(db)->GetMySqlConnectionString(databaseName, db->host);
+    if (connectionString == "0")
+        throw EOleException("No connection string for the database \"" + databaseName + "\".");
+    auto connection = std::make_unique<TADOConnection>();
+    connection->ConnectionString = connectionString;
+    connection->LoginPrompt = false;
+    connection->Open();
+    return connection;
+}

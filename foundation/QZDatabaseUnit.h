@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ado/Ado.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+// The main program's gateway to the database server: one connection, a command for statements
+// without rows, a main and a second query, a data source on each, and typed getters by field name.
+// Callers set SQL text and parameters on the members themselves. Every member belongs to the
+// thread that created the object; a worker thread opens a connection of its own
+// (connection->CloneForThisThread()).
+class QZDatabase
+{
+public:
+    QZDatabase();
+    ~QZDatabase();
+    QZDatabase(const QZDatabase &) = delete;
+    QZDatabase &operator=(const QZDatabase &) = delete;
+
+    void Free();
+
+    // "0" on failure.
+    QString GetMySqlConnectionString(const QString &host);
+    QString GetMySqlConnectionString(const QString &databaseName, const QString &host);
+
+    bool MySqlConnect(const QString &host);
+    bool MySqlCloseConnection();
+
+    bool DatabaseExists(const QString &name);
+    bool SelectDatabase(const QString &name);
+    bool UnlockTables();
+
+    bool DSFirst();
+    bool DSNext();
+    bool DSEOF();
+    int DSRecordCount();
+
+    short DSGetShort(const QString &fieldName);
+    int DSGetInteger(const QString &fieldName);
+    double DSGetFloat(const QString &fieldName);
+    double DSGetDouble(const QString &fieldName);
+    QString DSGetString(const QString &fieldName);
+    QString DSGetWideString(const QString &fieldName);
+    QDateTime DSGetDateTime(const QString &fieldName);
+    TField *DSGetField(const QString &fieldName);
+
+    int DSRecordCount_2();
+    double DSGetDouble_2(const QString &fieldName);
+    QString DSGetString_2(const QString &fieldName);
+
+    QString host;
+    QString defaultHost;
+    TADOConnection *connection = nullptr;
+    TADOCommand *command = nullptr;
+    TADOQuery *query = nullptr;
+    TADOQuery *query_2 = nullptr;
+    TDataSource *dataSource = nullptr;
+    TDataSource *dataSource_2 = nullptr;
+
+private:
+    void ReleaseStatements();
+
+    QThread *owner;
+};
+
+extern QZDatabase *db;
+
+// A name that may be pasted into SQL text: letters, digits, '_' and '$', at most 64 characters.
+bool IsPlainIdentifier(const QString &name);
+
+// The printouts' own connection: the system's database (databaseName) on db's host, opened.
+// Throws EOleException when it cannot be opened.
+std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// Small text tests and text splitting. All operations are static.
+class QZString
+{
+public:
+    // The text without the characters at or below the blank (blanks and control
+    // characters) at both ends.
+    static QString Trim(const QString &text);
+
+    static bool IsValidEMailAddressChar(QChar c, bool allowAt);
+    static bool IsValidEMailAddress(const QString &text);
+    static bool IsDigitNumber(QChar c, bool allowSigns);
+    static bool IsNumber(const QString &text, bool allowSigns);
+    // A decimal 32-bit integer: leading blanks, an optional sign, digits.
+    static bool IsInteger(const QString &text);
+    // A real number written with the decimal separator of the user's locale.
+    static bool IsFloat(const QString &text);
+    static bool IsDecimal(const QString &text);
+
+    // Non-overlapping occurrences of pattern in the trimmed text, trimming the rest after
+    // each one. Throws EQZString (code 1) for an empty text or pattern.
+    static int StrCount(const QString &text, const QString &pattern);
+    // The pieces of the trimmed text between the delimiters; with keepDelimiters the
+    // delimiters stand between them. Throws EQZString (code 1) for an empty text or delimiter.
+    static QStringList ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters);
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <atomic>
+
+class QSqlError;
+
+// The parts of an ODBC-style connection string that a MySQL connection needs.
+struct ConnectionParameters
+{
+    QString host;
+    int port = 3306;
+    QString user;
+    QString password;
+    QString database;   // empty: no default database ("DATABASE=mysql" is read as none)
+
+    // "KEY=value;" pairs, keys in any letter case; unknown keys are ignored.
+    // Throws EOleException when the host does not validate or the port is no number.
+    static ConnectionParameters Parse(const QString &connectionString);
+    // A dotted IPv4 address of four decimal parts 0..255, or a host name of letters,
+    // digits, dots and hyphens. Anything else (blanks, ';', '=') is refused.
+    static bool IsValidHost(const QString &host);
+};
+
+// A connection to the server: one QSqlDatabase (QMYSQL) of its own, under a unique name,
+// usable only from the thread that created the object.
+class TADOConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    TADOConnection();
+    ~TADOConnection() override;
+
+    QString ConnectionString;
+    bool LoginPrompt = false;       // there is never a prompt; kept for the callers' shape
+    int CommandTimeout = 30;        // seconds; taken when the connection opens
+    int ConnectionTimeout = 15;     // seconds; taken when the connection opens
+
+    // Parses ConnectionString, validates the host and connects; sets the session's sql_mode
+    // and character set. Throws EOleException with the server's message.
+    void Open();
+    void Close();
+    bool Connected() const;
+
+    // A new, open connection with the same parameters, owned by the calling thread.
+    // The caller deletes it (on that thread).
+    TADOConnection *CloneForThisThread() const;
+
+    // The underlying connection, for the layer's commands and queries. Throws EOleException
+    // when it is not open or when called from a thread that does not own it.
+    QSqlDatabase Database() const;
+    // The server's message for an error of this connection, with the account masked.
+    QString ErrorText(const QSqlError &error) const;
+
+private:
+    void CheckThread() const;
+
+    QString connectionName;
+    ConnectionParameters opened;    // what the last Open used
+    std::atomic<bool> open = false; // read by other threads that test Connected()
+};

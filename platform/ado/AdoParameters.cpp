@@ -1,0 +1,49 @@
+#include "platform/ado/AdoParameters.h"
+
+#include "platform/errors/Exception.h"
+
+#include <QFile>
+
+TParameter::TParameter(const QString &name) : Name(name)
+{
+}
+
+void TParameter::LoadFromFile(const QString &path, TFieldType type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Cannot open file \"" + path + "\". " + file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception("Cannot read file \"" + path + "\". " + file.errorString());
+    Value = bytes;
+    DataType = type;
+}
+
+TParameter *TParameters::FindParam(const QString &name)
+{
+    for (const auto &item : items)
+        if (item->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.get();
+    return nullptr;
+}
+
+TParameter *TParameters::ParamByName(const QString &name)
+{
+    if (TParameter *parameter = FindParam(name))
+        return parameter;
+    throw EOleException("Parameter '" + name + "' not found");
+}
+
+int TParameters::Count() const
+{
+    return int(items.size());
+}
+
+void TParameters::Assign(const QStringList &names)
+{
+    items.clear();
+    for (const QString &name : names)
+        if (!FindParam(name))
+            items.push_back(std::make_unique<TParameter>(name));
+}

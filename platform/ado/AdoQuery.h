@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoParameters.h"
+#include "platform/ado/SqlStatement.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TADOQuery;
+
+// The lines of a query's statement.
+class TStrings
+{
+public:
+    void Clear();
+    void Add(const QString &line);
+    void SetText(const QString &text);
+    QString Text() const;           // the lines joined by line feeds
+    int Count() const;
+
+private:
+    friend class TADOQuery;
+    void Changed();
+
+    QStringList lines;
+    std::function<void()> onChange;
+};
+
+// One column of an open query; its value is that of the query's current row.
+class TField
+{
+public:
+    TField(const TADOQuery *query, int column, const QString &fieldName);
+
+    QString FieldName() const;
+    QVariant Value() const;         // null for SQL NULL
+    bool IsNull() const;
+    // Writes the value's bytes to the file, byte-exact. Throws Exception when it cannot.
+    void SaveToFile(const QString &path) const;
+
+private:
+    const TADOQuery *owner;
+    int index;
+    QString name;
+};
+
+// A statement with rows. Open reads the whole result into memory, so the rows stay readable
+// in any order until Close.
+class TADOQuery
+{
+public:
+    explicit TADOQuery(TADOConnection *connection = nullptr);
+    TADOQuery(const TADOQuery &) = delete;
+    TADOQuery &operator=(const TADOQuery &) = delete;
+    ~TADOQuery();
+
+    // Throws EOleException (server's message, no connection, unbound or unfit parameter).
+    void Open();
+    void Close();
+    bool Active() const;
+
+    int RecordCount() const;
+    void First();
+    void Next();
+    bool Eof() const;
+
+    // By column name or heading, without regard to letter case; unknown: EOleException.
+    TField *FieldByName(const QString &name);
+    TField *FindField(const QString &name);
+
+    QPointer<TADOConnection> Connection;    // cleared when the connection is deleted
+    TStrings *const SQL;
+    TParameters *const Parameters;
+
+private:
+    friend class TField;
+    const QVariant &ValueAt(int column) const;
+    void CheckActive() const;
+
+    TStrings sql;
+    TParameters parameters;
+    ParsedStatement parsed;
+
+    bool active = false;
+    int recordCount = 0;
+    int current = 0;
+    std::vector<std::unique_ptr<TField>> fields;
+    QHash<QString, int> fieldIndex;         // name as the server gives it -> column
+    QList<QVariant> values;                 // row-major, RecordCount x fields
+};
+
+// Points at the query whose rows a reader walks.
+class TDataSource
+{
+public:
+    TADOQuery *DataSet = nullptr;
+};

@@ -1,0 +1,153 @@
+#include "platform/ado/SqlStatement.h"
+
+#include "platform/ado/AdoConnection.h"
+#include "platform/ado/AdoParameters.h"
+#include "platform/errors/Exception.h"
+
+#include <QSqlError>
+
+namespace
+{
+bool IsNameChar(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The end of a quoted text or identifier that opens at `start`: a doubled quote stands for
+// itself, and in texts a backslash escapes the next character.
+qsizetype QuotedEnd(const QString &sql, qsizetype start)
+{
+    const QChar quote = sql.at(start);
+    const qsizetype n = sql.size();
+    qsizetype i = start + 1;
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (ch == '\\' && quote != '`') {
+            i += 2;
+        } else if (ch == quote) {
+            if (i + 1 < n && sql.at(i + 1) == quote)
+                i += 2;
+            else
+                return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return n;
+}
+
+qsizetype LineEnd(const QString &sql, qsizetype start)
+{
+    const qsizetype newline = sql.indexOf('\n', start);
+    return newline < 0 ? sql.size() : newline;
+}
+
+// The end of a comment that opens at `i`, or -1 when none opens there.
+qsizetype CommentEnd(const QString &sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    const QChar ch = sql.at(i);
+    if (ch == '#')
+        return LineEnd(sql, i);
+    // "--" opens a comment only when a blank or a control character follows.
+    if (ch == '-' && i + 1 < n && sql.at(i + 1) == '-' && (i + 2 == n || sql.at(i + 2).unicode() <= ' '))
+        return LineEnd(sql, i);
+    if (ch == '/' && i + 1 < n && sql.at(i + 1) == '*') {
+        const qsizetype close = sql.indexOf("*/", i + 2);
+        return close < 0 ? n : close + 2;
+    }
+    return -1;
+}
+
+QString ServerMessage(TADOConnection *connection, const QSqlQuery &query)
+{
+    return connection->ErrorText(query.lastError());
+}
+}
+
+ParsedStatement ParsedStatement::Parse(const QString &sql)
+{
+    ParsedStatement parsed;
+    const qsizetype n = sql.size();
+    parsed.text.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        qsizetype end = i;
+        if (ch == '\'' || ch == '"' || ch == '`') {
+            end = QuotedEnd(sql, i);
+        } else if (const qsizetype comment = CommentEnd(sql, i); comment >= 0) {
+            end = comment;
+        } else if (ch == ':' && i + 1 < n && IsNameChar(sql.at(i + 1)) && (i == 0 || sql.at(i - 1) != ':')) {
+            qsizetype nameEnd = i + 1;
+            while (nameEnd < n && IsNameChar(sql.at(nameEnd)))
+                ++nameEnd;
+            parsed.names << sql.mid(i + 1, nameEnd - i - 1);
+            parsed.text += '?';
+            i = nameEnd;
+            continue;
+        } else {
+            end = i + 1;
+        }
+        parsed.text += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return parsed;
+}
+
+bool FitsLatin1(const QString &text)
+{
+    // The server's latin1 is the Windows code page 1252, whose five unused places map to
+    // themselves; the other C1 controls have no place in it.
+    static const char16_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+                                     0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C,
+                                     0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+                                     0x0153, 0x017E, 0x0178, 0x0081, 0x008D, 0x008F, 0x0090, 0x009D};
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            continue;
+        if (std::find(std::begin(extra), std::end(extra), c) == std::end(extra))
+            return false;
+    }
+    return true;
+}
+
+QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement, TParameters &parameters,
+                       bool forwardOnly)
+{
+    if (!connection)
+        throw EOleException("Missing Connection or ConnectionString.");
+    QSqlQuery query(connection->Database());
+    query.setForwardOnly(forwardOnly);
+    if (statement.names.isEmpty()) {
+        if (!query.exec(statement.text))
+            throw EOleException(ServerMessage(connection, query));
+        return query;
+    }
+
+    QVariantList values;
+    values.reserve(statement.names.size());
+    for (const QString &name : statement.names) {
+        const TParameter *parameter = parameters.ParamByName(name);
+        if (!parameter->Value.isValid())
+            throw EOleException("No value given for the parameter '" + name + "'.");
+        if (parameter->Value.typeId() == QMetaType::QString && !FitsLatin1(parameter->Value.toString()))
+            throw EOleException("The value of the parameter '" + name
+                                + "' holds characters that the database's latin1 character set cannot store.");
+        values << parameter->Value;
+    }
+    if (!query.prepare(statement.text))
+        throw EOleException(ServerMessage(connection, query));
+    // The driver scans a prepared text for ":name" once more, with a simpler idea of quoting;
+    // where it would change what we left as literal text, refuse rather than corrupt it.
+    if (query.executedQuery() != statement.text)
+        throw EOleException("The statement holds a ':' before a name inside a comment or a quoted text "
+                            "that cannot be sent together with parameters.");
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw EOleException(ServerMessage(connection, query));
+    return query;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Starts programs and opens documents on the desktop. The programs reach it through
+// Launcher::Current(), so that a test can put a recording one in its place.
+class Launcher
+{
+public:
+    virtual ~Launcher();
+
+    // Starts the program file detached, without arguments; false when it could not be started.
+    virtual bool StartProgram(const QString &path) = 0;
+    // Opens the file with the program the desktop associates with it; false when that failed.
+    virtual bool OpenDocument(const QString &path) = 0;
+
+    static Launcher &Current();
+    // Puts launcher in place and returns the one it replaces; nullptr restores the desktop's.
+    static Launcher *Replace(Launcher *launcher);
+};
+
+// The real one: QProcess::startDetached and QDesktopServices.
+class DesktopLauncher : public Launcher
+{
+public:
+    bool StartProgram(const QString &path) override;
+    bool OpenDocument(const QString &path) override;
+};

@@ -1,0 +1,7 @@
+#include "schemator/QZBuildObserverUnit.h"
+
+void QZBuildObserver::ShowStatus(QZBuildLine, const QString &) {}
+
+void QZBuildObserver::MarkDone(QZBuildLine) {}
+
+void QZBuildObserver::StepProgress() {}

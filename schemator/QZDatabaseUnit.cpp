@@ -1,0 +1,225 @@
+#include "schemator/QZDatabaseUnit.h"
+
+#include "platform/errors/Exception.h"
+#include "platform/settings/Settings.h"
+#include "schemator/QZIdentifierUnit.h"
+
+#include <QThread>
+
+QZDatabase::QZDatabase(const QString &address)
+{
+    MySqlConnect(address);
+}
+
+QZDatabase::~QZDatabase()
+{
+    MySqlCloseConnection();
+    Free();
+}
+
+void QZDatabase::Free()
+{
+    dataSource.reset();
+    query.reset();
+    command.reset();
+    connection.reset();
+}
+
+QString QZDatabase::GetMySqlConnectionString(const QString &address) const
+{
+    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + address + ";DATABASE=mysql;USER=" + Settings::DatabaseUser()
+           + ";PASSWORD=" + Settings::DatabasePassword() + ";PORT=" + QString::number(Settings::DatabasePort())
+           + ";OPTION=8;";
+}
+
+bool QZDatabase::MySqlConnect(const QString &address)
+{
+    if (connection) {
+        if (connection->Connected())
+            MySqlCloseConnection();
+        Free();
+    }
+    host = address;
+    connection = std::make_unique<TADOConnection>();
+    connection->ConnectionString = GetMySqlConnectionString(host);
+    connection->LoginPrompt = false;
+    connection->CommandTimeout = 10;
+    try {
+        connection->Open();
+        command = std::make_unique<TADOCommand>(connection.get());
+        query = std::make_unique<TADOQuery>(connection.get());
+        dataSource = std::make_unique<TDataSource>();
+        dataSource->DataSet = query.get();
+    } catch (const EOleException &) {
+        return false;
+    }
+    return true;
+}
+
+void QZDatabase::MySqlCloseConnection()
+{
+    if (connection && connection->Connected()) {
+        if (command)
+            command->Cancel();
+        if (query)
+            query->Close();
+        connection->Close();
+    }
+}
+
+void QZDatabase::UseFromThisThread()
+{
+    if (!connection || connection->thread() == QThread::currentThread())
+        return;
+    std::unique_ptr<TADOConnection> own(connection->CloneForThisThread());
+    ReleaseObjects();
+    // The old connection goes on the thread that owns it.
+    connection.release()->deleteLater();
+    connection = std::move(own);
+    command = std::make_unique<TADOCommand>(connection.get());
+    query = std::make_unique<TADOQuery>(connection.get());
+    dataSource = std::make_unique<TDataSource>();
+    dataSource->DataSet = query.get();
+}
+
+void QZDatabase::ReleaseObjects()
+{
+    dataSource.reset();
+    query.reset();
+    command.reset();
+}
+
+void QZDatabase::Execute(const QString &statement)
+{
+    command->SetCommandText(statement);
+    command->Execute();
+}
+
+void QZDatabase::OpenQuery(const QString &statement)
+{
+    query->Close();
+    query->SQL->Clear();
+    query->SQL->Add(statement);
+    query->Open();
+}
+
+bool QZDatabase::DatabaseExists(const QString &database)
+{
+    query->Close();
+    query->SQL->Clear();
+    query->SQL->Add("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database");
+    query->Parameters->ParamByName("p_database")->Value = database;
+    query->Open();
+    bool found = false;
+    for (DSFirst(); !found && !DSEOF(); DSNext())
+        found = DSGetString("SCHEMA_NAME") == database;
+    query->Close();
+    return found;
+}
+
+bool QZDatabase::TableExists(const QString &database, const QString &table)
+{
+    query->Close();
+    query->SQL->Clear();
+    query->SQL->Add("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
+                    "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table");
+    query->Parameters->ParamByName("p_database")->Value = database;
+    query->Parameters->ParamByName("p_table")->Value = table;
+    query->Open();
+    bool found = false;
+    for (DSFirst(); !found && !DSEOF(); DSNext())
+        found = DSGetString("TABLE_NAME") == table;
+    query->Close();
+    return found;
+}
+
+void QZDatabase::CreateDatabase(const QString &database)
+{
+    Execute("CREATE DATABASE IF NOT EXISTS " + QZQuoted(database));
+}
+
+void QZDatabase::SelectDatabase(const QString &database)
+{
+    Execute("USE " + QZQuoted(database));
+}
+
+void QZDatabase::TruncateTable(const QString &database, const QString &table)
+{
+    try {
+        Execute("TRUNCATE TABLE " + QZQuoted(database) + "." + QZQuoted(table));
+    } catch (const EOleException &) {
+    }
+}
+
+void QZDatabase::DropIndex(const QString &database, const QString &table, const QString &index)
+{
+    try {
+        Execute("DROP INDEX " + QZQuoted(index) + " ON " + QZQuoted(database) + "." + QZQuoted(table));
+    } catch (const EOleException &) {
+    }
+}
+
+QList<QStringList> QZDatabase::DescribeTable(const QString &database, const QString &table)
+{
+    OpenQuery("DESCRIBE " + QZQuoted(database) + "." + QZQuoted(table));
+    QList<QStringList> rows;
+    rows.reserve(DSRecordCount());
+    for (DSFirst(); !DSEOF(); DSNext())
+        rows << QStringList{DSGetString("Field"), DSGetString("Type"), DSGetString("Null"),
+                            DSGetString("Key"), DSGetString("Default"), DSGetString("Extra")};
+    query->Close();
+    return rows;
+}
+
+bool QZDatabase::ColumnExists(const QString &database, const QString &table, const QString &column)
+{
+    for (const QStringList &row : DescribeTable(database, table))
+        if (row.first() == column)
+            return true;
+    return false;
+}
+
+QStringList QZDatabase::GetIndexes(const QString &database, const QString &table)
+{
+    OpenQuery("SHOW INDEX FROM " + QZQuoted(table) + " FROM " + QZQuoted(database));
+    QStringList names;
+    names.reserve(DSRecordCount());
+    for (DSFirst(); !DSEOF(); DSNext())
+        names << DSGetString("Key_name");
+    query->Close();
+    return names;
+}
+
+void QZDatabase::DSFirst()
+{
+    dataSource->DataSet->First();
+}
+
+void QZDatabase::DSNext()
+{
+    dataSource->DataSet->Next();
+}
+
+bool QZDatabase::DSEOF()
+{
+    return dataSource->DataSet->Eof();
+}
+
+int QZDatabase::DSRecordCount()
+{
+    return dataSource->DataSet->RecordCount();
+}
+
+QString QZDatabase::DSGetString(const QString &field)
+{
+    try {
+        return VarToStr(dataSource->DataSet->FieldByName(field)->Value());
+    } catch (const EVariantTypeCastError &) {
+        return QString();
+    }
+}
+
+int QZDatabase::DSGetInteger(const QString &field)
+{
+    return VarToInt(dataSource->DataSet->FieldByName(field)->Value());
+}

@@ -1,0 +1,6 @@
+#include "schemator/QZIdentifierUnit.h"
+
+QString QZQuoted(const QString &name)
+{
+    return "`" + QString(name).replace("`", "``") + "`";
+}

@@ -1,0 +1,281 @@
+#include "foundation/EQZStringUnit.h"
+#include "foundation/QZDebugUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "tests/support/LogCapture.h"
+
+#include <QLocale>
+#include <QtTest>
+
+class QZStringTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { dbg = new QZDebug; }
+
+    void trim_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks only") << "   " << "";
+        QTest::newRow("blanks and controls") << "\t a b \r\n" << "a b";
+        QTest::newRow("low controls") << QString("\x01x\x1f") << "x";
+        QTest::newRow("non-breaking space stays") << QString::fromUtf16(u"\u00a0x\u00a0") << QString::fromUtf16(u"\u00a0x\u00a0");
+    }
+    void trim()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(QZString::Trim(text), expected);
+    }
+
+    void eMailChar_data()
+    {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("allowAt");
+        QTest::addColumn<bool>("expected");
+        for (const char c : {'a', 'z', 'A', 'Z', '0', '9', '-', '.', '_'})
+            QTest::addRow("%c", c) << QChar(c) << false << true;
+        QTest::newRow("@ allowed") << QChar('@') << true << true;
+        QTest::newRow("@ not allowed") << QChar('@') << false << false;
+        QTest::newRow("blank") << QChar(' ') << true << false;
+        QTest::newRow("plus") << QChar('+') << true << false;
+        QTest::newRow("above 127") << QChar(u'ä') << true << false;
+    }
+    void eMailChar()
+    {
+        QFETCH(QChar, c);
+        QFETCH(bool, allowAt);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsValidEMailAddressChar(c, allowAt), expected);
+    }
+
+    void eMailAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("at alone") << "@" << true;
+        QTest::newRow("two ats") << "a@b@c" << true;
+        QTest::newRow("dots") << "..." << true;
+        QTest::newRow("usual") << "office@redezirivu.example" << true;
+        QTest::newRow("blank") << "a b@c" << false;
+        QTest::newRow("umlaut") << QString::fromUtf8("ä@b") << false;
+    }
+    void eMailAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsValidEMailAddress(text), expected);
+    }
+
+    void digitNumber_data()
+    {
+        QTest::addColumn<QChar>("c");
+        QTest::addColumn<bool>("allowSigns");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("0") << QChar('0') << false << true;
+        QTest::newRow("9") << QChar('9') << false << true;
+        for (const char c : {'+', '-', '.'}) {
+            QTest::addRow("%c with signs", c) << QChar(c) << true << true;
+            QTest::addRow("%c without signs", c) << QChar(c) << false << false;
+        }
+        QTest::newRow("comma") << QChar(',') << true << false;
+        QTest::newRow("letter") << QChar('e') << true << false;
+        QTest::newRow("arabic-indic digit") << QChar(u'\u0663') << true << false;
+    }
+    void digitNumber()
+    {
+        QFETCH(QChar, c);
+        QFETCH(bool, allowSigns);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsDigitNumber(c, allowSigns), expected);
+    }
+
+    void number_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allowSigns");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << true << false;
+        QTest::newRow("plus with signs") << "+" << true << true;
+        QTest::newRow("plus without signs") << "+" << false << false;
+        QTest::newRow("12 with signs") << "12" << true << true;
+        QTest::newRow("12 without signs") << "12" << false << true;
+        QTest::newRow("+12.5") << "+12.5" << true << true;
+        QTest::newRow("-0") << "-0" << true << true;
+        QTest::newRow("dot") << "." << true << true;
+        QTest::newRow("-.") << "-." << true << true;
+        QTest::newRow("1+2") << "1+2" << true << false;
+        QTest::newRow("+-1") << "+-1" << true << false;
+        QTest::newRow("++1") << "++1" << true << false;
+        QTest::newRow("1-") << "1-" << true << false;
+        QTest::newRow("1.2.3") << "1.2.3" << true << false;
+        QTest::newRow("letter") << "12a" << true << false;
+        QTest::newRow("blank") << "1 2" << true << false;
+    }
+    void number()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, allowSigns);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsNumber(text, allowSigns), expected);
+    }
+
+    void integer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("plain") << "123" << true;
+        QTest::newRow("signs") << "+7" << true;
+        QTest::newRow("lowest") << "-2147483648" << true;
+        QTest::newRow("highest") << "2147483647" << true;
+        QTest::newRow("too large") << "2147483648" << false;
+        QTest::newRow("leading blanks") << "  12" << true;
+        QTest::newRow("trailing blank") << "12 " << false;
+        QTest::newRow("leading tab") << "\t12" << false;
+        QTest::newRow("decimal") << "1.5" << false;
+        QTest::newRow("hexadecimal") << "$FF" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("sign alone") << "-" << false;
+        QTest::newRow("blank after sign") << "- 5" << false;
+        QTest::newRow("blanks only") << "   " << false;
+    }
+    void integer()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsInteger(text), expected);
+    }
+
+    // The separator is the user's; the other one is refused.
+    void floatAndDecimal_data()
+    {
+        const QString sep = QLocale::system().decimalPoint();
+        const QString other = sep == "." ? "," : ".";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("integer") << "-2" << true;
+        QTest::newRow("fraction") << "1" + sep + "5" << true;
+        QTest::newRow("no integer part") << sep + "5" << true;
+        QTest::newRow("no fraction") << "1" + sep << true;
+        QTest::newRow("separator alone") << sep << false;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("signed exponent") << "-2" + sep + "5E-3" << true;
+        QTest::newRow("exponent without digits") << "1e" << false;
+        QTest::newRow("blanks around") << " 3" + sep + "5 " << true;
+        QTest::newRow("other separator") << "1" + other + "5" << false;
+        QTest::newRow("two separators") << "1" + sep + "2" + sep + "3" << false;
+        QTest::newRow("letters") << "abc" << false;
+        QTest::newRow("out of range") << "1e999" << false;
+    }
+    void floatAndDecimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(QZString::IsFloat(text), expected);
+        QCOMPARE(QZString::IsDecimal(text), expected);
+    }
+
+    void strCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("dots") << "a.b.c" << "." << 2;
+        QTest::newRow("non-overlapping") << "aaaa" << "aa" << 2;
+        QTest::newRow("blanks around") << " x x " << "x" << 2;
+        QTest::newRow("blank pattern, rest trimmed") << "a  b" << " " << 1;
+        QTest::newRow("absent") << "abc" << "d" << 0;
+        QTest::newRow("adjacent") << "..." << "." << 3;
+        QTest::newRow("whole text") << "ab" << "ab" << 1;
+    }
+    void strCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(int, expected);
+        QCOMPARE(QZString::StrCount(text, pattern), expected);
+    }
+
+    void emptyInputReachesTheCaller_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("empty text") << "" << ".";
+        QTest::newRow("empty pattern") << "a.b" << "";
+    }
+    void emptyInputReachesTheCaller()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        LogCapture log;
+        for (int operation = 0; operation < 2; ++operation) {
+            try {
+                if (operation == 0)
+                    QZString::StrCount(text, pattern);
+                else
+                    QZString::ExplodeA(text, pattern, false);
+                QFAIL("nothing thrown");
+            } catch (const EQZString &error) {
+                QCOMPARE(error.code, 1);
+                QCOMPARE(error.Message, QString("Empty string."));
+            }
+        }
+        QVERIFY(log.Lines().isEmpty());
+    }
+
+    void explode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("address") << "192.168.0.1" << false << QStringList{"192", "168", "0", "1"};
+        QTest::newRow("outer dropped") << ".a.b." << false << QStringList{"a", "b"};
+        QTest::newRow("empty piece") << "a..b" << false << QStringList{"a", "", "b"};
+        QTest::newRow("no delimiter") << "a" << false << QStringList{"a"};
+        QTest::newRow("trimmed first") << "  1.2  " << false << QStringList{"1", "2"};
+        QTest::newRow("pieces not trimmed") << "1 . 2" << false << QStringList{"1 ", " 2"};
+        QTest::newRow("keep, no delimiter") << "a" << true << QStringList{"a"};
+        QTest::newRow("keep, inner") << "a.b" << true << QStringList{"a", ".", "b"};
+        QTest::newRow("keep, leading") << ".a" << true << QStringList{".", "a"};
+        QTest::newRow("keep, trailing") << "a.b." << true << QStringList{"a", ".", "b", "."};
+        QTest::newRow("keep, both ends") << ".a.b.c" << true << QStringList{".", "a", ".", "b", ".", "c"};
+        QTest::newRow("keep, adjacent") << "a..b" << true << QStringList{"a", ".", "", ".", "b"};
+        QTest::newRow("keep, delimiter alone") << "." << true << QStringList{"."};
+    }
+    void explode()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keep);
+        QFETCH(QStringList, expected);
+        QCOMPARE(QZString::ExplodeA(text, ".", keep), expected);
+    }
+
+    void explodeOfDelimitersAloneIsEmptyAndLogged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("once") << ".";
+        QTest::newRow("twice") << "..";
+        QTest::newRow("with blanks") << " . ";
+    }
+    void explodeOfDelimitersAloneIsEmptyAndLogged()
+    {
+        QFETCH(QString, text);
+        LogCapture log;
+        QVERIFY(QZString::ExplodeA(text, ".", false).isEmpty());
+        QCOMPARE(log.Lines(), QStringList{"QZString::ExplodeA -> Empty string."});
+    }
+
+    void explodeWithLongerDelimiter()
+    {
+        QCOMPARE(QZString::ExplodeA("a::b::", "::", false), QStringList({"a", "b"}));
+        QCOMPARE(QZString::ExplodeA("a::b:", "::", false), QStringList({"a", "b:"}));
+    }
+};
+
+QTEST_MAIN(QZStringTest)
+#include "QZStringTest.moc"
