@@ -105,6 +105,8 @@ TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
 
     BitBtn1 = new QPushButton("Finish");
     BitBtn1->setObjectName("BitBtn1");
+    // Until the worker has finished.
+    BitBtn1->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
 
     auto *layout = new QVBoxLayout(client);
@@ -150,7 +152,6 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    BitBtn1->setEnabled(false);
     ProgressBar1->setRange(0, progressSteps);
     ProgressBar1->setValue(0);
     ReadServerHost();

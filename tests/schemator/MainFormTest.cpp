@@ -1,6 +1,4 @@
-#include "schemator/MainUnit.h"
 #include "schemator/QZDomusterraUnit.h"
-#include "schemator/ServerHostUnit.h"
 #include "tests/schemator/ToolWorld.h"
 #include "tests/support/RunningCopies.h"
 
@@ -56,17 +54,6 @@ bool WorkerGone(const TMainForm &form)
     return form.findChildren<QThread *>().isEmpty();
 }
 
-// Runs the application's event loop until something ends it; 0 when that was the tool.
-int RunUntilQuit(const std::function<void()> &action)
-{
-    QTimer::singleShot(0, action);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(20000);
-    return QApplication::exec();
-}
-
 // Answers like ScriptedPrompt, noting where and when each question was asked.
 class WatchingPrompt : public ScriptedPrompt
 {
@@ -108,6 +95,7 @@ private Q_SLOTS:
         QCOMPARE(form.Label4->text(), QString("Selecting database"));
         QCOMPARE(form.Label5->text(), QString("Action on tables 0/0"));
         QCOMPARE(form.BitBtn1->text(), QString("Finish"));
+        QVERIFY(!form.BitBtn1->isEnabled());
         QVERIFY(form.serverHost.isEmpty());
         for (const QLabel *image : {form.Image1, form.Image2, form.Image3, form.Image4, form.Image5}) {
             QCOMPARE(image->pixmap().size(), QSize(12, 12));
@@ -170,15 +158,10 @@ private Q_SLOTS:
     void noAddressOpensTheDialog()
     {
         QFETCH(QByteArray, file);
-        ToolWorld<> world;
-        if (!file.isNull())
-            world.WriteConfig(file);
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool(file);
+        const TMainForm &form = tool.form;
         QCOMPARE(form.Label2->text(), QString("No HOST available."));
-        QVERIFY(world.prompt.Texts().isEmpty());
+        QVERIFY(tool.world.prompt.Texts().isEmpty());
         QVERIFY(form.SchemaBuilder());
         QVERIFY(!form.SchemaBuilder()->Database());
         QVERIFY(!form.BitBtn1->isEnabled());

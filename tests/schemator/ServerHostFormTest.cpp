@@ -1,12 +1,9 @@
-#include "schemator/MainUnit.h"
-#include "schemator/ServerHostUnit.h"
 #include "tests/schemator/ToolWorld.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace
@@ -129,11 +126,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, parts);
         QFETCH(QString, message);
-        ToolWorld<> world;
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool;
+        auto &[world, form, dialog] = tool;
         Type(dialog, parts);
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         QCOMPARE(world.prompt.Texts(), QStringList{message});
@@ -157,11 +151,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, parts);
         QFETCH(QString, saved);
-        ToolWorld<> world;
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool;
+        auto &[world, form, dialog] = tool;
         Type(dialog, parts);
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         QCOMPARE(world.SavedServerHost(), saved);
@@ -176,14 +167,10 @@ private Q_SLOTS:
     // Only the first ServerHost element is written; everything else in the file stays.
     void saveWritesTheFirstElement()
     {
-        ToolWorld<> world;
-        world.WriteConfig("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"agent\" attr2=\"true\"/>\n"
-                          "  <ServerHost attr2=\"\" attr1=\"10.0.0.1\"/>\n  <ServerHost attr1=\"127.0.0.2\" attr2=\"\"/>\n"
-                          "</root>");
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"agent\" attr2=\"true\"/>\n"
+                        "  <ServerHost attr2=\"\" attr1=\"10.0.0.1\"/>\n  <ServerHost attr1=\"127.0.0.2\" attr2=\"\"/>\n"
+                        "</root>");
+        auto &[world, form, dialog] = tool;
         QCOMPARE(Shown(dialog), QStringList({"10", "0", "0", "1"}));
         Type(dialog, {"127", "0", "0", "3"});
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
@@ -194,11 +181,8 @@ private Q_SLOTS:
 
     void enterInAnEditSavesOnce()
     {
-        ToolWorld<> world;
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool;
+        auto &[world, form, dialog] = tool;
         Type(dialog, {"127", "0", "0", "2"});
         QTest::keyClick(dialog.Edit3, Qt::Key_Return);
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
@@ -208,13 +192,9 @@ private Q_SLOTS:
 
     void unreadableFileIsNotSaved()
     {
-        ToolWorld<> world;
         const QByteArray broken = "<?xml version=\"1.0\"?>\n<root><ServerHost attr1=\"\"";
-        world.WriteConfig(broken);
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool(broken);
+        auto &[world, form, dialog] = tool;
         Type(dialog, {"127", "0", "0", "2"});
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         QCOMPARE(world.prompt.Texts().size(), 1);
@@ -237,23 +217,16 @@ private Q_SLOTS:
     void leavingEndsTheTool()
     {
         QFETCH(bool, escape);
-        ToolWorld<> world;
-        TMainForm form({});
-        TServerHostForm dialog(form);
-        form.show();
-        QTRY_VERIFY(dialog.isVisible());
+        AskingTool tool;
+        auto &[world, form, dialog] = tool;
         Type(dialog, {"127", "0", "0", "2"});
-        QTimer::singleShot(0, &dialog, [&] {
-            if (escape)
-                QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
-            else
-                QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
-        });
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        guard.start(20000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(RunUntilQuit([&] {
+                     if (escape)
+                         QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
+                     else
+                         QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+                 }),
+                 0);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(world.Config(), ConfigDocument::TemplateText());
         QVERIFY(world.prompt.Texts().isEmpty());

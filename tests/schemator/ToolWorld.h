@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/registry/RegistryKey.h"
+#include "schemator/MainUnit.h"
+#include "schemator/ServerHostUnit.h"
 #include "platform/xml/ConfigDocument.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/SchemaFixture.h"
@@ -8,11 +10,14 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
 #include <QPixmap>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 // What a run of the setup tool sees in a test: its own settings, registry root and program
@@ -82,4 +87,33 @@ struct ToolWorld
 inline bool Ticked(const QLabel *image, const QLabel *mark)
 {
     return image->pixmap().toImage() == mark->pixmap().toImage();
+}
+
+// The tool started with the given configuration file (none when null) and no usable address
+// in it: its server-address dialog is open.
+struct AskingTool
+{
+    explicit AskingTool(const QByteArray &config = QByteArray())
+    {
+        if (!config.isNull())
+            world.WriteConfig(config);
+        form.show();
+        QTRY_VERIFY(dialog.isVisible());
+    }
+
+    ToolWorld<> world;
+    TMainForm form{QStringList()};
+    TServerHostForm dialog{form};
+};
+
+// Runs action inside the application's event loop until something ends the loop: 0 when that
+// was the tool ending the application, 1 when nothing did within 20 seconds.
+inline int RunUntilQuit(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(20000);
+    return QApplication::exec();
 }
