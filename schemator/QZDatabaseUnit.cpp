@@ -95,40 +95,38 @@ void QZDatabase::Execute(const QString &statement)
     command->Execute();
 }
 
-void QZDatabase::OpenQuery(const QString &statement)
+void QZDatabase::OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters)
 {
     query->Close();
     query->SQL->Clear();
     query->SQL->Add(statement);
+    for (const auto &[name, value] : parameters)
+        query->Parameters->ParamByName(name)->Value = value;
     query->Open();
 }
 
 bool QZDatabase::DatabaseExists(const QString &database)
 {
-    query->Close();
-    query->SQL->Clear();
-    query->SQL->Add("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database");
-    query->Parameters->ParamByName("p_database")->Value = database;
-    query->Open();
-    bool found = false;
-    for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString("SCHEMA_NAME") == database;
-    query->Close();
-    return found;
+    OpenQuery("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database",
+              {{"p_database", database}});
+    return AnyRowHolds("SCHEMA_NAME", database);
 }
 
 bool QZDatabase::TableExists(const QString &database, const QString &table)
 {
-    query->Close();
-    query->SQL->Clear();
-    query->SQL->Add("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
-                    "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table");
-    query->Parameters->ParamByName("p_database")->Value = database;
-    query->Parameters->ParamByName("p_table")->Value = table;
-    query->Open();
+    OpenQuery("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
+              "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table",
+              {{"p_database", database}, {"p_table", table}});
+    return AnyRowHolds("TABLE_NAME", table);
+}
+
+// The server may compare names without regard to letter case; the answer counts only an
+// exact match.
+bool QZDatabase::AnyRowHolds(const QString &field, const QString &value)
+{
     bool found = false;
     for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString("TABLE_NAME") == table;
+        found = DSGetString(field) == value;
     query->Close();
     return found;
 }
