@@ -4,8 +4,6 @@
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
-#include <QThread>
-
 QZDatabase::QZDatabase(const QString &address)
 {
     MySqlConnect(address);
@@ -46,10 +44,7 @@ bool QZDatabase::MySqlConnect(const QString &address)
     connection->CommandTimeout = 10;
     try {
         connection->Open();
-        command = std::make_unique<TADOCommand>(connection.get());
-        query = std::make_unique<TADOQuery>(connection.get());
-        dataSource = std::make_unique<TDataSource>();
-        dataSource->DataSet = query.get();
+        CreateObjects();
     } catch (const EOleException &) {
         return false;
     }
@@ -67,26 +62,23 @@ void QZDatabase::MySqlCloseConnection()
     }
 }
 
-void QZDatabase::UseFromThisThread()
+std::unique_ptr<TADOConnection> QZDatabase::SwapConnection(std::unique_ptr<TADOConnection> replacement)
 {
-    if (!connection || connection->thread() == QThread::currentThread())
-        return;
-    std::unique_ptr<TADOConnection> own(connection->CloneForThisThread());
-    ReleaseObjects();
-    // The old connection goes on the thread that owns it.
-    connection.release()->deleteLater();
-    connection = std::move(own);
-    command = std::make_unique<TADOCommand>(connection.get());
-    query = std::make_unique<TADOQuery>(connection.get());
-    dataSource = std::make_unique<TDataSource>();
-    dataSource->DataSet = query.get();
+    std::unique_ptr<TADOConnection> previous = std::move(connection);
+    connection = std::move(replacement);
+    CreateObjects();
+    return previous;
 }
 
-void QZDatabase::ReleaseObjects()
+void QZDatabase::CreateObjects()
 {
     dataSource.reset();
     query.reset();
     command.reset();
+    command = std::make_unique<TADOCommand>(connection.get());
+    query = std::make_unique<TADOQuery>(connection.get());
+    dataSource = std::make_unique<TDataSource>();
+    dataSource->DataSet = query.get();
 }
 
 void QZDatabase::Execute(const QString &statement)

@@ -23,9 +23,9 @@ public:
     // False when the server refused or could not be reached; the connection then stays closed.
     bool MySqlConnect(const QString &address);
     void MySqlCloseConnection();
-    // A connection belongs to the thread that opened it: the build's worker takes over one
-    // opened on the GUI thread with a connection of its own to the same server.
-    void UseFromThisThread();
+    // Works through the given connection from now on (with a new command and query) and
+    // hands back the one used before.
+    std::unique_ptr<TADOConnection> SwapConnection(std::unique_ptr<TADOConnection> replacement);
 
     bool DatabaseExists(const QString &database);
     bool TableExists(const QString &database, const QString &table);
@@ -57,5 +57,5 @@ private:
     void Execute(const QString &statement);
     void OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters = {});
     bool AnyRowHolds(const QString &field, const QString &value);
-    void ReleaseObjects();
+    void CreateObjects();
 };

@@ -20,6 +20,29 @@ const char *const categoriesQuestion =
     "Click \"Yes\" to add the default categories.\n"
     "Click \"No\" if you changed the category tree and do not want to modify it by adding new categories.";
 
+// A connection belongs to the thread that opened it: a build on the tool's worker thread works
+// through a connection of its own, and the window's connection comes back when the build ends.
+class ThreadConnection
+{
+public:
+    explicit ThreadConnection(QZDatabase &owner) : database(owner)
+    {
+        if (database.connection->thread() != QThread::currentThread())
+            original = database.SwapConnection(std::unique_ptr<TADOConnection>(database.connection->CloneForThisThread()));
+    }
+    ~ThreadConnection()
+    {
+        if (original)
+            database.SwapConnection(std::move(original));
+    }
+    ThreadConnection(const ThreadConnection &) = delete;
+    ThreadConnection &operator=(const ThreadConnection &) = delete;
+
+private:
+    QZDatabase &database;
+    std::unique_ptr<TADOConnection> original;
+};
+
 // What a NULL left by an older layout becomes before the column turns NOT NULL.
 QString FillValue(const QZColumnDef &column)
 {
@@ -57,7 +80,7 @@ void QZDomusterra::Init(const QString &serverHost, const QString &name)
 
 void QZDomusterra::CreateOrUpdateDatabase()
 {
-    database->UseFromThisThread();
+    ThreadConnection threadConnection(*database);
     const QString q = Quoted();
     observer.ShowStatus(QZBuildLine::Database, "Checking if database " + q + " exists.");
     const bool exists = DatabaseExists();
