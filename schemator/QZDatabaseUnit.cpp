@@ -4,6 +4,8 @@
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
+namespace Schemator
+{
 QZDatabase::QZDatabase(const QString &address)
 {
     MySqlConnect(address);
@@ -212,4 +214,5 @@ QString QZDatabase::DSGetString(const QString &field)
 int QZDatabase::DSGetInteger(const QString &field)
 {
     return VarToInt(dataSource->DataSet->FieldByName(field)->Value());
+}
 }

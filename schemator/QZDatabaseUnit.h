@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <memory>
 
+// The setup tool's classes live in this namespace: it has its own variants of units whose
+// names the main program uses too, and a test may link both.
+namespace Schemator
+{
 // The setup tool's database object: one connection, one command, one query, and the schema
 // operations a build needs. It connects when it is made.
 class QZDatabase
@@ -59,3 +63,4 @@ private:
     bool AnyRowHolds(const QString &field, const QString &value);
     void CreateObjects();
 };
+}

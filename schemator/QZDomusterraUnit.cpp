@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace Schemator
+{
 namespace
 {
 const int tableCount = 20;
@@ -439,4 +441,5 @@ void QZDomusterra::Pause()
 QString QZDomusterra::Quoted() const
 {
     return "\"" + databaseName.trimmed() + "\"";
+}
 }

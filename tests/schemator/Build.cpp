@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtTest>
 
+using namespace Schemator;
+
 namespace
 {
 class RecordingObserver : public QZBuildObserver

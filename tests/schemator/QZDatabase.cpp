@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+using namespace Schemator;
+
 class QZDatabaseTest : public QObject
 {
     Q_OBJECT

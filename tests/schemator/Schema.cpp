@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace Schemator;
+
 namespace
 {
 // A builder on an existing scratch database, without pauses.

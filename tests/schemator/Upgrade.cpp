@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace Schemator;
+
 namespace
 {
 void RunUpgrade(const QString &name)
