@@ -248,18 +248,18 @@ void QZDomusterra::AddMissingColumns(const QZTableDef &table, const std::vector<
             Execute(QZSchema::AddColumnStatement(table, databaseName, addition));
 }
 
-// Old rows hold NULL in the columns added without a default; the redefinition turns them
-// NOT NULL, and they take the column's defined default instead of the server's zero value.
+// An older layout leaves NULLs in columns that the target declares NOT NULL (the columns added
+// above); they take the column's defined default rather than the server's zero value.
 void QZDomusterra::FillAddedColumns(const QZTableDef &table)
 {
-    for (const auto *additions : {&table.addBeforeIndexes, &table.addAfterIndexes})
-        for (const QZColumnAddition &addition : *additions) {
-            const QZColumnDef *column = table.UpgradeColumn(addition.column);
-            if (column && column->notNull)
-                Execute("UPDATE " + QZSchema::QualifiedName(databaseName, table.name) + " SET "
-                        + QZQuoted(column->name) + "=" + FillValue(*column) + " WHERE " + QZQuoted(column->name)
-                        + " IS NULL");
-        }
+    if (table.addBeforeIndexes.empty() && table.addAfterIndexes.empty())
+        return;
+    for (const QStringList &row : database->DescribeTable(databaseName, table.name)) {
+        const QZColumnDef *column = table.UpgradeColumn(row[0]);
+        if (row[2] == "YES" && column && column->notNull)
+            Execute("UPDATE " + QZSchema::QualifiedName(databaseName, table.name) + " SET " + QZQuoted(column->name)
+                    + "=" + FillValue(*column) + " WHERE " + QZQuoted(column->name) + " IS NULL");
+    }
 }
 
 void QZDomusterra::DropSecondaryIndexes(const QZTableDef &table)
