@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace Schemator
+{
 namespace
 {
 const int boxSize = 12;
@@ -261,4 +263,5 @@ void TMainForm::ShowBuildFailure(const QString &message)
 {
     EnableFinish();
     Prompt::ShowMessage(message);
+}
 }

@@ -11,6 +11,9 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+namespace Schemator
+{
 class QZDomusterra;
 
 // The setup tool's one window: it connects to the server and shows the build's progress,
@@ -81,3 +84,4 @@ private:
     QZBuildObserver connectionOnly;
     std::unique_ptr<QZDomusterra> schemaBuilder;
 };
+}

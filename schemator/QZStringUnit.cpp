@@ -3,6 +3,8 @@
 #include "foundation/EQZStringUnit.h"
 #include "platform/text/Explode.h"
 
+namespace Schemator
+{
 namespace
 {
 [[noreturn]] void RaiseEmpty()
@@ -19,4 +21,5 @@ int QZString::StrCount(const QString &text, const QString &pattern)
 QStringList QZString::ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters)
 {
     return Explode::Split(text, delimiter, keepDelimiters, RaiseEmpty);
+}
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Schemator
+{
 // The setup tool's text functions: the main program's counting and splitting rules, with
 // every error reaching the caller.
 class QZString
@@ -15,3 +17,4 @@ public:
     // an empty text or delimiter, or when nothing but delimiters is left.
     static QStringList ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters);
 };
+}

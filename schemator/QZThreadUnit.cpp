@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+namespace Schemator
+{
 QZThread::QZThread(QWidget *form, const QString &serverHost, const QStringList &commandLine)
     : QThread(form), mainForm(form), host(serverHost), arguments(commandLine), lastStep("Connecting to the server")
 {
@@ -61,4 +63,5 @@ void QZThread::ThreadTerminated()
     if (succeeded)
         mainForm->close();
     deleteLater();
+}
 }

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace Schemator
+{
 // The worker of one run: builds the database on a connection of its own, records the first
 // start and starts the main program. It touches no widget: every report travels as a signal,
 // which the window receives queued, in order. A child of the window; it deletes itself when it
@@ -46,3 +48,4 @@ private:
     QString lastStep;
     bool succeeded = false;
 };
+}

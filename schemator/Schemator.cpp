@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+using namespace Schemator;
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);

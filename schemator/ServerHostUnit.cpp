@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace Schemator
+{
 namespace
 {
 QLabel *Named(QLabel *label, const char *name)
@@ -224,4 +226,5 @@ void TServerHostForm::SaveConfig()
     mainForm.serverHost = address;
     if (mainForm.ConnectToServer(address))
         close();
+}
 }

@@ -6,6 +6,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Schemator
+{
 class TMainForm;
 
 // Asks for the server's IPv4 address when the tool has none or cannot connect to it, saves it
@@ -53,3 +56,4 @@ private:
 
     TMainForm &mainForm;
 };
+}

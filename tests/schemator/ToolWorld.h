@@ -102,8 +102,8 @@ struct AskingTool
     }
 
     ToolWorld<> world;
-    TMainForm form{QStringList()};
-    TServerHostForm dialog{form};
+    Schemator::TMainForm form{QStringList()};
+    Schemator::TServerHostForm dialog{form};
 };
 
 // Runs action inside the application's event loop until something ends the loop: 0 when that

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace Schemator;
+
 namespace
 {
 const QString unreachable = "Unable to connect to database.\n\nPlease set the server HOST.";
@@ -234,4 +236,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(ServerHostFormTest)
-#include "ServerHostFormTest.moc"
+#include "ServerHostForm.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+using namespace Schemator;
+
 // The setup tool's text functions: the main program's rules, and every error reaches the caller.
 class QZStringTest : public QObject
 {
@@ -84,4 +86,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(QZStringTest)
-#include "QZStringTest.moc"
+#include "QZString.moc"

@@ -1,6 +1,8 @@
 #include "schemator/QZDomusterraUnit.h"
 #include "tests/schemator/ToolWorld.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/RunningCopies.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -9,6 +11,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+using namespace Schemator;
 
 namespace
 {
@@ -113,6 +117,39 @@ private Q_SLOTS:
         RunningCopies other(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), 1);
         QVERIFY(other.Started());
         QVERIFY(TMainForm({}).AnotherInstanceRuns());
+    }
+
+    // The key is made when missing, so that the main program does not hand back to the
+    // tool for ever; a key that may not be written is left alone without a word.
+    void setFirstStartFlag_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("key missing") << QVariant() << false << std::optional<int>(1);
+        QTest::newRow("0") << QVariant(0) << false << std::optional<int>(1);
+        QTest::newRow("not an integer") << QVariant("yes") << false << std::optional<int>(1);
+        QTest::newRow("read-only key") << QVariant(0) << true << std::optional<int>(0);
+    }
+    void setFirstStartFlag()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, readOnly);
+        QFETCH(std::optional<int>, expected);
+        ToolWorld<> world;
+        if (stored.isValid())
+            TestRegistry::Store(ProgramKey::FirstStart, stored);
+        if (readOnly)
+            TestRegistry::SetReadOnly(true);
+        {
+            std::optional<OrdinaryUser> user;
+            if (readOnly)
+                user.emplace(world.env.Root());
+            TMainForm::SetFirstStartFlag();
+        }
+        if (readOnly)
+            TestRegistry::SetReadOnly(false);
+        QCOMPARE(ToolWorld<>::FirstStart(), expected);
     }
 
     // The last ServerHost child of the root, its first attribute by position; the file is
@@ -225,11 +262,8 @@ private Q_SLOTS:
         world.env.CopyShippedFile("no_image.gif");
         world.database.Exec("DROP DATABASE `" + world.database.Name() + "`");
         world.WriteServerHost("127.0.0.1");
-        if (keyExists) {
-            RegistryKey key;
-            QVERIFY(key.Open(ProgramKey::Path, RegistryKey::Access::ReadWrite, true));
-            key.WriteInteger(ProgramKey::FirstStart, 0);
-        }
+        if (keyExists)
+            TestRegistry::Store(ProgramKey::FirstStart, 0);
         QCOMPARE(ToolWorld<>::FirstStart(), keyExists ? std::optional<int>(0) : std::nullopt);
         TMainForm form({});
         TServerHostForm dialog(form);
@@ -353,4 +387,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(MainFormTest)
-#include "MainFormTest.moc"
+#include "MainForm.moc"
