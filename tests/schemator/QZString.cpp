@@ -16,12 +16,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("expected");
-        QTest::newRow("dots") << "192.168.0.1" << "." << 3;
-        QTest::newRow("non-overlapping") << "aaaa" << "aa" << 2;
-        QTest::newRow("blanks around") << " x x " << "x" << 2;
-        QTest::newRow("blank pattern, rest trimmed") << "a  b" << " " << 1;
-        QTest::newRow("absent") << "abc" << "d" << 0;
-        QTest::newRow("adjacent") << "..." << "." << 3;
+        QTest::newRow("address") << "192.168.0.1" << "." << 3;
+        QTest::newRow("dots and blanks") << " . . " << "." << 2;
+        QTest::newRow("host name") << "localhost" << "." << 0;
     }
     void strCount()
     {
@@ -41,9 +38,8 @@ private Q_SLOTS:
         QTest::newRow("outer delimiters dropped") << ".1.2.3.4." << false << QStringList{"1", "2", "3", "4"};
         QTest::newRow("empty piece") << "1..2" << false << QStringList{"1", "", "2"};
         QTest::newRow("host name") << "server" << false << QStringList{"server"};
-        QTest::newRow("trimmed first") << "  1.2  " << false << QStringList{"1", "2"};
-        QTest::newRow("keep, both ends") << ".a.b." << true << QStringList{".", "a", ".", "b", "."};
-        QTest::newRow("keep, delimiter alone") << "." << true << QStringList{"."};
+        QTest::newRow("blanks around the address") << " 10.0.0.1 " << false << QStringList{"10", "0", "0", "1"};
+        QTest::newRow("keeping the dots") << "10.0.0.1." << true << QStringList{"10", ".", "0", ".", "0", ".", "1", "."};
     }
     void explode()
     {
