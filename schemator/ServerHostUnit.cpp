@@ -149,7 +149,7 @@ QString TServerHostForm::GetConfigValue(const QString &name)
 {
     CreateDefaultConfigFile();
     try {
-        return ConfigDocument::Load(configFile).ElementAttribute(name, "attr1");
+        return ConfigDocument::Load(configFile).LastChildFirstAttribute(name);
     } catch (const Exception &) {
         return QString();
     }
@@ -209,7 +209,7 @@ bool TServerHostForm::SaveAddress(const QString &address)
     CreateDefaultConfigFile();
     try {
         ConfigDocument document = ConfigDocument::Load(configFile);
-        document.SetElementAttribute("ServerHost", "attr1", address);
+        document.SetLastChildAttribute("ServerHost", "attr1", address);
         document.Save(configFile);
         return true;
     } catch (const Exception &error) {

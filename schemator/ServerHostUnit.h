@@ -21,8 +21,8 @@ public:
     // Opens whenever mainForm asks for a server address.
     explicit TServerHostForm(TMainForm &mainForm);
 
-    // The attr1 value of the first element of that name anywhere in the file; empty when
-    // the file cannot be read or holds no such value.
+    // The value of the last child of the root with that name, the one both programs connect
+    // with (and the one a save writes); empty when the file cannot be read or holds none.
     QString GetConfigValue(const QString &name);
     void ShowIP();
     void CreateDefaultConfigFile();

@@ -82,14 +82,13 @@ private Q_SLOTS:
                                    << QStringList{"", "", "", ""};
         QTest::newRow("host name") << QByteArray("<ServerHost attr1=\"db.lan\" attr2=\"\"/>")
                                    << QStringList{"db", "lan", "", ""};
-        QTest::newRow("first of two") << QByteArray("<ServerHost attr1=\"1.1.1.1\" attr2=\"\"/>"
-                                                    "<ServerHost attr1=\"2.2.2.2\" attr2=\"\"/>")
-                                      << QStringList{"1", "1", "1", "1"};
+        QTest::newRow("last of two") << QByteArray("<ServerHost attr1=\"1.1.1.1\" attr2=\"\"/>"
+                                                   "<ServerHost attr1=\"2.2.2.2\" attr2=\"\"/>")
+                                     << QStringList{"2", "2", "2", "2"};
         QTest::newRow("nested deeper") << QByteArray("<group><ServerHost attr1=\"10.1.2.3\" attr2=\"\"/></group>")
-                                       << QStringList{"10", "1", "2", "3"};
-        QTest::newRow("attr1 by name") << QByteArray("<ServerHost attr2=\"\" attr1=\"10.9.8.7\"/>")
-                                       << QStringList{"10", "9", "8", "7"};
-        QTest::newRow("no attr1") << QByteArray("<ServerHost attr2=\"10.9.8.7\"/>") << QStringList{"", "", "", ""};
+                                       << QStringList{"", "", "", ""};
+        QTest::newRow("first attribute by position") << QByteArray("<ServerHost attr2=\"10.9.8.7\" attr1=\"\"/>")
+                                                     << QStringList{"10", "9", "8", "7"};
         QTest::newRow("no ServerHost") << QByteArray("<Username attr1=\"\" attr2=\"false\"/>")
                                        << QStringList{"", "", "", ""};
         QTest::newRow("not well-formed") << QByteArray("<ServerHost attr1=\"10.0.0.1\"") << QStringList{"", "", "", ""};
@@ -166,19 +165,21 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
     }
 
-    // Only the first ServerHost element is written; everything else in the file stays.
-    void saveWritesTheFirstElement()
+    // Only the last ServerHost element, the one the programs read, is written; everything
+    // else in the file stays.
+    void saveWritesTheElementThatIsRead()
     {
         AskingTool tool("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"agent\" attr2=\"true\"/>\n"
                         "  <ServerHost attr2=\"\" attr1=\"10.0.0.1\"/>\n  <ServerHost attr1=\"127.0.0.2\" attr2=\"\"/>\n"
                         "</root>");
         auto &[world, form, dialog] = tool;
-        QCOMPARE(Shown(dialog), QStringList({"10", "0", "0", "1"}));
+        QCOMPARE(Shown(dialog), QStringList({"127", "0", "0", "2"}));
         Type(dialog, {"127", "0", "0", "3"});
         QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
         QCOMPARE(world.Config(), QByteArray("<?xml version=\"1.0\"?>\n<root>\n  <Username attr1=\"agent\" attr2=\"true\"/>\n"
-                                            "  <ServerHost attr2=\"\" attr1=\"127.0.0.3\"/>\n  <ServerHost attr1=\"127.0.0.2\" attr2=\"\"/>\n"
+                                            "  <ServerHost attr2=\"\" attr1=\"10.0.0.1\"/>\n  <ServerHost attr1=\"127.0.0.3\" attr2=\"\"/>\n"
                                             "</root>"));
+        QCOMPARE(world.SavedServerHost(), QString("127.0.0.3"));
     }
 
     void enterInAnEditSavesOnce()

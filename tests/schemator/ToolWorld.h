@@ -51,10 +51,10 @@ struct ToolWorld
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The address in the first ServerHost element, as the dialog writes it.
+    // The address the programs read back: the last ServerHost element's.
     QString SavedServerHost() const
     {
-        return ConfigDocument::Load(ConfigPath()).ElementAttribute("ServerHost", "attr1");
+        return ConfigDocument::Load(ConfigPath()).LastChildFirstAttribute("ServerHost");
     }
 
     // The recorded first start, or nothing when the key or the value is missing.
