@@ -229,18 +229,19 @@ int QZDatabase::DSGetInteger(const QString &fieldName)
 
 double QZDatabase::DSGetFloat(const QString &fieldName)
 {
-    QString text;
-    try {
-        text = VarToStr(FieldOf(dataSource, fieldName)->Value());
-    } catch (const EVariantTypeCastError &) {
+    const QVariant value = FieldOf(dataSource, fieldName)->Value();
+    if (value.isNull())
         return 0;
-    }
+    // A number's shortest text reads back as the same number: only other values need the parse.
+    if (IsNumber(value))
+        return VarToDouble(value);
+    const QString text = VarToStr(value);
     // The server writes numbers with a "." whatever the user's locale.
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double number = text.trimmed().toDouble(&ok);
     if (!ok)
         throw EConvertError("'" + text + "' is not a valid floating point value");
-    return value;
+    return number;
 }
 
 double QZDatabase::DSGetDouble(const QString &fieldName)

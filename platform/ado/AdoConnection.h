@@ -40,14 +40,16 @@ public:
     int CommandTimeout = 30;        // seconds; taken when the connection opens
     int ConnectionTimeout = 15;     // seconds; taken when the connection opens
 
-    // Parses ConnectionString, validates the host and connects; sets the session's sql_mode
-    // and character set. Throws EOleException with the server's message.
+    // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
+    // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION.
+    // Throws EOleException with the server's message. Nothing happens when already open.
     void Open();
     void Close();
     bool Connected() const;
 
-    // A new, open connection with the same parameters, owned by the calling thread.
-    // The caller deletes it (on that thread).
+    // A new, open connection with the same parameters (the connection string), owned by the
+    // calling thread; a database chosen here with "USE" is not chosen there. The caller deletes
+    // it on that thread.
     TADOConnection *CloneForThisThread() const;
 
     // The underlying connection, for the layer's commands and queries. Throws EOleException

@@ -3,6 +3,7 @@
 #include "platform/errors/Exception.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlRecord>
 
 void TStrings::Clear()
@@ -103,6 +104,12 @@ void TADOQuery::Open()
     while (result.next())
         for (int column = 0; column < columns; ++column)
             values.append(result.value(column));
+    // A fetch that fails (a value longer than the driver's buffer) ends next() early.
+    if (result.lastError().isValid()) {
+        const QString message = Connection->ErrorText(result.lastError());
+        Close();
+        throw EOleException(message);
+    }
     recordCount = columns > 0 ? int(values.size() / columns) : 0;
     current = 0;
     active = true;

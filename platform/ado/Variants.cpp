@@ -125,7 +125,7 @@ double VarToDouble(const QVariant &value)
 {
     if (value.isNull())
         CastError(value, "Double");
-    if (IsFloating(value) || IsInteger(value))
+    if (IsNumber(value))
         return value.toDouble();
     double number = 0;
     if (IsText(value) && TextToDouble(value, number))
@@ -149,10 +149,15 @@ QString VarToStr(const QVariant &value)
     case QMetaType::QTime:
         return value.toTime().toString("hh:mm:ss");
     default:
-        if (IsFloating(value) || IsInteger(value))
+        if (IsNumber(value))
             return value.toString();
         CastError(value, "String");
     }
+}
+
+bool IsNumber(const QVariant &value)
+{
+    return IsFloating(value) || IsInteger(value);
 }
 
 QDateTime VarToDateTime(const QVariant &value)

@@ -12,3 +12,6 @@ int VarToInt(const QVariant &value);
 double VarToDouble(const QVariant &value);
 QString VarToStr(const QVariant &value);
 QDateTime VarToDateTime(const QVariant &value);
+
+// True for a value held as a number (not as a text, a date or bytes), NULL or not.
+bool IsNumber(const QVariant &value);

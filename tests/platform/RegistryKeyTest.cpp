@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,7 @@
 
 namespace
 {
-const QString keyPath = "SOFTWARE\\Velmora\\Redezirivu Domusterra";
-const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                        | QFile::ReadOther | QFile::ExeOther;
-const QFile::Permissions readOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QString keyPath = ProgramKey::Path;
 }
 
 class RegistryKeyTest : public QObject
@@ -22,16 +20,6 @@ class RegistryKeyTest : public QObject
 
 private:
     std::unique_ptr<TestEnvironment> environment;
-
-    static void CreateWith(const QString &name, const QVariant &value)
-    {
-        RegistryKey key;
-        QVERIFY(key.Open(keyPath, RegistryKey::Access::ReadWrite, true));
-        if (value.typeId() == QMetaType::Int)
-            key.WriteInteger(name, value.toInt());
-        else
-            key.WriteString(name, value.toString());
-    }
 
 private Q_SLOTS:
     void init() { environment = std::make_unique<TestEnvironment>(); }
@@ -76,9 +64,9 @@ private Q_SLOTS:
 
     void valuesAreKeptForTheNextOpen()
     {
-        CreateWith("FirstStart", 1);
-        CreateWith("Name", "Velmora Applications");
-        CreateWith("FirstStart", 2);
+        TestRegistry::Store("FirstStart", 1);
+        TestRegistry::Store("Name", "Velmora Applications");
+        TestRegistry::Store("FirstStart", 2);
 
         RegistryKey key;
         QVERIFY(key.Open(keyPath, RegistryKey::Access::ReadOnly, false));
@@ -106,9 +94,9 @@ private Q_SLOTS:
         QFETCH(bool, raises);
         QFETCH(int, value);
         if (stored.isValid())
-            CreateWith("FirstStart", stored);
+            TestRegistry::Store("FirstStart", stored);
         else
-            CreateWith("Other", 1);
+            TestRegistry::Store("Other", 1);
 
         RegistryKey key;
         QVERIFY(key.Open(keyPath, RegistryKey::Access::ReadOnly, false));
@@ -120,7 +108,7 @@ private Q_SLOTS:
 
     void aKeyOpenForReadingIsNotWritten()
     {
-        CreateWith("FirstStart", 0);
+        TestRegistry::Store("FirstStart", 0);
         RegistryKey key;
         QVERIFY(key.Open(keyPath, RegistryKey::Access::ReadOnly, false));
         QVERIFY_THROWS_EXCEPTION(ERegistryException, key.WriteInteger("FirstStart", 1));
@@ -131,12 +119,8 @@ private Q_SLOTS:
 
     void aReadOnlyKeyOpensForReadingOnly()
     {
-        CreateWith("FirstStart", 1);
-        const QString folder = RegistryKey::FolderOf(keyPath);
-        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(files.size(), 1);
-        QVERIFY(QFile::setPermissions(folder + "/" + files.first(), readOnlyFile));
-        QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
+        TestRegistry::Store("FirstStart", 1);
+        TestRegistry::SetReadOnly(true);
         {
             OrdinaryUser user(environment->Root());
             RegistryKey key;
@@ -145,7 +129,7 @@ private Q_SLOTS:
             QVERIFY(key.Open(keyPath, RegistryKey::Access::ReadOnly, false));
             QCOMPARE(key.ReadInteger("FirstStart"), 1);
         }
-        QFile::setPermissions(folder, readOnlyFolder | QFile::WriteOwner);
+        TestRegistry::SetReadOnly(false);
     }
 };
 

@@ -1,0 +1,145 @@
+// Reads 100,000 rows of mixed columns through db's query and typed getters, and the same rows
+// through a plain forward-only QSqlQuery; prints rows per second of both and their ratio.
+// Fails (exit code 1) when the layer reaches less than 0.7 of the plain reading.
+
+#include "foundation/QZDatabaseUnit.h"
+#include "platform/settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+const int rows = 100000;
+const int runs = 7;
+const double required = 0.7;
+const char *const select = "SELECT id, small, price, ratio, name, created FROM r";
+
+struct Sums
+{
+    long long whole = 0;
+    double real = 0;
+    long long text = 0;
+    long long time = 0;
+    bool operator==(const Sums &other) const = default;
+};
+
+QSqlDatabase Plain()
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase("QMYSQL", "benchmark_plain");
+    database.setHostName("127.0.0.1");
+    database.setPort(Settings::DatabasePort());
+    database.setUserName(Settings::DatabaseUser());
+    database.setPassword(Settings::DatabasePassword());
+    if (!database.open())
+        qFatal("cannot connect: %s", qPrintable(database.lastError().text()));
+    return database;
+}
+
+void Exec(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+}
+
+Sums ReadThroughLayer()
+{
+    Sums sums;
+    db->query->SQL->Clear();
+    db->query->SQL->Add(select);
+    db->query->Open();
+    if (db->DSRecordCount() > 0) {
+        db->DSFirst();
+        while (!db->DSEOF()) {
+            sums.whole += db->DSGetInteger("id") + db->DSGetShort("small");
+            sums.real += db->DSGetFloat("price") + db->DSGetDouble("ratio");
+            sums.text += db->DSGetString("name").size();
+            sums.time += db->DSGetDateTime("created").toSecsSinceEpoch();
+            db->DSNext();
+        }
+    }
+    db->query->Close();
+    return sums;
+}
+
+Sums ReadPlain(const QSqlDatabase &database)
+{
+    Sums sums;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    Exec(query, select);
+    while (query.next()) {
+        sums.whole += query.value(0).toInt() + short(query.value(1).toInt());
+        sums.real += query.value(2).toDouble() + query.value(3).toDouble();
+        sums.text += query.value(4).toString().size();
+        sums.time += query.value(5).toDateTime().toSecsSinceEpoch();
+    }
+    return sums;
+}
+
+// Runs both readings in turn, several times, and keeps the best rate of each (rows per second),
+// so that a busy moment of the machine does not count against one side only.
+template <typename Plain, typename Layer>
+void Measure(Plain plain, Layer layer, double &plainRate, double &layerRate, Sums &plainSums, Sums &layerSums)
+{
+    const auto rate = [](QElapsedTimer &timer) { return rows / (double(timer.nsecsElapsed()) / 1e9); };
+    plainRate = layerRate = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        plainSums = plain();
+        plainRate = std::max(plainRate, rate(timer));
+        timer.restart();
+        layerSums = layer();
+        layerRate = std::max(layerRate, rate(timer));
+    }
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QString name = QString("dtbench_read_%1").arg(QCoreApplication::applicationPid());
+
+    QSqlDatabase plain = Plain();
+    {
+        QSqlQuery setup(plain);
+        Exec(setup, "CREATE DATABASE `" + name + "`");
+        Exec(setup, "USE `" + name + "`");
+        Exec(setup, "CREATE TABLE r (id INT NOT NULL PRIMARY KEY, small SMALLINT, price DECIMAL(12,2), ratio DOUBLE, "
+                    "name VARCHAR(64), created DATETIME) ENGINE=MyISAM DEFAULT CHARSET=latin1");
+        Exec(setup, QString("INSERT INTO r SELECT seq, MOD(seq, 30000), seq * 1.25, seq / 7, CONCAT('Product ', seq), "
+                            "'2007-01-01 11:59:59' + INTERVAL seq MINUTE FROM seq_1_to_%1").arg(rows));
+    }
+
+    db = new QZDatabase;
+    if (!db->MySqlConnect("127.0.0.1") || !db->SelectDatabase(name))
+        qFatal("the database object cannot connect");
+
+    Sums layerSums, plainSums;
+    double plainRate = 0, layerRate = 0;
+    ReadPlain(plain);   // warm the server's caches
+    Measure([&] { return ReadPlain(plain); }, ReadThroughLayer, plainRate, layerRate, plainSums, layerSums);
+    const double ratio = layerRate / plainRate;
+
+    {
+        QSqlQuery cleanup(plain);
+        Exec(cleanup, "DROP DATABASE `" + name + "`");
+    }
+    db->MySqlCloseConnection();
+
+    std::printf("rows read:               %d (best of %d runs)\n", rows, runs);
+    std::printf("plain QSqlQuery:         %.0f rows/s\n", plainRate);
+    std::printf("db query and getters:    %.0f rows/s\n", layerRate);
+    std::printf("ratio layer / plain:     %.2f (at least %.2f required)\n", ratio, required);
+    if (!(layerSums == plainSums)) {
+        std::printf("the two readings differ\n");
+        return 1;
+    }
+    return ratio >= required ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+
+// The program's own pictures, painted when asked for: the program icon and the contents of
+// the main window's three picture lists.
+namespace QZPictures
+{
+QIcon Program();
+
+// The pictures of both trees, by the indexes the trees use: 0 group, 1 agent of rank
+// Administrator, 2 agent of rank User, 3 category, 4 selected category, 5 Seller, 6 Buyer,
+// 7 Offer for Rent, 8 Ask to Rent.
+QList<QIcon> Tree();
+
+enum Tab
+{
+    TabHouse, TabExchange, TabDocument, TabSearch, TabAgent, TabFolder, TabProduct, TabContacts,
+    TabDetails, TabFinalized, TabOffers, TabCalculator
+};
+QList<QIcon> Tabs();
+
+enum Menu
+{
+    MenuTray, MenuExit, MenuAgents, MenuCategories, MenuAssign, MenuContacts, MenuPrint, MenuTaxes,
+    MenuCalculator, MenuEquation, MenuServer, MenuHelp, MenuAbout, MenuRefresh, MenuAdd, MenuDelete,
+    MenuEdit, MenuDetails, MenuImages, MenuSave, MenuDeactivate, MenuSelectAll, MenuProductType
+};
+QList<QIcon> Menus();
+}
