@@ -3,6 +3,7 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/keychain/SecretStore.h"
@@ -196,6 +197,7 @@ void TLoginForm::LogIn()
             mainConfig->currentUserRank = db->DSGetInteger("rank");
             mainConfig->currentUserName = db->DSGetWideString("username");
             db->query->Close();
+            mainFormCtl->InitMainForm();
             return Outcome::LoggedIn;
         }, " :: Exception 2");
 

@@ -1,17 +1,21 @@
 #include "foundation/QZStartupUnit.h"
 
+#include "foundation/AboutFormUnit.h"
+#include "foundation/HintHelpUnit.h"
 #include "foundation/LoginUnit.h"
+#include "foundation/MainUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZDebugUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZProcessUnit.h"
+#include "foundation/SendMeYourRequestUnit.h"
 #include "foundation/ServerHostUnit.h"
 #include "platform/prompt/Prompt.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,18 +26,15 @@ namespace
 {
 bool terminating = false;
 
-// The windows in creation order; the first is the application's main window.
+// The windows in creation order, each with the way to destroy it and clear its global.
 std::vector<std::function<void()>> formDestroyers;
-QPointer<QWidget> mainWindow;
 
 template <typename T>
 void CreateForm(T *&global)
 {
     global = new T;
-    if (!mainWindow)
-        mainWindow = global;
-    else
-        // Closing any other window never ends the program.
+    // Only the main window ends the program when it closes.
+    if (static_cast<QWidget *>(global) != MainForm)
         global->setAttribute(Qt::WA_QuitOnClose, false);
     formDestroyers.push_back([&global] {
         delete global;
@@ -43,8 +44,18 @@ void CreateForm(T *&global)
 
 void CreateForms()
 {
+    CreateForm(MainForm);
     CreateForm(LoginForm);
     CreateForm(ServerHostForm);
+    CreateForm(AboutForm);
+    CreateForm(HintHelpForm);
+    CreateForm(SendMeYourRequestForm);
+
+    // The main window's show sequence asks for the two dialogs; each has run when the signal returns.
+    QObject::connect(MainForm, &TMainForm::ServerHostFormWanted, ServerHostForm, [] { ServerHostForm->exec(); });
+    QObject::connect(MainForm, &TMainForm::LoginFormWanted, LoginForm, [] { LoginForm->QZShowModal(); });
+    QObject::connect(MainForm->MMChangeDatabaseIP, &QAction::triggered, ServerHostForm,
+                     [] { ServerHostForm->QZShowModal(); });
 }
 
 void DestroyForms()
@@ -100,7 +111,7 @@ QZStartup::Road QZStartup::Start()
 void QZStartup::RunMessageLoop()
 {
     // Shown from inside the loop, so that the dialogs its show handler opens can end the loop.
-    QTimer::singleShot(0, mainWindow, &QWidget::show);
+    QTimer::singleShot(0, MainForm, &QWidget::show);
     QApplication::exec();
 }
 
@@ -130,8 +141,8 @@ int QZStartup::Main()
 void QZStartup::EndProgram()
 {
     mainConfig->exitApplication = true;
-    if (mainWindow)
-        mainWindow->close();
+    if (MainForm)
+        MainForm->close();
     Terminate();
 }
 

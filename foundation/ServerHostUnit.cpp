@@ -1,9 +1,11 @@
 #include "foundation/ServerHostUnit.h"
 
 #include "foundation/LoginUnit.h"
+#include "foundation/MainUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -137,10 +139,12 @@ void TServerHostForm::QZShowModal()
         reconnected = false;
         exec();
         // The old identity is not carried over to another database: the user logs in anew.
-        if (reconnected && LoginForm) {
-            ClearLoginState();
-            LoginForm->QZShowModal();
-        }
+        if (!reconnected)
+            return;
+        ClearLoginState();
+        mainFormCtl->EmptyForm();
+        MainForm->ApplyLoginState();
+        LoginForm->QZShowModal();
     });
 }
 
