@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Schemator
+{
 // The three lines of the progress window that a build writes: the database test, the
 // database selection and the tables.
 enum class QZBuildLine { Database, Selection, Tables };
@@ -19,3 +21,4 @@ public:
     // One step of the progress bar.
     virtual void StepProgress();
 };
+}

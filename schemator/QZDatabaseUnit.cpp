@@ -4,8 +4,8 @@
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
-#include <QThread>
-
+namespace Schemator
+{
 QZDatabase::QZDatabase(const QString &address)
 {
     MySqlConnect(address);
@@ -46,10 +46,7 @@ bool QZDatabase::MySqlConnect(const QString &address)
     connection->CommandTimeout = 10;
     try {
         connection->Open();
-        command = std::make_unique<TADOCommand>(connection.get());
-        query = std::make_unique<TADOQuery>(connection.get());
-        dataSource = std::make_unique<TDataSource>();
-        dataSource->DataSet = query.get();
+        CreateObjects();
     } catch (const EOleException &) {
         return false;
     }
@@ -67,26 +64,23 @@ void QZDatabase::MySqlCloseConnection()
     }
 }
 
-void QZDatabase::UseFromThisThread()
+std::unique_ptr<TADOConnection> QZDatabase::SwapConnection(std::unique_ptr<TADOConnection> replacement)
 {
-    if (!connection || connection->thread() == QThread::currentThread())
-        return;
-    std::unique_ptr<TADOConnection> own(connection->CloneForThisThread());
-    ReleaseObjects();
-    // The old connection goes on the thread that owns it.
-    connection.release()->deleteLater();
-    connection = std::move(own);
-    command = std::make_unique<TADOCommand>(connection.get());
-    query = std::make_unique<TADOQuery>(connection.get());
-    dataSource = std::make_unique<TDataSource>();
-    dataSource->DataSet = query.get();
+    std::unique_ptr<TADOConnection> previous = std::move(connection);
+    connection = std::move(replacement);
+    CreateObjects();
+    return previous;
 }
 
-void QZDatabase::ReleaseObjects()
+void QZDatabase::CreateObjects()
 {
     dataSource.reset();
     query.reset();
     command.reset();
+    command = std::make_unique<TADOCommand>(connection.get());
+    query = std::make_unique<TADOQuery>(connection.get());
+    dataSource = std::make_unique<TDataSource>();
+    dataSource->DataSet = query.get();
 }
 
 void QZDatabase::Execute(const QString &statement)
@@ -95,40 +89,38 @@ void QZDatabase::Execute(const QString &statement)
     command->Execute();
 }
 
-void QZDatabase::OpenQuery(const QString &statement)
+void QZDatabase::OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters)
 {
     query->Close();
     query->SQL->Clear();
     query->SQL->Add(statement);
+    for (const auto &[name, value] : parameters)
+        query->Parameters->ParamByName(name)->Value = value;
     query->Open();
 }
 
 bool QZDatabase::DatabaseExists(const QString &database)
 {
-    query->Close();
-    query->SQL->Clear();
-    query->SQL->Add("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database");
-    query->Parameters->ParamByName("p_database")->Value = database;
-    query->Open();
-    bool found = false;
-    for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString("SCHEMA_NAME") == database;
-    query->Close();
-    return found;
+    OpenQuery("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database",
+              {{"p_database", database}});
+    return AnyRowHolds("SCHEMA_NAME", database);
 }
 
 bool QZDatabase::TableExists(const QString &database, const QString &table)
 {
-    query->Close();
-    query->SQL->Clear();
-    query->SQL->Add("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
-                    "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table");
-    query->Parameters->ParamByName("p_database")->Value = database;
-    query->Parameters->ParamByName("p_table")->Value = table;
-    query->Open();
+    OpenQuery("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
+              "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table",
+              {{"p_database", database}, {"p_table", table}});
+    return AnyRowHolds("TABLE_NAME", table);
+}
+
+// The server may compare names without regard to letter case; the answer counts only an
+// exact match.
+bool QZDatabase::AnyRowHolds(const QString &field, const QString &value)
+{
     bool found = false;
     for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString("TABLE_NAME") == table;
+        found = DSGetString(field) == value;
     query->Close();
     return found;
 }
@@ -222,4 +214,5 @@ QString QZDatabase::DSGetString(const QString &field)
 int QZDatabase::DSGetInteger(const QString &field)
 {
     return VarToInt(dataSource->DataSet->FieldByName(field)->Value());
+}
 }

@@ -3,10 +3,15 @@
 #include "platform/ado/Ado.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+// The setup tool's classes live in this namespace: it has its own variants of units whose
+// names the main program uses too, and a test may link both.
+namespace Schemator
+{
 // The setup tool's database object: one connection, one command, one query, and the schema
 // operations a build needs. It connects when it is made.
 class QZDatabase
@@ -22,9 +27,9 @@ public:
     // False when the server refused or could not be reached; the connection then stays closed.
     bool MySqlConnect(const QString &address);
     void MySqlCloseConnection();
-    // A connection belongs to the thread that opened it: the build's worker takes over one
-    // opened on the GUI thread with a connection of its own to the same server.
-    void UseFromThisThread();
+    // Works through the given connection from now on (with a new command and query) and
+    // hands back the one used before.
+    std::unique_ptr<TADOConnection> SwapConnection(std::unique_ptr<TADOConnection> replacement);
 
     bool DatabaseExists(const QString &database);
     bool TableExists(const QString &database, const QString &table);
@@ -54,6 +59,8 @@ public:
 
 private:
     void Execute(const QString &statement);
-    void OpenQuery(const QString &statement);
-    void ReleaseObjects();
+    void OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters = {});
+    bool AnyRowHolds(const QString &field, const QString &value);
+    void CreateObjects();
 };
+}

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace Schemator
+{
 namespace
 {
 const int tableCount = 20;
@@ -19,6 +21,29 @@ const char *const categoriesQuestion =
     "\n"
     "Click \"Yes\" to add the default categories.\n"
     "Click \"No\" if you changed the category tree and do not want to modify it by adding new categories.";
+
+// A connection belongs to the thread that opened it: a build on the tool's worker thread works
+// through a connection of its own, and the window's connection comes back when the build ends.
+class ThreadConnection
+{
+public:
+    explicit ThreadConnection(QZDatabase &owner) : database(owner)
+    {
+        if (database.connection->thread() != QThread::currentThread())
+            original = database.SwapConnection(std::unique_ptr<TADOConnection>(database.connection->CloneForThisThread()));
+    }
+    ~ThreadConnection()
+    {
+        if (original)
+            database.SwapConnection(std::move(original));
+    }
+    ThreadConnection(const ThreadConnection &) = delete;
+    ThreadConnection &operator=(const ThreadConnection &) = delete;
+
+private:
+    QZDatabase &database;
+    std::unique_ptr<TADOConnection> original;
+};
 
 // What a NULL left by an older layout becomes before the column turns NOT NULL.
 QString FillValue(const QZColumnDef &column)
@@ -57,7 +82,7 @@ void QZDomusterra::Init(const QString &serverHost, const QString &name)
 
 void QZDomusterra::CreateOrUpdateDatabase()
 {
-    database->UseFromThisThread();
+    ThreadConnection threadConnection(*database);
     const QString q = Quoted();
     observer.ShowStatus(QZBuildLine::Database, "Checking if database " + q + " exists.");
     const bool exists = DatabaseExists();
@@ -223,18 +248,18 @@ void QZDomusterra::AddMissingColumns(const QZTableDef &table, const std::vector<
             Execute(QZSchema::AddColumnStatement(table, databaseName, addition));
 }
 
-// Old rows hold NULL in the columns added without a default; the redefinition turns them
-// NOT NULL, and they take the column's defined default instead of the server's zero value.
+// An older layout leaves NULLs in columns that the target declares NOT NULL (the columns added
+// above); they take the column's defined default rather than the server's zero value.
 void QZDomusterra::FillAddedColumns(const QZTableDef &table)
 {
-    for (const auto *additions : {&table.addBeforeIndexes, &table.addAfterIndexes})
-        for (const QZColumnAddition &addition : *additions) {
-            const QZColumnDef *column = table.UpgradeColumn(addition.column);
-            if (column && column->notNull)
-                Execute("UPDATE " + QZSchema::QualifiedName(databaseName, table.name) + " SET "
-                        + QZQuoted(column->name) + "=" + FillValue(*column) + " WHERE " + QZQuoted(column->name)
-                        + " IS NULL");
-        }
+    if (table.addBeforeIndexes.empty() && table.addAfterIndexes.empty())
+        return;
+    for (const QStringList &row : database->DescribeTable(databaseName, table.name)) {
+        const QZColumnDef *column = table.UpgradeColumn(row[0]);
+        if (row[2] == "YES" && column && column->notNull)
+            Execute("UPDATE " + QZSchema::QualifiedName(databaseName, table.name) + " SET " + QZQuoted(column->name)
+                    + "=" + FillValue(*column) + " WHERE " + QZQuoted(column->name) + " IS NULL");
+    }
 }
 
 void QZDomusterra::DropSecondaryIndexes(const QZTableDef &table)
@@ -416,4 +441,5 @@ void QZDomusterra::Pause()
 QString QZDomusterra::Quoted() const
 {
     return "\"" + databaseName.trimmed() + "\"";
+}
 }

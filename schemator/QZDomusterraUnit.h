@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+namespace Schemator
+{
 // The schema builder: creates the system's database with its twenty tables and seed rows, or
 // upgrades every table of an existing one in place, reporting each step to its observer.
 class QZDomusterra
@@ -82,3 +84,4 @@ private:
     QString host;
     std::unique_ptr<QZDatabase> database;
 };
+}

@@ -1,6 +1,9 @@
 #include "schemator/QZIdentifierUnit.h"
 
+namespace Schemator
+{
 QString QZQuoted(const QString &name)
 {
     return "`" + QString(name).replace("`", "``") + "`";
+}
 }

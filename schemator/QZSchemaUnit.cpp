@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace Schemator
+{
 namespace
 {
 constexpr bool NotNull = true;
@@ -500,5 +502,6 @@ QString AddColumnStatement(const QZTableDef &table, const QString &database, con
 {
     return "ALTER TABLE " + QualifiedName(database, table.name) + " ADD COLUMN " + QZQuoted(addition.column) + " "
            + addition.definition;
+}
 }
 }

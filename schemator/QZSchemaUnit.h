@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+namespace Schemator
+{
 // The twenty tables of the shared database, each stated once as data. The create statement,
 // the upgrade statement and the column additions are all produced from these definitions.
 
@@ -70,4 +72,5 @@ QString QualifiedName(const QString &database, const char *table);
 QString CreateStatement(const QZTableDef &table, const QString &database);
 QString UpgradeStatement(const QZTableDef &table, const QString &database);
 QString AddColumnStatement(const QZTableDef &table, const QString &database, const QZColumnAddition &addition);
+}
 }

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+namespace Schemator
+{
 namespace
 {
 const std::vector<QZCountry> countries{
@@ -379,5 +381,6 @@ QString AdminPasswordHash(const QString &password)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(password.trimmed().toUtf8(), QCryptographicHash::Sha1).toHex());
+}
 }
 }

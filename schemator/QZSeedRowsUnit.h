@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+namespace Schemator
+{
 // The reference rows that the setup tool writes: lists and the statements that insert them.
 struct QZCountry
 {
@@ -39,4 +41,5 @@ QString AdministratorStatement(const QString &database);
 QString AdminPasswordHash(const QString &password);
 
 extern const char *const defaultImageName;
+}
 }

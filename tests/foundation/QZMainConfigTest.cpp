@@ -6,6 +6,7 @@
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestRegistry.h"
 
@@ -20,12 +21,13 @@
 
 namespace
 {
-QStringList OptionsText(QList<QZOptionRow> rows)
+// Name and details of each row, by name.
+QStringList OptionsText(const QList<QZOptionRow> &rows)
 {
-    std::sort(rows.begin(), rows.end(), [](const QZOptionRow &a, const QZOptionRow &b) { return a.varName < b.varName; });
     QStringList lines;
     for (const QZOptionRow &row : rows)
-        lines.append(row.varName + "|" + row.varValue + "|" + row.details);
+        lines.append(row.varName + "|" + row.details);
+    lines.sort();
     return lines;
 }
 }
@@ -260,6 +262,8 @@ private Q_SLOTS:
 
     void options()
     {
+        // The options table as the setup tool creates it. (The schema fixture cannot serve here:
+        // it brings the setup tool's own database class, whose name this program's shares.)
         const ScratchDatabase scratch;
         scratch.Exec("CREATE TABLE options ("
                      " id int(10) unsigned NOT NULL auto_increment,"
@@ -270,32 +274,36 @@ private Q_SLOTS:
                      " PRIMARY KEY (id), UNIQUE KEY Index_1 (var_name)"
                      ") ENGINE=MyISAM DEFAULT CHARSET=latin1");
         scratch.Exec("INSERT INTO options (active, var_name, var_value, details) VALUES"
-                     " (1, 'url_site', 'http://www.redezirivu.example', 'The site'),"
-                     " (1, 'no_details', 'x', NULL),"
-                     " (0, 'inactive', 'y', 'not read')");
+                     " (1, 'version', '20070926', NULL),"
+                     " (1, 'url_base', 'http://www.redezirivu.example/', 'Base URL for general purpose.'),"
+                     " (0, 'interval_ads_popup_window', '3600000', 'The interval')");
         db = new QZDatabase;
         QVERIFY(db->MySqlConnect("127.0.0.1"));
         QVERIFY(db->SelectDatabase(scratch.Name()));
 
         QZMainConfig config;
         config.InitOptions();
-        const QStringList loaded = {"no_details|x|", "url_site|http://www.redezirivu.example|The site"};
+        const QStringList loaded = {"url_base|Base URL for general purpose.", "version|"};
         QCOMPARE(OptionsText(config.optionRows), loaded);
+        const auto version = std::find_if(config.optionRows.cbegin(), config.optionRows.cend(),
+                                          [](const QZOptionRow &row) { return row.varName == "version"; });
+        QCOMPARE(version->varValue, QString("20070926"));
 
         // No active row: the rows already loaded stay.
         scratch.Exec("UPDATE options SET active=0");
         config.InitOptions();
         QCOMPARE(OptionsText(config.optionRows), loaded);
 
-        // Rows from the latest read replace the earlier ones, as many as were read.
-        scratch.Exec("UPDATE options SET active=1 WHERE var_name='inactive'");
+        // The latest read replaces the earlier rows, as many as it read.
+        scratch.Exec("UPDATE options SET active=1 WHERE var_name='interval_ads_popup_window'");
         config.InitOptions();
-        QCOMPARE(OptionsText(config.optionRows), QStringList("inactive|y|not read"));
+        const QStringList latest = {"interval_ads_popup_window|The interval"};
+        QCOMPARE(OptionsText(config.optionRows), latest);
 
         scratch.Exec("DROP TABLE options");
         const LogCapture capture;
         config.InitOptions();
-        QCOMPARE(OptionsText(config.optionRows), QStringList("inactive|y|not read"));
+        QCOMPARE(OptionsText(config.optionRows), latest);
         QCOMPARE(capture.Lines().size(), 1);
         QVERIFY(capture.Lines().first().startsWith("QZMainConfig::InitOptions -> "));
 
@@ -306,14 +314,9 @@ private Q_SLOTS:
 
     void temporaryFolder()
     {
-        const QByteArray saved = qgetenv("TEMP");
-        qputenv("TEMP", environment->Root().toLocal8Bit());
+        const ScopedEnv temp("TEMP", environment->Root().toLocal8Bit());
         QZMainConfig config;
         const QString folder = config.GetTempFolder();
-        if (saved.isNull())
-            qunsetenv("TEMP");
-        else
-            qputenv("TEMP", saved);
         QCOMPARE(folder, environment->Root() + "Velmora/Redezirivu Domusterra/");
         QVERIFY(QDir(folder).exists());
     }
@@ -321,13 +324,12 @@ private Q_SLOTS:
     void osType()
     {
         QZMainConfig config;
-        const QByteArray saved = qgetenv("OS");
-        qputenv("OS", "Windows_NT");
-        QCOMPARE(config.GetOSType(), config.osWindowsNT);
-        qunsetenv("OS");
+        {
+            const ScopedEnv os("OS", "Windows_NT");
+            QCOMPARE(config.GetOSType(), config.osWindowsNT);
+        }
+        const ScopedEnv os("OS", QByteArray());
         QCOMPARE(config.GetOSType(), QString());
-        if (!saved.isNull())
-            qputenv("OS", saved);
     }
 
     void onlineHelpIsOpenedOnTheDesktop()

@@ -15,28 +15,10 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace Schemator;
+
 namespace
 {
-QStringList Rows(const ScratchDatabase &db, const QString &sql)
-{
-    QStringList rows;
-    QSqlQuery query(db.Connection());
-    if (!query.exec(sql))
-        return {"failed: " + sql};
-    while (query.next()) {
-        QStringList values;
-        for (int column = 0; column < query.record().count(); ++column)
-        {
-            const QVariant value = query.value(column);
-            values << (value.isNull()                        ? QString("NULL")
-                       : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
-                                                               : value.toString());
-        }
-        rows << values.join('|');
-    }
-    return rows;
-}
-
 // A builder on an existing scratch database, without pauses.
 struct Builder
 {

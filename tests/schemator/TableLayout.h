@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
+
+#include "tests/support/ScratchDatabase.h"
 
 // What the server holds for a table, in the notation of the schema's own tables:
 // columns "name|type|NULL or NOT NULL|default|comment" (default 'x', NULL, CURRENT_TIMESTAMP,
@@ -96,4 +100,24 @@ inline QStringList CreateTexts(const QSqlDatabase &db, const QString &database)
             texts << create.value(1).toString();
     }
     return texts;
+}
+
+// The rows of a query, values joined by "|", NULL as "NULL", date-times as "yyyy-MM-dd HH:mm:ss".
+inline QStringList Rows(const ScratchDatabase &db, const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery query(db.Connection());
+    if (!query.exec(sql))
+        return {"failed: " + sql};
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.record().count(); ++column) {
+            const QVariant value = query.value(column);
+            values << (value.isNull()                        ? QString("NULL")
+                       : value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
+                                                               : value.toString());
+        }
+        rows << values.join('|');
+    }
+    return rows;
 }

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+using namespace Schemator;
+
 SchemaFixture::SchemaFixture()
 {
     // The build reads the default picture from the program folder, which a test may have
