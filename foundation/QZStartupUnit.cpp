@@ -24,6 +24,7 @@
 
 namespace
 {
+bool messageLoopRuns = false;
 bool terminating = false;
 
 // The windows in creation order, each with the way to destroy it and clear its global.
@@ -69,7 +70,6 @@ void DestroyForms()
 
 QZStartup::Road QZStartup::Start()
 {
-    terminating = false;
     QApplication::setApplicationDisplayName("Redezirivu Domusterra");
 
     if (QZProcess::IsDuplicateProcess(QZFile::GetExecutableName(true)))
@@ -112,7 +112,10 @@ void QZStartup::RunMessageLoop()
 {
     // Shown from inside the loop, so that the dialogs its show handler opens can end the loop.
     QTimer::singleShot(0, MainForm, &QWidget::show);
+    terminating = false;
+    messageLoopRuns = true;
     QApplication::exec();
+    messageLoopRuns = false;
 }
 
 void QZStartup::Finish()
@@ -148,7 +151,9 @@ void QZStartup::EndProgram()
 
 void QZStartup::Terminate()
 {
-    terminating = true;
+    // Outside the message loop there is nothing to end, as for the toolkit itself.
+    if (messageLoopRuns)
+        terminating = true;
     QCoreApplication::quit();
 }
 

@@ -25,7 +25,8 @@ public:
     static void EndProgram();
     // Tells the application to terminate: the message loop and every modal dialog end.
     static void Terminate();
-    // The application has been told to terminate since the start.
+    // The application has been told to terminate while its message loop runs: every modal
+    // dialog shown from now on returns at once.
     static bool Terminating();
 
     static QString SelectionFailedMessage(const QString &databaseName);
