@@ -5,7 +5,7 @@
 #include <QWidget>
 
 DialogScript::DialogScript(QWidget *window, std::function<void()> fallbackAction)
-    : QObject(window), fallback(std::move(fallbackAction))
+    : fallback(std::move(fallbackAction))
 {
     window->installEventFilter(this);
 }

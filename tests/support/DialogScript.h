@@ -9,7 +9,8 @@ class QWidget;
 
 // Acts on a window each time it is shown, while its modal loop runs: the first action on the
 // first showing, the next on the next. A showing with no action left runs the fallback, which
-// must take the window away for good (the test then fails on the count of showings).
+// must take the window away for good (the test then fails on the count of showings). It
+// lives on the test's stack, not under the window.
 class DialogScript : public QObject
 {
 public:
