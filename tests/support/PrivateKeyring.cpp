@@ -1,11 +1,29 @@
 #include "tests/support/PrivateKeyring.h"
 
+#include "platform/keychain/SecretStore.h"
+
 #include <QDir>
 #include <QProcessEnvironment>
+#include <QThread>
 
 namespace
 {
 const int waitMs = 10000;
+
+// A session bus that starts no services of its own: nothing but the test's keyring daemon
+// answers on it, and no daemon of the machine's is started against the user's files.
+const char busConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=%1</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
 
 void End(QProcess &process)
 {
@@ -16,6 +34,21 @@ void End(QProcess &process)
         process.kill();
         process.waitForFinished(waitMs);
     }
+}
+
+// The daemon is ready when a secret can be kept; until it has taken its name on the bus the
+// store answers that there is none.
+bool KeepsSecrets()
+{
+    KeychainStore probe("Domusterra test keyring probe");
+    for (int waited = 0; waited < waitMs; waited += 100) {
+        if (probe.Write("probe", "ready")) {
+            probe.Remove("probe");
+            return true;
+        }
+        QThread::msleep(100);
+    }
+    return false;
 }
 }
 
@@ -29,8 +62,13 @@ PrivateKeyring::PrivateKeyring()
     QDir().mkpath(dataDir);
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                              "--address=unix:path=" + dir.filePath("bus")});
+    QFile config(dir.filePath("bus.conf"));
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(QString::fromLatin1(busConfig).arg(dir.filePath("bus")).toUtf8()) < 0)
+        return;
+    config.close();
+
+    bus.start("dbus-daemon", {"--config-file=" + config.fileName(), "--nofork", "--nopidfile", "--print-address=1"});
     if (!bus.waitForStarted(waitMs) || !bus.waitForReadyRead(waitMs))
         return;
     const QByteArray busAddress = bus.readLine().trimmed();
@@ -45,15 +83,16 @@ PrivateKeyring::PrivateKeyring()
     session = std::make_unique<ScopedEnv>("DESKTOP_SESSION", QByteArray());
 
     // A login keyring with a password of its own, created and unlocked by the password on stdin.
-    keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    keyring.setProcessEnvironment(environment);
     keyring.start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets",
                                            "--control-directory=" + runtimeDir + "/keyring"});
     if (!keyring.waitForStarted(waitMs))
         return;
     keyring.write("private");
     keyring.closeWriteChannel();
-    // The daemon has taken its name on the bus when it tells its environment.
-    started = keyring.waitForReadyRead(waitMs);
+    started = KeepsSecrets();
 }
 
 PrivateKeyring::~PrivateKeyring()
