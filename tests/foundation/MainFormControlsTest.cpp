@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QtTest>
@@ -40,6 +41,9 @@ private Q_SLOTS:
     void pictureLists();
     void choosers();
     void trayIcon();
+    void requiredFieldsNote_data();
+    void requiredFieldsNote();
+    void treesBesideTheirPages();
     void window();
     void cleanupTestCase();
 
@@ -598,6 +602,38 @@ void MainFormControlsTest::trayIcon()
     QCOMPARE(tray->toolTip(), QString("Redezirivu Domusterra"));
     QCOMPARE(tray->contextMenu(), MainForm->PMTrayPopupMenu);
     QVERIFY(!tray->icon().isNull());
+}
+
+void MainFormControlsTest::requiredFieldsNote_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("Agents") << "TabSheet6";
+    QTest::newRow("Categories") << "TabSheet7";
+    QTest::newRow("Products") << "TabSheet8";
+}
+
+void MainFormControlsTest::requiredFieldsNote()
+{
+    QFETCH(QString, page);
+
+    int notes = 0;
+    for (QLabel *label : MainForm->findChild<QWidget *>(page)->findChildren<QLabel *>()) {
+        if (label->text() != "Fields with (*) are required")
+            continue;
+        ++notes;
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+    QCOMPARE(notes, 1);
+}
+
+void MainFormControlsTest::treesBesideTheirPages()
+{
+    QCOMPARE(MainForm->TreeView1->minimumWidth(), 200);
+    QCOMPARE(MainForm->TreeView2->minimumWidth(), 50);
+    QVERIFY(qobject_cast<QSplitter *>(MainForm->TreeView1->parentWidget()));
+    QVERIFY(qobject_cast<QSplitter *>(MainForm->TreeView2->parentWidget()));
+    QCOMPARE(MainForm->TreeView1->width(), 200);
 }
 
 void MainFormControlsTest::window()
