@@ -8,5 +8,5 @@ build=${DOMUSTERRA_BUILD_DIR:-$root/build}
 "$root/scripts/install.sh"
 "$root/scripts/build.sh"
 "$root/scripts/dbserver.sh" start
-"$root/scripts/programkey.sh"
+"$root/scripts/firstrun.sh" "$build/bin"
 exec "$build/bin/Domusterra"

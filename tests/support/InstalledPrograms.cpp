@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 
 #include <csignal>
@@ -49,22 +48,35 @@ bool InstalledPrograms::InstallScript(const QString &name, const QByteArray &bod
     return script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 }
 
-int InstalledPrograms::Run(const QString &name, int timeoutMs)
+void InstalledPrograms::Prepare(QProcess &program, const QString &name) const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The program folder is the copy's own; settings and registry are the test's.
     environment.remove("DOMUSTERRA_PROGRAM_DIR");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(folder + name, QStringList());
+    program.setProgram(folder + name);
+}
+
+int InstalledPrograms::Run(const QString &name, int timeoutMs)
+{
+    QProcess program;
+    Prepare(program, name);
+    program.start();
     if (!program.waitForStarted() || !program.waitForFinished(timeoutMs)) {
         program.kill();
         program.waitForFinished();
         return -1;
     }
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+}
+
+bool InstalledPrograms::Start(const QString &name)
+{
+    QProcess program;
+    Prepare(program, name);
+    return program.startDetached();
 }
 
 QList<qint64> InstalledPrograms::Running(const QString &name) const

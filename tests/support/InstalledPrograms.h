@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -21,12 +22,16 @@ public:
     bool InstallScript(const QString &name, const QByteArray &body);
     // Runs the folder's copy until it ends: its exit code, or -1 when it did not end in time.
     int Run(const QString &name, int timeoutMs);
+    // Starts the folder's copy and leaves it running.
+    bool Start(const QString &name);
     // The ids of the running processes of the folder's copy of the program.
     QList<qint64> Running(const QString &name) const;
     // Ends the running processes of the folder's copy, by their ids.
     void End(const QString &name);
 
 private:
+    void Prepare(QProcess &program, const QString &name) const;
+
     QString folder;
     QStringList installed;
 };
