@@ -151,10 +151,12 @@ void QZStartup::EndProgram()
 
 void QZStartup::Terminate()
 {
-    // Outside the message loop there is nothing to end, as for the toolkit itself.
-    if (messageLoopRuns)
-        terminating = true;
-    QCoreApplication::quit();
+    // Outside the message loop there is nothing to end. Inside it the loop ends for certain:
+    // a request to quit could be refused by a window that asks before it closes.
+    if (!messageLoopRuns)
+        return;
+    terminating = true;
+    QCoreApplication::exit(0);
 }
 
 bool QZStartup::Terminating()

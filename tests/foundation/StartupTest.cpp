@@ -203,6 +203,31 @@ private Q_SLOTS:
         QVERIFY(!mainConfig->optionRows.isEmpty());
     }
 
+    void aMissingDatabaseBehindTheStartUpDialogEndsTheProgram()
+    {
+        const QString missing = "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
+        environment->SetSetting("database/name", missing);
+        TestRegistry::Store("FirstStart", 1);
+        WriteServerHost("127.0.0.2");
+        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+
+        DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
+        serverHost.Then([] {
+            ServerHostForm->Edit1->setText("127");
+            ServerHostForm->Edit2->setText("0");
+            ServerHostForm->Edit3->setText("0");
+            ServerHostForm->Edit4->setText("1");
+            ServerHostForm->BitBtn2->click();
+        });
+        DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
+        QZStartup::RunMessageLoop();
+        // The application was told to terminate: the login dialog never comes.
+        QCOMPARE(prompt->Texts(), QStringList({messageC, MessageB(missing)}));
+        QCOMPARE(serverHost.Shows(), 1);
+        QCOMPARE(login.Shows(), 0);
+        QVERIFY(!mainConfig->exitApplication);
+    }
+
     void aMissingDatabaseEnds()
     {
         const QString missing = "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
