@@ -8,6 +8,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/settings/Settings.h"
 #include "platform/xml/ConfigDocument.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/InstalledPrograms.h"
 #include "tests/support/RecordingLauncher.h"
@@ -54,35 +55,25 @@ std::optional<int> FirstStart()
     }
 }
 
-// Connections of this account that have the database selected.
-int ConnectionsTo(const QString &database)
+// A count over the server's catalogue for the database.
+int CountFor(const QString &sql, const QString &database)
 {
     QSqlDatabase server = ScratchDatabase::ServerConnection("endtoend_watch");
     QSqlQuery query(server);
-    query.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ?");
+    query.prepare(sql);
     query.addBindValue(database);
     return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Connections of this account that have the database selected.
+int ConnectionsTo(const QString &database)
+{
+    return CountFor("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ?", database);
 }
 
 int Tables(const QString &database)
 {
-    QSqlDatabase server = ScratchDatabase::ServerConnection("endtoend_watch");
-    QSqlQuery query(server);
-    query.prepare("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?");
-    query.addBindValue(database);
-    return query.exec() && query.next() ? query.value(0).toInt() : -1;
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The programs' template with the private server's address.
-QByteArray PrivateServerConfig()
-{
-    return QByteArray(ConfigDocument::TemplateText()).replace("<ServerHost attr1=\"\"", "<ServerHost attr1=\"127.0.0.1\"");
+    return CountFor("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?", database);
 }
 
 QStringList ShippedFiles()
@@ -126,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(RunScript("dbserver.sh", {"start"}), 0);
         QCOMPARE(RunScript("firstrun.sh", {environment.ProgramFolder()}), 0);
         QCOMPARE(FirstStart(), std::optional<int>(0));
-        QCOMPARE(ReadFile(environment.ProgramFolder() + "Domusterra.config.XML"), PrivateServerConfig());
+        QCOMPARE(StartupSteps::ReadFile(environment.ProgramFolder() + "Domusterra.config.XML"), StartupSteps::ConfigWithServerHost("127.0.0.1"));
 
         // The first start hands over to the setup tool and ends.
         QCOMPARE(programs.Run("Domusterra", stepTimeout), 0);
@@ -157,9 +148,7 @@ private Q_SLOTS:
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
         login.Then([] {
-            LoginForm->ComboBox1->setEditText("Administrator");
-            LoginForm->Edit1->setText(Settings::AdminPassword());
-            LoginForm->BitBtn2->click();
+            StartupSteps::LogInAsAdministrator();
             QTimer::singleShot(0, MainForm, [] { MainForm->close(); });
         });
         prompt.Answer(Prompt::Answer::Yes);
@@ -201,12 +190,9 @@ private Q_SLOTS:
     {
         TestEnvironment environment;
         const QString path = environment.ProgramFolder() + "Domusterra.config.XML";
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ConfigDocument::TemplateText());
-        file.close();
+        StartupSteps::WriteFile(path, ConfigDocument::TemplateText());
         QCOMPARE(RunScript("firstrun.sh", {environment.ProgramFolder()}), 0);
-        QCOMPARE(ReadFile(path), ConfigDocument::TemplateText());
+        QCOMPARE(StartupSteps::ReadFile(path), ConfigDocument::TemplateText());
     }
 
     void theWrittenFileNamesThePrivateServer()

@@ -37,14 +37,6 @@ std::optional<QString> Remembered()
     return SecretStore::Current().Read(rememberedPasswordKey);
 }
 
-void Type(const QString &name, const QString &password, bool rememberName = false, bool rememberPassword = false)
-{
-    LoginForm->ComboBox1->setEditText(name);
-    LoginForm->Edit1->setText(password);
-    LoginForm->CheckBox1->setChecked(rememberName);
-    LoginForm->CheckBox2->setChecked(rememberPassword);
-}
-
 QStringList Items(const QComboBox *combo)
 {
     QStringList items;
@@ -100,8 +92,7 @@ private Q_SLOTS:
 
     void theAdministratorLogsIn()
     {
-        Type("Administrator", Settings::AdminPassword());
-        LoginForm->BitBtn2->click();
+        StartupSteps::LogInAsAdministrator();
         QVERIFY(prompt->requests.isEmpty());
         QCOMPARE(mainConfig->currentUserId, 1);
         QCOMPARE(mainConfig->currentParentId, 0);
@@ -116,7 +107,7 @@ private Q_SLOTS:
 
     void anOrdinaryAgentLogsIn()
     {
-        Type("Zed", "zed pass");
+        StartupSteps::TypeCredentials("Zed", "zed pass");
         LoginForm->BitBtn2->click();
         QCOMPARE(mainConfig->currentUserName, QString("Zed"));
         QCOMPARE(mainConfig->currentUserRank, 1);
@@ -126,7 +117,7 @@ private Q_SLOTS:
 
     void blanksAroundNameAndPasswordAreRemoved()
     {
-        Type(" Zed\t", "  zed pass ", true);
+        StartupSteps::TypeCredentials(" Zed\t", "  zed pass ", true);
         LoginForm->BitBtn2->click();
         QCOMPARE(mainConfig->currentUserName, QString("Zed"));
         QVERIFY(world->ReadConfig().contains("<Username attr1=\"Zed\" attr2=\"true\"/>"));
@@ -150,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        Type(name, password);
+        StartupSteps::TypeCredentials(name, password);
         LoginForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{message});
         QCOMPARE(mainConfig->currentUserId, 0);
@@ -163,7 +154,7 @@ private Q_SLOTS:
     void anEmptyNameSavesNothing()
     {
         const QByteArray before = world->ReadConfig();
-        Type("", "", true, true);
+        StartupSteps::TypeCredentials("", "", true, true);
         LoginForm->BitBtn2->click();
         QCOMPARE(world->ReadConfig(), before);
     }
@@ -186,7 +177,7 @@ private Q_SLOTS:
 
     void choicesAreSavedEvenWhenRefused()
     {
-        Type("Zed ", "wrong", true, true);
+        StartupSteps::TypeCredentials("Zed ", "wrong", true, true);
         LoginForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{refused});
         const QByteArray file = world->ReadConfig();
@@ -198,7 +189,7 @@ private Q_SLOTS:
 
     void aRememberedPasswordGoesToTheSecretStoreOnly()
     {
-        Type("Zed", "zed pass", true, true);
+        StartupSteps::TypeCredentials("Zed", "zed pass", true, true);
         LoginForm->BitBtn2->click();
         QCOMPARE(mainConfig->currentUserName, QString("Zed"));
         QCOMPARE(Remembered(), std::optional<QString>("zed pass"));
@@ -218,7 +209,7 @@ private Q_SLOTS:
     void aRefusedLoginKeepsTheRememberedPassword()
     {
         QVERIFY(SecretStore::Current().Write(rememberedPasswordKey, "zed pass"));
-        Type("Zed", "wrong", true, true);
+        StartupSteps::TypeCredentials("Zed", "wrong", true, true);
         LoginForm->BitBtn2->click();
         QCOMPARE(Remembered(), std::optional<QString>("zed pass"));
     }
@@ -226,7 +217,7 @@ private Q_SLOTS:
     void notRememberingForgetsTheStoredPassword()
     {
         QVERIFY(SecretStore::Current().Write(rememberedPasswordKey, "zed pass"));
-        Type("Zed", "zed pass", false, false);
+        StartupSteps::TypeCredentials("Zed", "zed pass", false, false);
         LoginForm->BitBtn2->click();
         QCOMPARE(Remembered(), std::nullopt);
         QVERIFY(world->ReadConfig().contains("<Password attr1=\"\" attr2=\"false\"/>"));
@@ -272,7 +263,7 @@ private Q_SLOTS:
 
     void aRememberedEmptyPasswordShowsEmptyAndChecked()
     {
-        Type("Zed", "", false, true);
+        StartupSteps::TypeCredentials("Zed", "", false, true);
         LoginForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{refused});
         LoginForm->hide();
@@ -313,7 +304,7 @@ private Q_SLOTS:
     void anUnsavableFileStillLetsTheAgentIn()
     {
         world->WriteConfig("not xml at all");
-        Type("Zed", "zed pass", true, true);
+        StartupSteps::TypeCredentials("Zed", "zed pass", true, true);
         LogCapture log;
         LoginForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{"Unable to save the configuration file."});
@@ -333,7 +324,7 @@ private Q_SLOTS:
     void enterInAnInputLogsIn()
     {
         QFETCH(QString, control);
-        Type("Zed", "zed pass");
+        StartupSteps::TypeCredentials("Zed", "zed pass");
         auto *input = LoginForm->findChild<QWidget *>(control);
         QVERIFY(input);
         QTest::keyClick(input, Qt::Key_Return);
@@ -357,7 +348,7 @@ private Q_SLOTS:
         // The dialog is the active window, as when it is shown modally over the main window.
         LoginForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(LoginForm));
-        Type("Zed", "zed pass");
+        StartupSteps::TypeCredentials("Zed", "zed pass");
         if (escape)
             QTest::keyClick(LoginForm->Edit1, Qt::Key_Escape);
         else
@@ -377,8 +368,7 @@ private Q_SLOTS:
         LogCapture log;
         LoginForm->show();
         QCOMPARE(LoginForm->ComboBox1->count(), 0);
-        Type("Administrator", Settings::AdminPassword());
-        LoginForm->BitBtn2->click();
+        StartupSteps::LogInAsAdministrator();
         QVERIFY(log.Lines().join('\n').contains("TLoginForm::LogIn :: Exception 2 -> "));
         QCOMPARE(mainConfig->currentUserId, 0);
         QVERIFY(!LoginForm->isVisible());
@@ -393,13 +383,11 @@ private Q_SLOTS:
         db->MySqlCloseConnection();
         DialogScript script(LoginForm, [] { LoginForm->BitBtn1->click(); });
         script.Then([] {
-            Type("Administrator", Settings::AdminPassword());
-            LoginForm->BitBtn2->click();
+            StartupSteps::LogInAsAdministrator();
         });
         script.Then([this] {
             QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
-            Type("Administrator", Settings::AdminPassword());
-            LoginForm->BitBtn2->click();
+            StartupSteps::LogInAsAdministrator();
         });
         LoginForm->QZShowModal();
         QCOMPARE(script.Shows(), 2);

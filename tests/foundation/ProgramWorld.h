@@ -6,10 +6,10 @@
 #include "foundation/QZDebugUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/ServerHostUnit.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/SchemaFixture.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QFile>
 #include <QtTest>
 
 // The main program as its start-up leaves it, on a scratch database built by the setup
@@ -51,18 +51,8 @@ public:
 
     QString ConfigPath() const { return mainConfig->configFilePath; }
 
-    QByteArray ReadConfig() const
-    {
-        QFile file(ConfigPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    void WriteConfig(const QByteArray &bytes) const
-    {
-        QFile file(ConfigPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QByteArray ReadConfig() const { return StartupSteps::ReadFile(ConfigPath()); }
+    void WriteConfig(const QByteArray &bytes) const { StartupSteps::WriteFile(ConfigPath(), bytes); }
 
     TestEnvironment environment;
     SchemaFixture database;

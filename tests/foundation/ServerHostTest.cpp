@@ -34,14 +34,6 @@ QByteArray HostElement(const QString &address)
     return QString("  <ServerHost attr1=\"%1\" attr2=\"\"/>\n").arg(address).toUtf8();
 }
 
-void Enter(const QStringList &parts)
-{
-    ServerHostForm->Edit1->setText(parts.value(0));
-    ServerHostForm->Edit2->setText(parts.value(1));
-    ServerHostForm->Edit3->setText(parts.value(2));
-    ServerHostForm->Edit4->setText(parts.value(3));
-}
-
 QStringList Shown()
 {
     return {ServerHostForm->Edit1->text(), ServerHostForm->Edit2->text(), ServerHostForm->Edit3->text(),
@@ -68,12 +60,10 @@ class ServerHostTest : public QObject
         QVERIFY(mainConfig->InitUserConfigArray());
     }
 
-    void LogInAs(const QString &name, const QString &password)
+    void LogInAsAdministrator()
     {
         LoginForm->show();
-        LoginForm->ComboBox1->setEditText(name);
-        LoginForm->Edit1->setText(password);
-        LoginForm->BitBtn2->click();
+        StartupSteps::LogInAsAdministrator();
     }
 
 private Q_SLOTS:
@@ -130,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QStringList, parts);
         QFETCH(QString, message);
         const QByteArray before = world->ReadConfig();
-        Enter(parts);
+        StartupSteps::TypeAddress(parts);
         ServerHostForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{message});
         QCOMPARE(world->ReadConfig(), before);
@@ -142,7 +132,7 @@ private Q_SLOTS:
     {
         mainConfig->connectionFailed = true;
         // Three characters at most fit into each edit.
-        Enter({"127", "0 ", "\t0", " 1 "});
+        StartupSteps::TypeAddress({"127", "0 ", "\t0", " 1 "});
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
         QVERIFY(world->ReadConfig().contains("<ServerHost attr1=\"127.0.0.1\" attr2=\"\"/>"));
@@ -160,7 +150,7 @@ private Q_SLOTS:
     void boundaryPartsAreAccepted()
     {
         // 0 and 255 are parts of an address; the connection attempt then decides.
-        Enter({"127", "0", "0", "255"});
+        StartupSteps::TypeAddress({"127", "0", "0", "255"});
         ServerHostForm->BitBtn2->click();
         QVERIFY(world->ReadConfig().contains("<ServerHost attr1=\"127.0.0.255\" attr2=\"\"/>"));
         QCOMPARE(prompt->Texts(), QStringList{unreachable});
@@ -168,7 +158,7 @@ private Q_SLOTS:
 
     void anUnreachableAddressKeepsTheDialogOpen()
     {
-        Enter({"127", "0", "0", "2"});
+        StartupSteps::TypeAddress({"127", "0", "0", "2"});
         ServerHostForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{unreachable});
         QVERIFY(mainConfig->connectionFailed);
@@ -192,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QStringList, shown);
         ServerHostForm->hide();
-        Enter({"1", "2", "3", "4"});
+        StartupSteps::TypeAddress({"1", "2", "3", "4"});
         UseConfig(Config(HostElement(stored)));
         ServerHostForm->show();
         QCOMPARE(Shown(), shown);
@@ -205,7 +195,7 @@ private Q_SLOTS:
         UseConfig(Config(HostElement("10.0.0.9") + HostElement("127.0.0.1")));
         ServerHostForm->show();
         QCOMPARE(Shown(), QStringList({"127", "0", "0", "1"}));
-        Enter({"127", "0", "0", "2"});
+        StartupSteps::TypeAddress({"127", "0", "0", "2"});
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
         QCOMPARE(world->ReadConfig(), Config(HostElement("127.0.0.2") + HostElement("127.0.0.1")));
@@ -217,7 +207,7 @@ private Q_SLOTS:
     {
         UseConfig(Config(QByteArray()));
         const QByteArray before = world->ReadConfig();
-        Enter({"127", "0", "0", "1"});
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         LogCapture log;
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
@@ -230,7 +220,7 @@ private Q_SLOTS:
     void aMissingFileIsWrittenFromItsTemplateFirst()
     {
         QFile::remove(world->ConfigPath());
-        Enter({"127", "0", "0", "1"});
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
         QCOMPARE(world->ReadConfig(), QByteArray(ConfigDocument::TemplateText()).replace(
@@ -251,7 +241,7 @@ private Q_SLOTS:
         ServerHostForm->menuMode = menu;
         MainForm->show();
         world->WriteConfig("<root><ServerHost attr1=\"\"");
-        Enter({"127", "0", "0", "1"});
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         ServerHostForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{"Unable to save the configuration file.\nThis Application will exit.\n"
                                               "Please restart the application."});
@@ -310,7 +300,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, edit);
         UseConfig(Config(HostElement("10.0.0.9")));
-        Enter({"127", "0", "0", "1"});
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         QTest::keyClick(ServerHostForm->findChild<QLineEdit *>(edit), Qt::Key_Return);
         QVERIFY(world->ReadConfig().contains("<ServerHost attr1=\"127.0.0.1\" attr2=\"\"/>"));
         QVERIFY(!ServerHostForm->isVisible());
@@ -319,20 +309,19 @@ private Q_SLOTS:
     void fromTheMenuASuccessAsksForANewLogin()
     {
         ServerHostForm->hide();
-        LogInAs("Administrator", Settings::AdminPassword());
+        LogInAsAdministrator();
         QCOMPARE(mainConfig->currentUserId, 1);
 
         int userDuringLogin = -1;
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         serverHost.Then([] {
-            Enter({"127", "0", "0", "1"});
+            StartupSteps::TypeAddress({"127", "0", "0", "1"});
             ServerHostForm->BitBtn2->click();
         });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
         login.Then([&userDuringLogin] {
             userDuringLogin = mainConfig->currentUserId;
-            LoginForm->ComboBox1->setEditText("Zed");
-            LoginForm->Edit1->setText("zed pass");
+            StartupSteps::TypeCredentials("Zed", "zed pass");
             LoginForm->BitBtn2->click();
         });
         ServerHostForm->QZShowModal();
@@ -351,10 +340,10 @@ private Q_SLOTS:
     void fromTheMenuAFailedChangeThenExitEndsTheProgram()
     {
         ServerHostForm->hide();
-        LogInAs("Administrator", Settings::AdminPassword());
+        LogInAsAdministrator();
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         serverHost.Then([] {
-            Enter({"127", "0", "0", "2"});
+            StartupSteps::TypeAddress({"127", "0", "0", "2"});
             ServerHostForm->BitBtn2->click();
             QVERIFY(ServerHostForm->isVisible());
             ServerHostForm->BitBtn1->click();
@@ -369,7 +358,7 @@ private Q_SLOTS:
     void fromTheMenuExitWithAWorkingConnectionKeepsTheUser()
     {
         ServerHostForm->hide();
-        LogInAs("Administrator", Settings::AdminPassword());
+        LogInAsAdministrator();
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         ServerHostForm->QZShowModal();
         QCOMPARE(serverHost.Shows(), 1);
@@ -381,7 +370,7 @@ private Q_SLOTS:
     {
         const QString kept = mainConfig->databaseName;
         mainConfig->databaseName = "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
-        Enter({"127", "0", "0", "1"});
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         ServerHostForm->BitBtn2->click();
         QCOMPARE(prompt->Texts(), QStringList{"Database selection failed.\nUnable to select database \""
                                               + mainConfig->databaseName + "\".\n\nPlease check if your have "

@@ -1,4 +1,5 @@
 #include "platform/xml/ConfigDocument.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/InstalledPrograms.h"
 #include "tests/support/RunningCopies.h"
 #include "tests/support/TestEnvironment.h"
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -18,48 +21,49 @@ class StartupProcessTest : public QObject
 {
     Q_OBJECT
 
-    void Prepare(const TestEnvironment &environment, InstalledPrograms &programs)
-    {
-        QVERIFY(programs.Install("Domusterra"));
-        QVERIFY(programs.InstallScript("Schemator", "touch \"$(dirname \"$0\")/Schemator.started\"\n"));
-        QVERIFY(QDir(environment.RegistryRoot()).isEmpty());
-    }
+    std::unique_ptr<TestEnvironment> environment;
+    std::unique_ptr<InstalledPrograms> programs;
+
+    QString InFolder(const QString &name) const { return environment->ProgramFolder() + name; }
 
 private Q_SLOTS:
+    void init()
+    {
+        environment = std::make_unique<TestEnvironment>();
+        programs = std::make_unique<InstalledPrograms>(environment->ProgramFolder());
+        QVERIFY(programs->Install("Domusterra"));
+        QVERIFY(programs->InstallScript("Schemator", "touch \"$(dirname \"$0\")/Schemator.started\"\n"));
+    }
+
+    void cleanup()
+    {
+        programs.reset();
+        environment.reset();
+    }
+
     void aRunningCopyMakesTheSecondEndBeforeAnyFileIsRead()
     {
-        TestEnvironment environment;
-        InstalledPrograms programs(environment.ProgramFolder());
-        Prepare(environment, programs);
         const RunningCopies running("Domusterra", 1);
         QVERIFY(running.Started());
-        QCOMPARE(programs.Run("Domusterra", runTimeout), 0);
-        QVERIFY(!QFile::exists(environment.ProgramFolder() + "Domusterra.config.XML"));
-        QVERIFY(!QFile::exists(environment.ProgramFolder() + "Schemator.started"));
-        QVERIFY(QDir(environment.RegistryRoot()).isEmpty());
+        QCOMPARE(programs->Run("Domusterra", runTimeout), 0);
+        QVERIFY(!QFile::exists(InFolder("Domusterra.config.XML")));
+        QVERIFY(!QFile::exists(InFolder("Schemator.started")));
+        QVERIFY(QDir(environment->RegistryRoot()).isEmpty());
     }
 
     void aProgramOfAnotherNameDoesNotCount()
     {
-        TestEnvironment environment;
-        InstalledPrograms programs(environment.ProgramFolder());
-        Prepare(environment, programs);
         const RunningCopies otherCase("domusterra", 2);
         QVERIFY(otherCase.Started());
-        QCOMPARE(programs.Run("Domusterra", runTimeout), 0);
-        QTRY_VERIFY(QFile::exists(environment.ProgramFolder() + "Schemator.started"));
+        QCOMPARE(programs->Run("Domusterra", runTimeout), 0);
+        QTRY_VERIFY(QFile::exists(InFolder("Schemator.started")));
     }
 
     void aloneItWritesItsFileAndHandsTheFirstStartOver()
     {
-        TestEnvironment environment;
-        InstalledPrograms programs(environment.ProgramFolder());
-        Prepare(environment, programs);
-        QCOMPARE(programs.Run("Domusterra", runTimeout), 0);
-        QFile config(environment.ProgramFolder() + "Domusterra.config.XML");
-        QVERIFY(config.open(QIODevice::ReadOnly));
-        QCOMPARE(config.readAll(), ConfigDocument::TemplateText());
-        QTRY_VERIFY(QFile::exists(environment.ProgramFolder() + "Schemator.started"));
+        QCOMPARE(programs->Run("Domusterra", runTimeout), 0);
+        QCOMPARE(StartupSteps::ReadFile(InFolder("Domusterra.config.XML")), ConfigDocument::TemplateText());
+        QTRY_VERIFY(QFile::exists(InFolder("Schemator.started")));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "foundation/ServerHostUnit.h"
 #include "platform/settings/Settings.h"
 #include "platform/xml/ConfigDocument.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/SchemaFixture.h"
@@ -44,6 +45,11 @@ QList<QWidget *> Forms()
     return {MainForm, LoginForm, ServerHostForm, AboutForm, HintHelpForm, SendMeYourRequestForm};
 }
 
+QString MissingDatabase()
+{
+    return "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
+}
+
 bool NoForms()
 {
     for (QWidget *form : Forms())
@@ -65,17 +71,15 @@ class StartupTest : public QObject
 
     QString ConfigPath() const { return environment->ProgramFolder() + "Domusterra.config.XML"; }
 
-    void WriteConfig(const QByteArray &bytes)
-    {
-        QFile file(ConfigPath());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    void WriteConfig(const QByteArray &bytes) { StartupSteps::WriteFile(ConfigPath(), bytes); }
 
-    void WriteServerHost(const QString &address)
+    // A finished setup on that database, the configuration naming that server, and the start.
+    QZStartup::Road StartOn(const QString &database, const QString &serverHost, int firstStart = 1)
     {
-        WriteConfig(QByteArray(ConfigDocument::TemplateText())
-                        .replace("<ServerHost attr1=\"\"", "<ServerHost attr1=\"" + address.toUtf8() + "\""));
+        environment->SetSetting("database/name", database);
+        TestRegistry::Store("FirstStart", firstStart);
+        WriteConfig(StartupSteps::ConfigWithServerHost(serverHost));
+        return QZStartup::Start();
     }
 
 private Q_SLOTS:
@@ -142,16 +146,12 @@ private Q_SLOTS:
         QCOMPARE(db->connection, nullptr);
         QVERIFY(NoForms());
         // A fresh folder got its configuration file from the template on the way.
-        QFile file(ConfigPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), ConfigDocument::TemplateText());
+        QCOMPARE(StartupSteps::ReadFile(ConfigPath()), ConfigDocument::TemplateText());
     }
 
     void anUnreachableServerAsksForTheAddressBeforeTheLogin()
     {
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.2");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        QCOMPARE(StartOn(MissingDatabase(), "127.0.0.2"), QZStartup::Road::MessageLoop);
         QCOMPARE(prompt->Texts(), QStringList{messageC});
         QVERIFY(mainConfig->connectionFailed);
         QVERIFY(mainConfig->optionRows.isEmpty());
@@ -178,19 +178,13 @@ private Q_SLOTS:
     void anUnreachableServerThenAGoodAddressLeadsToTheLogin()
     {
         SchemaFixture database;
-        environment->SetSetting("database/name", database.Name());
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.2");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        QCOMPARE(StartOn(database.Name(), "127.0.0.2"), QZStartup::Road::MessageLoop);
 
         QStringList shown;
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         serverHost.Then([&shown] {
             shown << "ServerHostForm";
-            ServerHostForm->Edit1->setText("127");
-            ServerHostForm->Edit2->setText("0");
-            ServerHostForm->Edit3->setText("0");
-            ServerHostForm->Edit4->setText("1");
+            StartupSteps::TypeAddress({"127", "0", "0", "1"});
             ServerHostForm->BitBtn2->click();
         });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
@@ -205,18 +199,12 @@ private Q_SLOTS:
 
     void aMissingDatabaseBehindTheStartUpDialogEndsTheProgram()
     {
-        const QString missing = "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
-        environment->SetSetting("database/name", missing);
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.2");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        const QString missing = MissingDatabase();
+        QCOMPARE(StartOn(missing, "127.0.0.2"), QZStartup::Road::MessageLoop);
 
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         serverHost.Then([] {
-            ServerHostForm->Edit1->setText("127");
-            ServerHostForm->Edit2->setText("0");
-            ServerHostForm->Edit3->setText("0");
-            ServerHostForm->Edit4->setText("1");
+            StartupSteps::TypeAddress({"127", "0", "0", "1"});
             ServerHostForm->BitBtn2->click();
         });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
@@ -230,11 +218,8 @@ private Q_SLOTS:
 
     void aMissingDatabaseEnds()
     {
-        const QString missing = "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
-        environment->SetSetting("database/name", missing);
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.1");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::SelectionFailed);
+        const QString missing = MissingDatabase();
+        QCOMPARE(StartOn(missing, "127.0.0.1"), QZStartup::Road::SelectionFailed);
         QCOMPARE(prompt->Texts(), QStringList{MessageB(missing)});
         QVERIFY(NoForms());
         // The connection stays open on this road.
@@ -261,10 +246,7 @@ private Q_SLOTS:
         QFETCH(int, firstStart);
         QFETCH(QString, serverHost);
         SchemaFixture database;
-        environment->SetSetting("database/name", database.Name());
-        TestRegistry::Store("FirstStart", firstStart);
-        WriteServerHost(serverHost);
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        QCOMPARE(StartOn(database.Name(), serverHost, firstStart), QZStartup::Road::MessageLoop);
         QVERIFY(prompt->requests.isEmpty());
         QVERIFY(launcher->Requests().isEmpty());
         QVERIFY(!mainConfig->connectionFailed);
@@ -274,9 +256,7 @@ private Q_SLOTS:
         DialogScript serverHostDialog(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
         login.Then([] {
-            LoginForm->ComboBox1->setEditText("Administrator");
-            LoginForm->Edit1->setText(Settings::AdminPassword());
-            LoginForm->BitBtn2->click();
+            StartupSteps::LogInAsAdministrator();
             // Logged in, the user closes the window and says Yes to the question.
             QTimer::singleShot(0, MainForm, [] { MainForm->close(); });
         });
@@ -297,10 +277,7 @@ private Q_SLOTS:
     void onlyTheMainWindowEndsTheProgram()
     {
         SchemaFixture database;
-        environment->SetSetting("database/name", database.Name());
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.1");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        QCOMPARE(StartOn(database.Name(), "127.0.0.1"), QZStartup::Road::MessageLoop);
         QVERIFY(MainForm->testAttribute(Qt::WA_QuitOnClose));
         for (QWidget *form : Forms().mid(1))
             QVERIFY2(!form->testAttribute(Qt::WA_QuitOnClose), qPrintable(form->objectName()));
@@ -309,10 +286,7 @@ private Q_SLOTS:
     void theMenuOpensTheServerAddressDialog()
     {
         SchemaFixture database;
-        environment->SetSetting("database/name", database.Name());
-        TestRegistry::Store("FirstStart", 1);
-        WriteServerHost("127.0.0.1");
-        QCOMPARE(QZStartup::Start(), QZStartup::Road::MessageLoop);
+        QCOMPARE(StartOn(database.Name(), "127.0.0.1"), QZStartup::Road::MessageLoop);
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         MainForm->MMChangeDatabaseIP->trigger();
         QCOMPARE(serverHost.Shows(), 1);
