@@ -90,6 +90,36 @@ private Q_SLOTS:
         keyring.reset();
     }
 
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label1") << "Label1" << "QLabel" << "User Name";
+        QTest::newRow("Label2") << "Label2" << "QLabel" << "Password";
+        QTest::newRow("ComboBox1") << "ComboBox1" << "QComboBox" << "";
+        QTest::newRow("Edit1") << "Edit1" << "QLineEdit" << "";
+        QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << "Remember User Name";
+        QTest::newRow("CheckBox2") << "CheckBox2" << "QCheckBox" << "Remember Password";
+        QTest::newRow("BitBtn1") << "BitBtn1" << "QPushButton" << "Exit";
+        QTest::newRow("BitBtn2") << "BitBtn2" << "QPushButton" << "Login";
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QWidget *control = LoginForm->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QVERIFY(control->inherits(kind.toLatin1()));
+        if (!caption.isEmpty())
+            QCOMPARE(control->property("text").toString(), caption);
+        QCOMPARE(LoginForm->windowTitle(), QString("Login"));
+        QVERIFY(LoginForm->ComboBox1->isEditable());
+        QCOMPARE(LoginForm->Edit1->echoMode(), QLineEdit::Password);
+    }
+
     void theAdministratorLogsIn()
     {
         StartupSteps::LogInAsAdministrator();

@@ -99,6 +99,39 @@ private Q_SLOTS:
 
     void cleanupTestCase() { world.reset(); }
 
+    void controls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label1") << "Label1" << "QLabel" << "Your server host is incorrect.";
+        QTest::newRow("Label2") << "Label2" << "QLabel" << "Please set the server host.";
+        QTest::newRow("Label6") << "Label6" << "QLabel" << "Server IP";
+        QTest::newRow("Label3") << "Label3" << "QLabel" << ".";
+        QTest::newRow("Label4") << "Label4" << "QLabel" << ".";
+        QTest::newRow("Label5") << "Label5" << "QLabel" << ".";
+        QTest::newRow("Label7") << "Label7" << "QLabel" << "Example: 192.168.234.123 or 127.0.0.1";
+        for (const char *edit : {"Edit1", "Edit2", "Edit3", "Edit4"})
+            QTest::newRow(edit) << edit << "QLineEdit" << "";
+        QTest::newRow("BitBtn1") << "BitBtn1" << "QPushButton" << "Exit";
+        QTest::newRow("BitBtn2") << "BitBtn2" << "QPushButton" << "Save";
+    }
+
+    void controls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QWidget *control = ServerHostForm->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QVERIFY(control->inherits(kind.toLatin1()));
+        if (!caption.isEmpty())
+            QCOMPARE(control->property("text").toString(), caption);
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            QCOMPARE(edit->maxLength(), 3);
+        QCOMPARE(ServerHostForm->windowTitle(), QString("Server Host Configuration"));
+    }
+
     void refusedAddresses_data()
     {
         QTest::addColumn<QStringList>("parts");
