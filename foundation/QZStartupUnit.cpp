@@ -57,6 +57,9 @@ void CreateForms()
     QObject::connect(MainForm, &TMainForm::LoginFormWanted, LoginForm, [] { LoginForm->QZShowModal(); });
     QObject::connect(MainForm->MMChangeDatabaseIP, &QAction::triggered, ServerHostForm,
                      [] { ServerHostForm->QZShowModal(); });
+    QObject::connect(MainForm->MMAboutManageDomusterra, &QAction::triggered, AboutForm, [] { AboutForm->exec(); });
+    QObject::connect(MainForm->MMSendMeYourRequest, &QAction::triggered, SendMeYourRequestForm,
+                     [] { SendMeYourRequestForm->exec(); });
 }
 
 void DestroyForms()

@@ -292,6 +292,18 @@ private Q_SLOTS:
         QCOMPARE(serverHost.Shows(), 1);
         QVERIFY(ServerHostForm->menuMode);
     }
+
+    void theHelpMenuOpensAboutAndTheRequestWindow()
+    {
+        SchemaFixture database;
+        QCOMPARE(StartOn(database.Name(), "127.0.0.1"), QZStartup::Road::MessageLoop);
+        DialogScript about(AboutForm, [] { AboutForm->reject(); });
+        DialogScript request(SendMeYourRequestForm, [] { SendMeYourRequestForm->reject(); });
+        MainForm->MMAboutManageDomusterra->trigger();
+        MainForm->MMSendMeYourRequest->trigger();
+        QCOMPARE(about.Shows(), 1);
+        QCOMPARE(request.Shows(), 1);
+    }
 };
 
 QTEST_MAIN(StartupTest)
