@@ -5,14 +5,6 @@
 
 namespace
 {
-SecretStore *current = nullptr;
-
-KeychainStore &Desktop()
-{
-    static KeychainStore desktop("Redezirivu Domusterra");
-    return desktop;
-}
-
 // Runs the job to its end. A job may finish inside start() (no store at all), so the wait
 // only begins when it has not.
 void RunToEnd(QKeychain::Job &job)
@@ -33,16 +25,10 @@ void RunToEnd(QKeychain::Job &job)
 
 SecretStore::~SecretStore() = default;
 
-SecretStore &SecretStore::Current()
+SecretStore &SecretStore::Default()
 {
-    return current ? *current : Desktop();
-}
-
-SecretStore *SecretStore::Replace(SecretStore *store)
-{
-    SecretStore *previous = current;
-    current = store;
-    return previous;
+    static KeychainStore desktop("Redezirivu Domusterra");
+    return desktop;
 }
 
 KeychainStore::KeychainStore(const QString &serviceName) : service(serviceName) {}

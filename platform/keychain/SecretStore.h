@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/replaceable/Replaceable.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,7 +9,7 @@
 // Where the programs keep a secret the user asked them to remember: the desktop's secret
 // store, never a plain file. Reached through SecretStore::Current(), so that a test can put
 // another one in its place.
-class SecretStore
+class SecretStore : public Replaceable<SecretStore>
 {
 public:
     virtual ~SecretStore();
@@ -19,9 +21,8 @@ public:
     // Forgets the secret under key; a key that holds nothing is no failure.
     virtual void Remove(const QString &key) = 0;
 
-    static SecretStore &Current();
-    // Puts store in place and returns the one it replaces; nullptr restores the desktop's.
-    static SecretStore *Replace(SecretStore *store);
+    // The desktop's own.
+    static SecretStore &Default();
 };
 
 // The desktop's secret store through QtKeychain, under one service name. Without a store

@@ -4,29 +4,12 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace
-{
-Launcher *current = nullptr;
+Launcher::~Launcher() = default;
 
-DesktopLauncher &Desktop()
+Launcher &Launcher::Default()
 {
     static DesktopLauncher desktop;
     return desktop;
-}
-}
-
-Launcher::~Launcher() = default;
-
-Launcher &Launcher::Current()
-{
-    return current ? *current : Desktop();
-}
-
-Launcher *Launcher::Replace(Launcher *launcher)
-{
-    Launcher *previous = current;
-    current = launcher;
-    return previous;
 }
 
 bool DesktopLauncher::StartProgram(const QString &path)

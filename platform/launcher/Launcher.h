@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/replaceable/Replaceable.h"
+
 #include <QString>
 
 // Starts programs and opens documents on the desktop. The programs reach it through
 // Launcher::Current(), so that a test can put a recording one in its place.
-class Launcher
+class Launcher : public Replaceable<Launcher>
 {
 public:
     virtual ~Launcher();
@@ -14,9 +16,8 @@ public:
     // Opens the file with the program the desktop associates with it; false when that failed.
     virtual bool OpenDocument(const QString &path) = 0;
 
-    static Launcher &Current();
-    // Puts launcher in place and returns the one it replaces; nullptr restores the desktop's.
-    static Launcher *Replace(Launcher *launcher);
+    // The desktop's own.
+    static Launcher &Default();
 };
 
 // The real one: QProcess::startDetached and QDesktopServices.
