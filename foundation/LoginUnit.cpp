@@ -53,16 +53,6 @@ void PrepareCredentialQuery(const QString &columns, const QString &userName, con
 }
 }
 
-void ClearLoginState()
-{
-    mainConfig->currentUserId = 0;
-    mainConfig->currentParentId = 0;
-    mainConfig->currentUserPath.clear();
-    // Nobody's rank, as after construction: not the Administrator's 0.
-    mainConfig->currentUserRank = -1;
-    mainConfig->currentUserName.clear();
-}
-
 TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName("LoginForm");

@@ -59,8 +59,5 @@ private:
 
 extern TLoginForm *LoginForm;
 
-// Forgets who is logged in: the login state as it is before any login.
-void ClearLoginState();
-
 // The name under which the remembered password is kept in the secret store.
 inline constexpr char rememberedPasswordKey[] = "Password";

@@ -111,6 +111,15 @@ bool QZMainConfig::FirstStart()
     });
 }
 
+void QZMainConfig::ClearLoginState()
+{
+    currentUserId = 0;
+    currentParentId = 0;
+    currentUserPath.clear();
+    currentUserRank = noUserRank;
+    currentUserName.clear();
+}
+
 void QZMainConfig::InitOptions()
 {
     // Sized by the rows read, not by an earlier count that a concurrent insert could outgrow.

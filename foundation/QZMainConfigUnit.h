@@ -37,6 +37,8 @@ public:
     bool FirstStart();
     // Loads the active rows of table options through db.
     void InitOptions();
+    // Forgets who is logged in: the login state as it is before any login.
+    void ClearLoginState();
     void InitContractThreads();
     // The first free worker slot, -1 when every slot is taken.
     int GetContractIndex();
@@ -52,10 +54,11 @@ public:
     QString sqlDateFormat;
     QString currentUserName;
     // Nobody logged in: no user and no rank, Administrator's (0) included.
+    static constexpr int noUserRank = -1;
     int currentUserId = 0;
     int currentParentId = 0;
     QString currentUserPath;
-    int currentUserRank = -1;
+    int currentUserRank = noUserRank;
     QList<ConfigRow> configRows;
     bool exitApplication = false;
     bool connectionFailed = false;

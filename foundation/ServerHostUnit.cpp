@@ -141,7 +141,7 @@ void TServerHostForm::QZShowModal()
         // The old identity is not carried over to another database: the user logs in anew.
         if (!reconnected)
             return;
-        ClearLoginState();
+        mainConfig->ClearLoginState();
         mainFormCtl->EmptyForm();
         MainForm->ApplyLoginState();
         LoginForm->QZShowModal();

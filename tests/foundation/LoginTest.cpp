@@ -70,7 +70,7 @@ private Q_SLOTS:
     void init()
     {
         prompt = std::make_unique<ScriptedPrompt>();
-        ClearLoginState();
+        mainConfig->ClearLoginState();
         mainConfig->exitApplication = false;
         world->WriteConfig(Config("", "false", "", "false"));
         SecretStore::Current().Remove(rememberedPasswordKey);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(!file.contains(QByteArray("zed pass").toBase64()));
 
         // The next showing offers both again.
-        ClearLoginState();
+        mainConfig->ClearLoginState();
         LoginForm->show();
         QCOMPARE(LoginForm->ComboBox1->currentText(), QString("Zed"));
         QCOMPARE(LoginForm->Edit1->text(), QString("zed pass"));

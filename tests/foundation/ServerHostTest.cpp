@@ -77,7 +77,7 @@ private Q_SLOTS:
     void init()
     {
         prompt = std::make_unique<ScriptedPrompt>();
-        ClearLoginState();
+        mainConfig->ClearLoginState();
         mainConfig->exitApplication = false;
         mainConfig->connectionFailed = false;
         mainConfig->optionRows.clear();
