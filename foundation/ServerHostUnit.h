@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/forms/ServerHostLayout.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 // The server-address dialog: the IPv4 address of the database server, saved into the
 // configuration file, then the configuration reloaded and the database object reconnected.
 // At start-up it comes before the login when the first connection failed; from the menu, a
 // successful change asks for a new login on the new server.
-class TServerHostForm : public QDialog
+class TServerHostForm : public QDialog, public ServerHostControls
 {
     Q_OBJECT
 
@@ -29,27 +27,12 @@ public:
     bool startUpMode = true;
     bool menuMode = false;
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label6;
-    QLineEdit *Edit1;
-    QLabel *Label3;
-    QLineEdit *Edit2;
-    QLabel *Label4;
-    QLineEdit *Edit3;
-    QLabel *Label5;
-    QLineEdit *Edit4;
-    QLabel *Label7;
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QLineEdit *> Edits() const;
     // Steps after the address is in the file; true when the dialog is to close.
     bool Reconnect();
 

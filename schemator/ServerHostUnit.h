@@ -1,11 +1,9 @@
 #pragma once
 
+#include "platform/forms/ServerHostLayout.h"
+
 #include <QDialog>
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace Schemator
 {
@@ -13,7 +11,7 @@ class TMainForm;
 
 // Asks for the server's IPv4 address when the tool has none or cannot connect to it, saves it
 // into the configuration file and connects through the main window. Leaving it ends the tool.
-class TServerHostForm : public QDialog
+class TServerHostForm : public QDialog, public ServerHostControls
 {
     Q_OBJECT
 
@@ -29,20 +27,6 @@ public:
     void SaveConfig();
 
     const QString configFile;
-
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label6;
-    QLineEdit *Edit1;
-    QLabel *Label3;
-    QLineEdit *Edit2;
-    QLabel *Label4;
-    QLineEdit *Edit3;
-    QLabel *Label5;
-    QLineEdit *Edit4;
-    QLabel *Label7;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn1;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -161,11 +161,20 @@ private Q_SLOTS:
         QCOMPARE(Shown(), parts);
     }
 
+    void partsAreSavedTrimmedAndTheDatabaseSelected_data()
+    {
+        QTest::addColumn<QStringList>("parts");
+        // Three characters at most fit into each edit.
+        QTest::newRow("blanks around") << QStringList{"127", "0 ", "\t0", " 1 "};
+        // Saved plain: the resolver would read a leading zero as octal.
+        QTest::newRow("leading zeros") << QStringList{"127", "000", "00", "001"};
+    }
+
     void partsAreSavedTrimmedAndTheDatabaseSelected()
     {
+        QFETCH(QStringList, parts);
         mainConfig->connectionFailed = true;
-        // Three characters at most fit into each edit.
-        StartupSteps::TypeAddress({"127", "0 ", "\t0", " 1 "});
+        StartupSteps::TypeAddress(parts);
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
         QVERIFY(world->ReadConfig().contains("<ServerHost attr1=\"127.0.0.1\" attr2=\"\"/>"));
