@@ -43,17 +43,6 @@ int RunScript(const QString &script, const QStringList &arguments = {})
     return step.exitStatus() == QProcess::NormalExit ? step.exitCode() : -1;
 }
 
-std::optional<int> FirstStart()
-{
-    RegistryKey key;
-    if (!key.Open(ProgramKey::Path, RegistryKey::Access::ReadOnly, false))
-        return std::nullopt;
-    try {
-        return key.ReadInteger(ProgramKey::FirstStart);
-    } catch (const ERegistryException &) {
-        return std::nullopt;
-    }
-}
 
 // A count over the server's catalogue for the database.
 int CountFor(const QString &sql, const QString &database)
@@ -116,7 +105,7 @@ private Q_SLOTS:
         // The private database server; it answers already, so it is left as it is.
         QCOMPARE(RunScript("dbserver.sh", {"start"}), 0);
         QCOMPARE(RunScript("firstrun.sh", {environment.ProgramFolder()}), 0);
-        QCOMPARE(FirstStart(), std::optional<int>(0));
+        QCOMPARE(TestRegistry::FirstStart(), std::optional<int>(0));
         QCOMPARE(StartupSteps::ReadFile(environment.ProgramFolder() + "Domusterra.config.XML"), StartupSteps::ConfigWithServerHost("127.0.0.1"));
 
         // The first start hands over to the setup tool and ends.
@@ -124,7 +113,7 @@ private Q_SLOTS:
 
         // The setup tool builds the database, records the first start and starts the program
         // again, which connects to the new database and waits at its login.
-        QTRY_COMPARE_WITH_TIMEOUT(FirstStart(), std::optional<int>(1), setupTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(TestRegistry::FirstStart(), std::optional<int>(1), setupTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(programs.Running("Schemator").isEmpty(), stepTimeout);
         QCOMPARE(Tables(database.Name()), 20);
         QTRY_COMPARE_WITH_TIMEOUT(programs.Running("Domusterra").size(), 1, stepTimeout);
@@ -134,7 +123,7 @@ private Q_SLOTS:
 
         // The command again: the recorded first start stays, and the program just starts.
         QCOMPARE(RunScript("firstrun.sh", {environment.ProgramFolder()}), 0);
-        QCOMPARE(FirstStart(), std::optional<int>(1));
+        QCOMPARE(TestRegistry::FirstStart(), std::optional<int>(1));
         QVERIFY(programs.Start("Domusterra"));
         QTRY_VERIFY_WITH_TIMEOUT(ConnectionsTo(database.Name()) > 0, stepTimeout);
         QVERIFY(programs.Running("Schemator").isEmpty());
@@ -180,7 +169,7 @@ private Q_SLOTS:
         if (before.isValid())
             TestRegistry::Store("FirstStart", before.toInt());
         QCOMPARE(RunScript("firstrun.sh", {environment.ProgramFolder()}), 0);
-        QCOMPARE(FirstStart(), std::optional<int>(after));
+        QCOMPARE(TestRegistry::FirstStart(), std::optional<int>(after));
         // The key stays one the programs may write: the setup tool records the finished setup there.
         RegistryKey key;
         QVERIFY(key.Open(ProgramKey::Path, RegistryKey::Access::ReadWrite, false));

@@ -1,3 +1,4 @@
+#include "platform/registry/RegistryKey.h"
 #include "schemator/QZDomusterraUnit.h"
 #include "tests/schemator/ToolWorld.h"
 #include "tests/support/OrdinaryUser.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/registry/RegistryKey.h"
 #include "schemator/MainUnit.h"
 #include "schemator/ServerHostUnit.h"
 #include "platform/xml/ConfigDocument.h"
@@ -9,6 +8,7 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,18 +57,7 @@ struct ToolWorld
         return ConfigDocument::Load(ConfigPath()).LastChildFirstAttribute("ServerHost");
     }
 
-    // The recorded first start, or nothing when the key or the value is missing.
-    static std::optional<int> FirstStart()
-    {
-        RegistryKey key;
-        if (!key.Open(ProgramKey::Path, RegistryKey::Access::ReadOnly, false))
-            return std::nullopt;
-        try {
-            return key.ReadInteger(ProgramKey::FirstStart);
-        } catch (const ERegistryException &) {
-            return std::nullopt;
-        }
-    }
+    static std::optional<int> FirstStart() { return TestRegistry::FirstStart(); }
 
     int TableCount() const
     {

@@ -28,4 +28,16 @@ void SetReadOnly(bool readOnly)
         QFile::setPermissions(folder + "/" + file, read | write);
     QFile::setPermissions(folder, read | traverse | write);
 }
+
+std::optional<int> FirstStart()
+{
+    RegistryKey key;
+    if (!key.Open(ProgramKey::Path, RegistryKey::Access::ReadOnly, false))
+        return std::nullopt;
+    try {
+        return key.ReadInteger(ProgramKey::FirstStart);
+    } catch (const ERegistryException &) {
+        return std::nullopt;
+    }
+}
 }
