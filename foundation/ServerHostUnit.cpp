@@ -9,6 +9,7 @@
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/IPv4.h"
 #include "platform/xml/ConfigDocument.h"
 
 #include <QCoreApplication>
@@ -92,7 +93,7 @@ void TServerHostForm::SaveConfig()
         return;
     }
     for (QString &part : parts) {
-        const int value = ServerHostAddressPart(part);
+        const int value = IPv4Part(part);
         if (value < 0) {
             Prompt::ShowMessage("Please correct the IP address, only numbers are allowed.");
             return;

@@ -3,6 +3,7 @@
 #include "foundation/EQZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/IPv4.h"
 #include "platform/xml/ConfigDocument.h"
 #include "schemator/MainUnit.h"
 #include "schemator/QZStringUnit.h"
@@ -105,7 +106,7 @@ QString TServerHostForm::CheckedAddress()
         }
     }
     for (QString &part : parts) {
-        const int value = ServerHostAddressPart(part);
+        const int value = IPv4Part(part);
         if (value < 0) {
             Prompt::ShowMessage("Please correct the IP address, only numbers are allowed.");
             return QString();

@@ -1,6 +1,7 @@
 #include "platform/ado/AdoConnection.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -26,11 +27,9 @@ bool IsIPv4(const QString &host)
     const QStringList parts = host.split('.');
     if (parts.size() != 4)
         return false;
-    for (const QString &part : parts) {
-        bool ok = false;
-        if (part.isEmpty() || part.size() > 3 || part.toInt(&ok) > 255 || !ok)
+    for (const QString &part : parts)
+        if (IPv4Part(part) < 0)
             return false;
-    }
     return true;
 }
 

@@ -100,13 +100,3 @@ QList<QLineEdit *> ServerHostControls::AddressEdits() const
     return {Edit1, Edit2, Edit3, Edit4};
 }
 
-int ServerHostAddressPart(const QString &trimmedText)
-{
-    if (trimmedText.isEmpty() || trimmedText.size() > 3)
-        return -1;
-    for (const QChar c : trimmedText)
-        if (c < u'0' || c > u'9')
-            return -1;
-    const int value = trimmedText.toInt();
-    return value <= 255 ? value : -1;
-}

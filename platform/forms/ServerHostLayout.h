@@ -33,6 +33,3 @@ struct ServerHostControls
     QList<QLineEdit *> AddressEdits() const;
 };
 
-// One trimmed part of a dotted IPv4 address: its value when it is one to three decimal digits
-// from 0 to 255, else -1.
-int ServerHostAddressPart(const QString &trimmedText);
