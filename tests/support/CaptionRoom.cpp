@@ -48,9 +48,11 @@ public:
         if (auto *label = qobject_cast<QLabel *>(widget))
             Label(label);
         else if (auto *button = qobject_cast<QPushButton *>(widget))
-            PushButton(button);
-        else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget))
-            Indicator(static_cast<QAbstractButton *>(widget));
+            Button(button, QStyle::SE_PushButtonContents);
+        else if (auto *check = qobject_cast<QCheckBox *>(widget))
+            Button(check, QStyle::SE_CheckBoxContents);
+        else if (auto *radio = qobject_cast<QRadioButton *>(widget))
+            Button(radio, QStyle::SE_RadioButtonContents);
         else if (auto *box = qobject_cast<QGroupBox *>(widget))
             GroupBox(box);
         else if (auto *bar = qobject_cast<QTabBar *>(widget))
@@ -126,29 +128,16 @@ private:
         Compare(label, label->text(), TextSize(label, label->text()), room);
     }
 
-    void PushButton(QPushButton *button)
+    // contents: the style's element for the room of the button's label.
+    void Button(QAbstractButton *button, QStyle::SubElement contents)
     {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
         option.icon = button->icon();
         option.iconSize = button->iconSize();
-        if (button->autoDefault())
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->autoDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QSize text = TextSize(button, button->text());
-        Compare(button, button->text(), {text.width() + IconRoom(option.icon, option.iconSize), text.height()}, room);
-    }
-
-    void Indicator(QAbstractButton *button)
-    {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
-        const auto contents = qobject_cast<QCheckBox *>(button) ? QStyle::SE_CheckBoxContents
-                                                                : QStyle::SE_RadioButtonContents;
         const QRect room = button->style()->subElementRect(contents, &option, button);
         const QSize text = TextSize(button, button->text());
         Compare(button, button->text(), {text.width() + IconRoom(option.icon, option.iconSize), text.height()}, room);
