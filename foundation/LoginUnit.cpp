@@ -6,6 +6,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/keychain/SecretStore.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/xml/ConfigDocument.h"
@@ -59,7 +60,6 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
     setWindowTitle("Login");
     // No system menu and no close box: the ways out are Login, Exit and Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setFixedSize(310, 122);
 
     Label1 = new QLabel("User Name", this);
     Label1->setObjectName("Label1");
@@ -97,6 +97,7 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons, 3, 0, 1, 2);
+    WindowFit::FixSize(*this, {310, 122});
 
     for (QWidget *input : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(Edit1),
                            static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(CheckBox2)})

@@ -8,6 +8,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/IPv4.h"
 #include "platform/xml/ConfigDocument.h"
@@ -30,7 +31,7 @@ TServerHostForm::TServerHostForm(QWidget *parent) : QDialog(parent)
     BuildServerHostControls(*this);
     // No system menu and no close box: the ways out are Save, Exit and Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setFixedSize(274, 98);
+    WindowFit::FixSize(*this, {274, 98});
 
     for (QLineEdit *edit : AddressEdits())
         edit->installEventFilter(this);

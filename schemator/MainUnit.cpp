@@ -1,6 +1,7 @@
 #include "schemator/MainUnit.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/process/ProcessList.h"
 #include "platform/registry/RegistryKey.h"
@@ -123,7 +124,7 @@ TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
 
-    setFixedSize(413, 167);
+    WindowFit::FixSize(*this, {413, 167});
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

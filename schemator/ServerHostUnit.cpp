@@ -1,6 +1,7 @@
 #include "schemator/ServerHostUnit.h"
 
 #include "foundation/EQZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
@@ -26,7 +27,7 @@ TServerHostForm::TServerHostForm(TMainForm &form)
     setTabOrder(Edit4, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
 
-    setFixedSize(274, 97);
+    WindowFit::FixSize(*this, {274, 97});
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

@@ -92,7 +92,9 @@ private Q_SLOTS:
         ToolWorld<> world;
         TMainForm form({});
         QCOMPARE(form.windowTitle(), QString("Schemator"));
-        QCOMPARE(form.size(), QSize(413, 167));
+        // Drawn at 413 x 167, wider where the desktop's font needs it; never resizable.
+        QVERIFY(form.width() >= 413 && form.height() >= 167);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(form.Label1->text(), QString("Please do not close this program until will finish."));
         QCOMPARE(form.Label2->text(), QString("Connecting to the server"));

@@ -40,7 +40,9 @@ private Q_SLOTS:
         TMainForm form({});
         TServerHostForm dialog(form);
         QCOMPARE(dialog.windowTitle(), QString("Server Host Configuration"));
-        QCOMPARE(dialog.size(), QSize(274, 97));
+        // Drawn at 274 x 97, wider where the desktop's font needs it; never resizable.
+        QVERIFY(dialog.width() >= 274 && dialog.height() >= 97);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog.Label1->text(), QString("Your server host is incorrect."));
         QCOMPARE(dialog.Label2->text(), QString("Please set the server host."));
