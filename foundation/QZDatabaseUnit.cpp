@@ -1,6 +1,7 @@
 #include "foundation/QZDatabaseUnit.h"
 
 #include "foundation/QZGuard.h"
+#include "platform/ado/SchemaLookup.h"
 #include "platform/settings/Settings.h"
 
 QZDatabase *db = nullptr;
@@ -152,27 +153,16 @@ bool QZDatabase::MySqlCloseConnection()
 
 bool QZDatabase::DatabaseExists(const QString &name)
 {
-    return QZGuard::RunByKind(scope + "DatabaseExists", false, [&] {
-        // The name is pasted into the statement: nothing but a plain name may pass.
-        if (!IsPlainIdentifier(name))
-            throw Exception("\"" + name + "\" is not a plain database name.");
-        TADOQuery *main = Existing(query);
-        main->SQL->Clear();
-        main->SQL->Add("SHOW DATABASES LIKE '" + name + "'");
-        main->Open();
-        bool exists = false;
-        if (DSRecordCount() > 0) {
-            DSFirst();
-            exists = DSGetString("Database (" + name + ")") == name;
-        }
-        main->Close();
-        return exists;
-    });
+    return QZGuard::RunByKind(scope + "DatabaseExists", false,
+                              [&] { return SchemaLookup::DatabaseExists(*Existing(query), name); });
 }
 
 bool QZDatabase::SelectDatabase(const QString &name)
 {
     return QZGuard::RunByKind(scope + "SelectDatabase", false, [&] {
+        // The name is pasted into the statement: nothing but a plain name may pass.
+        if (!IsPlainIdentifier(name))
+            throw Exception("\"" + name + "\" is not a plain database name.");
         if (!DatabaseExists(name))
             return false;
         Existing(command)->SetCommandText("USE `" + name + "`");

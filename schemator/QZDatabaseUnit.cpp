@@ -1,5 +1,6 @@
 #include "schemator/QZDatabaseUnit.h"
 
+#include "platform/ado/SchemaLookup.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
@@ -89,40 +90,22 @@ void QZDatabase::Execute(const QString &statement)
     command->Execute();
 }
 
-void QZDatabase::OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters)
+void QZDatabase::OpenQuery(const QString &statement)
 {
     query->Close();
     query->SQL->Clear();
     query->SQL->Add(statement);
-    for (const auto &[name, value] : parameters)
-        query->Parameters->ParamByName(name)->Value = value;
     query->Open();
 }
 
 bool QZDatabase::DatabaseExists(const QString &database)
 {
-    OpenQuery("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database",
-              {{"p_database", database}});
-    return AnyRowHolds("SCHEMA_NAME", database);
+    return SchemaLookup::DatabaseExists(*query, database);
 }
 
 bool QZDatabase::TableExists(const QString &database, const QString &table)
 {
-    OpenQuery("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
-              "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table",
-              {{"p_database", database}, {"p_table", table}});
-    return AnyRowHolds("TABLE_NAME", table);
-}
-
-// The server may compare names without regard to letter case; the answer counts only an
-// exact match.
-bool QZDatabase::AnyRowHolds(const QString &field, const QString &value)
-{
-    bool found = false;
-    for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString(field) == value;
-    query->Close();
-    return found;
+    return SchemaLookup::TableExists(*query, database, table);
 }
 
 void QZDatabase::CreateDatabase(const QString &database)

@@ -3,7 +3,6 @@
 #include "platform/ado/Ado.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -59,8 +58,7 @@ public:
 
 private:
     void Execute(const QString &statement);
-    void OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters = {});
-    bool AnyRowHolds(const QString &field, const QString &value);
+    void OpenQuery(const QString &statement);
     void CreateObjects();
 };
 }

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void unreachableServer();
     void refusedLoginKeepsTheAccountOutOfTheLog();
     void sessionSettings();
-    void databaseExists();
+    void databaseExistsExactly();
     void missingDatabaseLogsNothingAndSelectsNothing();
     void oddDatabaseNamesAreNotPasted_data();
     void oddDatabaseNamesAreNotPasted();
@@ -258,11 +259,27 @@ void QZDatabaseTest::sessionSettings()
     QCOMPARE(database->connection->CommandTimeout, 10);
 }
 
-void QZDatabaseTest::databaseExists()
+void QZDatabaseTest::databaseExistsExactly()
 {
+    const QString name = scratch->Name();
+    const qsizetype underscore = name.lastIndexOf('_');
+    // A neighbour that the name matches as a LIKE pattern, and that the server lists before it.
+    const QString neighbour = QString(name).replace(underscore, 1, "0");
+    scratch->Exec("CREATE DATABASE `" + neighbour + "`");
+    const auto dropNeighbour = qScopeGuard(
+        [&] { QSqlQuery(scratch->Connection()).exec("DROP DATABASE IF EXISTS `" + neighbour + "`"); });
+
     QVERIFY(database->MySqlConnect(""));
-    QVERIFY(database->DatabaseExists(scratch->Name()));
-    QVERIFY(!database->DatabaseExists(scratch->Name().toUpper()));
+    const QList<QPair<QString, bool>> cases{
+        {name, true},
+        {neighbour, true},
+        {QString(name).replace(underscore + 1, 1, "_"), false},
+        {name.toUpper(), false},
+        {"dttest%", false},
+        {"x' OR '1'='1", false},
+    };
+    for (const auto &[lookedUp, exists] : cases)
+        QVERIFY2(database->DatabaseExists(lookedUp) == exists, qPrintable(lookedUp));
     QVERIFY(!database->query->Active());
     QVERIFY(log->Lines().isEmpty());
 }
@@ -292,13 +309,14 @@ void QZDatabaseTest::oddDatabaseNamesAreNotPasted()
     QFETCH(QString, name);
     ConnectToScratch();
     const QString commandBefore = database->command->CommandText();
-    const QString queryBefore = database->query->SQL->Text();
+    // The look-up binds the name: it is simply not found.
     QVERIFY(!database->DatabaseExists(name));
+    QVERIFY(name.isEmpty() || !database->query->SQL->Text().contains(name));
+    QVERIFY(log->Lines().isEmpty());
     QVERIFY(!database->SelectDatabase(name));
     QCOMPARE(database->command->CommandText(), commandBefore);
-    QCOMPARE(database->query->SQL->Text(), queryBefore);
-    QVERIFY(!log->Lines().isEmpty());
-    QVERIFY2(log->Lines().first().startsWith("QZDatabase::DatabaseExists :: Exception -> "), qPrintable(log->Lines().first()));
+    QCOMPARE(log->Lines().size(), 1);
+    QVERIFY2(log->Lines().first().startsWith("QZDatabase::SelectDatabase :: Exception -> "), qPrintable(log->Lines().first()));
 }
 
 void QZDatabaseTest::walksRows()
