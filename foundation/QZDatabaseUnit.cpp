@@ -2,7 +2,6 @@
 
 #include "foundation/QZGuard.h"
 #include "platform/ado/SchemaLookup.h"
-#include "platform/settings/Settings.h"
 
 QZDatabase *db = nullptr;
 
@@ -27,9 +26,7 @@ TField *FieldOf(TDataSource *source, const QString &fieldName)
 // The connection string of the system's account, with the database and host as given.
 QString ConnectionString(const QString &databaseName, const QString &host)
 {
-    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + host + ";DATABASE=" + databaseName
-           + ";USER=" + Settings::DatabaseUser() + ";PASSWORD=" + Settings::DatabasePassword()
-           + ";PORT=" + QString::number(Settings::DatabasePort()) + ";OPTION=8;";
+    return ConnectionParameters::ServiceAccount(host, databaseName).ConnectionString();
 }
 
 QString TextOrEmpty(const QVariant &value)

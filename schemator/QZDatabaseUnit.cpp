@@ -2,7 +2,6 @@
 
 #include "platform/ado/SchemaLookup.h"
 #include "platform/errors/Exception.h"
-#include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
 namespace Schemator
@@ -28,9 +27,7 @@ void QZDatabase::Free()
 
 QString QZDatabase::GetMySqlConnectionString(const QString &address) const
 {
-    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + address + ";DATABASE=mysql;USER=" + Settings::DatabaseUser()
-           + ";PASSWORD=" + Settings::DatabasePassword() + ";PORT=" + QString::number(Settings::DatabasePort())
-           + ";OPTION=8;";
+    return ConnectionParameters::ServiceAccount(address, "mysql").ConnectionString();
 }
 
 bool QZDatabase::MySqlConnect(const QString &address)
@@ -42,10 +39,11 @@ bool QZDatabase::MySqlConnect(const QString &address)
     }
     host = address;
     connection = std::make_unique<TADOConnection>();
-    connection->ConnectionString = GetMySqlConnectionString(host);
     connection->LoginPrompt = false;
     connection->CommandTimeout = 10;
     try {
+        // An address that would bring pairs of its own is refused here, before any connection.
+        connection->ConnectionString = GetMySqlConnectionString(host);
         connection->Open();
         CreateObjects();
     } catch (const EOleException &) {

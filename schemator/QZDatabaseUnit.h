@@ -22,6 +22,7 @@ public:
     QZDatabase &operator=(const QZDatabase &) = delete;
 
     void Free();
+    // Throws EOleException for an address that holds ';', '{', '}' or '='.
     QString GetMySqlConnectionString(const QString &address) const;
     // False when the server refused or could not be reached; the connection then stays closed.
     bool MySqlConnect(const QString &address);

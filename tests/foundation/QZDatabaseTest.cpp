@@ -1,8 +1,10 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZDebugUnit.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/TemporaryAccount.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void refusedLoginKeepsTheAccountOutOfTheLog();
     void sessionSettings();
     void databaseExistsExactly();
+    void injectedHostReachesNoOtherListener();
+    void passwordWithPairCharactersLogsIn();
     void missingDatabaseLogsNothingAndSelectsNothing();
     void oddDatabaseNamesAreNotPasted_data();
     void oddDatabaseNamesAreNotPasted();
@@ -281,6 +285,27 @@ void QZDatabaseTest::databaseExistsExactly()
     for (const auto &[lookedUp, exists] : cases)
         QVERIFY2(database->DatabaseExists(lookedUp) == exists, qPrintable(lookedUp));
     QVERIFY(!database->query->Active());
+    QVERIFY(log->Lines().isEmpty());
+}
+
+void QZDatabaseTest::injectedHostReachesNoOtherListener()
+{
+    DecoyListener decoy;
+    QCOMPARE(database->GetMySqlConnectionString(decoy.InjectedAddress()), QString("0"));
+    QVERIFY(!database->MySqlConnect(decoy.InjectedAddress()));
+    QVERIFY(!database->connection->Connected());
+    QVERIFY(!decoy.Reached());
+}
+
+void QZDatabaseTest::passwordWithPairCharactersLogsIn()
+{
+    TemporaryAccount account("p;w={x}}y");
+    if (!account.Created())
+        QSKIP("the private server's administrator is out of reach: no account can be made");
+    QVERIFY(database->MySqlConnect("127.0.0.1"));
+    SetText(database->query, "SELECT CURRENT_USER() AS account");
+    database->query->Open();
+    QVERIFY(database->DSGetString("account").startsWith(account.User() + "@"));
     QVERIFY(log->Lines().isEmpty());
 }
 
