@@ -74,7 +74,7 @@ QString BracedValue(const QString &text, qsizetype &at, const QString &key)
     throw EOleException("The value of \"" + key + "\" in the connection string has no closing brace.");
 }
 
-// "KEY=value" pairs separated by ';', the key upper-cased. Blank pieces (after the last ';')
+// "KEY=value" pairs separated by ';', the key upper-cased. Blank segments (after the last ';')
 // carry nothing.
 QList<QPair<QString, QString>> SplitPairs(const QString &text)
 {
@@ -88,7 +88,7 @@ QList<QPair<QString, QString>> SplitPairs(const QString &text)
         const QString key = text.mid(at, equals - at).trimmed().toUpper();
         if (equals == n || text.at(equals) == ';') {
             if (!key.isEmpty())
-                throw EOleException("A part of the connection string is no \"KEY=value\" pair.");
+                throw EOleException("A segment of the connection string is no \"KEY=value\" pair.");
             at = equals + 1;
             continue;
         }

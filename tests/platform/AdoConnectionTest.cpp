@@ -72,13 +72,13 @@ void AdoConnectionTest::unsafePairsAreRefused_data()
     QTest::newRow("port") << "SERVER=127.0.0.1;PORT=1;PORT=13306;";
     QTest::newRow("server") << "SERVER=127.0.0.2;SERVER=127.0.0.1;";
     QTest::newRow("unknown key") << "SERVER=127.0.0.1;OPTION=8;OPTION=3;";
-    // Pieces that are no clean pair.
+    // Segments that are no clean pair.
     QTest::newRow("'=' in a value") << "SERVER=127.0.0.1;USER=a=b;";
     QTest::newRow("'{' inside a value") << "SERVER=127.0.0.1;USER=a{b;";
     QTest::newRow("'}' in a value") << "SERVER=127.0.0.1;USER=ab};";
     QTest::newRow("brace not closed") << "SERVER=127.0.0.1;PASSWORD={abc;";
     QTest::newRow("text after the brace") << "SERVER=127.0.0.1;PASSWORD={abc}d;";
-    QTest::newRow("piece without '='") << "SERVER=127.0.0.1;root;";
+    QTest::newRow("segment without '='") << "SERVER=127.0.0.1;root;";
     QTest::newRow("empty key") << "SERVER=127.0.0.1;=x;";
 }
 
