@@ -29,6 +29,8 @@ namespace
 const QString fillScope = "TLoginForm::FillLoginForm";
 const QString logInScope = "TLoginForm::LogIn";
 const QString savingFailed = "Unable to save the configuration file.";
+const QString outsideLatin1 = "The user name and the password can hold only Western European (latin1) characters."
+                              "\nPlease try again.";
 
 enum class Outcome { LoggedIn, Refused, Failed };
 
@@ -176,6 +178,12 @@ void TLoginForm::LogIn()
         SaveChoices(userName, CheckBox1->isChecked(), CheckBox2->isChecked());
 
         const Outcome outcome = QZGuard::Run(logInScope, Outcome::Failed, [&] {
+            // The users table is latin1: such a name or password could never match, and the
+            // data layer would refuse to send it.
+            if (!FitsLatin1(userName) || !FitsLatin1(password)) {
+                Prompt::ShowMessage(outsideLatin1);
+                return Outcome::Refused;
+            }
             if (!CheckCredentials(userName, password)) {
                 Prompt::ShowMessage("The user name or the password is incorect.\nPlease try again.");
                 return Outcome::Refused;

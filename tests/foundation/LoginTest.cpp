@@ -21,6 +21,8 @@
 namespace
 {
 const QString refused = "The user name or the password is incorect.\nPlease try again.";
+const QString outsideLatin1 = "The user name and the password can hold only Western European (latin1) characters."
+                              "\nPlease try again.";
 
 QByteArray Config(const QString &name, const QString &nameFlag, const QString &password, const QString &passwordFlag)
 {
@@ -164,6 +166,8 @@ private Q_SLOTS:
         QTest::newRow("password of another agent") << "Zed" << "ghost" << refused;
         QTest::newRow("empty name") << "" << "zed pass" << "Please insert the Username.";
         QTest::newRow("blank name") << "   " << "zed pass" << "Please insert the Username.";
+        QTest::newRow("name outside latin1") << QString::fromUtf8("Zed \u0416") << "zed pass" << outsideLatin1;
+        QTest::newRow("password outside latin1") << "Zed" << QString::fromUtf8("zed pass \u20ac\u03b1") << outsideLatin1;
     }
 
     void refusals()

@@ -10,6 +10,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/xml/ConfigDocument.h"
 #include "tests/foundation/StartupSteps.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/SchemaFixture.h"
@@ -173,6 +174,15 @@ private Q_SLOTS:
         QVERIFY(mainConfig->exitApplication);
         QVERIFY(!MainForm->isVisible());
         QCOMPARE(prompt->Texts(), QStringList{messageC});
+    }
+
+    void anAddressWithPairsOfItsOwnReachesNothing()
+    {
+        DecoyListener decoy;
+        QCOMPARE(StartOn(MissingDatabase(), decoy.InjectedAddress()), QZStartup::Road::MessageLoop);
+        QCOMPARE(prompt->Texts(), QStringList{messageC});
+        QVERIFY(mainConfig->connectionFailed);
+        QVERIFY(!decoy.Reached());
     }
 
     void anUnreachableServerThenAGoodAddressLeadsToTheLogin()

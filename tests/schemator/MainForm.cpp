@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "schemator/QZDomusterraUnit.h"
 #include "tests/schemator/ToolWorld.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/RunningCopies.h"
 #include "tests/support/TestRegistry.h"
@@ -247,6 +248,21 @@ private Q_SLOTS:
         QCOMPARE(world.TableCount(), 20);
         QCOMPARE(ToolWorld<>::FirstStart(), std::optional<int>(1));
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
+    }
+
+    // An address that brings pairs of its own is refused before any connection is tried.
+    void anAddressWithPairsOfItsOwnReachesNothing()
+    {
+        DecoyListener decoy;
+        ToolWorld<> world;
+        world.WriteServerHost(decoy.InjectedAddress());
+        TMainForm form({});
+        TServerHostForm dialog(form);
+        form.show();
+        QTRY_VERIFY(dialog.isVisible());
+        QCOMPARE(form.Label2->text(), "Connection failed for HOST \"" + decoy.InjectedAddress() + "\"");
+        QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
+        QVERIFY(!decoy.Reached());
     }
 
     // The whole run on a server without the database: every change reaches the window in
