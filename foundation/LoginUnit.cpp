@@ -175,6 +175,9 @@ void TLoginForm::LogIn()
         SaveChoices(userName, CheckBox1->isChecked(), CheckBox2->isChecked());
 
         const Outcome outcome = QZGuard::Run(logInScope, Outcome::Failed, [&] {
+            // A connection that failed at start has no statements to run.
+            if (!Connected())
+                throw EOleException("Operation is not allowed when the object is closed.");
             if (!CheckCredentials(userName, password)) {
                 Prompt::ShowMessage("The user name or the password is incorect.\nPlease try again.");
                 return Outcome::Refused;
