@@ -184,6 +184,9 @@ void TLoginForm::LogIn()
                 Prompt::ShowMessage(outsideLatin1);
                 return Outcome::Refused;
             }
+            // A connection that failed at start has no statements to run.
+            if (!Connected())
+                throw EOleException("Operation is not allowed when the object is closed.");
             if (!CheckCredentials(userName, password)) {
                 Prompt::ShowMessage("The user name or the password is incorect.\nPlease try again.");
                 return Outcome::Refused;

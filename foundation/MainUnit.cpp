@@ -231,7 +231,6 @@ void AttachPopup(QWidget *widget, QMenu *menu)
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("MainForm");
-    setWindowTitle(applicationTitle);
     // The window hides into the tray: it ends the program itself when it closes (FormClose),
     // and a dialog closed while it is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -254,6 +253,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BuildMainMenu();
     BuildTray();
     WireWindow();
+    // Nobody is logged in yet: the program's title and no commands.
     ApplyLoginState();
 
     // Client area 772 x 526 under the menu; never smaller than the frame of 780 x 560 allows,
@@ -1029,6 +1029,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::ApplyLoginState()
 {
     const bool loggedIn = mainConfig && mainConfig->currentUserId != 0;
+    // The caption names the user only while he is logged in.
+    setWindowTitle(loggedIn ? "Manage Domusterra >>> Loged in as " + mainConfig->currentUserName : applicationTitle);
     PageControl1->setEnabled(loggedIn);
     MMDomusterra->menuAction()->setEnabled(loggedIn);
     MMTransactions->menuAction()->setEnabled(loggedIn);

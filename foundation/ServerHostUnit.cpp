@@ -105,7 +105,8 @@ void TServerHostForm::SaveConfig()
 
     try {
         ConfigDocument document = ConfigDocument::Load(path);
-        document.SetElementAttribute("ServerHost", "attr1", parts.join('.'));
+        // The element that the configuration is read from, so that the address saved is the one used.
+        document.SetLastChildAttribute("ServerHost", "attr1", parts.join('.'));
         document.Save(path);
     } catch (const EDOMParseError &) {
         // The message says the program ends, so it does.
@@ -151,6 +152,12 @@ void TServerHostForm::ExitApp()
     });
 }
 
+void TServerHostForm::reject()
+{
+    ExitApp();
+    QDialog::reject();
+}
+
 void TServerHostForm::FormCreate()
 {
     QZGuard::RunVoid("TServerHostForm::FormCreate", [this] {
@@ -173,18 +180,6 @@ void TServerHostForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TServerHostForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        QZGuard::RunVoid("TServerHostForm::FormKeyDown", [this] {
-            ExitApp();
-            done(Rejected);
-        });
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TServerHostForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -199,10 +194,7 @@ bool TServerHostForm::eventFilter(QObject *watched, QEvent *event)
 
 void TServerHostForm::BitBtn1Click()
 {
-    QZGuard::RunVoid("TServerHostForm::BitBtn1Click", [this] {
-        ExitApp();
-        done(Rejected);
-    });
+    reject();
 }
 
 void TServerHostForm::BitBtn2Click()

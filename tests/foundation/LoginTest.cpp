@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -395,10 +396,25 @@ private Q_SLOTS:
         QCOMPARE(mainConfig->currentUserId, 0);
     }
 
+    void withoutAConnectionNobodyGetsIn_data()
+    {
+        QTest::addColumn<bool>("everConnected");
+        QTest::newRow("closed") << true;
+        // As after a failed connection at start: no statement objects exist at all.
+        QTest::newRow("never made") << false;
+    }
+
     void withoutAConnectionNobodyGetsIn()
     {
+        QFETCH(bool, everConnected);
         LoginForm->hide();
         db->MySqlCloseConnection();
+        QZDatabase neverConnected;
+        QZDatabase *const kept = everConnected ? db : std::exchange(db, &neverConnected);
+        const auto restore = qScopeGuard([this, kept] {
+            db = kept;
+            QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
+        });
         LogCapture log;
         LoginForm->show();
         QCOMPARE(LoginForm->ComboBox1->count(), 0);
@@ -406,7 +422,6 @@ private Q_SLOTS:
         QVERIFY(log.Lines().join('\n').contains("TLoginForm::LogIn :: Exception 2 -> "));
         QCOMPARE(mainConfig->currentUserId, 0);
         QVERIFY(!LoginForm->isVisible());
-        QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
     }
 
     // A login that failed on the way leaves no operable window: the dialog comes again until
