@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The text of a PDF file as pdftotext reads it, page by page in layout order (a table row stays
+// on one line); empty when the file cannot be read. Fails the test when pdftotext cannot run.
+QString PdfText(const QString &path);
