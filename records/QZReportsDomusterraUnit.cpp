@@ -53,10 +53,12 @@ const QString liveProductHeader =
     "CHAR), '0', 'Seller'), '1', 'Buyer'), '2', 'Offer for Rent'), '3', 'Ask to Rent')) AS p_type, "
     "TRIM(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(CAST(`products`.`transaction_type` AS CHAR), '0', 'None'), '1', "
     "'Sell'), '2', 'Buy'), '3', 'Offer for Rent'), '4', 'Ask to Rent')) AS p_transaction_type, ";
-// The archived header's five values travel as bound texts.
+// The archived header's five values travel as bound texts. A bare parameter as a column has no
+// length the client can size its buffer by: each is cast to the 64 characters of a product name.
 const QString archivedProductHeader =
-    "SELECT :h_product_name AS p_product_name, :h_active AS p_active, :h_public AS p_public, :h_type AS p_type, "
-    ":h_transaction_type AS p_transaction_type, ";
+    "SELECT CAST(:h_product_name AS CHAR(64)) AS p_product_name, CAST(:h_active AS CHAR(64)) AS p_active, "
+    "CAST(:h_public AS CHAR(64)) AS p_public, CAST(:h_type AS CHAR(64)) AS p_type, "
+    "CAST(:h_transaction_type AS CHAR(64)) AS p_transaction_type, ";
 // %1 the details table, %2 the owner table.
 const QString productDetailsFields =
     "%1.`country`           AS pd_country, %1.`state`             AS pd_state, "

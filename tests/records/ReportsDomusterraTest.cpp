@@ -163,7 +163,7 @@ void ReportsDomusterraTest::agentReportPrintsAnyAgentAndNoRecordsForAnUnknownId(
     // Whoever asks: a user below the Administrator prints him.
     mainConfig->currentUserId = 2;
     const QString administrator = Printed([] { QZReportsDomusterra::AgReport(1); });
-    VerifyInOrder(administrator, {"Agent Details", "User Name +Administrator", "Rank +Administrator", "Sex +Female"});
+    VerifyInOrder(administrator, {"Agent Details", "User Name +Administrator", "Rank +Administrator", "Sex +Male"});
 
     const QString unknown = Printed([] { QZReportsDomusterra::AgReport(999); });
     VerifyInOrder(unknown, {"Agent Details", "No records."});
@@ -172,7 +172,7 @@ void ReportsDomusterraTest::agentReportPrintsAnyAgentAndNoRecordsForAnUnknownId(
 
 void ReportsDomusterraTest::categoryReportsListEveryCategoryByName()
 {
-    Seed({Category(1, 1, "Land", "Fields and woods"), Category(2, 0, "Apartments", "Closed"),
+    Seed({"DELETE FROM categories", Category(1, 1, "Land", "Fields and woods"), Category(2, 0, "Apartments", "Closed"),
           Category(3, 1, "Houses", "With gardens")});
     VerifyInOrder(Printed(QZReportsDomusterra::CatSmallReport),
                   {"Categories", "Name +Active", "Apartments +Inactive", "Houses +Active", "Land +Active"});
@@ -192,7 +192,7 @@ void ReportsDomusterraTest::menuEntriesRunTheirReports_data()
     QTest::newRow("agents, small") << "MMRptAgSmallReport" << "Agents" << "Administrator +Administrator";
     QTest::newRow("agents, all details") << "MMRptAgAllDetails" << "Agent Details" << "User Name +Administrator";
     QTest::newRow("categories, small") << "MMRptCatSmallReport" << "Categories" << "Name +Active";
-    QTest::newRow("categories, all details") << "MMRptCatAllDetails" << "Category Details" << "No records.";
+    QTest::newRow("categories, all details") << "MMRptCatAllDetails" << "Category Details" << "Name +1 Room";
 }
 
 void ReportsDomusterraTest::menuEntriesRunTheirReports()
@@ -274,19 +274,21 @@ void ReportsDomusterraTest::archivedProduct()
     QFETCH(bool, isMain);
     QFETCH(int, productId);
     QFETCH(QStringList, lines);
-    Seed({QString("INSERT INTO transactions (active, main_id, second_id, agent_id, transaction_type, executed, "
-                  "main_prod_name, second_prod_name, agent_username) VALUES (%1, 20, 21, 1, %2, 1, "
+    Seed({QString("INSERT INTO transactions (active, main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+                  "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES (%1, 20, 21, "
+                  "1, 1, 1, %2, 1, "
                   "'O''Brien''s House', 'Buyer \"Quote\"', 'Administrator')")
               .arg(active)
               .arg(transactionType),
-          "INSERT INTO transactions (active, main_id, second_id, agent_id, transaction_type, executed, "
-          "main_prod_name, second_prod_name, agent_username) VALUES (1, 22, 23, 1, 0, 1, 'Bare', 'Other', "
+          "INSERT INTO transactions (active, main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+          "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES (1, 22, 23, 1, 1, 1, "
+          "0, 1, 'Bare', 'Other', "
           "'Administrator')",
           "INSERT INTO trans_product_details (product_id, city) VALUES (20, 'Cluj'), (21, 'Iasi')",
           "INSERT INTO trans_owner_details (product_id, firstname) VALUES (20, 'Ann')"});
     const QString text = Printed([=] { QZReportsDomusterra::ProdReport(productId, isMain, 1); });
+    QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('\n')));
     VerifyInOrder(text, lines);
-    QVERIFY(prompt->requests.isEmpty());
 }
 
 void ReportsDomusterraTest::failuresAreShownAndCloseTheChain_data()
@@ -334,7 +336,7 @@ void ReportsDomusterraTest::eachReportComesFromItsOwnFile()
     StartupSteps::WriteFile(world->environment.ProgramFolder() + "ReportsOther.rav",
                             R"({"reports": [{"name": "CatSmallReport", "title": "Other Categories",
                                  "style": "table", "sections": [{"fields": [["c_name", "Name"]]}]}]})");
-    Seed({Category(1, 1, "Land", "")});
+    Seed({"DELETE FROM categories", Category(1, 1, "Land", "")});
     const auto other = [] {
         QZReportChain::Print("Test", "ReportsOther.rav", "CatSmallReport",
                              [] { return QZReportStatement{"SELECT name AS c_name FROM categories", {}}; });

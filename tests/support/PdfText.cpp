@@ -12,5 +12,6 @@ QString PdfText(const QString &path)
                      __LINE__);
         return QString();
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // The fonts' ligatures ("ﬃ") read back as their letters.
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
