@@ -30,8 +30,8 @@ ReportEngine::ReportEngine(QWidget *owner)
         // Nothing may leave a handler of the preview: the failure is raised once it has closed.
         try {
             PrintTo(*printer, StatusFormatFile);
-        } catch (const Exception &error) {
-            previewFailure = error.Message;
+        } catch (const std::exception &error) {
+            previewFailure = QString::fromUtf8(error.what());
         }
     });
 }

@@ -5,12 +5,14 @@
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScriptedPrompt.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -30,14 +32,17 @@ private Q_SLOTS:
 
     void tableAndBlockPrintTitlesHeadingsAndValues_data();
     void tableAndBlockPrintTitlesHeadingsAndValues();
-    void twoPagesAreNumberedAndReported();
+    void pagesAreNumberedAndReported_data();
+    void pagesAreNumberedAndReported();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
     void projectFileRefusals_data();
     void projectFileRefusals();
     void outputOptionsWritesTheChosenPdf();
+    void pdfWithoutFileNameAsksForOne();
     void cancelWritesNoFile();
+    void printerWithoutPrinterFails();
     void previewShowsAtItsZoom();
 
 private:
@@ -78,7 +83,9 @@ void ReportLayerTest::init()
     engine = new ReportEngine(window.get());
     engine->TitleSetup = "Output Options";
     engine->TitlePreview = "Report Preview";
+    engine->TitleStatus = "Report Status";
     engine->StatusFormatFile = "Generating page %p";
+    engine->PrinterTitle = "Printed Report";
 }
 
 void ReportLayerTest::cleanup()
@@ -135,18 +142,37 @@ void ReportLayerTest::tableAndBlockPrintTitlesHeadingsAndValues()
     QVERIFY(!text.contains("No records."));
 }
 
-void ReportLayerTest::twoPagesAreNumberedAndReported()
+void ReportLayerTest::pagesAreNumberedAndReported_data()
 {
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QStringList>("pages");
+    // Seventy table rows fill one A4 page and part of a second at full size, half of one at half size.
+    QTest::newRow("full size") << 100 << QStringList{"Page 1 of 2", "Page 2 of 2"};
+    QTest::newRow("half size") << 50 << QStringList{"Page 1 of 1"};
+}
+
+void ReportLayerTest::pagesAreNumberedAndReported()
+{
+    QFETCH(int, scale);
+    QFETCH(QStringList, pages);
+    engine->PrinterScaleX = engine->PrinterScaleY = scale;
     QStringList status;
-    connect(engine, &ReportEngine::StatusLine, this, [&](const QString &line) { status << line; });
-    // Seventy table rows fill one A4 page and part of a second.
+    connect(engine, &ReportEngine::StatusLine, this, [&](const QString &line) {
+        if (engine->Status()->isVisible() && engine->Status()->windowTitle() == "Report Status")
+            status << line;
+    });
     const QString text = PdfOf(Layout("People"), People(70));
-    QVERIFY2(text.contains("Page 1 of 2") && text.contains("Page 2 of 2"), qPrintable(text));
-    QVERIFY(!text.contains("of 3"));
+    for (const QString &page : pages)
+        QVERIFY2(text.contains(page), qPrintable(text));
+    QVERIFY(!text.contains("of " + QString::number(pages.size() + 1)));
     QVERIFY(text.contains("Person 70"));
-    // The heading row repeats on the second page.
-    QCOMPARE(text.count(QRegularExpression("Full Name +Born")), 2);
-    QCOMPARE(status, (QStringList{"Generating page 1", "Generating page 2"}));
+    // The heading row starts every page.
+    QCOMPARE(text.count(QRegularExpression("Full Name +Born")), pages.size());
+    QStringList lines;
+    for (int page = 1; page <= pages.size(); ++page)
+        lines << "Generating page " + QString::number(page);
+    QCOMPARE(status, lines);
+    QVERIFY(!engine->Status()->isVisible());
 }
 
 void ReportLayerTest::noRecordsPrintTheTitleAndNoRecords()
@@ -237,6 +263,30 @@ void ReportLayerTest::outputOptionsWritesTheChosenPdf()
     QVERIFY(engine->Execute(*document, "People List"));
     QCOMPARE(script.Shows(), 1);
     QVERIFY(PdfText(path).contains("Person 1"));
+    QCOMPARE(PdfTitle(path), QString("Printed Report"));
+}
+
+void ReportLayerTest::pdfWithoutFileNameAsksForOne()
+{
+    const QString path = dir->filePath("picked.pdf");
+    ScriptedPrompt prompt;
+    prompt.Pick({});
+    prompt.Pick({path});
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    script.Then([&] {
+        options->PdfFile->click();
+        options->OK->click();
+        // No file picked: the window stays.
+        QVERIFY(options->isVisible());
+        options->OK->click();
+    });
+    const auto document = ReportRenderer::Render(Layout("People"), People(1));
+    QVERIFY(engine->Execute(*document, "People List"));
+    QCOMPARE(prompt.requests.size(), 2);
+    QCOMPARE(prompt.requests.first().kind, Prompt::Kind::SaveFile);
+    QCOMPARE(options->PdfFileName->text(), path);
+    QVERIFY(PdfText(path).contains("Person 1"));
 }
 
 void ReportLayerTest::cancelWritesNoFile()
@@ -255,6 +305,21 @@ void ReportLayerTest::cancelWritesNoFile()
     QVERIFY(!engine->Execute(*document, "People List"));
     QVERIFY(!QFile::exists(path));
     QVERIFY(status.isEmpty());
+}
+
+void ReportLayerTest::printerWithoutPrinterFails()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer");
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    script.Then([options] {
+        options->Printer->click();
+        options->OK->click();
+    });
+    const auto document = ReportRenderer::Render(Layout("People"), People(1));
+    QVERIFY_THROWS_EXCEPTION(Exception, engine->Execute(*document, "People List"));
+    QCOMPARE(script.Shows(), 1);
 }
 
 void ReportLayerTest::previewShowsAtItsZoom()

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<ScriptedPrompt> prompt;
     int runs = 0;
+    QString path;   // of the last PDF file
 };
 
 void ReportsDomusterraTest::initTestCase()
@@ -79,7 +80,7 @@ void ReportsDomusterraTest::Seed(const QStringList &statements)
 
 QString ReportsDomusterraTest::Printed(const std::function<void()> &launch)
 {
-    const QString path = world->environment.Root() + "report" + QString::number(++runs) + ".pdf";
+    path = world->environment.Root() + "report" + QString::number(++runs) + ".pdf";
     MainForm->RvSystemDomusterra->SetPdfInto(path);
     launch();
     // Query and connection are closed after every launch, whatever happened.
@@ -134,7 +135,7 @@ void ReportsDomusterraTest::agentsSmallReportListsTheUserAndHisSubtree()
     VerifyInOrder(text, {"Agents", "User Name +First Name +Middle Name +Last Name +E-Mail +Rank",
                          "zed +First zed +Last zed +zed@example.invalid +Administrator",
                          "amy +First amy +Last amy +amy@example.invalid +User", "boss .* User", "cid .* User"});
-    for (const QString &outside : {"other", "twelve", "Last Administrator"})
+    for (const char *outside : {"other", "twelve", "Last Administrator"})
         QVERIFY2(!text.contains(outside), qPrintable(outside));
     QVERIFY(prompt->requests.isEmpty());
 }
@@ -203,6 +204,7 @@ void ReportsDomusterraTest::menuEntriesRunTheirReports()
     auto *action = MainForm->findChild<QAction *>(entry);
     QVERIFY(action);
     VerifyInOrder(Printed([action] { action->trigger(); }), {title, line});
+    QCOMPARE(PdfTitle(path), QString("Rave Report"));
 }
 
 void ReportsDomusterraTest::liveProduct_data()
@@ -310,11 +312,11 @@ void ReportsDomusterraTest::failuresAreShownAndCloseTheChain()
     QFETCH(QString, project);
     QFETCH(QString, damage);
     QFETCH(QString, reason);
-    const QString path = world->environment.ProgramFolder() + "ReportsDomusterra.rav";
+    const QString file = world->environment.ProgramFolder() + "ReportsDomusterra.rav";
     if (project.isEmpty())
-        QFile::remove(path);
+        QFile::remove(file);
     else if (project != "shipped")
-        StartupSteps::WriteFile(path, project.toUtf8());
+        StartupSteps::WriteFile(file, project.toUtf8());
     if (!damage.isEmpty())
         Seed({damage});
 
