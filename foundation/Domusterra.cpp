@@ -1,3 +1,4 @@
+#include "catalogue/QZCatalogueUnit.h"
 #include "foundation/QZStartupUnit.h"
 
 #include <QApplication>
@@ -5,5 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // Each subsystem's place in the program, before the start-up creates the windows.
+    RegisterCatalogue();
     return QZStartup::Main();
 }

@@ -15,3 +15,14 @@ QIcon QZImageList::Icon(int index) const
 {
     return icons.value(index);
 }
+
+QIcon QZImageList::Icon(int index, int selectedIndex) const
+{
+    if (index == selectedIndex)
+        return Icon(index);
+    QIcon icon;
+    for (const auto &[picture, mode] : {std::pair{Icon(index), QIcon::Normal}, std::pair{Icon(selectedIndex), QIcon::Selected}})
+        for (const QSize &size : picture.availableSizes())
+            icon.addPixmap(picture.pixmap(size), mode);
+    return icon;
+}

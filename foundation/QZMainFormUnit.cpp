@@ -5,6 +5,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
@@ -25,6 +26,7 @@ void QZMainForm::InitMainForm()
             return;
         MainForm->setWindowTitle("Manage Domusterra >>> Loged in as " + mainConfig->currentUserName);
         EmptyForm();
+        QZSubsystems::InitTabs();
         MainForm->ApplyLoginState();
     });
 }

@@ -1,0 +1,102 @@
+#include "catalogue/QZNodeFiller.h"
+
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+
+namespace
+{
+enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5 };
+}
+
+QZNodeFiller::QZNodeFiller(const QZImageList &images_)
+    : images(images_), categoryIcon(images_.Icon(Category, SelectedCategory))
+{
+}
+
+QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
+{
+    QZNodeInfo info;
+    info.isItem = 1;
+    info.id = row.id;
+    info.parentId = row.parentId;
+    info.path = row.path;
+    info.rank = row.rank;
+    info.tableName = "users";
+    return QZTreeView::NewNode(row.username, info, images.Icon(row.rank == 0 ? Administrator : User));
+}
+
+QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
+{
+    QZNodeInfo info;
+    info.isItem = 1;
+    info.id = row.id;
+    info.parentId = row.parentId;
+    info.path = row.path;
+    info.tableName = "categories";
+    return QZTreeView::NewNode(row.name, info, categoryIcon);
+}
+
+QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
+{
+    QZNodeInfo info;
+    info.isItem = 1;
+    info.id = row.id;
+    info.agentId = row.agentId;
+    info.categoryId = row.categoryId;
+    info.productType = row.type;
+    info.isPublic = row.isPublic;
+    info.tableName = "products";
+    return QZTreeView::NewNode(row.name, info, images.Icon(Product + row.type));
+}
+
+QTreeWidgetItem *QZNodeFiller::GroupNode(const QString &text, const QZNodeInfo &info) const
+{
+    const bool categories = info.IsTable("categories");
+    return QZTreeView::NewNode(text, info, categories ? categoryIcon : images.Icon(Group));
+}
+
+void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents) const
+{
+    QSet<int> seen{parentId};
+    AddAgents(node, parentId, agents, seen);
+}
+
+void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                                  const QZChildren<QZProductRow> &products) const
+{
+    QSet<int> seen{categoryId};
+    AddCategories(node, categoryId, categories, products, seen);
+}
+
+// Children are made and filled before they join their parent, in one insertion per level.
+void QZNodeFiller::AddAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents,
+                             QSet<int> &seen) const
+{
+    QList<QTreeWidgetItem *> children;
+    for (const QZAgentRow &row : agents.Of(parentId)) {
+        if (seen.contains(row.id))
+            continue;
+        seen.insert(row.id);
+        QTreeWidgetItem *child = AgentNode(row);
+        AddAgents(child, row.id, agents, seen);
+        children << child;
+    }
+    node->addChildren(children);
+}
+
+void QZNodeFiller::AddCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                                 const QZChildren<QZProductRow> &products, QSet<int> &seen) const
+{
+    QList<QTreeWidgetItem *> children;
+    for (const QZCategoryRow &row : categories.Of(categoryId)) {
+        if (seen.contains(row.id))
+            continue;
+        seen.insert(row.id);
+        QTreeWidgetItem *child = CategoryNode(row);
+        AddCategories(child, row.id, categories, products, seen);
+        children << child;
+    }
+    for (const QZProductRow &row : products.Of(categoryId))
+        children << ProductNode(row);
+    node->addChildren(children);
+}
