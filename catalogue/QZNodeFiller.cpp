@@ -5,12 +5,13 @@
 
 namespace
 {
-enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5 };
+enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5, Count = 9 };
 }
 
-QZNodeFiller::QZNodeFiller(const QZImageList &images_)
-    : images(images_), categoryIcon(images_.Icon(Category, SelectedCategory))
+QZNodeFiller::QZNodeFiller(const QZImageList &images)
 {
+    for (int picture = 0; picture < Count; ++picture)
+        pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
 }
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
@@ -22,7 +23,7 @@ QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
     info.path = row.path;
     info.rank = row.rank;
     info.tableName = "users";
-    return QZTreeView::NewNode(row.username, info, images.Icon(row.rank == 0 ? Administrator : User));
+    return QZTreeView::NewNode(row.username, info, pictures.value(row.rank == 0 ? Administrator : User));
 }
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
@@ -33,7 +34,7 @@ QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
     info.parentId = row.parentId;
     info.path = row.path;
     info.tableName = "categories";
-    return QZTreeView::NewNode(row.name, info, categoryIcon);
+    return QZTreeView::NewNode(row.name, info, pictures.value(Category));
 }
 
 QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
@@ -46,13 +47,12 @@ QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
     info.productType = row.type;
     info.isPublic = row.isPublic;
     info.tableName = "products";
-    return QZTreeView::NewNode(row.name, info, images.Icon(Product + row.type));
+    return QZTreeView::NewNode(row.name, info, pictures.value(Product + row.type));
 }
 
 QTreeWidgetItem *QZNodeFiller::GroupNode(const QString &text, const QZNodeInfo &info) const
 {
-    const bool categories = info.IsTable("categories");
-    return QZTreeView::NewNode(text, info, categories ? categoryIcon : images.Icon(Group));
+    return QZTreeView::NewNode(text, info, pictures.value(info.IsTable("categories") ? Category : Group));
 }
 
 void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents) const

@@ -4,6 +4,7 @@
 #include "foundation/QZNodeInfoUnit.h"
 
 #include <QIcon>
+#include <QList>
 #include <QSet>
 
 class QTreeWidgetItem;
@@ -36,6 +37,6 @@ private:
     void AddCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
                        const QZChildren<QZProductRow> &products, QSet<int> &seen) const;
 
-    const QZImageList &images;
-    const QIcon categoryIcon;
+    // By picture number, each with its selected picture.
+    QList<QIcon> pictures;
 };

@@ -18,8 +18,7 @@ QIcon QZImageList::Icon(int index) const
 
 QIcon QZImageList::Icon(int index, int selectedIndex) const
 {
-    if (index == selectedIndex)
-        return Icon(index);
+    // Set for both modes, so that a selected node shows the picture itself, not a tinted copy.
     QIcon icon;
     for (const auto &[picture, mode] : {std::pair{Icon(index), QIcon::Normal}, std::pair{Icon(selectedIndex), QIcon::Selected}})
         for (const QSize &size : picture.availableSizes())

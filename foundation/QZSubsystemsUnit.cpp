@@ -23,21 +23,30 @@ QMap<Tab, std::function<void()>> &TabInits()
     static QMap<Tab, std::function<void()>> inits;
     return inits;
 }
+
+template <typename Key, typename Entry>
+void Put(QMap<Key, Entry> &table, const Key &key, const Entry &entry, bool empty)
+{
+    if (empty)
+        table.remove(key);
+    else
+        table.insert(key, entry);
+}
 }
 
 void RegisterForm(const Form &form)
 {
-    FormTable().insert(form.position, form);
+    Put(FormTable(), form.position, form, !form.create);
 }
 
 void RegisterWiring(const QString &subsystem, const std::function<void()> &wire)
 {
-    Wirings().insert(subsystem, wire);
+    Put(Wirings(), subsystem, wire, !wire);
 }
 
 void RegisterTabInit(Tab tab, const std::function<void()> &init)
 {
-    TabInits().insert(tab, init);
+    Put(TabInits(), tab, init, !init);
 }
 
 QList<Form> Forms()

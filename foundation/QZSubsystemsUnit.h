@@ -11,7 +11,8 @@ class QWidget;
 // initialiser in a static library would be dropped by the linker) so that the foundation
 // never links them: their windows at their places in the start-up's creation order, the
 // wiring of their main window handlers, and the initialisation of their tab after a login.
-// Registering again under the same place, subsystem or tab replaces the earlier entry.
+// Registering again under the same place, subsystem or tab replaces the earlier entry; an
+// entry without a function removes it.
 namespace QZSubsystems
 {
 // The tabs in the order InitMainForm initialises them.
