@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -15,6 +16,9 @@ struct QZAgentRow
     int rank = 0;
     QString username;
 };
+// Moved in memory as it stands when a list of rows grows.
+Q_DECLARE_TYPEINFO(QZAgentRow, Q_RELOCATABLE_TYPE);
+
 
 // An agent as the Agents tab shows him.
 struct QZAgentRecord

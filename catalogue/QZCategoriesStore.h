@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -13,6 +14,9 @@ struct QZCategoryRow
     QString name;
     QString details;    // read only for a single row
 };
+// Moved in memory as it stands when a list of rows grows.
+Q_DECLARE_TYPEINFO(QZCategoryRow, Q_RELOCATABLE_TYPE);
+
 
 // The statements of table categories. Failures raise.
 class QZCategoriesStore

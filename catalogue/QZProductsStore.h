@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -14,6 +15,9 @@ struct QZProductRow
     int type = 0;
     int isPublic = 0;
 };
+// Moved in memory as it stands when a list of rows grows.
+Q_DECLARE_TYPEINFO(QZProductRow, Q_RELOCATABLE_TYPE);
+
 
 // The statements of table products. Failures raise.
 class QZProductsStore

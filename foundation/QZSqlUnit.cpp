@@ -23,20 +23,35 @@ QZRow::QZRow(TADOQuery &source) : query(source)
 {
 }
 
-int QZRow::Int(const QString &field) const
+QVariant QZRow::Value(const char *field) const
 {
-    return VarToInt(query.FieldByName(field)->Value());
+    for (const auto &[name, known] : std::as_const(fields))
+        if (name == field)
+            return known->Value();
+    TField *found = query.FieldByName(QString::fromLatin1(field));
+    fields.append({field, found});
+    return found->Value();
 }
 
-QString QZRow::Text(const QString &field) const
+int QZRow::Int(const char *field) const
 {
-    const QVariant value = query.FieldByName(field)->Value();
+    return VarToInt(Value(field));
+}
+
+QString QZRow::Text(const char *field) const
+{
+    const QVariant value = Value(field);
     return value.isNull() ? QString() : VarToStr(value);
 }
 
-QDate QZRow::Date(const QString &field) const
+QDate QZRow::Date(const char *field) const
 {
-    return VarToDateTime(query.FieldByName(field)->Value()).date();
+    return VarToDateTime(Value(field)).date();
+}
+
+int QZRow::Count() const
+{
+    return query.RecordCount();
 }
 
 namespace QZSql

@@ -14,18 +14,25 @@ class TADOQuery;
 // The values bound to a statement's named parameters: {"p_id", 5} binds ":p_id".
 using QZValues = QList<QPair<QString, QVariant>>;
 
-// The current row of a read, its fields by name with the data layer's casts.
+class TField;
+
+// The current row of a read, its fields by name with the data layer's casts. The names are the
+// callers' literals: each is looked up once per read, not once per row.
 class QZRow
 {
 public:
     explicit QZRow(TADOQuery &query);
 
-    int Int(const QString &field) const;    // NULL raises EVariantTypeCastError
-    QString Text(const QString &field) const;  // NULL reads as the empty text
-    QDate Date(const QString &field) const;    // NULL raises
+    int Int(const char *field) const;      // NULL raises EVariantTypeCastError
+    QString Text(const char *field) const; // NULL reads as the empty text
+    QDate Date(const char *field) const;   // NULL raises
+    int Count() const;                     // the rows of the read
 
 private:
+    QVariant Value(const char *field) const;
+
     TADOQuery &query;
+    mutable QList<QPair<const char *, TField *>> fields;
 };
 
 // What a write did: the rows its statement matched, and the id that an INSERT gave.
@@ -47,7 +54,11 @@ template <typename T, typename Make>
 QList<T> Rows(const QString &sql, const QZValues &values, Make &&make)
 {
     QList<T> rows;
-    ForEachRow(sql, values, [&](const QZRow &row) { rows.append(make(row)); });
+    ForEachRow(sql, values, [&](const QZRow &row) {
+        if (rows.isEmpty())
+            rows.reserve(row.Count());
+        rows.append(make(row));
+    });
     return rows;
 }
 

@@ -28,7 +28,8 @@ QZTreeView::QZTreeView(const QString &name, bool multiSelect, QWidget *parent) :
 
 QTreeWidgetItem *QZTreeView::NewNode(const QString &text, const QZNodeInfo &info, const QIcon &icon)
 {
-    auto *node = new QTreeWidgetItem(QStringList{text});
+    auto *node = new QTreeWidgetItem;
+    node->setText(0, text);
     node->setIcon(0, icon);
     SetInfo(node, info);
     return node;
