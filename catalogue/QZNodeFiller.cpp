@@ -5,6 +5,18 @@
 
 namespace
 {
+// The payload of a node that stands for a row.
+QZNodeInfo RowInfo(const QString &table, int id, int parentId = 0, const QString &path = QString())
+{
+    QZNodeInfo info;
+    info.isItem = 1;
+    info.tableName = table;
+    info.id = id;
+    info.parentId = parentId;
+    info.path = path;
+    return info;
+}
+
 enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5, Count = 9 };
 }
 
@@ -16,37 +28,23 @@ QZNodeFiller::QZNodeFiller(const QZImageList &images)
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
 {
-    QZNodeInfo info;
-    info.isItem = 1;
-    info.id = row.id;
-    info.parentId = row.parentId;
-    info.path = row.path;
+    QZNodeInfo info = RowInfo("users", row.id, row.parentId, row.path);
     info.rank = row.rank;
-    info.tableName = "users";
     return QZTreeView::NewNode(row.username, info, pictures.value(row.rank == 0 ? Administrator : User));
 }
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
 {
-    QZNodeInfo info;
-    info.isItem = 1;
-    info.id = row.id;
-    info.parentId = row.parentId;
-    info.path = row.path;
-    info.tableName = "categories";
-    return QZTreeView::NewNode(row.name, info, pictures.value(Category));
+    return QZTreeView::NewNode(row.name, RowInfo("categories", row.id, row.parentId, row.path), pictures.value(Category));
 }
 
 QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
 {
-    QZNodeInfo info;
-    info.isItem = 1;
-    info.id = row.id;
+    QZNodeInfo info = RowInfo("products", row.id);
     info.agentId = row.agentId;
     info.categoryId = row.categoryId;
     info.productType = row.type;
     info.isPublic = row.isPublic;
-    info.tableName = "products";
     return QZTreeView::NewNode(row.name, info, pictures.value(Product + row.type));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/MainUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
@@ -45,6 +46,15 @@ struct CatalogueScene
         sold = seed.Product("Sold", ana, houses, 0, true, true);
         gone = seed.Product("Gone", ana, houses, 0, false);
         foreign = seed.Product("Foreign", other, houses);
+    }
+
+    // The first node of the main tree with that caption.
+    static QTreeWidgetItem *Node(const QString &text)
+    {
+        for (QTreeWidgetItem *node : MainForm->TreeView1->Nodes())
+            if (node->text(0) == text)
+                return node;
+        return nullptr;
     }
 
     // The tree as indented captions, every node in index order.

@@ -29,14 +29,6 @@ QZTreeView *Tree()
     return MainForm->TreeView1;
 }
 
-QTreeWidgetItem *Node(const QString &text)
-{
-    for (QTreeWidgetItem *node : Tree()->Nodes())
-        if (node->text(0) == text)
-            return node;
-    return nullptr;
-}
-
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal)
 {
     return node->icon(0).pixmap(16, mode).toImage();
@@ -179,7 +171,7 @@ private Q_SLOTS:
             if (!it.key().isEmpty())
                 expectedPath.replace("/" + it.key() + "/", "/" + QString::number(it.value()) + "/");
 
-        QTreeWidgetItem *node = Node(text);
+        QTreeWidgetItem *node = CatalogueScene::Node(text);
         QVERIFY(node);
         const QZNodeInfo info = QZTreeView::Info(node);
         QCOMPARE(info.tableName, table);
@@ -199,8 +191,8 @@ private Q_SLOTS:
     void anAdministratorShowsHisOwnPicture()
     {
         LogInAs(1);
-        QCOMPARE(Picture(Node("Administrator")), TreeImage(1));
-        QCOMPARE(Picture(Node("Ana")), TreeImage(2));
+        QCOMPARE(Picture(CatalogueScene::Node("Administrator")), TreeImage(1));
+        QCOMPARE(Picture(CatalogueScene::Node("Ana")), TreeImage(2));
         QCOMPARE(CatalogueScene::Outline(Tree()).mid(0, 8),
                  (QStringList{"Administrator", "  Sub Agents", "    Ana", "      Bob", "      Zed", "    Other",
                               "  Categories and Products", "    Houses"}));
@@ -218,17 +210,17 @@ private Q_SLOTS:
 
     void refreshShowsTheTreeAsAfterLogin()
     {
-        Tree()->setCurrentItem(Node("Barn"));
-        Node("Sub Agents")->setExpanded(true);
-        Node("Houses")->setExpanded(true);
+        Tree()->setCurrentItem(CatalogueScene::Node("Barn"));
+        CatalogueScene::Node("Sub Agents")->setExpanded(true);
+        CatalogueScene::Node("Houses")->setExpanded(true);
         QCOMPARE(MainForm->Edit15->text(), QString("Barn"));
 
         MainForm->PMTV1Refresh->trigger();
 
         QVERIFY(Tree()->Selection().isEmpty());
-        QVERIFY(!Node("Sub Agents")->isExpanded());
-        QVERIFY(Node("Categories and Products")->isExpanded());
-        QVERIFY(!Node("Houses")->isExpanded());
+        QVERIFY(!CatalogueScene::Node("Sub Agents")->isExpanded());
+        QVERIFY(CatalogueScene::Node("Categories and Products")->isExpanded());
+        QVERIFY(!CatalogueScene::Node("Houses")->isExpanded());
         for (QLineEdit *edit : {MainForm->Edit2, MainForm->Edit14, MainForm->Edit15})
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QCOMPARE(mainFormDomusterra->AgentId, 0);
@@ -268,14 +260,14 @@ private Q_SLOTS:
         QFETCH(QString, product);
         QFETCH(QStringList, ids);
         Tree()->expandAll();
-        for (const QString &start : {"Villa", "Land", "Zed"})
-            Tree()->setCurrentItem(Node(start));
+        for (const char *start : {"Villa", "Land", "Zed"})
+            Tree()->setCurrentItem(CatalogueScene::Node(start));
         const QHash<QString, int> byName{{"", 0},          {"ana", scene->ana},     {"bob", scene->bob},
                                          {"zed", scene->zed}, {"land", scene->land},  {"flats", scene->flats},
                                          {"houses", scene->houses}, {"villa", scene->villa}, {"barn", scene->barn},
                                          {"loose", scene->loose}};
 
-        Tree()->setCurrentItem(Node(text));
+        Tree()->setCurrentItem(CatalogueScene::Node(text));
 
         QCOMPARE(MainForm->PageControl2->currentIndex(), page);
         QCOMPARE(MainForm->Edit2->text(), agent);
@@ -288,8 +280,8 @@ private Q_SLOTS:
     void aUserDeactivatesAgentCategoryAndProduct()
     {
         Tree()->expandAll();
-        for (const QString &text : {"Zed", "Houses", "Cottage"})
-            Node(text)->setSelected(true);
+        for (const char *text : {"Zed", "Houses", "Cottage"})
+            CatalogueScene::Node(text)->setSelected(true);
 
         MainForm->PMTV1Deactivate->trigger();
 
@@ -297,8 +289,8 @@ private Q_SLOTS:
         QCOMPARE(Active(*world, "users", scene->zed), 0);
         QCOMPARE(Active(*world, "categories", scene->houses), 1);
         QCOMPARE(Active(*world, "products", scene->cottage), 1);
-        QVERIFY(!Node("Zed"));
-        QVERIFY(Node("Houses"));
+        QVERIFY(!CatalogueScene::Node("Zed"));
+        QVERIFY(CatalogueScene::Node("Houses"));
         QVERIFY(Tree()->Selection().isEmpty());
         QCOMPARE(transactions->calls, QStringList{"InitTransactions"});
     }
@@ -335,13 +327,13 @@ private Q_SLOTS:
             LogInAs(user);
         Tree()->expandAll();
         for (const QString &text : selection)
-            Node(text)->setSelected(true);
+            CatalogueScene::Node(text)->setSelected(true);
 
         MainForm->PMTV1Deactivate->trigger();
 
         QCOMPARE(prompt->Texts(), messages);
         QStringList inactive;
-        for (const QString &table : {"users", "categories", "products"}) {
+        for (const QString table : {"users", "categories", "products"}) {
             QSqlQuery query(world->database.Connection());
             query.exec("SELECT " + QString(table == "products" ? "product_name" : table == "users" ? "username" : "name")
                        + " FROM " + table + " WHERE active=0 ORDER BY id");
@@ -360,8 +352,8 @@ private Q_SLOTS:
     void aFailedWriteIsToldAndEndsTheWalk()
     {
         Tree()->expandAll();
-        for (const QString &text : {"Bob", "Cottage", "Barn"})
-            Node(text)->setSelected(true);
+        for (const char *text : {"Bob", "Cottage", "Barn"})
+            CatalogueScene::Node(text)->setSelected(true);
         FailingWrites refused(world->database, "products");
 
         MainForm->PMTV1Deactivate->trigger();
@@ -371,29 +363,29 @@ private Q_SLOTS:
         QCOMPARE(Active(*world, "users", scene->bob), 0);
         QCOMPARE(Active(*world, "products", scene->cottage), 1);
         QCOMPARE(Active(*world, "products", scene->barn), 1);
-        QVERIFY(Node("Cottage"));
+        QVERIFY(CatalogueScene::Node("Cottage"));
         QCOMPARE(transactions->calls, QStringList{"InitTransactions"});
     }
 
     void getNodeByIdFindsNodesUnderCollapsedParents()
     {
-        QVERIFY(!Node("Houses")->isExpanded());
-        QCOMPARE(mainFormDomusterra->GetNodeById(scene->barn, "products"), Node("Barn"));
-        QCOMPARE(mainFormDomusterra->GetNodeById(scene->zed, "users"), Node("Zed"));
-        QCOMPARE(mainFormDomusterra->GetNodeById(scene->ana, "users"), Node("Ana"));
+        QVERIFY(!CatalogueScene::Node("Houses")->isExpanded());
+        QCOMPARE(mainFormDomusterra->GetNodeById(scene->barn, "products"), CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->GetNodeById(scene->zed, "users"), CatalogueScene::Node("Zed"));
+        QCOMPARE(mainFormDomusterra->GetNodeById(scene->ana, "users"), CatalogueScene::Node("Ana"));
         QCOMPARE(mainFormDomusterra->GetNodeById(scene->foreign, "products"), nullptr);
-        QVERIFY(mainFormDomusterra->IsChildNode(Node("Ana"), Node("Barn")));
-        QVERIFY(!mainFormDomusterra->IsChildNode(Node("Barn"), Node("Ana")));
+        QVERIFY(mainFormDomusterra->IsChildNode(CatalogueScene::Node("Ana"), CatalogueScene::Node("Barn")));
+        QVERIFY(!mainFormDomusterra->IsChildNode(CatalogueScene::Node("Barn"), CatalogueScene::Node("Ana")));
     }
 
     void aRightClickKeepsTheSelectionAndOpensTheMenu()
     {
         Tree()->expandAll();
-        Tree()->setCurrentItem(Node("Bob"));
-        Node("Flats")->setSelected(true);
+        Tree()->setCurrentItem(CatalogueScene::Node("Bob"));
+        CatalogueScene::Node("Flats")->setSelected(true);
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        const QPoint point = Tree()->visualItemRect(Node("Land")).center();
+        const QPoint point = Tree()->visualItemRect(CatalogueScene::Node("Land")).center();
 
         // A right click: the press, the context menu it asks for, the release.
         QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, point);
@@ -404,7 +396,7 @@ private Q_SLOTS:
         QTRY_VERIFY(MainForm->PMTV1PopupMenu->isVisible());
         MainForm->PMTV1PopupMenu->close();
         QCOMPARE(Selected(), (QStringList{"Bob", "Flats"}));
-        QCOMPARE(Tree()->currentItem(), Node("Bob"));
+        QCOMPARE(Tree()->currentItem(), CatalogueScene::Node("Bob"));
         MainForm->hide();
     }
 };

@@ -21,14 +21,6 @@
 
 namespace
 {
-QTreeWidgetItem *Node(const QString &text)
-{
-    for (QTreeWidgetItem *node : MainForm->TreeView1->Nodes())
-        if (node->text(0) == text)
-            return node;
-    return nullptr;
-}
-
 // The Agents page's fields in a fixed order, as shown.
 QStringList AgentFields()
 {
@@ -85,7 +77,7 @@ private Q_SLOTS:
         MainForm->Edit3->setText("typed");
         MainForm->Edit4->setText("typed");
 
-        MainForm->TreeView1->setCurrentItem(Node("Bob"));
+        MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Bob"));
 
         QCOMPARE(mainFormDomusterra->AgentId, scene->bob);
         QCOMPARE(AgentFields(), (QStringList{"Bob", "", "", "Bo", "", "Berg", "Main St 1", "bo@example.org", "1800506",
@@ -101,7 +93,7 @@ private Q_SLOTS:
 
     void anAgentWithoutARowEmptiesThePage()
     {
-        MainForm->TreeView1->setCurrentItem(Node("Bob"));
+        MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Bob"));
         mainFormDomusterra->SetAgentForm(999999);
         QCOMPARE(mainFormDomusterra->AgentId, 0);
         QVERIFY(MainForm->Edit2->text().isEmpty());
@@ -129,7 +121,7 @@ private Q_SLOTS:
             MainForm->TreeView1->expandAll();
         }
         MainForm->CheckBox1->setEnabled(!enabled);
-        MainForm->TreeView1->setCurrentItem(Node(node));
+        MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(node));
         QCOMPARE(MainForm->CheckBox1->isEnabled(), enabled);
     }
 
@@ -168,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QString, product);
         QFETCH(bool, isPublic);
         QFETCH(int, type);
-        const int id = QZTreeView::Info(Node(product)).id;
+        const int id = QZTreeView::Info(CatalogueScene::Node(product)).id;
         world->database.Exec(QString("UPDATE products SET public=%1 WHERE id=%2").arg(isPublic ? 1 : 0).arg(id));
         MainForm->CheckBox2->setChecked(!isPublic);
         mainFormDomusterra->SetProductsForm(id);

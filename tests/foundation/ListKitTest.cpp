@@ -37,7 +37,7 @@ private Q_SLOTS:
     void oneSignalPerRowTheDeselectedFirst()
     {
         QZListView list("ListView1", {{"Images", 100}}, true);
-        for (const QString &name : {"a.jpg", "b.jpg", "c.jpg"})
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
             list.AddRow({name});
         QList<QPair<QString, bool>> changes;
         connect(&list, &QZListView::SelectItem, this,

@@ -153,7 +153,7 @@ private Q_SLOTS:
 
     void theSelectionInIndexOrder()
     {
-        for (const QString &name : {"Land", "Cid", "Ana"})
+        for (const char *name : {"Land", "Cid", "Ana"})
             node[name]->setSelected(true);
         QCOMPARE(Texts(tree->Selection()), (QStringList{"Ana", "Cid", "Land"}));
     }
