@@ -4,7 +4,7 @@
 #include "platform/ado/AdoParameters.h"
 #include "platform/ado/SqlStatement.h"
 
-#include <QHash>
+#include <QAnyStringView>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,8 +40,8 @@ class TField
 public:
     TField(const TADOQuery *query, int column, const QString &fieldName);
 
-    QString FieldName() const;
-    QVariant Value() const;         // null for SQL NULL
+    const QString &FieldName() const;
+    const QVariant &Value() const;  // null for SQL NULL; valid until the query closes
     bool IsNull() const;
     // Writes the value's bytes to the file, byte-exact. Throws Exception when it cannot.
     void SaveToFile(const QString &path) const;
@@ -73,8 +73,9 @@ public:
     bool Eof() const;
 
     // By column name or heading, without regard to letter case; unknown: EOleException.
-    TField *FieldByName(const QString &name);
-    TField *FindField(const QString &name);
+    // Of two columns with the same name the first one counts.
+    TField *FieldByName(QAnyStringView name);
+    TField *FindField(QAnyStringView name);
 
     QPointer<TADOConnection> Connection;    // cleared when the connection is deleted
     TStrings *const SQL;
@@ -93,8 +94,14 @@ private:
     int recordCount = 0;
     int current = 0;
     std::vector<std::unique_ptr<TField>> fields;
-    QHash<QString, int> fieldIndex;         // name as the server gives it -> column
-    QList<QVariant> values;                 // row-major, RecordCount x fields
+    struct Named
+    {
+        TField *field;
+        QByteArray ascii;                   // the name's bytes when it is plain ASCII, else null
+    };
+    std::vector<Named> named;               // the fields a name can reach: the first of equal names
+    size_t nextGuess = 0;                   // where in named the next look-up starts
+    std::vector<QVariant> values;           // row-major, RecordCount x fields
 };
 
 // Points at the query whose rows a reader walks.

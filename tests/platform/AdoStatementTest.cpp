@@ -32,6 +32,8 @@ private Q_SLOTS:
     void queryIsReadableAfterOpen();
     void emptyResult();
     void fieldsByNameOrHeading();
+    void fieldsInAnyOrder_data();
+    void fieldsInAnyOrder();
     void unknownFieldRaises();
     void newTextClosesTheQuery();
     void unreadableValueRaises();
@@ -280,6 +282,40 @@ void AdoStatementTest::fieldsByNameOrHeading()
     TField *heading = query.FieldByName("Database (" + scratch->Name() + ")");
     QCOMPARE(VarToStr(heading->Value()), scratch->Name());
     QCOMPARE(query.FieldByName("DATABASE (" + scratch->Name().toUpper() + ")"), heading);
+}
+
+void AdoStatementTest::fieldsInAnyOrder_data()
+{
+    // Names to look up one after the other on every row, and the values they must give.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("in column order") << QStringList{"a", "b", "C", "c"} << QList<int>{1, 2, 4, 5};
+    QTest::newRow("backwards") << QStringList{"c", "C", "b", "a"} << QList<int>{5, 4, 2, 1};
+    QTest::newRow("one name again and again") << QStringList{"c", "c", "c"} << QList<int>{5, 5, 5};
+    QTest::newRow("the first of two equal names") << QStringList{"b", "a", "b", "a"} << QList<int>{2, 1, 2, 1};
+    QTest::newRow("letter case of the caller") << QStringList{"B", "A"} << QList<int>{2, 1};
+    QTest::newRow("exact case before an earlier column") << QStringList{"c", "C"} << QList<int>{5, 4};
+    QTest::newRow("not ASCII") << QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\xc3\x89T\xc3\x89")}
+                               << QList<int>{6, 6};
+}
+
+void AdoStatementTest::fieldsInAnyOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, values);
+    TADOQuery query(connection.get());
+    // "a" twice; "C" and "c" differ in letter case only.
+    query.SQL->Add(QString::fromUtf8("SELECT 1+seq AS a, 2+seq AS b, 3+seq AS a, 4+seq AS C, 5+seq AS c, "
+                                     "6+seq AS `\xc3\xa9t\xc3\xa9` FROM seq_0_to_2"));
+    query.Open();
+    QCOMPARE(query.RecordCount(), 3);
+    for (int row = 0; row < 3; ++row, query.Next())
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(VarToInt(query.FieldByName(names[i])->Value()), values[i] + row);
+    // Literal names reach the same fields as texts.
+    query.First();
+    QCOMPARE(VarToInt(query.FieldByName("c")->Value()), 5);
+    QCOMPARE(VarToInt(query.FieldByName(u"A")->Value()), 1);
 }
 
 void AdoStatementTest::unknownFieldRaises()
