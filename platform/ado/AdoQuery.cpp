@@ -117,7 +117,7 @@ void TADOQuery::Open()
 {
     if (active)
         return;
-    QSqlQuery result = RunStatement(Connection, parsed, parameters, true);
+    QSqlQuery result = RunStatement(Connection, parsed, parameters, true, Replay::ReadOnce);
     if (!result.isSelect())
         throw EOleException("The statement does not return rows.");
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(StatementKind)
+
 class AdoStatementTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ private Q_SLOTS:
 
     void parse_data();
     void parse();
+    void kinds_data();
+    void kinds();
     void parametersByName();
     void unknownParameterRaises();
     void unassignedParameterRaises();
@@ -94,6 +98,31 @@ void AdoStatementTest::parse()
     const ParsedStatement parsed = ParsedStatement::Parse(sql);
     QCOMPARE(parsed.text, text);
     QCOMPARE(parsed.names, names);
+}
+
+void AdoStatementTest::kinds_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<StatementKind>("kind");
+    QTest::newRow("select") << "SELECT 1" << StatementKind::Read;
+    QTest::newRow("lower case, blanks first") << " \n\tselect id FROM t" << StatementKind::Read;
+    QTest::newRow("after comments") << "/* c */ -- line\n# more\nSHOW DATABASES" << StatementKind::Read;
+    QTest::newRow("describe") << "DESCRIBE t" << StatementKind::Read;
+    QTest::newRow("desc") << "desc t" << StatementKind::Read;
+    QTest::newRow("select in parentheses") << "(SELECT 1)" << StatementKind::Other;
+    QTest::newRow("word that begins with select") << "SELECTION" << StatementKind::Other;
+    QTest::newRow("insert") << "INSERT INTO t (id) VALUES (1)" << StatementKind::Other;
+    QTest::newRow("lock") << "LOCK TABLES t WRITE" << StatementKind::LockTables;
+    QTest::newRow("unlock") << "unlock tables" << StatementKind::UnlockTables;
+    QTest::newRow("use") << "USE `x`" << StatementKind::Use;
+    QTest::newRow("empty") << "" << StatementKind::Other;
+}
+
+void AdoStatementTest::kinds()
+{
+    QFETCH(QString, sql);
+    QFETCH(StatementKind, kind);
+    QCOMPARE(ParsedStatement::Parse(sql).kind, kind);
 }
 
 void AdoStatementTest::parametersByName()
