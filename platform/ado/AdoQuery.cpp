@@ -79,11 +79,6 @@ const QString &TField::FieldName() const
     return name;
 }
 
-const QVariant &TField::Value() const
-{
-    return owner->ValueAt(index);
-}
-
 bool TField::IsNull() const
 {
     return owner->ValueAt(index).isNull();
@@ -188,11 +183,6 @@ void TADOQuery::Next()
         ++current;
 }
 
-bool TADOQuery::Eof() const
-{
-    return !active || current >= recordCount;
-}
-
 TField *TADOQuery::FindField(QAnyStringView name)
 {
     // Callers read the fields of a row in the same order on every row: the search starts
@@ -219,9 +209,7 @@ TField *TADOQuery::FieldByName(QAnyStringView name)
     throw EOleException("Field '" + name.toString() + "' not found");
 }
 
-const QVariant &TADOQuery::ValueAt(int column) const
+void TADOQuery::NoCurrentRow()
 {
-    if (Eof())
-        throw EOleException("Either BOF or EOF is True, or the current record has been deleted.");
-    return values[size_t(current) * fields.size() + size_t(column)];
+    throw EOleException("Either BOF or EOF is True, or the current record has been deleted.");
 }

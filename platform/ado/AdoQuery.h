@@ -70,7 +70,7 @@ public:
     int RecordCount() const;
     void First();
     void Next();
-    bool Eof() const;
+    bool Eof() const { return !active || current >= recordCount; }
 
     // By column name or heading, without regard to letter case; unknown: EOleException.
     // Of two columns with the same name the first one counts.
@@ -83,7 +83,14 @@ public:
 
 private:
     friend class TField;
-    const QVariant &ValueAt(int column) const;
+    // Read for every field of every row: inline.
+    const QVariant &ValueAt(int column) const
+    {
+        if (Eof())
+            NoCurrentRow();
+        return values[size_t(current) * fields.size() + size_t(column)];
+    }
+    [[noreturn]] static void NoCurrentRow();
     void CheckActive() const;
 
     TStrings sql;
@@ -103,6 +110,11 @@ private:
     size_t nextGuess = 0;                   // where in named the next look-up starts
     std::vector<QVariant> values;           // row-major, RecordCount x fields
 };
+
+inline const QVariant &TField::Value() const
+{
+    return owner->ValueAt(index);
+}
 
 // Points at the query whose rows a reader walks.
 class TDataSource

@@ -38,12 +38,14 @@ QString TypeName(const QVariant &value)
 
 bool IsText(const QVariant &value)
 {
-    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray;
 }
 
 bool IsFloating(const QVariant &value)
 {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::Float;
 }
 
 bool IsInteger(const QVariant &value)
