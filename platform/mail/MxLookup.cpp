@@ -10,14 +10,15 @@
 
 namespace
 {
-// The name server's IPv4 address; a name is resolved in the background, within the wait's
-// deadline, so that a resolver without an answer cannot hold the window.
-QHostAddress NameServerAddress(const QString &nameServer, NestedWait &wait)
+// The name server's IPv4 address; a name is resolved in the background, within the deadline,
+// so that a resolver without an answer cannot hold the window.
+QHostAddress NameServerAddress(const QString &nameServer, QDeadlineTimer deadline)
 {
     QHostAddress address;
     if (address.setAddress(nameServer) && address.protocol() == QAbstractSocket::IPv4Protocol)
         return address;
     address.clear();
+    NestedWait wait(deadline);
     QObject context;
     const int id = QHostInfo::lookupHost(nameServer, &context, [&](const QHostInfo &info) {
         for (const QHostAddress &found : info.addresses())
@@ -39,8 +40,7 @@ QStringList Exchangers(const QString &domain, const QString &nameServer, int tim
 {
     // One limit for the whole look-up, the name server's own name included.
     const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
-    NestedWait resolving(deadline);
-    QDnsLookup lookup(QDnsLookup::MX, domain, NameServerAddress(nameServer, resolving));
+    QDnsLookup lookup(QDnsLookup::MX, domain, NameServerAddress(nameServer, deadline));
     NestedWait answering(deadline);
     QObject::connect(&lookup, &QDnsLookup::finished, [&answering] { answering.Done(); });
     lookup.lookup();
