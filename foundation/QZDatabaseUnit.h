@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QThread>
@@ -9,7 +10,8 @@
 
 // The main program's gateway to the database server: one connection, a command for statements
 // without rows, a main and a second query, a data source on each, and typed getters by field name.
-// Callers set SQL text and parameters on the members themselves. Every member belongs to the
+// Callers set SQL text and parameters on the members themselves; a getter takes the field's
+// name as any kind of text, a literal too, without copying it. Every member belongs to the
 // thread that created the object; a worker thread opens a connection of its own
 // (connection->CloneForThisThread()).
 class QZDatabase
@@ -38,18 +40,18 @@ public:
     bool DSEOF();
     int DSRecordCount();
 
-    short DSGetShort(const QString &fieldName);
-    int DSGetInteger(const QString &fieldName);
-    double DSGetFloat(const QString &fieldName);
-    double DSGetDouble(const QString &fieldName);
-    QString DSGetString(const QString &fieldName);
-    QString DSGetWideString(const QString &fieldName);
-    QDateTime DSGetDateTime(const QString &fieldName);
-    TField *DSGetField(const QString &fieldName);
+    short DSGetShort(QAnyStringView fieldName);
+    int DSGetInteger(QAnyStringView fieldName);
+    double DSGetFloat(QAnyStringView fieldName);
+    double DSGetDouble(QAnyStringView fieldName);
+    QString DSGetString(QAnyStringView fieldName);
+    QString DSGetWideString(QAnyStringView fieldName);
+    QDateTime DSGetDateTime(QAnyStringView fieldName);
+    TField *DSGetField(QAnyStringView fieldName);
 
     int DSRecordCount_2();
-    double DSGetDouble_2(const QString &fieldName);
-    QString DSGetString_2(const QString &fieldName);
+    double DSGetDouble_2(QAnyStringView fieldName);
+    QString DSGetString_2(QAnyStringView fieldName);
 
     QString host;
     QString defaultHost;

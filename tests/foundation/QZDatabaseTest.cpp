@@ -60,6 +60,8 @@ private Q_SLOTS:
     void rowOperationsOnAClosedQuery();
     void blobRoundTripsByteExact();
     void lockAndUnlockTables();
+    void aKillUnderTableLocks_data();
+    void aKillUnderTableLocks();
     void workerUsesItsOwnConnection();
     void reportConnection();
 
@@ -539,6 +541,44 @@ void QZDatabaseTest::lockAndUnlockTables()
     QCOMPARE(database->command->CommandText(), QString("UNLOCK TABLES"));
     database->query->Open();
     QCOMPARE(database->DSGetInteger("n"), 0);
+}
+
+void QZDatabaseTest::aKillUnderTableLocks_data()
+{
+    QTest::addColumn<bool>("readFirst");
+    QTest::newRow("a read meets the lost connection") << true;
+    QTest::newRow("the release meets it") << false;
+}
+
+// The locks die with the connection. A read of the locked sequence does not go on without them
+// on a new connection; the caller's guard releases the locks without a failure, and another
+// connection may take the tables.
+void QZDatabaseTest::aKillUnderTableLocks()
+{
+    QFETCH(bool, readFirst);
+    ConnectToScratch();
+    database->command->SetCommandText("LOCK TABLES t WRITE");
+    database->command->Execute();
+    SetText(database->query, "SELECT CONNECTION_ID() AS id");
+    database->query->Open();
+    const int first = database->DSGetInteger("id");
+    scratch->KillConnection(first);
+
+    if (readFirst) {
+        SetText(database->query, "SELECT COUNT(*) AS n FROM t");
+        QVERIFY_THROWS_EXCEPTION(EOleException, database->query->Open());
+    }
+    QVERIFY(database->UnlockTables());
+    QVERIFY(log->Lines().isEmpty());
+
+    QSqlQuery other(ScratchDatabase::ServerConnection("qzdatabase_test_other"));
+    QVERIFY(other.exec("SET SESSION lock_wait_timeout = 5"));
+    QVERIFY(other.exec("LOCK TABLES `" + scratch->Name() + "`.t WRITE"));
+    QVERIFY(other.exec("UNLOCK TABLES"));
+
+    SetText(database->query, "SELECT CONNECTION_ID() AS id");
+    database->query->Open();
+    QVERIFY(database->DSGetInteger("id") != first);
 }
 
 void QZDatabaseTest::workerUsesItsOwnConnection()
