@@ -2,6 +2,7 @@
 #include "foundation/EQZEquationUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZDebugUnit.h"
+#include "tests/calculator/ForeignTexts.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SchemaFixture.h"
 
@@ -116,15 +117,7 @@ void EquationEvaluationTest::serverResults()
 void EquationEvaluationTest::refusedLocally_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("number before a parenthesis") << "2(3)";
-    QTest::newRow("empty parentheses") << "()";
-    QTest::newRow("a letter") << "2*x";
-    QTest::newRow("decimal comma") << "1,5";
-    QTest::newRow("numbers side by side") << "1 500";
-    QTest::newRow("subquery") << "(SELECT COUNT(*) FROM users)";
-    QTest::newRow("function") << "SLEEP(1)";
-    QTest::newRow("versioned comment") << "/*!1*/1";
-    QTest::newRow("second statement") << "1;DROP TABLE equations";
+    AddForeignTextRows();
 }
 
 void EquationEvaluationTest::refusedLocally()

@@ -1,4 +1,5 @@
 #include "calculator/QZArithmeticUnit.h"
+#include "tests/calculator/ForeignTexts.h"
 
 #include <QtTest>
 
@@ -49,16 +50,8 @@ void QZArithmeticTest::refused_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << "";
     QTest::newRow("blanks") << " \t";
-    QTest::newRow("number before a parenthesis") << "2(3)";
-    QTest::newRow("empty parentheses") << "()";
     QTest::newRow("parenthesis after a parenthesis") << "(1)(2)";
-    QTest::newRow("a letter") << "2*a";
-    QTest::newRow("decimal comma") << "1,5";
-    QTest::newRow("numbers side by side") << "1 500";
-    QTest::newRow("subquery") << "(SELECT COUNT(*) FROM users)";
-    QTest::newRow("function") << "SLEEP(1)";
-    QTest::newRow("versioned comment") << "/*!1*/1";
-    QTest::newRow("second statement") << "1;DROP TABLE equations";
+    AddForeignTextRows();
     QTest::newRow("line comment") << "1 # 2";
     QTest::newRow("token left in") << "2*${PRODUCT_PRICE}";
     QTest::newRow("dot alone") << "1+.";
