@@ -1,3 +1,4 @@
+#include "catalogue/QZCatalogueUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "records/QZReportsDomusterraUnit.h"
 
@@ -6,7 +7,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    // Subsystems that foundation does not link install what the main window reaches of them.
+    // Each subsystem's place in the program, before the start-up creates the windows.
+    RegisterCatalogue();
     QZReportsDomusterra::Register();
     return QZStartup::Main();
 }

@@ -15,3 +15,13 @@ QIcon QZImageList::Icon(int index) const
 {
     return icons.value(index);
 }
+
+QIcon QZImageList::Icon(int index, int selectedIndex) const
+{
+    // Set for both modes, so that a selected node shows the picture itself, not a tinted copy.
+    QIcon icon;
+    for (const auto &[picture, mode] : {std::pair{Icon(index), QIcon::Normal}, std::pair{Icon(selectedIndex), QIcon::Selected}})
+        for (const QSize &size : picture.availableSizes())
+            icon.addPixmap(picture.pixmap(size), mode);
+    return icon;
+}

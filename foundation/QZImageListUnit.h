@@ -14,6 +14,9 @@ public:
 
     int Count() const;
     QIcon Icon(int index) const;  // a null icon outside the list
+    // The picture at index, and the one at selectedIndex (itself where the two are equal)
+    // while its node or row is selected.
+    QIcon Icon(int index, int selectedIndex) const;
 
 private:
     QList<QIcon> icons;

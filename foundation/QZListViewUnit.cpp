@@ -52,3 +52,29 @@ void QZListView::SetColumns(const QList<QZColumn> &columns)
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(i, columns.at(i).width);
 }
+
+QTreeWidgetItem *QZListView::AddRow(const QStringList &cells, const QZItemInfo &info)
+{
+    auto *row = new QTreeWidgetItem(this, cells);
+    row->setData(0, Qt::UserRole, QVariant::fromValue(info));
+    return row;
+}
+
+QTreeWidgetItem *QZListView::AddNumberedRow(const QStringList &texts, const QZItemInfo &info)
+{
+    return AddRow(QStringList{QString::number(topLevelItemCount() + 1)} + texts, info);
+}
+
+QZItemInfo QZListView::Info(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, Qt::UserRole).value<QZItemInfo>() : QZItemInfo();
+}
+
+void QZListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTreeWidget::selectionChanged(selected, deselected);
+    for (const auto &[range, isSelected] : {std::pair{deselected, false}, std::pair{selected, true}})
+        for (const QModelIndex &index : range.indexes())
+            if (index.column() == 0)
+                Q_EMIT SelectItem(itemFromIndex(index), isSelected);
+}

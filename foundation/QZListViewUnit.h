@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZItemInfoUnit.h"
+
 #include <QList>
 #include <QString>
 #include <QTreeWidget>
@@ -20,4 +22,18 @@ public:
 
     // Replaces the columns (and with them every row).
     void SetColumns(const QList<QZColumn> &columns);
+
+    // Appends a row: its caption, then the texts of the further columns, with its payload.
+    QTreeWidgetItem *AddRow(const QStringList &cells, const QZItemInfo &info = QZItemInfo());
+    // Appends a row whose caption is its running number (1 for the first row of the list).
+    QTreeWidgetItem *AddNumberedRow(const QStringList &texts, const QZItemInfo &info = QZItemInfo());
+    // The row's payload; an empty one for no row.
+    static QZItemInfo Info(const QTreeWidgetItem *row);
+
+Q_SIGNALS:
+    // Once for every row whose selection changed: the rows that lost it first.
+    void SelectItem(QTreeWidgetItem *row, bool selected);
+
+protected:
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 };

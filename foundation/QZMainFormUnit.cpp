@@ -5,6 +5,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
@@ -24,6 +25,7 @@ void QZMainForm::InitMainForm()
         if (mainConfig->currentUserId == 0)
             return;
         EmptyForm();
+        QZSubsystems::InitTabs();
         // The caption with the user's name, and the commands enabled for him.
         MainForm->ApplyLoginState();
     });

@@ -10,6 +10,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZProcessUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/SendMeYourRequestUnit.h"
 #include "foundation/ServerHostUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -30,27 +31,22 @@ bool terminating = false;
 // The windows in creation order, each with the way to destroy it and clear its global.
 std::vector<std::function<void()>> formDestroyers;
 
-template <typename T>
-void CreateForm(T *&global)
-{
-    global = new T;
-    // Only the main window ends the program when it closes.
-    if (static_cast<QWidget *>(global) != MainForm)
-        global->setAttribute(Qt::WA_QuitOnClose, false);
-    formDestroyers.push_back([&global] {
-        delete global;
-        global = nullptr;
-    });
-}
-
 void CreateForms()
 {
-    CreateForm(MainForm);
-    CreateForm(LoginForm);
-    CreateForm(ServerHostForm);
-    CreateForm(AboutForm);
-    CreateForm(HintHelpForm);
-    CreateForm(SendMeYourRequestForm);
+    // The foundation's windows at their places among those of the subsystems.
+    QZSubsystems::RegisterForm(1, MainForm);
+    QZSubsystems::RegisterForm(2, LoginForm);
+    QZSubsystems::RegisterForm(3, ServerHostForm);
+    QZSubsystems::RegisterForm(16, AboutForm);
+    QZSubsystems::RegisterForm(31, HintHelpForm);
+    QZSubsystems::RegisterForm(39, SendMeYourRequestForm);
+    for (const QZSubsystems::Form &form : QZSubsystems::Forms()) {
+        QWidget *window = form.create();
+        // Only the main window ends the program when it closes.
+        if (window != MainForm)
+            window->setAttribute(Qt::WA_QuitOnClose, false);
+        formDestroyers.push_back(form.destroy);
+    }
 
     // The main window's show sequence asks for the two dialogs; each has run when the signal returns.
     QObject::connect(MainForm, &TMainForm::ServerHostFormWanted, ServerHostForm, [] { ServerHostForm->exec(); });
@@ -60,6 +56,7 @@ void CreateForms()
     QObject::connect(MainForm->MMAboutManageDomusterra, &QAction::triggered, AboutForm, [] { AboutForm->exec(); });
     QObject::connect(MainForm->MMSendMeYourRequest, &QAction::triggered, SendMeYourRequestForm,
                      [] { SendMeYourRequestForm->exec(); });
+    QZSubsystems::WireMainForm();
 }
 
 void DestroyForms()

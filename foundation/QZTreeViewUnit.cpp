@@ -3,6 +3,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 QZTreeView::QZTreeView(const QString &name, bool multiSelect, QWidget *parent) : QTreeWidget(parent)
 {
@@ -21,6 +24,118 @@ QZTreeView::QZTreeView(const QString &name, bool multiSelect, QWidget *parent) :
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
+}
+
+QTreeWidgetItem *QZTreeView::NewNode(const QString &text, const QZNodeInfo &info, const QIcon &icon)
+{
+    auto *node = new QTreeWidgetItem;
+    node->setText(0, text);
+    node->setIcon(0, icon);
+    SetInfo(node, info);
+    return node;
+}
+
+QZNodeInfo QZTreeView::Info(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, Qt::UserRole).value<QZNodeInfo>() : QZNodeInfo();
+}
+
+void QZTreeView::SetInfo(QTreeWidgetItem *node, const QZNodeInfo &info)
+{
+    node->setData(0, Qt::UserRole, QVariant::fromValue(info));
+}
+
+QList<QTreeWidgetItem *> QZTreeView::Nodes() const
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(const_cast<QZTreeView *>(this)); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
+
+QTreeWidgetItem *QZTreeView::GetNodeById(int id, const QString &tableName) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<QZTreeView *>(this)); *it; ++it) {
+        const QZNodeInfo info = Info(*it);
+        if (info.id == id && info.IsTable(tableName))
+            return *it;
+    }
+    return nullptr;
+}
+
+bool QZTreeView::IsChildNode(const QTreeWidgetItem *node, const QTreeWidgetItem *other)
+{
+    if (!node || !other)
+        return false;
+    for (const QTreeWidgetItem *above = other->parent(); above; above = above->parent())
+        if (above == node)
+            return true;
+    return false;
+}
+
+void QZTreeView::MoveNode(QTreeWidgetItem *node, QTreeWidgetItem *newParent)
+{
+    // Taking a node out forgets its selection and expansion and moves the current node away.
+    QList<QTreeWidgetItem *> selected, expanded;
+    for (QTreeWidgetItemIterator it(node); *it && (*it == node || IsChildNode(node, *it)); ++it) {
+        if ((*it)->isSelected())
+            selected << *it;
+        if ((*it)->isExpanded())
+            expanded << *it;
+    }
+    QTreeWidgetItem *current = currentItem();
+    const bool currentMoves = current == node || IsChildNode(node, current);
+
+    const QSignalBlocker blocker(this);
+    if (QTreeWidgetItem *parent = node->parent())
+        parent->removeChild(node);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(node));
+    newParent->addChild(node);
+    newParent->setExpanded(true);
+    for (QTreeWidgetItem *each : expanded)
+        each->setExpanded(true);
+    for (QTreeWidgetItem *each : selected)
+        each->setSelected(true);
+    if (currentMoves)
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+QTreeWidgetItem *QZTreeView::NodeAt(const QPoint &point) const
+{
+    return itemAt(point);
+}
+
+QTreeWidgetItem *QZTreeView::Selected() const
+{
+    QTreeWidgetItem *current = currentItem();
+    return current && current->isSelected() ? current : nullptr;
+}
+
+QList<QTreeWidgetItem *> QZTreeView::Selection() const
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(const_cast<QZTreeView *>(this), QTreeWidgetItemIterator::Selected); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
+
+void QZTreeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void QZTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 void QZTreeView::startDrag(Qt::DropActions supportedActions)

@@ -18,7 +18,21 @@ QString TADOCommand::CommandText() const
 
 void TADOCommand::Execute()
 {
-    RunStatement(Connection, parsed, parameters, true);
+    rowsMatched = 0;
+    lastInsertId = 0;
+    const QSqlQuery result = RunStatement(Connection, parsed, parameters, true);
+    rowsMatched = result.numRowsAffected();
+    lastInsertId = result.lastInsertId().toLongLong();
+}
+
+int TADOCommand::RowsMatched() const
+{
+    return rowsMatched;
+}
+
+qlonglong TADOCommand::LastInsertId() const
+{
+    return lastInsertId;
 }
 
 void TADOCommand::Cancel()

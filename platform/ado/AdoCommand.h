@@ -21,6 +21,10 @@ public:
 
     // Throws EOleException (server's message, no connection, unbound or unfit parameter).
     void Execute();
+    // Of the last Execute: the rows its statement matched (an UPDATE counts a row it left
+    // as it was), and the id that an INSERT gave to a new row (0 when none).
+    int RowsMatched() const;
+    qlonglong LastInsertId() const;
     // Statements run synchronously on the owning thread, so nothing is ever left running
     // when this is called; kept for the callers' shape.
     void Cancel();
@@ -32,4 +36,6 @@ private:
     TParameters parameters;
     QString commandText;
     ParsedStatement parsed;
+    int rowsMatched = 0;
+    qlonglong lastInsertId = 0;
 };

@@ -222,7 +222,9 @@ void TADOConnection::Open()
     database.setUserName(parameters.user);
     database.setPassword(parameters.password);
     database.setDatabaseName(parameters.database);
-    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+    // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
+    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2;"
+                                       "CLIENT_FOUND_ROWS")
                                    .arg(ConnectionTimeout)
                                    .arg(CommandTimeout));
     opened = parameters;

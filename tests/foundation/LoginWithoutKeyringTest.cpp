@@ -1,6 +1,6 @@
 #include "foundation/LoginUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "tests/foundation/ProgramWorld.h"
+#include "tests/support/ProgramWorld.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/ScriptedPrompt.h"
 

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void closedQueryRaises();
     void statementWithoutRowsIsNoQuery();
     void emptyTextIsNotNull();
+    void executeTellsRowsMatchedAndNewId_data();
+    void executeTellsRowsMatchedAndNewId();
 
 private:
     std::unique_ptr<ScratchDatabase> scratch;
@@ -348,3 +350,37 @@ void AdoStatementTest::emptyTextIsNotNull()
 
 QTEST_MAIN(AdoStatementTest)
 #include "AdoStatementTest.moc"
+
+void AdoStatementTest::executeTellsRowsMatchedAndNewId_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("matched");
+    QTest::addColumn<qlonglong>("newId");
+    QTest::newRow("update to the same value") << "UPDATE a SET name='one' WHERE id=1" << 1 << 0LL;
+    QTest::newRow("update to a new value") << "UPDATE a SET name='uno' WHERE id=1" << 1 << 0LL;
+    QTest::newRow("update of no row") << "UPDATE a SET name='none' WHERE id=99" << 0 << 0LL;
+    QTest::newRow("delete of two rows") << "DELETE FROM a WHERE id IN (1, 2)" << 2 << 0LL;
+    QTest::newRow("insert") << "INSERT INTO a (name) VALUES ('four')" << 1 << 4LL;
+}
+
+// Found rows, not changed rows: a write of equal values still tells that its row exists. The
+// new id of an earlier insert does not linger.
+void AdoStatementTest::executeTellsRowsMatchedAndNewId()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, matched);
+    QFETCH(qlonglong, newId);
+    scratch->Exec("CREATE TABLE a (id INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(64)) "
+                  "ENGINE=MyISAM DEFAULT CHARSET=latin1");
+    scratch->Exec("INSERT INTO a (name) VALUES ('one'), ('two')");
+    TADOCommand command(connection.get());
+    command.SetCommandText("INSERT INTO a (name) VALUES (:p_name)");
+    command.Parameters->ParamByName("p_name")->Value = "before";
+    command.Execute();
+    QCOMPARE(command.LastInsertId(), 3LL);
+
+    command.SetCommandText(sql);
+    command.Execute();
+    QCOMPARE(command.RowsMatched(), matched);
+    QCOMPARE(command.LastInsertId(), newId);
+}

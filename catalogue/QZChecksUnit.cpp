@@ -1,0 +1,61 @@
+#include "catalogue/QZChecksUnit.h"
+
+#include "catalogue/QZAgentsStore.h"
+#include "catalogue/QZProductsStore.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "platform/prompt/Prompt.h"
+
+const QString QZChecks::categoryRightsMessage =
+    "You do not have the right to create, move, update, activate, deactivate or delete a \"Category\" node.\n\n"
+    "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
+    "activate, deactivate or delete a \"Category\".";
+
+bool QZChecks::IsAdministrator()
+{
+    return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
+        const auto user = QZAgentsStore::Row(mainConfig->currentUserId);
+        return mainConfig->currentUserId != 0 && user && user->rank == 0;
+    });
+}
+
+bool QZChecks::CategoryRights()
+{
+    if (IsAdministrator())
+        return true;
+    Prompt::ShowMessage(categoryRightsMessage);
+    return false;
+}
+
+bool QZChecks::IsOwnOrPublic(int productId)
+{
+    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [productId] {
+        const auto product = QZProductsStore::Row(productId);
+        return mainConfig->currentUserId != 0 && product
+               && (product->agentId == mainConfig->currentUserId || product->isPublic == 1);
+    });
+}
+
+bool QZChecks::IsOwnAgent(int agentId, const QString &name)
+{
+    const bool own = QZGuard::Run("QZChecks::IsOwnAgent", false, [agentId] {
+        const auto agent = QZAgentsStore::Row(agentId);
+        return mainConfig->currentUserId != 0 && agent
+               && agent->path.split('/').contains(QString::number(mainConfig->currentUserId));
+    });
+    if (!own)
+        Prompt::ShowMessage("Agent \"" + name + "\" is no longer one of your agents.");
+    return own;
+}
+
+bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const std::exception &error) {
+        QZGuard::Log(scope, error);
+        Prompt::ShowMessage("The change could not be saved.\n\n" + QZGuard::MessageOf(error) + "\n\nPlease try again.");
+        return false;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Rights and ownership, read from the database at the moment of a change: the login state
+// and the tree's payloads may be stale. A refusal shows its message.
+class QZChecks
+{
+public:
+    static const QString categoryRightsMessage;
+
+    // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
+    // user whose row is gone, has no rank.
+    static bool IsAdministrator();
+    // IsAdministrator, else the category rights message.
+    static bool CategoryRights();
+    // The product is the logged-in user's own or public, as stored now.
+    static bool IsOwnOrPublic(int productId);
+    // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
+    // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
+    static bool IsOwnAgent(int agentId, const QString &name);
+    // Runs a write; when it fails, the failure is logged under scope and the user is told
+    // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.".
+    static bool Write(const QString &scope, const std::function<void()> &write);
+};

@@ -1,0 +1,328 @@
+#include "catalogue/QZMainFormDomusterraUnit.h"
+
+#include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+QZMainFormDomusterra *mainFormDomusterra = new QZMainFormDomusterra;
+
+namespace
+{
+const QString scope = "QZMainFormDomusterra::";
+
+enum Page { AgentsPage = 0, CategoriesPage = 1, ProductsPage = 2 };
+
+// The main tree: the logged-in user's active agents, the active categories and his open products.
+QZCatalogueLoader MainTreeLoader()
+{
+    return QZCatalogueLoader({mainConfig->currentUserId, true, true});
+}
+
+QZNodeFiller MainTreeFiller()
+{
+    return QZNodeFiller(*MainForm->MainTreeImageList);
+}
+
+// A User reads the Categories page; only an Administrator edits it.
+void SetCategoryTabEditable(bool editable)
+{
+    MainForm->Edit14->setReadOnly(!editable);
+    MainForm->Memo2->setReadOnly(!editable);
+    for (QPushButton *button : {MainForm->BitBtn11, MainForm->BitBtn12, MainForm->BitBtn13})
+        button->setEnabled(editable);
+}
+
+// One fixed statement per kind of node: no table name is taken from a payload.
+void Deactivate(const QZNodeInfo &info)
+{
+    if (info.IsTable("users"))
+        QZAgentsStore::Deactivate(info.id);
+    else if (info.IsTable("categories"))
+        QZCategoriesStore::Deactivate(info.id);
+    else if (info.IsTable("products"))
+        QZProductsStore::Deactivate(info.id);
+}
+}
+
+void QZMainFormDomusterra::InitDomusterra()
+{
+    QZGuard::RunVoid(scope + "InitDomusterra", [this] {
+        MainForm->PageControl1->setCurrentIndex(0);
+        MainForm->PageControl2->setCurrentIndex(AgentsPage);
+        if (mainConfig->currentUserRank != 0) {
+            DisableCategoryTab();
+            MainForm->CheckBox1->setEnabled(false);
+        } else {
+            // An Administrator who logs in after a User finds the page as his rank allows.
+            SetCategoryTabEditable(true);
+        }
+        InitMainTree();
+    });
+}
+
+void QZMainFormDomusterra::InitMainTree()
+{
+    QZGuard::RunVoid(scope + "InitMainTree", [this] {
+        MainForm->TreeView1->clear();
+        EmptyAgentForm();
+        EmptyCategoriesForm();
+        EmptyProductsForm();
+
+        const QZNodeFiller filler = MainTreeFiller();
+        QTreeWidgetItem *root = filler.AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
+                                                  mainConfig->currentUserPath, mainConfig->currentUserRank,
+                                                  mainConfig->currentUserName});
+        QZNodeInfo subAgentsInfo = QZTreeView::Info(root);
+        subAgentsInfo.isItem = 0;
+        QTreeWidgetItem *subAgents = filler.GroupNode("Sub Agents", subAgentsInfo);
+        QZNodeInfo categoriesInfo;
+        categoriesInfo.tableName = "categories";
+        QTreeWidgetItem *categories = filler.GroupNode("Categories and Products", categoriesInfo);
+        root->addChildren({subAgents, categories});
+        // Filled before the root joins the tree: the tree takes the whole of it at once.
+        FillSubAgentsNode(subAgents, mainConfig->currentUserId);
+        FillCategoriesProductsNode(categories, 0);
+        MainForm->TreeView1->addTopLevelItem(root);
+        categories->setExpanded(true);
+        root->setExpanded(true);
+    });
+}
+
+void QZMainFormDomusterra::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
+{
+    QZGuard::RunVoid(scope + "FillSubAgentsNode", [node, parentId] {
+        const int from = parentId != 0 ? parentId : mainConfig->currentUserId;
+        MainTreeFiller().FillAgents(node, from, MainTreeLoader().Agents());
+    });
+}
+
+void QZMainFormDomusterra::FillCategoriesProductsNode(QTreeWidgetItem *node, int categoryId)
+{
+    QZGuard::RunVoid(scope + "FillCategoriesProductsNode", [node, categoryId] {
+        const QZCatalogueLoader loader = MainTreeLoader();
+        MainTreeFiller().FillCategories(node, categoryId, loader.Categories(), loader.Products());
+    });
+}
+
+void QZMainFormDomusterra::TreeView1Change(QTreeWidgetItem *node)
+{
+    QZGuard::RunVoid(scope + "TreeView1Change", [this, node] {
+        if (!node)
+            return;
+        const QZNodeInfo info = QZTreeView::Info(node);
+        QTabWidget *pages = MainForm->PageControl2;
+        if (info.isItem == 1) {
+            if (info.IsTable("users")) {
+                pages->setCurrentIndex(AgentsPage);
+                SetAgentForm(info.id);
+            } else if (info.IsTable("categories")) {
+                pages->setCurrentIndex(CategoriesPage);
+                SetCategoriesForm(info.id);
+            } else if (info.IsTable("products")) {
+                SetCategoriesForm(QZTreeView::Info(node->parent()).id);
+                pages->setCurrentIndex(ProductsPage);
+                SetProductsForm(info.id);
+            }
+        } else if (info.IsTable("users")) {
+            pages->setCurrentIndex(AgentsPage);
+            SetAgentForm(mainConfig->currentUserId);
+        } else if (info.IsTable("categories")) {
+            pages->setCurrentIndex(CategoriesPage);
+            EmptyCategoriesForm();
+            CategoryId = 0;
+        }
+    });
+}
+
+void QZMainFormDomusterra::DeactivateNode()
+{
+    QZGuard::RunVoid(scope + "DeactivateNode", [this] {
+        if (MainForm->TreeView1->Selection().isEmpty()) {
+            Prompt::ShowMessage("Please select a node from tree.");
+            return;
+        }
+        DeactivateSelectedNodes();
+        EmptyAgentForm();
+        EmptyCategoriesForm();
+        EmptyProductsForm();
+        InitMainTree();
+        QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+void QZMainFormDomusterra::DeactivateSelectedNodes()
+{
+    QZGuard::RunVoid(scope + "DeactivateSelectedNodes", [this] {
+        for (QTreeWidgetItem *node : MainForm->TreeView1->Selection()) {
+            const QZNodeInfo info = QZTreeView::Info(node);
+            if (info.IsTable("users") && info.id == mainConfig->currentUserId && info.isItem == 1) {
+                Prompt::ShowMessage("You cannot deactivate your own account.");
+                continue;
+            }
+            if (info.tableName == mainConfig->tableCategories && !QZChecks::CategoryRights())
+                return;
+            if (info.isItem != 1)
+                continue;
+            if (info.IsTable("users") && !QZChecks::IsOwnAgent(info.id, node->text(0)))
+                continue;
+            if (info.IsTable("products") && !CheckAssignedToAg(info.id))
+                continue;
+            if (!QZChecks::Write(scope + "DeactivateSelectedNodes", [&info] { Deactivate(info); }))
+                return;
+        }
+    });
+}
+
+bool QZMainFormDomusterra::IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other)
+{
+    return QZTreeView::IsChildNode(node, other);
+}
+
+QTreeWidgetItem *QZMainFormDomusterra::GetNodeById(int id, const QString &tableName)
+{
+    return QZGuard::Run<QTreeWidgetItem *>(scope + "GetNodeById", nullptr,
+                                           [id, &tableName] { return MainForm->TreeView1->GetNodeById(id, tableName); });
+}
+
+void QZMainFormDomusterra::SetAgentForm(int id)
+{
+    AgentId = id;
+    QZGuard::RunVoid(scope + "SetAgentForm", [id] {
+        // The seeded Administrator and the user himself keep their rank; another agent's rank
+        // is the business of an Administrator right above him.
+        if (id == mainConfig->rootUserId || id == mainConfig->currentUserId) {
+            MainForm->CheckBox1->setEnabled(false);
+        } else if (QTreeWidgetItem *node = MainForm->TreeView1->Selected(); node && node->parent()) {
+            MainForm->CheckBox1->setEnabled(QZTreeView::Info(node->parent()).rank == 0);
+        }
+    });
+    QZGuard::RunVoid(scope + "SetAgentForm", [this, id] {
+        const auto agent = QZAgentsStore::Record(id);
+        if (!agent) {
+            EmptyAgentForm();
+            return;
+        }
+        TMainForm *form = MainForm;
+        form->CheckBox1->setChecked(agent->rank == 0);
+        form->Edit2->setText(agent->username);
+        form->Edit3->clear();
+        form->Edit4->clear();
+        form->Edit5->setText(agent->firstname);
+        form->Edit6->setText(agent->middlename);
+        form->Edit7->setText(agent->lastname);
+        form->Edit10->setText(agent->cnp);
+        form->Edit11->setText(agent->seria);
+        form->Edit12->setText(agent->seriaNumber);
+        form->Edit13->setText(agent->socialSecurityNumber);
+        form->DateTimePicker1->setDate(agent->borndate);
+        form->ComboBox1->setCurrentIndex(agent->sex != 0 ? 0 : 1);
+        form->Edit8->setText(agent->address);
+        form->MaskEdit1->setText(agent->homephone);
+        form->MaskEdit2->setText(agent->officephone);
+        form->MaskEdit3->setText(agent->mobilephone);
+        form->Edit9->setText(agent->email);
+        form->Memo1->setPlainText(agent->details);
+    });
+}
+
+void QZMainFormDomusterra::EmptyAgentForm()
+{
+    AgentId = 0;
+    QZGuard::RunVoid(scope + "EmptyAgentForm", [] {
+        TMainForm *form = MainForm;
+        form->CheckBox1->setChecked(false);
+        for (QLineEdit *edit : {form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8,
+                                form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->MaskEdit1,
+                                form->MaskEdit2, form->MaskEdit3})
+            edit->clear();
+        form->Memo1->clear();
+        form->DateTimePicker1->setDate(QDate::currentDate());
+        form->ComboBox1->setCurrentIndex(0);
+    });
+}
+
+void QZMainFormDomusterra::SetCategoriesForm(int id)
+{
+    CategoryId = id;
+    QZGuard::RunVoid(scope + "SetCategoriesForm", [id] {
+        if (const auto category = QZCategoriesStore::Row(id)) {
+            MainForm->Edit14->setText(category->name);
+            MainForm->Memo2->setPlainText(category->details);
+        }
+    });
+}
+
+void QZMainFormDomusterra::EmptyCategoriesForm()
+{
+    CategoryId = 0;
+    QZGuard::RunVoid(scope + "EmptyCategoriesForm", [] {
+        MainForm->Edit14->clear();
+        MainForm->Memo2->clear();
+    });
+}
+
+void QZMainFormDomusterra::DisableCategoryTab()
+{
+    QZGuard::RunVoid(scope + "DisableCategoryTab", [] { SetCategoryTabEditable(false); });
+}
+
+void QZMainFormDomusterra::SetProductsForm(int id)
+{
+    ProductId = id;
+    QZGuard::RunVoid(scope + "SetProductsForm", [id] {
+        if (const auto product = QZProductsStore::Row(id)) {
+            MainForm->Edit15->setText(product->name);
+            MainForm->RadioGroup1->SetItemIndex(product->type);
+            MainForm->CheckBox2->setChecked(product->isPublic == 1);
+        }
+    });
+}
+
+void QZMainFormDomusterra::EmptyProductsForm()
+{
+    ProductId = 0;
+    QZGuard::RunVoid(scope + "EmptyProductsForm", [] {
+        MainForm->RadioGroup1->SetItemIndex(0);
+        MainForm->CheckBox2->setChecked(true);
+        MainForm->Edit15->clear();
+        MainForm->ListView1->clear();
+    });
+}
+
+bool QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
+{
+    return QZGuard::Run(scope + "IsAssignedToAg", false, [userId, productId] {
+        const auto product = QZProductsStore::Row(productId);
+        return product && product->agentId == userId;
+    });
+}
+
+bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
+{
+    if (IsAssignedToAg(mainConfig->currentUserId, productId))
+        return true;
+    QZGuard::RunVoid(scope + "CheckAssignedToAg", [this, productId] {
+        QTreeWidgetItem *node = GetNodeById(productId, "products");
+        Prompt::ShowMessage("Product \"" + (node ? node->text(0) : QString()) + "\" is not assigned to you anymore.");
+        delete node;
+        EmptyProductsForm();
+    });
+    return false;
+}

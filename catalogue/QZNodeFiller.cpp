@@ -1,0 +1,100 @@
+#include "catalogue/QZNodeFiller.h"
+
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+
+namespace
+{
+// The payload of a node that stands for a row.
+QZNodeInfo RowInfo(const QString &table, int id, int parentId = 0, const QString &path = QString())
+{
+    QZNodeInfo info;
+    info.isItem = 1;
+    info.tableName = table;
+    info.id = id;
+    info.parentId = parentId;
+    info.path = path;
+    return info;
+}
+
+enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5, Count = 9 };
+}
+
+QZNodeFiller::QZNodeFiller(const QZImageList &images)
+{
+    for (int picture = 0; picture < Count; ++picture)
+        pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
+}
+
+QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
+{
+    QZNodeInfo info = RowInfo("users", row.id, row.parentId, row.path);
+    info.rank = row.rank;
+    return QZTreeView::NewNode(row.username, info, pictures.value(row.rank == 0 ? Administrator : User));
+}
+
+QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
+{
+    return QZTreeView::NewNode(row.name, RowInfo("categories", row.id, row.parentId, row.path), pictures.value(Category));
+}
+
+QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
+{
+    QZNodeInfo info = RowInfo("products", row.id);
+    info.agentId = row.agentId;
+    info.categoryId = row.categoryId;
+    info.productType = row.type;
+    info.isPublic = row.isPublic;
+    return QZTreeView::NewNode(row.name, info, pictures.value(Product + row.type));
+}
+
+QTreeWidgetItem *QZNodeFiller::GroupNode(const QString &text, const QZNodeInfo &info) const
+{
+    return QZTreeView::NewNode(text, info, pictures.value(info.IsTable("categories") ? Category : Group));
+}
+
+void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents) const
+{
+    QSet<int> seen{parentId};
+    AddAgents(node, parentId, agents, seen);
+}
+
+void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                                  const QZChildren<QZProductRow> &products) const
+{
+    QSet<int> seen{categoryId};
+    AddCategories(node, categoryId, categories, products, seen);
+}
+
+// Children are made and filled before they join their parent, in one insertion per level.
+void QZNodeFiller::AddAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents,
+                             QSet<int> &seen) const
+{
+    QList<QTreeWidgetItem *> children;
+    for (const QZAgentRow &row : agents.Of(parentId)) {
+        if (seen.contains(row.id))
+            continue;
+        seen.insert(row.id);
+        QTreeWidgetItem *child = AgentNode(row);
+        AddAgents(child, row.id, agents, seen);
+        children << child;
+    }
+    node->addChildren(children);
+}
+
+void QZNodeFiller::AddCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                                 const QZChildren<QZProductRow> &products, QSet<int> &seen) const
+{
+    QList<QTreeWidgetItem *> children;
+    for (const QZCategoryRow &row : categories.Of(categoryId)) {
+        if (seen.contains(row.id))
+            continue;
+        seen.insert(row.id);
+        QTreeWidgetItem *child = CategoryNode(row);
+        AddCategories(child, row.id, categories, products, seen);
+        children << child;
+    }
+    for (const QZProductRow &row : products.Of(categoryId))
+        children << ProductNode(row);
+    node->addChildren(children);
+}

@@ -1,0 +1,7 @@
+#include "catalogue/QZTransactionsLinkUnit.h"
+
+QZTransactionsLink &QZTransactionsLink::Default()
+{
+    static QZTransactionsLink none;
+    return none;
+}

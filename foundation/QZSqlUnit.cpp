@@ -1,0 +1,78 @@
+#include "foundation/QZSqlUnit.h"
+
+#include "foundation/QZDatabaseUnit.h"
+#include "platform/ado/Ado.h"
+
+namespace
+{
+TADOConnection *Connection()
+{
+    if (!db || !db->connection || !db->connection->Connected())
+        throw EOleException("Operation is not allowed when the object is closed.");
+    return db->connection;
+}
+
+void Bind(TParameters &parameters, const QZValues &values)
+{
+    for (const auto &[name, value] : values)
+        parameters.ParamByName(name)->Value = value;
+}
+}
+
+QZRow::QZRow(TADOQuery &source) : query(source)
+{
+}
+
+QVariant QZRow::Value(const char *field) const
+{
+    for (const auto &[name, known] : std::as_const(fields))
+        if (name == field)
+            return known->Value();
+    TField *found = query.FieldByName(QString::fromLatin1(field));
+    fields.append({field, found});
+    return found->Value();
+}
+
+int QZRow::Int(const char *field) const
+{
+    return VarToInt(Value(field));
+}
+
+QString QZRow::Text(const char *field) const
+{
+    const QVariant value = Value(field);
+    return value.isNull() ? QString() : VarToStr(value);
+}
+
+QDate QZRow::Date(const char *field) const
+{
+    return VarToDateTime(Value(field)).date();
+}
+
+int QZRow::Count() const
+{
+    return query.RecordCount();
+}
+
+namespace QZSql
+{
+void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take)
+{
+    TADOQuery query(Connection());
+    query.SQL->SetText(sql);
+    Bind(*query.Parameters, values);
+    query.Open();
+    const QZRow row(query);
+    for (query.First(); !query.Eof(); query.Next())
+        take(row);
+}
+
+QZWritten Execute(const QString &sql, const QZValues &values)
+{
+    TADOCommand command(Connection());
+    command.SetCommandText(sql);
+    Bind(*command.Parameters, values);
+    command.Execute();
+    return {command.RowsMatched(), command.LastInsertId()};
+}
+}

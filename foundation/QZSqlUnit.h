@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class TADOQuery;
+
+// The values bound to a statement's named parameters: {"p_id", 5} binds ":p_id".
+using QZValues = QList<QPair<QString, QVariant>>;
+
+class TField;
+
+// The current row of a read, its fields by name with the data layer's casts. The names are the
+// callers' literals: each is looked up once per read, not once per row.
+class QZRow
+{
+public:
+    explicit QZRow(TADOQuery &query);
+
+    int Int(const char *field) const;      // NULL raises EVariantTypeCastError
+    QString Text(const char *field) const; // NULL reads as the empty text
+    QDate Date(const char *field) const;   // NULL raises
+    int Count() const;                     // the rows of the read
+
+private:
+    QVariant Value(const char *field) const;
+
+    TADOQuery &query;
+    mutable QList<QPair<const char *, TField *>> fields;
+};
+
+// What a write did: the rows its statement matched, and the id that an INSERT gave.
+struct QZWritten
+{
+    int rowsMatched = 0;
+    qlonglong insertId = 0;
+};
+
+// Statements with bound values on db's connection, each on a query or command of its own, so
+// that a read never disturbs another that is still open. Errors raise EOleException.
+namespace QZSql
+{
+void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take);
+QZWritten Execute(const QString &sql, const QZValues &values);
+
+// Every row made into a value by make.
+template <typename T, typename Make>
+QList<T> Rows(const QString &sql, const QZValues &values, Make &&make)
+{
+    QList<T> rows;
+    ForEachRow(sql, values, [&](const QZRow &row) {
+        if (rows.isEmpty())
+            rows.reserve(row.Count());
+        rows.append(make(row));
+    });
+    return rows;
+}
+
+// The first row made into a value; none when there is no row.
+template <typename T, typename Make>
+std::optional<T> FirstRow(const QString &sql, const QZValues &values, Make &&make)
+{
+    const QList<T> rows = Rows<T>(sql, values, std::forward<Make>(make));
+    return rows.isEmpty() ? std::nullopt : std::optional<T>(rows.first());
+}
+}

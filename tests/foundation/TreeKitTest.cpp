@@ -1,0 +1,188 @@
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZPicturesUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+QZNodeInfo Info(const QString &table, int id, int isItem = 1)
+{
+    QZNodeInfo info;
+    info.tableName = table;
+    info.id = id;
+    info.isItem = isItem;
+    return info;
+}
+
+QStringList Texts(const QList<QTreeWidgetItem *> &nodes)
+{
+    QStringList texts;
+    for (const QTreeWidgetItem *node : nodes)
+        texts << node->text(0);
+    return texts;
+}
+}
+
+// The tree kit on a small tree, all collapsed:
+//   Ana (users 1) / Sub Agents (users 1, group) / Bob (users 2) / Cid (users 3)
+//                 / Categories and Products (categories 0, group) / Houses (categories 2) / Flat (products 2)
+//                                                                  / Land (categories 3)
+class TreeKitTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QZTreeView> tree;
+    QHash<QString, QTreeWidgetItem *> node;
+
+    QTreeWidgetItem *Add(QTreeWidgetItem *parent, const QString &text, const QZNodeInfo &info)
+    {
+        QTreeWidgetItem *item = QZTreeView::NewNode(text, info, QIcon());
+        if (parent)
+            parent->addChild(item);
+        else
+            tree->addTopLevelItem(item);
+        node[text] = item;
+        return item;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        tree = std::make_unique<QZTreeView>("TreeView1", true);
+        QTreeWidgetItem *ana = Add(nullptr, "Ana", Info("users", 1));
+        QTreeWidgetItem *sub = Add(ana, "Sub Agents", Info("users", 1, 0));
+        Add(Add(sub, "Bob", Info("users", 2)), "Cid", Info("users", 3));
+        QTreeWidgetItem *group = Add(ana, "Categories and Products", Info("categories", 0, 0));
+        Add(Add(group, "Houses", Info("categories", 2)), "Flat", Info("products", 2));
+        Add(group, "Land", Info("categories", 3));
+        tree->resize(300, 400);
+        tree->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+    }
+
+    void cleanup()
+    {
+        tree.reset();
+        node.clear();
+    }
+
+    void nodesInIndexOrderCollapsedOnesIncluded()
+    {
+        QCOMPARE(Texts(tree->Nodes()), (QStringList{"Ana", "Sub Agents", "Bob", "Cid", "Categories and Products",
+                                                    "Houses", "Flat", "Land"}));
+    }
+
+    void getNodeById_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("the user: the root before his group") << 1 << "users" << "Ana";
+        QTest::newRow("under collapsed parents") << 3 << "users" << "Cid";
+        QTest::newRow("same id, other table") << 2 << "products" << "Flat";
+        QTest::newRow("group node by id 0") << 0 << "categories" << "Categories and Products";
+        QTest::newRow("by the start of the table name") << 2 << "categ" << "Houses";
+        QTest::newRow("none") << 9 << "users" << "";
+    }
+
+    void getNodeById()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, table);
+        QFETCH(QString, found);
+        QTreeWidgetItem *result = tree->GetNodeById(id, table);
+        QCOMPARE(result ? result->text(0) : QString(), found);
+    }
+
+    void isChildNode_data()
+    {
+        QTest::addColumn<QString>("ancestor");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("parent") << "Bob" << "Cid" << true;
+        QTest::newRow("grandparent") << "Sub Agents" << "Cid" << true;
+        QTest::newRow("root above all") << "Ana" << "Flat" << true;
+        QTest::newRow("itself") << "Bob" << "Bob" << false;
+        QTest::newRow("child of it") << "Cid" << "Bob" << false;
+        QTest::newRow("other branch") << "Houses" << "Cid" << false;
+        QTest::newRow("the root has no parent") << "Bob" << "Ana" << false;
+        QTest::newRow("absent node") << "" << "Cid" << false;
+        QTest::newRow("absent other") << "Bob" << "" << false;
+    }
+
+    void isChildNode()
+    {
+        QFETCH(QString, ancestor);
+        QFETCH(QString, other);
+        QFETCH(bool, answer);
+        QCOMPARE(QZTreeView::IsChildNode(node.value(ancestor), node.value(other)), answer);
+    }
+
+    void aProgrammaticSelectFiresTheChangeAMoveDoesNot()
+    {
+        QSignalSpy changes(tree.get(), &QTreeWidget::currentItemChanged);
+        tree->setCurrentItem(node["Houses"]);
+        QCOMPARE(changes.count(), 1);
+        node["Cid"]->setSelected(true);
+        node["Houses"]->setExpanded(true);
+
+        tree->MoveNode(node["Houses"], node["Cid"]);
+
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(node["Houses"]->parent(), node["Cid"]);
+        QCOMPARE(node["Cid"]->indexOfChild(node["Houses"]), node["Cid"]->childCount() - 1);
+        QVERIFY(node["Cid"]->isExpanded());
+        QVERIFY(node["Houses"]->isExpanded());
+        QCOMPARE(node["Flat"]->parent(), node["Houses"]);
+        QCOMPARE(tree->currentItem(), node["Houses"]);
+        QCOMPARE(Texts(tree->Selection()), (QStringList{"Cid", "Houses"}));
+    }
+
+    void theSelectedNodeIsTheCurrentOneWhenSelected()
+    {
+        QCOMPARE(tree->Selected(), nullptr);
+        tree->setCurrentItem(node["Land"]);
+        QCOMPARE(tree->Selected(), node["Land"]);
+        node["Land"]->setSelected(false);
+        QCOMPARE(tree->Selected(), nullptr);
+    }
+
+    void theSelectionInIndexOrder()
+    {
+        for (const char *name : {"Land", "Cid", "Ana"})
+            node[name]->setSelected(true);
+        QCOMPARE(Texts(tree->Selection()), (QStringList{"Ana", "Cid", "Land"}));
+    }
+
+    void aRightClickKeepsTheSelection()
+    {
+        node["Ana"]->setExpanded(true);
+        tree->setCurrentItem(node["Sub Agents"]);
+        const QRect other = tree->visualItemRect(node["Categories and Products"]);
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, other.center());
+        QCOMPARE(tree->currentItem(), node["Sub Agents"]);
+        QCOMPARE(Texts(tree->Selection()), QStringList{"Sub Agents"});
+        QCOMPARE(tree->NodeAt(other.center()), node["Categories and Products"]);
+        // The same click with the left button does select there.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(Texts(tree->Selection()), QStringList{"Categories and Products"});
+    }
+
+    void aCategoryShowsItsSelectedPictureWhileSelected()
+    {
+        const QZImageList images("MainTreeImageList", QZPictures::Tree());
+        const QIcon icon = images.Icon(3, 4);
+        const QImage normal = icon.pixmap(16, QIcon::Normal).toImage();
+        const QImage selected = icon.pixmap(16, QIcon::Selected).toImage();
+        QCOMPARE(normal, images.Icon(3).pixmap(16).toImage());
+        QCOMPARE(selected, images.Icon(4).pixmap(16).toImage());
+        QVERIFY(normal != selected);
+    }
+};
+
+QTEST_MAIN(TreeKitTest)
+#include "TreeKitTest.moc"

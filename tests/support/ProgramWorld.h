@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/support/SchemaFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The main program as its start-up leaves it, on a scratch database built by the setup tool's
+// own code: the subsystems registered, the singletons connected to the database, the main
+// window wired and the login and server-address dialogs.
+class ProgramWorld
+{
+public:
+    ProgramWorld();
+    ~ProgramWorld();
+    ProgramWorld(const ProgramWorld &) = delete;
+    ProgramWorld &operator=(const ProgramWorld &) = delete;
+
+    QString ConfigPath() const;
+    QByteArray ReadConfig() const;
+    void WriteConfig(const QByteArray &bytes) const;
+
+    // The agent logged in as the login dialog does it: the login state from his row, then
+    // the main window prepared for him.
+    void LogInAs(int userId);
+
+    TestEnvironment environment;
+    SchemaFixture database;
+};

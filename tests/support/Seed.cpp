@@ -1,0 +1,60 @@
+#include "tests/support/Seed.h"
+
+#include "tests/support/ScratchDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+Seed::Seed(const ScratchDatabase &database_) : database(database_)
+{
+}
+
+int Seed::Run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(database.Connection());
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("seeding failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return query.lastInsertId().toInt();
+}
+
+QString Seed::PathOf(const QString &table, int id) const
+{
+    if (id == 0)
+        return "/";
+    QSqlQuery query(database.Connection());
+    query.prepare("SELECT path FROM " + table + " WHERE id=?");
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        qFatal("seeding failed: no row %d in %s", id, qPrintable(table));
+    return query.value(0).toString();
+}
+
+int Seed::Agent(const QString &name, int parentId, int rank, bool active) const
+{
+    const int id = Run("INSERT INTO users (parent_id, `rank`, active, username, password, path) "
+                          "VALUES (?, ?, ?, ?, SHA1(?), '')",
+                          {parentId, rank, active ? 1 : 0, name, name});
+    Run("UPDATE users SET path=? WHERE id=?", {PathOf("users", parentId) + QString::number(id) + "/", id});
+    return id;
+}
+
+int Seed::Category(const QString &name, int parentId, bool active) const
+{
+    const int id = Run("INSERT INTO categories (parent_id, active, name, path) VALUES (?, ?, ?, '')",
+                          {parentId, active ? 1 : 0, name});
+    Run("UPDATE categories SET path=? WHERE id=?", {PathOf("categories", parentId) + QString::number(id) + "/", id});
+    return id;
+}
+
+int Seed::Product(const QString &name, int agentId, int categoryId, int type, bool active, bool inTransaction,
+                  bool isPublic) const
+{
+    return Run("INSERT INTO products (agent_id, category_id, type, active, transaction_executed, public, "
+                  "product_name, path_agent, path_category) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {agentId, categoryId, type, active ? 1 : 0, inTransaction ? 1 : 0, isPublic ? 1 : 0, name,
+                   PathOf("users", agentId), PathOf("categories", categoryId)});
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class ScratchDatabase;
+
+// Rows of the catalogue's tables written straight into a scratch database, each returning its
+// new id. An agent's or a category's path is his parent's path (or "/" at the top) with his
+// own id, as the program writes it; a product carries the paths of its agent and category.
+class Seed
+{
+public:
+    explicit Seed(const ScratchDatabase &database);
+
+    int Agent(const QString &name, int parentId, int rank = 1, bool active = true) const;
+    int Category(const QString &name, int parentId = 0, bool active = true) const;
+    // type 0 Seller, 1 Buyer, 2 Offer for Rent, 3 Ask to Rent; inTransaction: part of an open one.
+    int Product(const QString &name, int agentId, int categoryId, int type = 0, bool active = true,
+                bool inTransaction = false, bool isPublic = true) const;
+
+private:
+    int Run(const QString &sql, const QVariantList &values) const;
+    QString PathOf(const QString &table, int id) const;
+
+    const ScratchDatabase &database;
+};
