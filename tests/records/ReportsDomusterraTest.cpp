@@ -3,7 +3,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "records/QZReportsDomusterraUnit.h"
-#include "tests/foundation/ProgramWorld.h"
+#include "tests/support/ProgramWorld.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompt.h"
