@@ -95,13 +95,13 @@ bool QZString::IsInteger(const QString &text)
 
 bool QZString::IsFloat(const QString &text)
 {
-    const QString separator = QRegularExpression::escape(QLocale::system().decimalPoint());
+    const QString separator = QRegularExpression::escape(QLocale().decimalPoint());
     const QRegularExpression shape("^ *[+-]?([0-9]+(" + separator + "[0-9]*)?|" + separator
                                    + "[0-9]+)([eE][+-]?[0-9]+)? *$");
     if (!shape.match(text).hasMatch())
         return false;
     bool ok = false;
-    QLocale::c().toDouble(text.trimmed().replace(QLocale::system().decimalPoint(), "."), &ok);
+    QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."), &ok);
     return ok;
 }
 
@@ -121,4 +121,46 @@ QStringList QZString::ExplodeA(const QString &text, const QString &delimiter, bo
     RequireText(text, delimiter);
     return QZGuard::Run("QZString::ExplodeA", QStringList(),
                         [&] { return Explode::Split(text, delimiter, keepDelimiters, RaiseEmpty); });
+}
+
+long double QZString::ToFloat(const QString &text)
+{
+    return QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."));
+}
+
+namespace
+{
+QString Fixed(long double value, int decimals, bool grouped)
+{
+    QLocale locale;
+    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'f', decimals);
+}
+}
+
+QString QZString::AmountText(long double value)
+{
+    return Fixed(value, 2, true);
+}
+
+QString QZString::GroupedCountText(long double value)
+{
+    return Fixed(value, 0, true);
+}
+
+QString QZString::PlainCountText(long double value)
+{
+    return Fixed(value, 0, false);
+}
+
+QString QZString::DecimalIntegerText(int value)
+{
+    return QString::number(value);
+}
+
+QString QZString::GeneralText(long double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'g', 15);
 }
