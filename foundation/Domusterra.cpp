@@ -1,3 +1,4 @@
+#include "calculator/QZCalculatorUnit.h"
 #include "catalogue/QZCatalogueUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "records/QZReportsDomusterraUnit.h"
@@ -10,5 +11,6 @@ int main(int argc, char *argv[])
     // Each subsystem's place in the program, before the start-up creates the windows.
     RegisterCatalogue();
     QZReportsDomusterra::Register();
+    RegisterCalculator();
     return QZStartup::Main();
 }

@@ -1,8 +1,11 @@
+#include "foundation/MainUnit.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZReportChainUnit.h"
 #include "platform/ado/AdoQuery.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "records/QZReportsDomusterraUnit.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
@@ -11,6 +14,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QtTest>
 
 #include <functional>
 
