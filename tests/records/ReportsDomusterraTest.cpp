@@ -7,6 +7,7 @@
 #include "records/QZReportsDomusterraUnit.h"
 #include "tests/foundation/StartupSteps.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -25,7 +26,6 @@ class ReportsDomusterraTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -55,11 +55,6 @@ private:
     int runs = 0;
     QString path;   // of the last PDF file
 };
-
-void ReportsDomusterraTest::initTestCase()
-{
-    QZReportsDomusterra::Register();
-}
 
 void ReportsDomusterraTest::init()
 {
