@@ -9,6 +9,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/ServerHostUnit.h"
+#include "transactions/QZTransactionsUnit.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 ProgramWorld::ProgramWorld()
 {
     RegisterCatalogue();
+    RegisterTransactions();
     environment.SetSetting("database/name", database.Name());
     if (!dbg)
         dbg = new QZDebug;
