@@ -2,6 +2,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
@@ -328,6 +329,19 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts(), QStringList{message});
         if (!meanwhile.isEmpty())
             QVERIFY(!TransactionsScene::Node(text));
+    }
+
+    void aRefusedWriteIsToldAndChangesNothing()
+    {
+        Select(TransactionsScene::Node("Cottage"));
+        {
+            const FailingWrites failing(world->database, "products");
+            MainForm->PMTV2Buyer->trigger();
+        }
+        QCOMPARE(Type(scene->cottage), 0);
+        QCOMPARE(prompt->Texts(),
+                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+        QCOMPARE(QZTreeView::Info(TransactionsScene::Node("Cottage")).productType, 0);
     }
 
     void anotherAgentsPublicProductStaysChangeable()
