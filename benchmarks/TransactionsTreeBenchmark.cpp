@@ -2,6 +2,7 @@
 // products and 1,000 opened transactions; prints the best time over several runs and the
 // statements each rebuild sent to the server.
 
+#include "benchmarks/CatalogueRows.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -10,11 +11,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace
 {
@@ -23,45 +23,29 @@ const int products = 100000;
 const int opened = 1000;
 const int runs = 5;
 
-void Exec(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
+using CatalogueRows::Exec;
 
-// Categories four levels deep; free products of every type over the categories and the top
-// level; each opened transaction a main product with its partner.
+// The catalogue's rows; each opened transaction a main product with its partner.
 void Populate(const ScratchDatabase &database)
 {
+    CatalogueRows::Populate(database, categories, products);
     QSqlQuery query(database.Connection());
-    Exec(query, "DELETE FROM users WHERE id<>1");
-    Exec(query, "DELETE FROM categories");
-    Exec(query, "DELETE FROM products");
-    Exec(query, QString("INSERT INTO categories (id, parent_id, active, name, path) "
-                        "SELECT seq, IF(seq <= 10, 0, seq DIV 4), 1, CONCAT('Category ', seq), CONCAT('/', seq, '/') "
-                        "FROM seq_1_to_%1")
-                    .arg(categories));
-    Exec(query, QString("INSERT INTO products (id, agent_id, category_id, type, active, transaction_executed, public, "
-                        "product_name, path_agent, path_category) "
-                        "SELECT seq, 1, MOD(seq, %1 + 1), MOD(seq, 4), 1, 0, 1, CONCAT('Product ', seq), '/1/', '/' "
-                        "FROM seq_1_to_%2")
-                    .arg(categories)
-                    .arg(products));
-    // Main products (Seller or Offer for Rent) at products + n, their partners at products + opened + n.
-    Exec(query, QString("INSERT INTO products (id, agent_id, category_id, type, active, transaction_executed, "
-                        "transaction_type, trs_associated_id, public, product_name, path_agent, path_category) "
-                        "SELECT %1 + seq, 1, MOD(seq, %2 + 1), 2 * MOD(seq, 2), 1, 1, 1 + 2 * MOD(seq, 2), "
-                        "%1 + %3 + seq, 1, CONCAT('Main ', seq), '/1/', '/' FROM seq_1_to_%3")
-                    .arg(products)
-                    .arg(categories)
-                    .arg(opened));
-    Exec(query, QString("INSERT INTO products (id, agent_id, category_id, type, active, transaction_executed, "
-                        "transaction_type, trs_associated_id, public, product_name, path_agent, path_category) "
-                        "SELECT %1 + %3 + seq, 1, MOD(seq, %2 + 1), 1 + 2 * MOD(seq, 2), 1, 1, 2 + 2 * MOD(seq, 2), "
-                        "%1 + seq, 1, CONCAT('Second ', seq), '/1/', '/' FROM seq_1_to_%3")
-                    .arg(products)
-                    .arg(categories)
-                    .arg(opened));
+    // Main products (Seller or Offer for Rent, roles 1 and 3) at products + n, their partners
+    // (Buyer or Ask to Rent, roles 2 and 4) at products + opened + n, each pointing at the other.
+    for (const auto &[id, type, role, partner, name] :
+         {std::tuple{products, "2 * MOD(seq, 2)", "1 + 2 * MOD(seq, 2)", products + opened, "Main"},
+          std::tuple{products + opened, "1 + 2 * MOD(seq, 2)", "2 + 2 * MOD(seq, 2)", products, "Second"}})
+        Exec(query, QString("INSERT INTO products (id, agent_id, category_id, type, active, transaction_executed, "
+                            "transaction_type, trs_associated_id, public, product_name, path_agent, path_category) "
+                            "SELECT %1 + seq, 1, MOD(seq, %2 + 1), %3, 1, 1, %4, %5 + seq, 1, CONCAT('%6 ', seq), "
+                            "'/1/', '/' FROM seq_1_to_%7")
+                        .arg(id)
+                        .arg(categories)
+                        .arg(QString::fromLatin1(type))
+                        .arg(QString::fromLatin1(role))
+                        .arg(partner)
+                        .arg(name)
+                        .arg(opened));
 }
 
 // The statements this connection has sent to the server so far.
