@@ -6,7 +6,7 @@
 class QTreeWidgetItem;
 class QZImageList;
 
-// The transactions tree of an agent, read in four statements: the root "Categories and
+// The transactions tree of an agent, read in three statements: the root "Categories and
 // Products" with the active categories by name, each followed by its own, then in each
 // category the agent's opened transactions (the main product with its partner below it) and
 // the free products he sees, both by type and name.

@@ -2,6 +2,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
@@ -247,6 +248,22 @@ private Q_SLOTS:
         mainFormTransactions->DeleteTransaction(999999);
         QCOMPARE(KeptRows(other, scene->depot, scene->renter), kept);
         QCOMPARE(prompt->Texts().size(), 1);
+    }
+
+    void anInterruptedDeleteIsToldAndRunsAgain()
+    {
+        Archive(scene->pairId, scene->shop, scene->client);
+        Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(scene->pairId));
+        {
+            const FailingWrites failing(world->database, "transactions", "DELETE");
+            mainFormTransactions->DeleteTransaction(scene->pairId);
+        }
+        QCOMPARE(prompt->Texts(),
+                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+        // Everything kept for it went before the row, which stays for another try.
+        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 1);
+        mainFormTransactions->DeleteTransaction(scene->pairId);
+        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 0);
     }
 
     void theEditorsOpenForTheShownProducts()

@@ -344,6 +344,22 @@ private Q_SLOTS:
         QCOMPARE(QZTreeView::Info(TransactionsScene::Node("Cottage")).productType, 0);
     }
 
+    void aCategoryIsNoProductToRetype()
+    {
+        // A product and a category with the same id: only a product's node retypes a product.
+        const int shared = 900002;
+        for (const QString &sql :
+             {QString("UPDATE products SET id=%1 WHERE id=%2").arg(shared).arg(scene->cottage),
+              QString("UPDATE products SET category_id=%1 WHERE category_id=%2").arg(shared).arg(scene->land),
+              QString("UPDATE categories SET id=%1 WHERE id=%2").arg(shared).arg(scene->land)})
+            world->database.Exec(sql);
+        mainFormTransactions->InitTransactions();
+        Select(TransactionsScene::Node("Land"));
+        mainFormTransactions->SetProductType(3);
+        QCOMPARE(Type(shared), 0);
+        QVERIFY(prompt->Texts().isEmpty());
+    }
+
     void anotherAgentsPublicProductStaysChangeable()
     {
         Select(TransactionsScene::Node("Foreign"));
