@@ -271,14 +271,15 @@ QString QZDatabase::DSGetString_2(const QString &fieldName)
     return TextOrEmpty(FieldOf(dataSource_2, fieldName)->Value());
 }
 
-std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName)
+void OpenReportConnection(TADOConnection &connection, const QString &databaseName)
 {
     const QString connectionString = Existing(db)->GetMySqlConnectionString(databaseName, db->host);
     if (connectionString == "0")
         throw EOleException("No connection string for the database \"" + databaseName + "\".");
-    auto connection = std::make_unique<TADOConnection>();
-    connection->ConnectionString = connectionString;
-    connection->LoginPrompt = false;
-    connection->Open();
-    return connection;
+    if (connection.Connected() && connection.ConnectionString == connectionString)
+        return;
+    connection.Close();
+    connection.ConnectionString = connectionString;
+    connection.LoginPrompt = false;
+    connection.Open();
 }

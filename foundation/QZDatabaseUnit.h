@@ -6,7 +6,6 @@
 #include <QString>
 #include <QThread>
 
-#include <memory>
 
 // The main program's gateway to the database server: one connection, a command for statements
 // without rows, a main and a second query, a data source on each, and typed getters by field name.
@@ -72,6 +71,7 @@ extern QZDatabase *db;
 // A name that may be pasted into SQL text: letters, digits, '_' and '$', at most 64 characters.
 bool IsPlainIdentifier(const QString &name);
 
-// The printouts' own connection: the system's database (databaseName) on db's host, opened.
-// Throws EOleException when it cannot be opened.
-std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName);
+// Opens the printouts' own connection on the system's database (databaseName) at db's host.
+// An open connection with the same connection string is left as it is; with another one it is
+// closed and opened anew. Throws EOleException when it cannot be opened.
+void OpenReportConnection(TADOConnection &connection, const QString &databaseName);

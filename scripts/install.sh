@@ -8,7 +8,7 @@ packages=(
   mariadb-server mariadb-client
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
   python3 python3-aiosmtpd
-  fonts-dejavu-core xdg-utils
+  fonts-dejavu-core xdg-utils poppler-utils
 )
 
 missing=()

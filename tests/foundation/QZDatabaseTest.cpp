@@ -601,16 +601,31 @@ void QZDatabaseTest::reportConnection()
 {
     ConnectToScratch();
     scratch->Exec("INSERT INTO u (id) VALUES (1), (2)");
-    std::unique_ptr<TADOConnection> report = OpenReportConnection(scratch->Name());
-    TADOQuery query(report.get());
-    query.SQL->Add("SELECT COUNT(*) AS n FROM u");
+    TADOConnection report;
+    OpenReportConnection(report, scratch->Name());
+    TADOQuery query(&report);
+    query.SQL->Add("SELECT COUNT(*) AS n, @kept := 5 AS k FROM u");
     query.Open();
     QCOMPARE(VarToInt(query.FieldByName("n")->Value()), 2);
-    QCOMPARE(report->ConnectionString, Expected("127.0.0.1", scratch->Name()));
+    QCOMPARE(report.ConnectionString, Expected("127.0.0.1", scratch->Name()));
 
-    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection("a;SERVER=x"));
+    // The same connection string keeps the open session; another one opens a new session.
+    const auto kept = [&] {
+        TADOQuery read(&report);
+        read.SQL->Add("SELECT @kept AS k");
+        read.Open();
+        return read.FieldByName("k")->Value();
+    };
+    OpenReportConnection(report, scratch->Name());
+    QCOMPARE(VarToInt(kept()), 5);
+    OpenReportConnection(report, "mysql");
+    QVERIFY(report.Connected());
+    QVERIFY(kept().isNull());
+
+    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(report, "a;SERVER=x"));
     database->MySqlCloseConnection();
-    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(scratch->Name()));
+    TADOConnection closed;
+    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(closed, scratch->Name()));
 }
 
 QTEST_MAIN(QZDatabaseTest)
