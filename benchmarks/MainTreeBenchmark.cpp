@@ -2,6 +2,7 @@
 // products, and fetches the same rows with one plain statement per table and no widgets;
 // prints the best time of each over several runs and their ratio (goal: 2 or less).
 
+#include "benchmarks/CatalogueRows.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -24,34 +24,17 @@ const int categories = 200;
 const int products = 100000;
 const int runs = 5;
 
-void Exec(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
+using CatalogueRows::Exec;
 
-// Agents in 40 chains of 50 below the Administrator (id 1); categories four levels deep; his
-// products spread over the categories and the top level, of every type.
+// Agents in 40 chains of 50 below the Administrator (id 1) beside the catalogue's rows.
 void Populate(const ScratchDatabase &database)
 {
+    CatalogueRows::Populate(database, categories, products);
     QSqlQuery query(database.Connection());
-    Exec(query, "DELETE FROM users WHERE id<>1");
-    Exec(query, "DELETE FROM categories");
-    Exec(query, "DELETE FROM products");
     Exec(query, QString("INSERT INTO users (id, parent_id, `rank`, active, username, password, path) "
                         "SELECT seq + 1, IF(seq <= 40, 1, seq + 1 - 40), 1, 1, CONCAT('Agent ', seq), SHA1(seq), "
                         "CONCAT('/1/', seq + 1, '/') FROM seq_1_to_%1")
                     .arg(agents));
-    Exec(query, QString("INSERT INTO categories (id, parent_id, active, name, path) "
-                        "SELECT seq, IF(seq <= 10, 0, seq DIV 4), 1, CONCAT('Category ', seq), CONCAT('/', seq, '/') "
-                        "FROM seq_1_to_%1")
-                    .arg(categories));
-    Exec(query, QString("INSERT INTO products (agent_id, category_id, type, active, transaction_executed, public, "
-                        "product_name, path_agent, path_category) "
-                        "SELECT 1, MOD(seq, %1 + 1), MOD(seq, 4), 1, 0, 1, CONCAT('Product ', seq), '/1/', '/' "
-                        "FROM seq_1_to_%2")
-                    .arg(categories)
-                    .arg(products));
 }
 
 // The same rows as the tree's, one statement per table, each value read once.

@@ -62,8 +62,19 @@ void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChild
 void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
                                   const QZChildren<QZProductRow> &products) const
 {
+    FillCategories(node, categoryId, categories, [this, &products](int id) {
+        QList<QTreeWidgetItem *> nodes;
+        for (const QZProductRow &row : products.Of(id))
+            nodes << ProductNode(row);
+        return nodes;
+    });
+}
+
+void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                                  const QZLeaves &leaves) const
+{
     QSet<int> seen{categoryId};
-    AddCategories(node, categoryId, categories, products, seen);
+    AddCategories(node, categoryId, categories, leaves, seen);
 }
 
 // Children are made and filled before they join their parent, in one insertion per level.
@@ -83,7 +94,7 @@ void QZNodeFiller::AddAgents(QTreeWidgetItem *node, int parentId, const QZChildr
 }
 
 void QZNodeFiller::AddCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
-                                 const QZChildren<QZProductRow> &products, QSet<int> &seen) const
+                                 const QZLeaves &leaves, QSet<int> &seen) const
 {
     QList<QTreeWidgetItem *> children;
     for (const QZCategoryRow &row : categories.Of(categoryId)) {
@@ -91,10 +102,9 @@ void QZNodeFiller::AddCategories(QTreeWidgetItem *node, int categoryId, const QZ
             continue;
         seen.insert(row.id);
         QTreeWidgetItem *child = CategoryNode(row);
-        AddCategories(child, row.id, categories, products, seen);
+        AddCategories(child, row.id, categories, leaves, seen);
         children << child;
     }
-    for (const QZProductRow &row : products.Of(categoryId))
-        children << ProductNode(row);
+    children << leaves(categoryId);
     node->addChildren(children);
 }

@@ -7,8 +7,13 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 class QTreeWidgetItem;
 class QZImageList;
+
+// The nodes that follow a category's sub-categories under it, made for the category's id.
+using QZLeaves = std::function<QList<QTreeWidgetItem *>(int categoryId)>;
 
 // Makes the nodes of agents, categories and products, with their payloads and pictures, and
 // fills a node with the rows below it. A fill never puts an id twice under its node: a row that
@@ -31,11 +36,14 @@ public:
     // The categories below categoryId, each filled alike, then the products of categoryId.
     void FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
                         const QZChildren<QZProductRow> &products) const;
+    // The categories below categoryId, each filled alike, then the leaves of categoryId.
+    void FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
+                        const QZLeaves &leaves) const;
 
 private:
     void AddAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents, QSet<int> &seen) const;
     void AddCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
-                       const QZChildren<QZProductRow> &products, QSet<int> &seen) const;
+                       const QZLeaves &leaves, QSet<int> &seen) const;
 
     // By picture number, each with its selected picture.
     QList<QIcon> pictures;

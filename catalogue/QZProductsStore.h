@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QZRow;
+
 struct QZProductRow
 {
     int id = 0;
@@ -28,4 +30,6 @@ public:
     static QList<QZProductRow> OfAgent(int agentId, bool activeOnly, bool openOnly);
     static std::optional<QZProductRow> Row(int id);
     static void Deactivate(int id);
+    // A row read with the columns id, agent_id, category_id, product_name, type and public.
+    static QZProductRow FromRow(const QZRow &row);
 };

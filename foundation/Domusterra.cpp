@@ -2,6 +2,7 @@
 #include "catalogue/QZCatalogueUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "records/QZRecordsUnit.h"
+#include "transactions/QZTransactionsUnit.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // Each subsystem's place in the program, before the start-up creates the windows.
     RegisterCatalogue();
     RegisterRecords();
+    RegisterTransactions();
     RegisterCalculator();
     return QZStartup::Main();
 }

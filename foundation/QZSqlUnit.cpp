@@ -38,6 +38,16 @@ int QZRow::Int(const char *field) const
     return VarToInt(Value(field));
 }
 
+double QZRow::Double(const char *field) const
+{
+    return VarToDouble(Value(field));
+}
+
+bool QZRow::IsNull(const char *field) const
+{
+    return Value(field).isNull();
+}
+
 QString QZRow::Text(const char *field) const
 {
     const QVariant value = Value(field);

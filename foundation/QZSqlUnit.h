@@ -24,6 +24,8 @@ public:
     explicit QZRow(TADOQuery &query);
 
     int Int(const char *field) const;      // NULL raises EVariantTypeCastError
+    double Double(const char *field) const; // NULL raises EVariantTypeCastError
+    bool IsNull(const char *field) const;
     QString Text(const char *field) const; // NULL reads as the empty text
     QDate Date(const char *field) const;   // NULL raises
     int Count() const;                     // the rows of the read

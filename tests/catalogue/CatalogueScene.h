@@ -4,6 +4,7 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
+#include "tests/support/TreeReading.h"
 
 #include <QStringList>
 
@@ -49,26 +50,9 @@ struct CatalogueScene
     }
 
     // The first node of the main tree with that caption.
-    static QTreeWidgetItem *Node(const QString &text)
-    {
-        for (QTreeWidgetItem *node : MainForm->TreeView1->Nodes())
-            if (node->text(0) == text)
-                return node;
-        return nullptr;
-    }
+    static QTreeWidgetItem *Node(const QString &text) { return TreeReading::Node(MainForm->TreeView1, text); }
 
-    // The tree as indented captions, every node in index order.
-    static QStringList Outline(const QZTreeView *tree)
-    {
-        QStringList lines;
-        for (const QTreeWidgetItem *node : tree->Nodes()) {
-            int depth = 0;
-            for (const QTreeWidgetItem *above = node->parent(); above; above = above->parent())
-                ++depth;
-            lines << QString(depth * 2, ' ') + node->text(0);
-        }
-        return lines;
-    }
+    static QStringList Outline(const QZTreeView *tree) { return TreeReading::Outline(tree); }
 
     int ana, zed, bob, ghost, kid, other;
     int houses, flats, attic, closed, hidden, land;

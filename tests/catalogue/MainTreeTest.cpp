@@ -29,15 +29,8 @@ QZTreeView *Tree()
     return MainForm->TreeView1;
 }
 
-QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal)
-{
-    return node->icon(0).pixmap(16, mode).toImage();
-}
-
-QImage TreeImage(int index)
-{
-    return MainForm->MainTreeImageList->Icon(index).pixmap(16).toImage();
-}
+using TreeReading::Picture;
+using TreeReading::TreeImage;
 
 int Active(const ProgramWorld &world, const QString &table, int id)
 {

@@ -10,6 +10,7 @@
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/ServerHostUnit.h"
 #include "records/QZRecordsUnit.h"
+#include "transactions/QZTransactionsUnit.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -19,6 +20,7 @@ ProgramWorld::ProgramWorld()
 {
     RegisterCatalogue();
     RegisterRecords();
+    RegisterTransactions();
     environment.SetSetting("database/name", database.Name());
     if (!dbg)
         dbg = new QZDebug;

@@ -1,0 +1,7 @@
+#include "catalogue/QZRecordsLinkUnit.h"
+
+QZRecordsLink &QZRecordsLink::Default()
+{
+    static QZRecordsLink none;
+    return none;
+}

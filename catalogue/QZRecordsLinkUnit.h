@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/replaceable/Replaceable.h"
+
+// The record editors of the records subsystem, as the catalogue and the transactions tab open
+// them. The records subsystem builds on the catalogue, so its start-up installs the editors
+// here with Replace; until then a call does nothing.
+class QZRecordsLink : public Replaceable<QZRecordsLink>
+{
+public:
+    virtual ~QZRecordsLink() = default;
+
+    // mode 0: the live details of a product; 1: a finalized transaction's copy.
+    virtual void ShowProductDetails(int /*productId*/, int /*mode*/) {}
+    virtual void ShowOwnerDetails(int /*productId*/, int /*mode*/) {}
+
+    static QZRecordsLink &Default();
+};

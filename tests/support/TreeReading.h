@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QStringList>
+
+class QTreeWidgetItem;
+class QZTreeView;
+
+// What the tree tests read of a tree of the main window.
+namespace TreeReading
+{
+// The tree as indented captions (two blanks a level), every node in index order.
+QStringList Outline(const QZTreeView *tree);
+// The first node in index order with that caption, or nullptr.
+QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text);
+// The node's picture as drawn in the given mode.
+QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal);
+// Picture index of the main window's tree images.
+QImage TreeImage(int index);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/MainUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/Seed.h"
+#include "tests/support/TreeReading.h"
+
+#include <QStringList>
+
+// The catalogue the transactions tests share, seeded afresh beside the Administrator (id 1):
+//   agents     Ana (User) and Other under the Administrator
+//   categories Houses with Attic, Flats and the inactive Closed (Hidden below it); Land
+//   free       Ana's Cottage (Seller), Mansion (Buyer), Barn and Villa (Offer for Rent) in Houses,
+//              Loose (Ask to Rent) in no category, Secret in Hidden, the inactive Gone in Houses;
+//              Other's public Foreign (Seller) and private Private (Buyer) in Houses
+//   opened     Ana's Shop (Seller) in Houses with Other's Client (Buyer) from Land, stored as
+//              transaction pairId; Ana's Lodge (Offer for Rent) in Land, whose partner row is
+//              gone; Other's Depot (Seller) in Houses with his Renter (Buyer)
+struct TransactionsScene
+{
+    explicit TransactionsScene(const ProgramWorld &world) : database(world.database)
+    {
+        for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
+                                "DELETE FROM transactions", "DELETE FROM product_details", "DELETE FROM owner_details",
+                                "UPDATE users SET parent_id=0, `rank`=0, path='/1/', active=1 WHERE id=1"})
+            database.Exec(sql);
+        const Seed seed(database);
+        ana = seed.Agent("Ana", 1);
+        other = seed.Agent("Other", 1);
+
+        houses = seed.Category("Houses");
+        flats = seed.Category("Flats", houses);
+        attic = seed.Category("Attic", houses);
+        closed = seed.Category("Closed", houses, false);
+        hidden = seed.Category("Hidden", closed);
+        land = seed.Category("Land");
+
+        villa = seed.Product("Villa", ana, houses, 2);
+        cottage = seed.Product("Cottage", ana, houses, 0);
+        barn = seed.Product("Barn", ana, houses, 2);
+        mansion = seed.Product("Mansion", ana, houses, 1, true, false, false);
+        loose = seed.Product("Loose", ana, 0, 3);
+        secret = seed.Product("Secret", ana, hidden);
+        gone = seed.Product("Gone", ana, houses, 0, false);
+        foreign = seed.Product("Foreign", other, houses, 0);
+        privateOne = seed.Product("Private", other, houses, 1, true, false, false);
+
+        shop = seed.Product("Shop", ana, houses, 0, true, true);
+        client = seed.Product("Client", other, land, 1, true, true);
+        Pair(shop, 1, client, 2);
+        pairId = Transaction(shop, houses, client, land);
+        lodge = seed.Product("Lodge", ana, land, 2, true, true);
+        Pair(lodge, 3, 999999, 4);
+        depot = seed.Product("Depot", other, houses, 0, true, true);
+        renter = seed.Product("Renter", other, houses, 1, true, true);
+        Pair(depot, 1, renter, 2);
+    }
+
+    // Both products take their roles in an opened transaction (the second's id may be gone).
+    void Pair(int mainId, int mainRole, int secondId, int secondRole) const
+    {
+        const QString sql = "UPDATE products SET transaction_executed=1, transaction_type=%1, trs_associated_id=%2 "
+                            "WHERE id=%3";
+        database.Exec(sql.arg(mainRole).arg(secondId).arg(mainId));
+        database.Exec(sql.arg(secondRole).arg(mainId).arg(secondId));
+    }
+
+    int Transaction(int mainId, int mainCat, int secondId, int secondCat, int active = 1) const
+    {
+        database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, "
+                              "main_prod_name, second_prod_name, agent_username, transaction_type, active) "
+                              "VALUES (%1, %2, %3, %4, %5, 'm', 's', 'Ana', 0, %6)")
+                          .arg(mainId)
+                          .arg(mainCat)
+                          .arg(secondId)
+                          .arg(secondCat)
+                          .arg(ana)
+                          .arg(active));
+        return database.Scalar("SELECT MAX(id) FROM transactions").toInt();
+    }
+
+    // The first node of the transactions tree with that caption.
+    static QTreeWidgetItem *Node(const QString &text) { return TreeReading::Node(MainForm->TreeView2, text); }
+
+    static QStringList Outline() { return TreeReading::Outline(MainForm->TreeView2); }
+
+    const ScratchDatabase &database;
+    int ana, other;
+    int houses, flats, attic, closed, hidden, land;
+    int villa, cottage, barn, mansion, loose, secret, gone, foreign, privateOne;
+    int shop, client, lodge, depot, renter, pairId;
+};

@@ -1,0 +1,372 @@
+#include "transactions/QZMainFormTransactionsUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZRecordsLinkUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZMathUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "platform/prompt/Prompt.h"
+#include "transactions/QZProductBlock.h"
+#include "transactions/QZTransProductsStore.h"
+#include "transactions/QZTransactionsStore.h"
+#include "transactions/QZTransactionsTree.h"
+
+#include <QMenu>
+#include <QTabWidget>
+
+QZMainFormTransactions *mainFormTransactions = new QZMainFormTransactions;
+
+namespace
+{
+const QString scope = "QZMainFormTransactions::";
+const QString inTransactionMessage =
+    "You cannot change the product type because this product has already opened a transation.";
+
+void EnableProductType(bool enabled)
+{
+    MainForm->PMTV2ProductType->menuAction()->setEnabled(enabled);
+}
+
+void ShowSelectedOr(int productId, const std::function<void()> &show)
+{
+    if (productId == 0)
+        Prompt::ShowMessage("Please select a product.");
+    else
+        show();
+}
+}
+
+void QZMainFormTransactions::InitTransactions()
+{
+    mainId = 0;
+    secondId = 0;
+    transactionId = 0;
+    mainPrice = 0;
+    QZGuard::RunVoid(scope + "InitTransactions", [this] {
+        MainForm->PageControl3->setCurrentIndex(0);
+        MainForm->ListView2->clear();
+        MainForm->ListView3->clear();
+        MainForm->TreeView2->clear();
+        EnableProductType(false);
+        InitTree();
+    });
+}
+
+void QZMainFormTransactions::InitTree()
+{
+    QZGuard::RunVoid(scope + "InitTree", [] {
+        MainForm->TreeView2->clear();
+        // Filled before it joins the tree: the tree takes the whole of it at once.
+        QTreeWidgetItem *root = QZTransactionsTree(*MainForm->MainTreeImageList).Build(mainConfig->currentUserId);
+        MainForm->TreeView2->addTopLevelItem(root);
+        root->setExpanded(true);
+    });
+}
+
+void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)
+{
+    QZGuard::RunVoid(scope + "TreeView2Change", [this, node] {
+        if (!node)
+            return;
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (info.IsTable("categories")) {
+            EnableProductType(false);
+            return;
+        }
+        EnableProductType(info.inTransaction != 1);
+        FillTransactionTab(node);
+    });
+}
+
+void QZMainFormTransactions::TreeView2DragDrop(int x, int y)
+{
+    QZGuard::RunVoid(scope + "TreeView2DragDrop", [x, y] {
+        QZTreeView *tree = MainForm->TreeView2;
+        QTreeWidgetItem *dragged = tree->Selected();
+        if (!dragged)
+            return;
+        QTreeWidgetItem *target = tree->NodeAt(QPoint(x, y));
+        const QZNodeInfo draggedInfo = QZTreeView::Info(dragged);
+        const QZNodeInfo targetInfo = QZTreeView::Info(target);
+        if (!target)
+            Prompt::ShowMessage("Please drop over a valid \"Item\".");
+        else if (draggedInfo.isItem == 0)
+            Prompt::ShowMessage("Please drag a valid \"Item\".");
+        else if (QZTreeView::IsChildNode(dragged, target))
+            Prompt::ShowMessage("You cannot move a parent under a child.");
+        else if (!draggedInfo.IsTable("products"))
+            return;
+        else if (!targetInfo.IsTable("products"))
+            Prompt::ShowMessage("Please drop over a \"Product\" node.");
+        else if (targetInfo.isItem == 0)
+            Prompt::ShowMessage("Please drop over a valid \"Item\".");
+    });
+}
+
+bool QZMainFormTransactions::IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other)
+{
+    return QZTreeView::IsChildNode(node, other);
+}
+
+QTreeWidgetItem *QZMainFormTransactions::GetFirstChildTV2(QTreeWidgetItem *node)
+{
+    return QZGuard::Run<QTreeWidgetItem *>(scope + "GetFirstChildTV2", nullptr, [node]() -> QTreeWidgetItem * {
+        return node && node->childCount() > 0 ? node->child(0) : nullptr;
+    });
+}
+
+QTreeWidgetItem *QZMainFormTransactions::GetNodeById(int id, const QString &table)
+{
+    return QZGuard::Run<QTreeWidgetItem *>(scope + "GetNodeById", nullptr,
+                                           [id, &table] { return MainForm->TreeView2->GetNodeById(id, table); });
+}
+
+int QZMainFormTransactions::GetSelectedProdCatId()
+{
+    return QZGuard::Run(scope + "GetSelectedProdCatId", 0,
+                        [] { return QZTreeView::Info(MainForm->TreeView2->Selected()).categoryId; });
+}
+
+void QZMainFormTransactions::SetProductType(int type)
+{
+    QZGuard::RunVoid(scope + "SetProductType", [this, type] {
+        QTreeWidgetItem *node = MainForm->TreeView2->Selected();
+        QZNodeInfo info = QZTreeView::Info(node);
+        if (!node || info.isItem != 1 || !info.IsTable("products"))
+            return;
+        if (info.inTransaction == 1) {
+            Prompt::ShowMessage(inTransactionMessage);
+            return;
+        }
+        const int id = info.id;
+        // Only a product still free and still visible to the agent: retyping one in a
+        // transaction would upset the roles of its pair.
+        bool written = false;
+        if (!QZChecks::Write(scope + "SetProductType", [&] {
+                written = QZTransProductsStore::SetTypeIfFree(id, type, mainConfig->currentUserId);
+            }))
+            return;
+        if (!written) {
+            if (QZTransProductsStore::TransactionExecuted(id).value_or(0) > 0)
+                Prompt::ShowMessage(inTransactionMessage);
+            else
+                Prompt::ShowMessage("Product \"" + node->text(0) + "\" is not anymore available for transaction.");
+            InitTransactions();
+            return;
+        }
+        info.productType = type;
+        QZTreeView::SetInfo(node, info);
+        node->setIcon(0, MainForm->MainTreeImageList->Icon(5 + type));
+        mainFormDomusterra->EmptyProductsForm();
+        AbortTransaction();
+        FillTabSimpleProd(id);
+    });
+}
+
+void QZMainFormTransactions::ShowProductDetails(int productId)
+{
+    QZGuard::RunVoid(scope + "ShowProductDetails", [productId] {
+        ShowSelectedOr(productId, [productId] { QZRecordsLink::Current().ShowProductDetails(productId, 0); });
+    });
+}
+
+void QZMainFormTransactions::ShowOwnerDetails(int productId)
+{
+    QZGuard::RunVoid(scope + "ShowOwnerDetails", [productId] {
+        ShowSelectedOr(productId, [productId] { QZRecordsLink::Current().ShowOwnerDetails(productId, 0); });
+    });
+}
+
+void QZMainFormTransactions::AbortTransaction()
+{
+    QZGuard::RunVoid(scope + "AbortTransaction", [this] {
+        mainId = 0;
+        secondId = 0;
+        MainForm->ListView2->clear();
+        MainForm->ListView3->clear();
+        InitTransactions();
+        mainFormDomusterra->InitMainTree();
+    });
+}
+
+bool QZMainFormTransactions::IsMainProduct(int type)
+{
+    return type == 0 || type == 2;
+}
+
+double QZMainFormTransactions::GetCurrentProductPrice()
+{
+    return QZGuard::Run(scope + "GetCurrentProductPrice", 0.0, [this] {
+        QTreeWidgetItem *node = MainForm->TreeView2->Selected();
+        const QZNodeInfo info = QZTreeView::Info(node);
+        return node && info.tableName == mainConfig->tableProducts ? GetProductPrice(info.id) : 0.0;
+    });
+}
+
+double QZMainFormTransactions::GetProductPrice(int productId)
+{
+    return QZGuard::Run(scope + "GetProductPrice", 0.0, [productId] {
+        return QZTransProductsStore::Price(productId, QZDetailsSource::Live).value_or(-1);
+    });
+}
+
+double QZMainFormTransactions::GetProductPrice2(int productId)
+{
+    return QZGuard::Run(scope + "GetProductPrice2", 0.0, [productId] {
+        return QZTransProductsStore::Price(productId, QZDetailsSource::Archive).value_or(-1);
+    });
+}
+
+QString QZMainFormTransactions::GetProductCurrency(int productId)
+{
+    return QZGuard::Run(scope + "GetProductCurrency", QString("0"), [productId] {
+        return QZTransProductsStore::Currency(productId, QZDetailsSource::Live).value_or("0");
+    });
+}
+
+QString QZMainFormTransactions::GetProductCurrency2(int productId)
+{
+    return QZGuard::Run(scope + "GetProductCurrency2", QString("0"), [productId] {
+        return QZTransProductsStore::Currency(productId, QZDetailsSource::Archive).value_or("0");
+    });
+}
+
+bool QZMainFormTransactions::IsProdPriceSet(int productId)
+{
+    return QZGuard::Run(scope + "IsProdPriceSet", false,
+                        [productId] { return QZTransProductsStore::PriceOrZero(productId).value_or(0) > 0; });
+}
+
+bool QZMainFormTransactions::HasOpenedTransaction(int productId)
+{
+    return QZGuard::Run(scope + "HasOpenedTransaction", false,
+                        [productId] { return QZTransProductsStore::TransactionExecuted(productId).value_or(0) > 0; });
+}
+
+bool QZMainFormTransactions::IsPublic(int productId)
+{
+    return QZGuard::Run(scope + "IsPublic", false,
+                        [productId] { return QZTransProductsStore::Public(productId).value_or(0) > 0; });
+}
+
+int QZMainFormTransactions::GetAgentId(int productId)
+{
+    return QZGuard::Run(scope + "GetAgentId", 0,
+                        [productId] { return QZTransProductsStore::AgentId(productId).value_or(0); });
+}
+
+int QZMainFormTransactions::GetTransactionId()
+{
+    if (transactionId != 0)
+        return transactionId;
+    return QZGuard::Run(scope + "GetTransactionId", 0,
+                        [this] { return QZTransactionsStore::IdOfPair(mainId, secondId).value_or(0); });
+}
+
+bool QZMainFormTransactions::TaxIsAssigned(const QString &name, int id)
+{
+    return QZGuard::Run(scope + "TaxIsAssigned", false, [this, &name, id] {
+        return QZTransactionsStore::TaxCount(name, id != 0 ? id : transactionId) > 0;
+    });
+}
+
+double QZMainFormTransactions::PercentOfMainPrice(double percent)
+{
+    return QZGuard::Run(scope + "PercentOfMainPrice", 0.0,
+                        [this, percent] { return double(QZMath::ComputePercentage(percent, mainPrice)); });
+}
+
+void QZMainFormTransactions::ActivateTransaction(int id)
+{
+    QZChecks::Write(scope + "ActivateTransaction", [id] { QZTransactionsStore::SetActive(id, true); });
+}
+
+void QZMainFormTransactions::DeactivateTransaction(int id)
+{
+    QZChecks::Write(scope + "DeactivateTransaction", [id] { QZTransactionsStore::SetActive(id, false); });
+}
+
+void QZMainFormTransactions::DeleteTransaction(int id)
+{
+    QZGuard::RunVoid(scope + "DeleteTransaction", [id] {
+        const std::optional<QZTransactionKeys> keys = QZTransactionsStore::Keys(id);
+        if (!keys)
+            return;
+        if (keys->active == 1) {
+            Prompt::ShowMessage("In order to delete a transaction you have to deactivate it first.\n\n"
+                                "Please deactivate the transaction.");
+            return;
+        }
+        QZChecks::Write(scope + "DeleteTransaction",
+                        [id, &keys] { QZTransactionsStore::Delete(id, keys->mainId, keys->secondId); });
+    });
+}
+
+void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
+{
+    QZGuard::RunVoid(scope + "FillTransactionTab", [this, node] {
+        MainForm->ListView2->clear();
+        MainForm->ListView3->clear();
+        transactionId = 0;
+        mainId = 0;
+        secondId = 0;
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (info.inTransaction == 0) {
+            FillTabSimpleProd(info.id);
+        } else if (IsMainProduct(info.productType)) {
+            // A partner whose row is gone leaves both lists empty.
+            if (QTreeWidgetItem *second = GetFirstChildTV2(node))
+                FillTabTransactionData(info.id, QZTreeView::Info(second).id);
+        } else if (node->parent()) {
+            FillTabTransactionData(QZTreeView::Info(node->parent()).id, info.id);
+        }
+    });
+}
+
+void QZMainFormTransactions::FillTabSimpleProd(int productId)
+{
+    QZGuard::RunVoid(scope + "FillTabSimpleProd", [this, productId] {
+        // An id without a products row shows nothing.
+        const std::optional<QZProductHeader> header = QZTransProductsStore::Header(productId);
+        if (!header)
+            return;
+        QZListView *list = MainForm->ListView3;
+        if (IsMainProduct(header->type)) {
+            mainId = productId;
+            list = MainForm->ListView2;
+        } else {
+            secondId = productId;
+        }
+        list->clear();
+        const std::optional<double> price = QZProductBlock::Add(list, productId, header);
+        if (price && list == MainForm->ListView2)
+            mainPrice = *price;
+    });
+}
+
+void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secondProductId)
+{
+    QZGuard::RunVoid(scope + "FillTabTransactionData", [this, mainProductId, secondProductId] {
+        mainId = mainProductId;
+        secondId = secondProductId;
+        transactionId = GetTransactionId();
+        MainForm->ListView2->clear();
+        MainForm->ListView3->clear();
+        AddProductBlock(MainForm->ListView2, mainProductId);
+        AddProductBlock(MainForm->ListView3, secondProductId);
+    });
+}
+
+// The lists are chosen by role: the main product's price is the one kept.
+void QZMainFormTransactions::AddProductBlock(QZListView *list, int productId)
+{
+    const std::optional<double> price =
+        QZProductBlock::Add(list, productId, QZTransProductsStore::Header(productId));
+    if (price && list == MainForm->ListView2)
+        mainPrice = *price;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "catalogue/QZTransactionsLinkUnit.h"
+
+#include <QString>
+
+class QTreeWidgetItem;
+class QZListView;
+
+// The controller of the main window's Transactions tab: the tree TreeView2 of the logged-in
+// agent's categories, free products and opened transactions, and the "Transaction" page with
+// the main product in ListView2 and the second one in ListView3. The catalogue reaches it
+// through the transactions link, which it installs itself in.
+class QZMainFormTransactions : public QZTransactionsLink
+{
+public:
+    // The main product's price as the "Transaction" page shows it: the base of percent taxes.
+    double mainPrice = 0;
+
+    // Resets the whole tab and rebuilds its tree.
+    void InitTransactions() override;
+    void InitTree();
+    // The tree's change event.
+    void TreeView2Change(QTreeWidgetItem *node);
+    // A node of the tree dropped at (x, y), viewport coordinates; the selected node was dragged.
+    void TreeView2DragDrop(int x, int y);
+    bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
+    QTreeWidgetItem *GetFirstChildTV2(QTreeWidgetItem *node);
+    QTreeWidgetItem *GetNodeById(int id, const QString &table);
+    int GetSelectedProdCatId();
+    // Changes the type (0 to 3) of the selected free product.
+    void SetProductType(int type);
+    void ShowProductDetails(int productId);
+    void ShowOwnerDetails(int productId);
+    // Drops the pair shown on the "Transaction" page and rebuilds the tab and the main tree.
+    void AbortTransaction();
+
+    bool IsMainProduct(int type);
+    // The price of the product selected in the tree; 0 for anything else.
+    double GetCurrentProductPrice();
+    // -1 without a details row; 0 on failure (a NULL price too).
+    double GetProductPrice(int productId);
+    double GetProductPrice2(int productId);
+    // "0" without a details row or on failure.
+    QString GetProductCurrency(int productId);
+    QString GetProductCurrency2(int productId);
+    bool IsProdPriceSet(int productId);
+    bool HasOpenedTransaction(int productId);
+    bool IsPublic(int productId);
+    int GetAgentId(int productId) override;
+    // transactionId when set, else the row of the pair mainId, secondId; 0 when none.
+    int GetTransactionId();
+    // transactionId 0 stands for the transaction shown.
+    bool TaxIsAssigned(const QString &name, int transactionId);
+    double PercentOfMainPrice(double percent);
+    void ActivateTransaction(int id);
+    void DeactivateTransaction(int id);
+    // Only a deactivated transaction, with everything kept for it.
+    void DeleteTransaction(int id);
+
+    // Shows what a product node of the tree stands for: the product alone or its pair.
+    void FillTransactionTab(QTreeWidgetItem *node);
+    // Shows one product in the list of its type; the other list stays.
+    void FillTabSimpleProd(int productId) override;
+    void FillTabTransactionData(int mainProductId, int secondProductId);
+
+private:
+    void AddProductBlock(QZListView *list, int productId);
+};
+
+// Made when the program loads; lives until the process ends.
+extern QZMainFormTransactions *mainFormTransactions;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "transactions/QZTransProductsStore.h"
+
+#include <optional>
+
+class QZListView;
+
+// The Name/Value rows that show one product in a list: its name when its row exists, its
+// details and its owner's, each under its heading; a missing details or owner row leaves its
+// heading alone. Values are the columns' texts as read, NULL empty.
+class QZProductBlock
+{
+public:
+    // Adds the block of productId (header: its products row as read) to list; returns the
+    // details' price when the details row exists.
+    static std::optional<double> Add(QZListView *list, int productId, const std::optional<QZProductHeader> &header);
+};

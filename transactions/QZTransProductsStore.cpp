@@ -1,0 +1,137 @@
+#include "transactions/QZTransProductsStore.h"
+
+#include "foundation/QZSqlUnit.h"
+
+namespace
+{
+// Reads one column of one product's row.
+std::optional<int> ProductColumn(const QString &sql, const char *column, int productId)
+{
+    return QZSql::FirstRow<int>(sql, {{"p_id", productId}}, [column](const QZRow &row) { return row.Int(column); });
+}
+
+QStringList Texts(const QZRow &row, const QList<const char *> &columns)
+{
+    QStringList texts;
+    for (const char *column : columns)
+        texts << row.Text(column);
+    return texts;
+}
+
+QString Select(const QList<const char *> &columns, const QString &from)
+{
+    QStringList names{"id", "product_id"};
+    for (const char *column : columns)
+        names << column;
+    return "SELECT " + names.join(", ") + " FROM " + from + " WHERE product_id=:p_product_id";
+}
+}
+
+const QList<const char *> QZTransProductsStore::detailsColumns = {
+    "country",          "state",           "city",          "district",          "street_name",
+    "street_number",    "total_surface",   "level_surface", "surface_unit",      "levels_number",
+    "sublevels_number", "block_number",    "apartment_number", "apartment_level", "address_details",
+    "rooms_number",     "bathrooms_number", "rent_period_start", "rent_period_end", "rent_type",
+    "price",            "currency",        "details"};
+
+const QList<const char *> QZTransProductsStore::ownerColumns = {
+    "firstname",   "middlename",  "lastname",       "cnp",         "seria",           "seria_number",
+    "social_security_number", "country", "state",   "city",        "district",        "street_name",
+    "street_number", "apartment_number", "block_number", "address_details", "homephone", "officephone",
+    "mobilephone", "email",       "details"};
+
+QList<QZOpenedPair> QZTransProductsStore::OpenedPairs(int agentId)
+{
+    return QZSql::Rows<QZOpenedPair>(
+        "SELECT m.id, m.agent_id, m.category_id, m.product_name, m.type, m.public, s.id AS second_id, "
+        "s.agent_id AS second_agent_id, s.product_name AS second_name, s.type AS second_type, "
+        "s.public AS second_public FROM products m LEFT JOIN products s ON s.id=m.trs_associated_id "
+        "WHERE m.agent_id=:p_agent_id AND m.transaction_executed=1 AND (m.transaction_type=1 OR m.transaction_type=3) "
+        "ORDER BY m.type, m.product_name ASC",
+        {{"p_agent_id", agentId}}, [](const QZRow &row) {
+            QZOpenedPair pair;
+            pair.main = QZProductsStore::FromRow(row);
+            pair.categoryId = pair.main.categoryId;
+            if (!row.IsNull("second_id"))
+                pair.second = QZProductRow{row.Int("second_id"),      row.Int("second_agent_id"), pair.categoryId,
+                                           row.Text("second_name"),   row.Int("second_type"),
+                                           row.Int("second_public")};
+            return pair;
+        });
+}
+
+QList<QZProductRow> QZTransProductsStore::FreeProducts(int agentId)
+{
+    return QZSql::Rows<QZProductRow>(
+        "SELECT id, agent_id, category_id, product_name, type, public FROM products WHERE (agent_id=:p_agent_id OR "
+        "public=1) AND active=1 AND transaction_executed=0 ORDER BY type, product_name ASC",
+        {{"p_agent_id", agentId}}, QZProductsStore::FromRow);
+}
+
+std::optional<QZProductHeader> QZTransProductsStore::Header(int productId)
+{
+    return QZSql::FirstRow<QZProductHeader>(
+        "SELECT agent_id, category_id, path_agent, path_category, product_name, transaction_type, "
+        "transaction_executed, trs_associated_id, active, type FROM products WHERE id=:p_id",
+        {{"p_id", productId}}, [](const QZRow &row) { return QZProductHeader{row.Text("product_name"), row.Int("type")}; });
+}
+
+std::optional<int> QZTransProductsStore::TransactionExecuted(int productId)
+{
+    return ProductColumn("SELECT transaction_executed FROM products WHERE id=:p_id", "transaction_executed", productId);
+}
+
+std::optional<int> QZTransProductsStore::Public(int productId)
+{
+    return ProductColumn("SELECT public FROM products WHERE id=:p_id", "public", productId);
+}
+
+std::optional<int> QZTransProductsStore::AgentId(int productId)
+{
+    return ProductColumn("SELECT agent_id FROM products WHERE id=:p_id", "agent_id", productId);
+}
+
+std::optional<QZProductValues> QZTransProductsStore::Details(int productId)
+{
+    return QZSql::FirstRow<QZProductValues>(
+        Select(detailsColumns, "product_details"), {{"p_product_id", productId}}, [](const QZRow &row) {
+            return QZProductValues{Texts(row, detailsColumns), row.IsNull("price") ? 0.0 : row.Double("price")};
+        });
+}
+
+std::optional<QStringList> QZTransProductsStore::Owner(int productId)
+{
+    return QZSql::FirstRow<QStringList>(Select(ownerColumns, "owner_details"), {{"p_product_id", productId}},
+                                        [](const QZRow &row) { return Texts(row, ownerColumns); });
+}
+
+std::optional<double> QZTransProductsStore::Price(int productId, QZDetailsSource source)
+{
+    return QZSql::FirstRow<double>(source == QZDetailsSource::Live
+                                       ? "SELECT price FROM product_details WHERE product_id=:p_product_id"
+                                       : "SELECT price FROM trans_product_details WHERE product_id=:p_product_id",
+                                   {{"p_product_id", productId}}, [](const QZRow &row) { return row.Double("price"); });
+}
+
+std::optional<double> QZTransProductsStore::PriceOrZero(int productId)
+{
+    return QZSql::FirstRow<double>("SELECT price FROM product_details WHERE product_id=:p_id", {{"p_id", productId}},
+                                   [](const QZRow &row) { return row.IsNull("price") ? 0.0 : row.Double("price"); });
+}
+
+std::optional<QString> QZTransProductsStore::Currency(int productId, QZDetailsSource source)
+{
+    return QZSql::FirstRow<QString>(source == QZDetailsSource::Live
+                                        ? "SELECT currency FROM product_details WHERE product_id=:p_id"
+                                        : "SELECT currency FROM trans_product_details WHERE product_id=:p_id",
+                                    {{"p_id", productId}}, [](const QZRow &row) { return row.Text("currency"); });
+}
+
+bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)
+{
+    return QZSql::Execute("UPDATE products SET type=:p_type WHERE id=:p_id AND transaction_executed=0 AND "
+                          "(agent_id=:p_agent_id OR public=1)",
+                          {{"p_type", type}, {"p_id", productId}, {"p_agent_id", agentId}})
+               .rowsMatched
+           > 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "catalogue/QZProductsStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A main product of an opened transaction with its partner, whose row may be gone.
+struct QZOpenedPair
+{
+    int categoryId = 0;
+    QZProductRow main;
+    std::optional<QZProductRow> second;   // its categoryId is the main product's
+};
+
+// A product's name and type.
+struct QZProductHeader
+{
+    QString name;
+    int type = 0;
+};
+
+// A product's details row: its texts in the order of the columns, and its price.
+struct QZProductValues
+{
+    QStringList texts;
+    double price = 0;   // NULL reads as 0
+};
+
+// Where a product's details are read: the live table or a finalized transaction's copy.
+enum class QZDetailsSource { Live, Archive };
+
+// The statements of the transactions tab on products and their details. Failures raise.
+class QZTransProductsStore
+{
+public:
+    // The agent's opened transactions by the main product's type and name.
+    static QList<QZOpenedPair> OpenedPairs(int agentId);
+    // The active free products that the agent sees (his own and the public ones) by type and name.
+    static QList<QZProductRow> FreeProducts(int agentId);
+
+    static std::optional<QZProductHeader> Header(int productId);
+    static std::optional<int> TransactionExecuted(int productId);
+    static std::optional<int> Public(int productId);
+    static std::optional<int> AgentId(int productId);
+
+    // The columns of a details row as the product block shows them.
+    static const QList<const char *> detailsColumns;
+    static const QList<const char *> ownerColumns;
+    static std::optional<QZProductValues> Details(int productId);
+    static std::optional<QStringList> Owner(int productId);
+
+    // The price as a number; a NULL price raises.
+    static std::optional<double> Price(int productId, QZDetailsSource source);
+    // The price as the float getter reads it: NULL is 0.
+    static std::optional<double> PriceOrZero(int productId);
+    static std::optional<QString> Currency(int productId, QZDetailsSource source);
+
+    // Sets the type of a product that is free and that the agent sees; false when no row is so.
+    static bool SetTypeIfFree(int productId, int type, int agentId);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What deleting a transaction needs of its row.
+struct QZTransactionKeys
+{
+    int active = 0;
+    int mainId = 0;
+    int secondId = 0;
+};
+
+// The statements of table transactions and of the rows kept with a transaction. Failures raise.
+class QZTransactionsStore
+{
+public:
+    // The row of the pair, whatever its state.
+    static std::optional<int> IdOfPair(int mainId, int secondId);
+    static std::optional<QZTransactionKeys> Keys(int id);
+    static void SetActive(int id, bool active);
+    // The contracts, the archived details, owner details and images of both products, the
+    // taxes, then the row itself: a delete that stops half-way can run again.
+    static void Delete(int id, int mainId, int secondId);
+    // The taxes named name (as the database compares names) of the transaction.
+    static int TaxCount(const QString &name, int transactionId);
+};

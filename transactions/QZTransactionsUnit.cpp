@@ -1,0 +1,43 @@
+#include "transactions/QZTransactionsUnit.h"
+
+#include "foundation/MainUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
+
+#include <QAction>
+
+void RegisterTransactions()
+{
+    QZTransactionsLink::Replace(mainFormTransactions);
+    QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
+    QZSubsystems::RegisterWiring("transactions", [] {
+        TMainForm *form = MainForm;
+        QZMainFormTransactions *controller = mainFormTransactions;
+        QObject::connect(form->TreeView2, &QTreeWidget::currentItemChanged, form,
+                         [controller](QTreeWidgetItem *node) { controller->TreeView2Change(node); });
+        QObject::connect(form->TreeView2, &QZTreeView::Dropped, form,
+                         [controller](const QPoint &point) { controller->TreeView2DragDrop(point.x(), point.y()); });
+        QObject::connect(form->PMTV2Refresh, &QAction::triggered, form, [controller] { controller->InitTransactions(); });
+        const QList<QAction *> types{form->PMTV2Seller, form->PMTV2Buyer, form->PMTV2OfferForRent, form->PMTV2AskToRent};
+        for (int type = 0; type < types.size(); ++type)
+            QObject::connect(types.at(type), &QAction::triggered, form,
+                             [controller, type] { controller->SetProductType(type); });
+        // ListView2 shows the main product, ListView3 the second one.
+        struct ProductEntries
+        {
+            QAction *details, *owner;
+            int QZMainFormTransactions::*id;
+        };
+        for (const ProductEntries &entries : {ProductEntries{form->PMLV2ProductDetails, form->PMLV2OwnerDetails,
+                                                             &QZMainFormTransactions::mainId},
+                                              ProductEntries{form->PMLV3ProductDetails, form->PMLV3OwnerDetails,
+                                                             &QZMainFormTransactions::secondId}}) {
+            const auto id = entries.id;
+            QObject::connect(entries.details, &QAction::triggered, form,
+                             [controller, id] { controller->ShowProductDetails(controller->*id); });
+            QObject::connect(entries.owner, &QAction::triggered, form,
+                             [controller, id] { controller->ShowOwnerDetails(controller->*id); });
+        }
+    });
+}
