@@ -69,7 +69,6 @@ private:
 
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<ScriptedPrompt> prompt;
-    QList<QZSubsystems::Form> forms;
     int runs = 0;
 };
 
@@ -85,15 +84,10 @@ void CalculatorFormsTest::init()
     world->environment.CopyShippedFile("ReportsTransactions.rav");
     prompt = std::make_unique<ScriptedPrompt>();
     HintHelpForm = new THintHelpForm;
-    forms = QZSubsystems::Forms();
-    for (const QZSubsystems::Form &form : std::as_const(forms))
-        form.create();
 }
 
 void CalculatorFormsTest::cleanup()
 {
-    for (const QZSubsystems::Form &form : std::as_const(forms))
-        form.destroy();
     delete HintHelpForm;
     HintHelpForm = nullptr;
     prompt.reset();
@@ -143,9 +137,11 @@ QString CalculatorFormsTest::Printed(TCalculatorForm *form)
 
 void CalculatorFormsTest::windowsTakeTheirPlacesInTheStartupOrder()
 {
+    // The program world has made every registered window; the calculators' stand at 19 to 24.
     QStringList placed;
-    for (const QZSubsystems::Form &form : std::as_const(forms))
-        placed << QString::number(form.position);
+    for (const QZSubsystems::Form &form : QZSubsystems::Forms())
+        if (form.position >= 19 && form.position <= 24)
+            placed << QString::number(form.position);
     QCOMPARE(placed, QStringList({"19", "20", "21", "22", "23", "24"}));
     const QList<std::pair<QWidget *, QString>> windows{
         {DoubleDecliningBalanceForm, "Double Declining Balance"},
