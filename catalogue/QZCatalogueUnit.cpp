@@ -1,14 +1,20 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 
 #include <QAction>
+#include <QPushButton>
 
 void RegisterCatalogue()
 {
+    QZSubsystems::RegisterForm(5, PreviewImageForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
@@ -17,5 +23,29 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->InitMainTree(); });
+
+        QObject::connect(MainForm->BitBtn14, &QPushButton::clicked, MainForm, [] {
+            mainFormDomusterra->DeactivateProduct();
+            QZTransactionsLink::Current().InitTransactions();
+        });
+        QObject::connect(MainForm->BitBtn15, &QPushButton::clicked, MainForm, [] { mainFormDomusterra->AddProduct(); });
+        QObject::connect(MainForm->BitBtn16, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->UpdateProduct(); });
+        QObject::connect(MainForm->BitBtn17, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->AddProductImage(); });
+        QObject::connect(MainForm->PMLV1AddImages, &QAction::triggered, MainForm,
+                         [] { mainFormDomusterra->AddProductImage(); });
+        QObject::connect(MainForm->PMLV1SaveImages, &QAction::triggered, MainForm,
+                         [] { mainFormDomusterra->SaveImagesFromList(); });
+        QObject::connect(MainForm->PMLV1DeleteImages, &QAction::triggered, MainForm,
+                         [] { mainFormDomusterra->DeleteProdImg(); });
+        // A row that loses its selection shows its picture as well.
+        QObject::connect(MainForm->ListView1, &QZListView::SelectItem, MainForm,
+                         [](QTreeWidgetItem *row) { mainFormDomusterra->SetProdImg(row->text(0)); });
+        QObject::connect(MainForm->PMImage1Clear, &QAction::triggered, MainForm,
+                         [] { mainFormDomusterra->SetDefaultProductImage(); });
+        QObject::connect(MainForm->PMImage1PreviewinNewWindow, &QAction::triggered, MainForm, [] {
+            QZGuard::RunVoid("TMainForm::PMImage1PreviewinNewWindowClick", [] { TPreviewImageForm::ShowNew(); });
+        });
     });
 }

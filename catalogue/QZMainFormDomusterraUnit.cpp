@@ -57,7 +57,7 @@ void Deactivate(const QZNodeInfo &info)
     else if (info.IsTable("categories"))
         QZCategoriesStore::Deactivate(info.id);
     else if (info.IsTable("products"))
-        QZProductsStore::Deactivate(info.id);
+        QZProductsStore::Deactivate(info.id, mainConfig->currentUserId);
 }
 }
 
@@ -286,11 +286,13 @@ void QZMainFormDomusterra::DisableCategoryTab()
 void QZMainFormDomusterra::SetProductsForm(int id)
 {
     ProductId = id;
-    QZGuard::RunVoid(scope + "SetProductsForm", [id] {
+    QZGuard::RunVoid(scope + "SetProductsForm", [this, id] {
         if (const auto product = QZProductsStore::Row(id)) {
             MainForm->Edit15->setText(product->name);
             MainForm->RadioGroup1->SetItemIndex(product->type);
             MainForm->CheckBox2->setChecked(product->isPublic == 1);
+            SetDefaultProductImage();
+            FillProdImgList();
         }
     });
 }
@@ -304,6 +306,7 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->Edit15->clear();
         MainForm->ListView1->clear();
     });
+    SetDefaultProductImage();
 }
 
 bool QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
@@ -318,11 +321,16 @@ bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
 {
     if (IsAssignedToAg(mainConfig->currentUserId, productId))
         return true;
-    QZGuard::RunVoid(scope + "CheckAssignedToAg", [this, productId] {
+    RefuseNotAssigned(productId);
+    return false;
+}
+
+void QZMainFormDomusterra::RefuseNotAssigned(int productId)
+{
+    QZGuard::RunVoid(scope + "RefuseNotAssigned", [this, productId] {
         QTreeWidgetItem *node = GetNodeById(productId, "products");
         Prompt::ShowMessage("Product \"" + (node ? node->text(0) : QString()) + "\" is not assigned to you anymore.");
         delete node;
         EmptyProductsForm();
     });
-    return false;
 }

@@ -40,9 +40,31 @@ public:
     void EmptyProductsForm();
     // The product's agent is userId, as stored now; false on any failure.
     bool IsAssignedToAg(int userId, int productId);
-    // IsAssignedToAg for the logged-in user, else the refusal: "Product \"<caption>\" is not
-    // assigned to you anymore.", the product's node removed and the Products page emptied.
+    // IsAssignedToAg for the logged-in user, else RefuseNotAssigned.
     bool CheckAssignedToAg(int productId);
+    // "Product \"<caption>\" is not assigned to you anymore.", the product's node removed and
+    // the Products page emptied.
+    void RefuseNotAssigned(int productId);
+
+    // The products page (QZMainFormProductsUnit.cpp). The name is Edit15's text trimmed.
+    // A product of that name exists, the shown one left out when exclude is set; true on failure.
+    bool IfProductExists(const QString &name, bool exclude);
+    void AddProduct();
+    // The product's node as the last child of its category's node, then selected.
+    void AddProductNode(int productId, int categoryId, const QString &name, int type);
+    void UpdateProduct();
+    void UpdateProductNode(int productId, int type, const QString &name);
+    void DeactivateProduct();
+
+    // The pictures of the shown product.
+    void SetDefaultProductImage();
+    void AddProductImage();
+    // True on failure, so that the user is asked before anything is written.
+    bool ImageExistsInDB(const QString &name);
+    void FillProdImgList();
+    void SetProdImg(const QString &name);
+    void SaveImagesFromList();
+    void DeleteProdImg();
 };
 
 // Made when the program loads; lives until the process ends.

@@ -48,6 +48,14 @@ QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
     return QZTreeView::NewNode(row.name, info, pictures.value(Product + row.type));
 }
 
+void QZNodeFiller::SetProductType(QTreeWidgetItem *node, int type) const
+{
+    QZNodeInfo info = QZTreeView::Info(node);
+    info.productType = type;
+    QZTreeView::SetInfo(node, info);
+    node->setIcon(0, pictures.value(Product + type));
+}
+
 QTreeWidgetItem *QZNodeFiller::GroupNode(const QString &text, const QZNodeInfo &info) const
 {
     return QZTreeView::NewNode(text, info, pictures.value(info.IsTable("categories") ? Category : Group));

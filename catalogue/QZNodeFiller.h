@@ -28,6 +28,8 @@ public:
     QTreeWidgetItem *AgentNode(const QZAgentRow &row) const;
     QTreeWidgetItem *CategoryNode(const QZCategoryRow &row) const;
     QTreeWidgetItem *ProductNode(const QZProductRow &row) const;
+    // A product node's type in its payload and its picture.
+    void SetProductType(QTreeWidgetItem *node, int type) const;
     // A group node: no row of its own, the payload as given.
     QTreeWidgetItem *GroupNode(const QString &text, const QZNodeInfo &info) const;
 

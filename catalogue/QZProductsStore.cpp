@@ -23,7 +23,45 @@ std::optional<QZProductRow> QZProductsStore::Row(int id)
         FromRow);
 }
 
-void QZProductsStore::Deactivate(int id)
+bool QZProductsStore::NameExists(const QString &name, int excludeId)
 {
-    QZSql::Execute("UPDATE products SET active=0 WHERE id=:p_id", {{"p_id", id}});
+    const auto count = QZSql::FirstRow<int>(
+        "SELECT COUNT(*) AS num FROM products WHERE product_name=:p_productname AND id<>:p_id",
+        {{"p_productname", name}, {"p_id", excludeId}}, [](const QZRow &row) { return row.Int("num"); });
+    return count.value_or(0) > 0;
+}
+
+int QZProductsStore::Add(const QZProductRow &row, const QString &pathAgent, const QString &pathCategory)
+{
+    return static_cast<int>(
+        QZSql::Execute("INSERT INTO products(agent_id, category_id, path_agent, path_category, type, product_name, "
+                       "transaction_type, transaction_executed, active, public) VALUES(:p_agent_id, :p_category_id, "
+                       ":p_path_agent, :p_path_category, :p_type, :p_productname, 0, 0, 1, :p_public)",
+                       {{"p_agent_id", row.agentId},
+                        {"p_category_id", row.categoryId},
+                        {"p_path_agent", pathAgent},
+                        {"p_path_category", pathCategory},
+                        {"p_type", row.type},
+                        {"p_productname", row.name},
+                        {"p_public", row.isPublic}})
+            .insertId);
+}
+
+int QZProductsStore::Update(const QZProductRow &row)
+{
+    return QZSql::Execute("UPDATE products SET type=:p_type, public=:p_public, product_name=:p_productname "
+                          "WHERE id=:p_id AND agent_id=:p_agent_id",
+                          {{"p_type", row.type},
+                           {"p_public", row.isPublic},
+                           {"p_productname", row.name},
+                           {"p_id", row.id},
+                           {"p_agent_id", row.agentId}})
+        .rowsMatched;
+}
+
+int QZProductsStore::Deactivate(int id, int agentId)
+{
+    return QZSql::Execute("UPDATE products SET active=0 WHERE id=:p_id AND agent_id=:p_agent_id",
+                          {{"p_id", id}, {"p_agent_id", agentId}})
+        .rowsMatched;
 }

@@ -29,7 +29,15 @@ public:
     // by type and name.
     static QList<QZProductRow> OfAgent(int agentId, bool activeOnly, bool openOnly);
     static std::optional<QZProductRow> Row(int id);
-    static void Deactivate(int id);
+    // A product of that name, other than excludeId (0: none excluded), active or not; the
+    // comparison is the column's (no case, no trailing blanks).
+    static bool NameExists(const QString &name, int excludeId);
+    // A new active product, in no transaction, of row's agent, category, type, name and public
+    // flag with the paths of its agent and category; its new id.
+    static int Add(const QZProductRow &row, const QString &pathAgent, const QString &pathCategory);
+    // These change the product only while it is agentId's; the rows matched (0 or 1).
+    static int Update(const QZProductRow &row);
+    static int Deactivate(int id, int agentId);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.
     static QZProductRow FromRow(const QZRow &row);
 };

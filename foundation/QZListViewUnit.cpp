@@ -70,6 +70,15 @@ QZItemInfo QZListView::Info(const QTreeWidgetItem *row)
     return row ? row->data(0, Qt::UserRole).value<QZItemInfo>() : QZItemInfo();
 }
 
+QList<QTreeWidgetItem *> QZListView::SelectedRows() const
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->isSelected())
+            rows << topLevelItem(i);
+    return rows;
+}
+
 void QZListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTreeWidget::selectionChanged(selected, deselected);

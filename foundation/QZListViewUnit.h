@@ -27,6 +27,8 @@ public:
     QTreeWidgetItem *AddRow(const QStringList &cells, const QZItemInfo &info = QZItemInfo());
     // Appends a row whose caption is its running number (1 for the first row of the list).
     QTreeWidgetItem *AddNumberedRow(const QStringList &texts, const QZItemInfo &info = QZItemInfo());
+    // The selected rows, top to bottom.
+    QList<QTreeWidgetItem *> SelectedRows() const;
     // The row's payload; an empty one for no row.
     static QZItemInfo Info(const QTreeWidgetItem *row);
 

@@ -59,6 +59,11 @@ QDate QZRow::Date(const char *field) const
     return VarToDateTime(Value(field)).date();
 }
 
+QByteArray QZRow::Bytes(const char *field) const
+{
+    return Value(field).toByteArray();
+}
+
 int QZRow::Count() const
 {
     return query.RecordCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -28,6 +29,7 @@ public:
     bool IsNull(const char *field) const;
     QString Text(const char *field) const; // NULL reads as the empty text
     QDate Date(const char *field) const;   // NULL raises
+    QByteArray Bytes(const char *field) const; // a blob; NULL reads as no bytes
     int Count() const;                     // the rows of the read
 
 private:

@@ -156,7 +156,7 @@ private Q_SLOTS:
     void aFailedWriteIsToldAndReportedAsFailed()
     {
         FailingWrites refused(world->database, "products");
-        QVERIFY(!QZChecks::Write("test", [this] { QZProductsStore::Deactivate(scene->cottage); }));
+        QVERIFY(!QZChecks::Write("test", [this] { QZProductsStore::Deactivate(scene->cottage, scene->ana); }));
         QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
                                               + "\n\nPlease try again."});
         QCOMPARE(world->database.Scalar(QString("SELECT active FROM products WHERE id=%1").arg(scene->cottage)).toInt(),

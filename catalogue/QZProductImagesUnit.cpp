@@ -1,0 +1,87 @@
+#include "catalogue/QZProductImagesUnit.h"
+
+#include "foundation/QZFileUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSqlUnit.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace
+{
+struct NamedImage
+{
+    QString name;
+    QByteArray bytes;
+};
+}
+
+QZProductImages::QZProductImages(int mode) : table(mode == Archived ? "trans_product_images" : "product_images")
+{
+}
+
+QStringList QZProductImages::Names(int productId) const
+{
+    return QZSql::Rows<QString>("SELECT image_name FROM " + table
+                                    + " WHERE product_id=:p_product_id ORDER BY image_name ASC",
+                                {{"p_product_id", productId}}, [](const QZRow &row) { return row.Text("image_name"); });
+}
+
+bool QZProductImages::Exists(int productId, const QString &name) const
+{
+    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + table
+                                                + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                                            {{"p_product_id", productId}, {"p_image_name", name}},
+                                            [](const QZRow &row) { return row.Int("num"); });
+    return count.value_or(0) > 0;
+}
+
+void QZProductImages::Insert(int productId, const QString &name, const QByteArray &bytes) const
+{
+    QZSql::Execute("INSERT INTO " + table + "(product_id, image_name, img) VALUES(:p_product_id, :p_image_name, :p_img)",
+                   {{"p_product_id", productId}, {"p_image_name", name}, {"p_img", bytes}});
+}
+
+void QZProductImages::Replace(int productId, const QString &name, const QByteArray &bytes) const
+{
+    QZSql::Execute("UPDATE " + table + " SET img=:p_img WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                   {{"p_img", bytes}, {"p_product_id", productId}, {"p_image_name", name}});
+}
+
+QByteArray QZProductImages::Read(int productId, const QString &name) const
+{
+    return QZSql::FirstRow<QByteArray>("SELECT img FROM " + table
+                                           + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                                       {{"p_product_id", productId}, {"p_image_name", name}},
+                                       [](const QZRow &row) { return row.Bytes("img"); })
+        .value_or(QByteArray());
+}
+
+void QZProductImages::Delete(int productId, const QString &name) const
+{
+    QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                   {{"p_product_id", productId}, {"p_image_name", name}});
+}
+
+QPixmap QZProductImages::Decode(const QByteArray &bytes, const QString &name)
+{
+    const QString extension = QFileInfo(name).suffix().toLower();
+    const char *format = extension == "gif"                         ? "GIF"
+                         : extension == "jpg" || extension == "jpeg" ? "JPG"
+                         : extension == "bmp"                        ? "BMP"
+                                                                     : nullptr;
+    if (!format || bytes.isEmpty())
+        return QPixmap();
+    return QPixmap::fromImage(QImage::fromData(bytes, format));
+}
+
+QPixmap QZProductImages::DefaultPicture()
+{
+    const QString file = mainConfig->noImagePath;
+    if (QFileInfo(file).isFile())
+        return Decode(QZFile::GetFileContentA(file), file);
+    const auto stored = QZSql::FirstRow<NamedImage>(
+        "SELECT image_name, img FROM product_images WHERE product_id=0", {},
+        [](const QZRow &row) { return NamedImage{row.Text("image_name"), row.Bytes("img")}; });
+    return stored ? Decode(stored->bytes, stored->name) : QPixmap();
+}

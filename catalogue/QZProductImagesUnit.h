@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The pictures of products: the live ones in product_images, or the archived copies of a
+// finalized transaction in trans_product_images, the table chosen by the mode alone.
+// The statements raise on failure.
+class QZProductImages
+{
+public:
+    enum Mode { Live = 0, Archived = 1 };
+
+    explicit QZProductImages(int mode = Live);
+
+    // The product's image names, by name.
+    QStringList Names(int productId) const;
+    bool Exists(int productId, const QString &name) const;
+    void Insert(int productId, const QString &name, const QByteArray &bytes) const;
+    // The bytes of the product's picture of that name.
+    void Replace(int productId, const QString &name, const QByteArray &bytes) const;
+    // The stored bytes; empty when there is no such picture.
+    QByteArray Read(int productId, const QString &name) const;
+    void Delete(int productId, const QString &name) const;
+
+    // The picture in bytes, decoded as the name's extension says (gif, jpg, jpeg, bmp in any
+    // case); a null picture for another extension or bytes that do not decode.
+    static QPixmap Decode(const QByteArray &bytes, const QString &name);
+    // no_image.gif of the program folder when it is there, else the stored row of product 0;
+    // a null picture when neither decodes.
+    static QPixmap DefaultPicture();
+
+private:
+    QString table;
+};

@@ -1,0 +1,473 @@
+#include "catalogue/PreviewImageUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZImageUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "tests/catalogue/CatalogueScene.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+const QString confirmation = "Confirmation!";
+
+// A red picture of 1 by 1, written by hand: Qt reads GIF but cannot write it.
+QByteArray Gif()
+{
+    return QByteArray::fromHex("474946383961010001008000" "00ff000000000021f90400000000002c00000000010001000002024401003b");
+}
+
+QByteArray Encoded(const QSize &size, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray Jpeg() { return Encoded({3, 2}, "JPG"); }
+QByteArray Bmp() { return Encoded({5, 4}, "BMP"); }
+
+QSize Shown()
+{
+    return MainForm->Image1->Picture().size();
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QList<TPreviewImageForm *> Previews()
+{
+    QList<TPreviewImageForm *> forms;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TPreviewImageForm *>(widget); form && form->isVisible())
+            forms << form;
+    return forms;
+}
+}
+
+// The pictures of the shown product: adding files, export into a folder, deletion, the picture
+// shown for a row, the default picture and the preview windows.
+class ProductImagesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<CatalogueScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<QTemporaryDir> files;
+
+    void Store(const QString &name, const QByteArray &bytes, int productId = 0) const
+    {
+        QSqlQuery query(world->database.Connection());
+        query.prepare("INSERT INTO product_images(product_id, image_name, img) VALUES(?, ?, ?)");
+        query.addBindValue(productId != 0 ? productId : scene->barn);
+        query.addBindValue(name);
+        query.addBindValue(bytes);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+
+    // The shown product's pictures, by name, each as "name:size".
+    QStringList Stored() const
+    {
+        QSqlQuery query(world->database.Connection());
+        query.exec(QString("SELECT image_name, LENGTH(img) FROM product_images WHERE product_id=%1 ORDER BY image_name")
+                       .arg(scene->barn));
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString() + ":" + query.value(1).toString();
+        return rows;
+    }
+
+    static QStringList Listed()
+    {
+        QStringList names;
+        for (int i = 0; i < MainForm->ListView1->topLevelItemCount(); ++i)
+            names << MainForm->ListView1->topLevelItem(i)->text(0);
+        return names;
+    }
+
+    QString File(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = files->filePath(name);
+        WriteFile(path, bytes);
+        return path;
+    }
+
+    static void SelectRows(const QStringList &names)
+    {
+        for (int i = 0; i < MainForm->ListView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = MainForm->ListView1->topLevelItem(i);
+            row->setSelected(names.contains(row->text(0)));
+        }
+    }
+
+    void ShowBarn() const
+    {
+        MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->ProductId, scene->barn);
+    }
+
+    QStringList TempFiles() const { return QDir(mainConfig->GetTempFolder()).entryList(QDir::Files); }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        scene = std::make_unique<CatalogueScene>(*world);
+        world->database.Exec("DELETE FROM product_images WHERE product_id<>0");
+        world->LogInAs(scene->ana);
+        MainForm->TreeView1->expandAll();
+        prompt = std::make_unique<ScriptedPrompt>();
+        files = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        for (TPreviewImageForm *form : Previews())
+            delete form;
+        files.reset();
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    void theStoredBytesMeetTheLimits()
+    {
+        ShowBarn();
+        QByteArray big = Gif();
+        big.append(524288 - big.size(), '\0');
+        prompt->Pick({File("big.gif", big), File("over.gif", big + '\0'), File("empty.gif", {}),
+                      File("after.gif", Gif()), files->filePath("missing.gif")});
+        MainForm->BitBtn17->click();
+        QCOMPARE(prompt->Texts().mid(1),
+                 (QStringList{"Image file \"over.gif\" is bigger than \"512\" KiloBytes.\n\nPlease choose an image file "
+                              "smaller than \"512\" KiloBytes.",
+                              "Image file \"empty.gif\" is empty \"0\" Bytes.Please choose an image file bigger than "
+                              "\"0\" Bytes.",
+                              "File \"" + files->filePath("missing.gif") + "\" do not exists."}));
+        QCOMPARE(Stored(), (QStringList{"after.gif:" + QString::number(Gif().size()), "big.gif:524288"}));
+        QCOMPARE(Listed(), (QStringList{"after.gif", "big.gif"}));
+    }
+
+    void namesTheColumnCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("128 characters") << QString(124, 'a') + ".gif" << true;
+        QTest::newRow("129 characters") << QString(125, 'a') + ".gif" << false;
+        QTest::newRow("outside latin1") << QString::fromUtf8("dom\u0103.gif") << false;
+        QTest::newRow("inside latin1") << QString::fromUtf8("s\u00e9jour.gif") << true;
+    }
+
+    void namesTheColumnCannotHoldAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, stored);
+        ShowBarn();
+        prompt->Pick({File(name, Gif()), File("next.gif", Gif())});
+        MainForm->PMLV1AddImages->trigger();
+        const QStringList refusal{"Image file name \"" + name + "\" cannot be stored.\nPlease rename the file."};
+        QCOMPARE(prompt->Texts().mid(1), stored ? QStringList() : refusal);
+        QCOMPARE(Listed().contains(name), stored);
+        QVERIFY(Listed().contains("next.gif"));
+    }
+
+    void anExistingNameAsksFirst_data()
+    {
+        QTest::addColumn<Prompt::Answer>("answer");
+        QTest::addColumn<QStringList>("stored");
+        const QString gif = QString::number(Gif().size()), old = "2";
+        QTest::newRow("Cancel") << Prompt::Answer::Cancel << QStringList{"a.gif:" + gif, "b.gif:" + old};
+        QTest::newRow("No") << Prompt::Answer::No << QStringList{"a.gif:" + gif, "b.gif:" + old, "c.gif:" + gif};
+        QTest::newRow("Yes") << Prompt::Answer::Yes << QStringList{"a.gif:" + gif, "b.gif:" + gif, "c.gif:" + gif};
+    }
+
+    void anExistingNameAsksFirst()
+    {
+        QFETCH(Prompt::Answer, answer);
+        QFETCH(QStringList, stored);
+        Store("b.gif", "xx");
+        ShowBarn();
+        prompt->Pick({File("a.gif", Gif()), File("b.gif", Gif()), File("c.gif", Gif())});
+        prompt->Answer(answer);
+        MainForm->BitBtn17->click();
+        QCOMPARE(prompt->requests.size(), 2);
+        QCOMPARE(prompt->requests[1].text, QString("Image \"b.gif\" already exists in database.\nDo you want to replaced it?"));
+        QCOMPARE(prompt->requests[1].caption, confirmation);
+        QCOMPARE(prompt->requests[1].kind, Prompt::Kind::YesNoCancel);
+        QCOMPARE(Stored(), stored);
+        QCOMPARE(Listed().size(), stored.size());
+    }
+
+    void oneNameFromTwoFoldersAsks()
+    {
+        ShowBarn();
+        prompt->Pick({File("one/x.jpg", Jpeg()), File("two/x.jpg", Bmp())});
+        prompt->Answer(Prompt::Answer::Yes);
+        MainForm->BitBtn17->click();
+        QCOMPARE(prompt->requests.size(), 2);
+        QCOMPARE(Stored(), QStringList{"x.jpg:" + QString::number(Bmp().size())});
+    }
+
+    void withoutAProductNothingRuns_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add") << "PMLV1AddImages";
+        QTest::newRow("export") << "PMLV1SaveImages";
+        QTest::newRow("delete") << "PMLV1DeleteImages";
+    }
+
+    void withoutAProductNothingRuns()
+    {
+        QFETCH(QString, action);
+        MainForm->findChild<QAction *>(action)->trigger();
+        QCOMPARE(prompt->Texts(), QStringList{"Please select a product."});
+    }
+
+    void aProductGivenAwayIsRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add") << "PMLV1AddImages";
+        QTest::newRow("delete") << "PMLV1DeleteImages";
+    }
+
+    void aProductGivenAwayIsRefused()
+    {
+        QFETCH(QString, action);
+        Store("a.gif", Gif());
+        ShowBarn();
+        world->database.Exec(QString("UPDATE products SET agent_id=%1 WHERE id=%2").arg(scene->other).arg(scene->barn));
+        MainForm->findChild<QAction *>(action)->trigger();
+        QCOMPARE(prompt->Texts(), QStringList{"Product \"Barn\" is not assigned to you anymore."});
+        QVERIFY(!CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->ProductId, 0);
+        QCOMPARE(Stored(), QStringList{"a.gif:" + QString::number(Gif().size())});
+    }
+
+    void exportOverAnExistingFile_data()
+    {
+        QTest::addColumn<Prompt::Answer>("answer");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("No skips it") << Prompt::Answer::No << QStringList{"a.gif", "c.gif"};
+        QTest::newRow("Cancel ends the export") << Prompt::Answer::Cancel << QStringList{"a.gif"};
+    }
+
+    void exportOverAnExistingFile()
+    {
+        QFETCH(Prompt::Answer, answer);
+        QFETCH(QStringList, written);
+        for (const char *name : {"a.gif", "b.gif", "c.gif"})
+            Store(name, Gif());
+        ShowBarn();
+        SelectRows({"a.gif", "b.gif", "c.gif"});
+        const QString folder = files->filePath("out");
+        WriteFile(folder + "/b.gif", "old");
+        prompt->Pick({folder});
+        prompt->Answer(answer);
+        MainForm->PMLV1SaveImages->trigger();
+
+        QCOMPARE(prompt->Texts().mid(1),
+                 QStringList{"This file \"" + folder + "/b.gif\" already exists.\nDo you want to replaced it?"});
+        QCOMPARE(prompt->requests[1].caption, confirmation);
+        QCOMPARE(FileBytes(folder + "/b.gif"), QByteArray("old"));
+        for (const QString &name : written)
+            QCOMPARE(FileBytes(folder + "/" + name), Gif());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), written.size() + 1);
+    }
+
+    void exportKeepsStoredNamesInsideTheFolder()
+    {
+        for (const char *name : {"..", "../x.gif", "y.gif"})
+            Store(name, Gif());
+        ShowBarn();
+        SelectRows({"..", "../x.gif", "y.gif"});
+        const QString folder = files->filePath("out");
+        QDir().mkpath(folder);
+        prompt->Pick({folder + "/"});
+        MainForm->PMLV1SaveImages->trigger();
+
+        QCOMPARE(prompt->Texts().mid(1), QStringList{"The image name \"..\" cannot be used as a file name."});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"x.gif", "y.gif"}));
+        QCOMPARE(QDir(files->path()).entryList(QDir::Files), QStringList());
+    }
+
+    void exportWithTheFolderChoiceCancelledWritesNothing()
+    {
+        Store("a.gif", Gif());
+        ShowBarn();
+        SelectRows({"a.gif"});
+        MainForm->PMLV1SaveImages->trigger();
+        QCOMPARE(prompt->requests.size(), 1);
+        QCOMPARE(prompt->requests[0].kind, Prompt::Kind::Folder);
+        QCOMPARE(QDir(files->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void exportNeedsASelectedRow()
+    {
+        Store("a.gif", Gif());
+        ShowBarn();
+        MainForm->PMLV1SaveImages->trigger();
+        QCOMPARE(prompt->Texts(), QStringList{"Please select at least one row from list."});
+    }
+
+    void aRowShowsItsPicture()
+    {
+        Store("a.jpg", Jpeg());
+        Store("b.bmp", Bmp());
+        Store("c.GIF", Gif());
+        Store("d.gif", "not a picture");
+        Store("e.png", Gif());
+        ShowBarn();
+        const QStringList before = TempFiles();
+        SelectRows({"a.jpg"});
+        QCOMPARE(Shown(), QSize(3, 2));
+        SelectRows({"a.jpg", "b.bmp"});
+        QCOMPARE(Shown(), QSize(5, 4));
+        SelectRows({"b.bmp"});   // a.jpg deselected
+        QCOMPARE(Shown(), QSize(3, 2));
+        SelectRows({"c.GIF"});
+        QCOMPARE(Shown(), QSize(1, 1));
+        for (const QString &undecodable : {"d.gif", "e.png"}) {
+            SelectRows({undecodable});
+            QCOMPARE(Shown(), QSize(1, 1));
+        }
+        QCOMPARE(TempFiles(), before);
+    }
+
+    void deleteAsksThenRefreshes_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<Prompt::Answer>("answer");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("a row, Yes") << QStringList{"a.jpg"} << Prompt::Answer::Yes << QStringList{"b.bmp", "late.gif"};
+        QTest::newRow("no row, Yes") << QStringList{} << Prompt::Answer::Yes
+                                     << QStringList{"a.jpg", "b.bmp", "late.gif"};
+        QTest::newRow("a row, No") << QStringList{"a.jpg"} << Prompt::Answer::No << QStringList{"a.jpg", "b.bmp"};
+    }
+
+    void deleteAsksThenRefreshes()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(Prompt::Answer, answer);
+        QFETCH(QStringList, listed);
+        Store("a.jpg", Jpeg());
+        Store("b.bmp", Bmp());
+        ShowBarn();
+        SelectRows(selected);
+        const QSize shown = Shown();
+        Store("late.gif", Gif());
+        prompt->Answer(answer);
+        MainForm->PMLV1DeleteImages->trigger();
+        QCOMPARE(prompt->requests.size(), 1);
+        QCOMPARE(prompt->requests[0].text, QString("Do you want to delete the images?"));
+        QCOMPARE(prompt->requests[0].caption, confirmation);
+        QCOMPARE(prompt->requests[0].kind, Prompt::Kind::YesNo);
+        QCOMPARE(Listed(), listed);
+        QCOMPARE(Shown(), shown);
+    }
+
+    void clearShowsTheDefaultPicture()
+    {
+        const QString shipped = mainConfig->noImagePath;
+        const QSize file = QImage(shipped).size();
+        QVERIFY(!file.isEmpty());
+        QSqlQuery query(world->database.Connection());
+        query.prepare("UPDATE product_images SET image_name='default.bmp', img=? WHERE product_id=0");
+        query.addBindValue(Bmp());
+        QVERIFY(query.exec());
+        Store("a.jpg", Jpeg());
+        ShowBarn();
+        QCOMPARE(Shown(), file);
+        SelectRows({"a.jpg"});
+        MainForm->PMImage1Clear->trigger();
+        QCOMPARE(Shown(), file);
+
+        const QString aside = shipped + ".aside";
+        QVERIFY(QFile::rename(shipped, aside));
+        const QStringList before = TempFiles();
+        SelectRows({});
+        SelectRows({"a.jpg"});
+        MainForm->PMImage1Clear->trigger();
+        const QSize stored = Shown();
+        QVERIFY(QFile::rename(aside, shipped));
+        QCOMPARE(stored, QSize(5, 4));
+        QCOMPARE(TempFiles(), before);
+    }
+
+    void previewsKeepTheirOwnPicture()
+    {
+        Store("a.jpg", Jpeg());
+        Store("b.bmp", Bmp());
+        ShowBarn();
+        SelectRows({"a.jpg"});
+        MainForm->PMImage1PreviewinNewWindow->trigger();
+        QCOMPARE(Previews().size(), 1);
+        QPointer<TPreviewImageForm> first = Previews().first();
+        QCOMPARE(first->windowTitle(), QString("Preview Image"));
+        QVERIFY(!first->isModal());
+        QCOMPARE(first->Image1->Picture().size(), QSize(3, 2));
+
+        SelectRows({"b.bmp"});
+        MainForm->PMImage1PreviewinNewWindow->trigger();
+        QCOMPARE(Previews().size(), 2);
+        QCOMPARE(first->Image1->Picture().size(), QSize(3, 2));
+        QPointer<TPreviewImageForm> second = Previews().first() == first ? Previews().last() : Previews().first();
+        QCOMPARE(second->Image1->Picture().size(), QSize(5, 4));
+
+        QTest::keyClick(first, Qt::Key_Escape);
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(second && second->isVisible());
+    }
+
+    void startUpMakesOnePreviewThatNobodyShows()
+    {
+        const QList<QZSubsystems::Form> forms = QZSubsystems::Forms();
+        const auto form = std::find_if(forms.begin(), forms.end(), [](const auto &f) { return f.position == 5; });
+        QVERIFY(form != forms.end());
+        std::unique_ptr<QWidget> window(form->create());
+        QCOMPARE(window.get(), PreviewImageForm);
+        QVERIFY(qobject_cast<TPreviewImageForm *>(window.get()));
+        QVERIFY(!window->isVisible());
+        window.release();
+        form->destroy();
+        QVERIFY(!PreviewImageForm);
+    }
+};
+
+QTEST_MAIN(ProductImagesTest)
+#include "ProductImagesTest.moc"
