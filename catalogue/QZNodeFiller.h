@@ -23,6 +23,8 @@ public:
     QTreeWidgetItem *AgentNode(const QZAgentRow &row) const;
     QTreeWidgetItem *CategoryNode(const QZCategoryRow &row) const;
     QTreeWidgetItem *ProductNode(const QZProductRow &row) const;
+    // An agent's node takes a new rank: its payload and its picture.
+    void SetAgentRank(QTreeWidgetItem *node, int rank) const;
     // A group node: no row of its own, the payload as given.
     QTreeWidgetItem *GroupNode(const QString &text, const QZNodeInfo &info) const;
 
