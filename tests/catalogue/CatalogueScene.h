@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/MainUnit.h"
+#include "foundation/QZImageListUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
 
+#include <QImage>
 #include <QStringList>
 
 // The catalogue the tree tests share, seeded afresh beside the seeded Administrator (id 1):
@@ -69,6 +71,14 @@ struct CatalogueScene
         }
         return lines;
     }
+
+    // A node's picture, and the tree's picture of that number, to compare.
+    static QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal)
+    {
+        return node->icon(0).pixmap(16, mode).toImage();
+    }
+
+    static QImage TreeImage(int index) { return MainForm->MainTreeImageList->Icon(index).pixmap(16).toImage(); }
 
     int ana, zed, bob, ghost, kid, other;
     int houses, flats, attic, closed, hidden, land;
