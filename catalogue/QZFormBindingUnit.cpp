@@ -1,6 +1,5 @@
 #include "catalogue/QZFormBindingUnit.h"
 
-#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/errors/Exception.h"
 
@@ -11,6 +10,9 @@
 
 namespace
 {
+// The server's date text.
+const QString sqlDateFormat = "yyyy-MM-dd";
+
 template <typename Control>
 Control *Find(const QWidget *form, const QZBinding &binding)
 {
@@ -65,7 +67,7 @@ QVariantHash QZFormBinding::Collect(const QWidget *form) const
         QVariant value;
         switch (binding.kind) {
         case QZBindingKind::Date:
-            value = Find<QDateEdit>(form, binding)->date().toString(mainConfig->sqlDateFormat);
+            value = Find<QDateEdit>(form, binding)->date().toString(sqlDateFormat);
             break;
         case QZBindingKind::Combo:
             value = QZString::Trim(Find<QComboBox>(form, binding)->currentText());
