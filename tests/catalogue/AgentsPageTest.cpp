@@ -359,6 +359,7 @@ private Q_SLOTS:
     void anAgentMovedAwayIsRefused_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::newRow("Add below him") << "BitBtn9";
         QTest::newRow("Update") << "BitBtn10";
         QTest::newRow("Change Password") << "BitBtn7";
         QTest::newRow("Deactivate") << "BitBtn8";
@@ -368,12 +369,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         Show("Bob");
+        MainForm->Edit2->setText("Newbie");
         MainForm->Edit7->setText("Berg");
         MoveBobAway();
         prompt->Answer(Prompt::Answer::Yes);
         MainForm->findChild<QPushButton *>(button)->click();
 
-        QCOMPARE(prompt->Texts().last(), noLongerYours);
+        const QStringList texts = prompt->Texts();
+        QVERIFY(!texts.isEmpty());
+        QCOMPARE(texts.last(), noLongerYours);
+        QCOMPARE(IdOf("Newbie"), 0);
         QVERIFY(Column("lastname", scene->bob).isNull());
         QCOMPARE(Column("password", scene->bob).toString(), Scalar("SELECT SHA1('Bob')").toString());
         QCOMPARE(Column("active", scene->bob).toInt(), 1);
