@@ -6,6 +6,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/keychain/SecretStore.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/xml/ConfigDocument.h"
@@ -28,6 +29,8 @@ namespace
 const QString fillScope = "TLoginForm::FillLoginForm";
 const QString logInScope = "TLoginForm::LogIn";
 const QString savingFailed = "Unable to save the configuration file.";
+const QString outsideLatin1 = "The user name and the password can hold only Western European (latin1) characters."
+                              "\nPlease try again.";
 
 enum class Outcome { LoggedIn, Refused, Failed };
 
@@ -59,7 +62,6 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
     setWindowTitle("Login");
     // No system menu and no close box: the ways out are Login, Exit and Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setFixedSize(310, 122);
 
     Label1 = new QLabel("User Name", this);
     Label1->setObjectName("Label1");
@@ -97,6 +99,7 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(BitBtn2);
     layout->addLayout(buttons, 3, 0, 1, 2);
+    WindowFit::FixSize(*this, {310, 122});
 
     for (QWidget *input : {static_cast<QWidget *>(ComboBox1), static_cast<QWidget *>(Edit1),
                            static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(CheckBox2)})
@@ -175,6 +178,15 @@ void TLoginForm::LogIn()
         SaveChoices(userName, CheckBox1->isChecked(), CheckBox2->isChecked());
 
         const Outcome outcome = QZGuard::Run(logInScope, Outcome::Failed, [&] {
+            // The users table is latin1: such a name or password could never match, and the
+            // data layer would refuse to send it.
+            if (!FitsLatin1(userName) || !FitsLatin1(password)) {
+                Prompt::ShowMessage(outsideLatin1);
+                return Outcome::Refused;
+            }
+            // A connection that failed at start has no statements to run.
+            if (!Connected())
+                throw EOleException("Operation is not allowed when the object is closed.");
             if (!CheckCredentials(userName, password)) {
                 Prompt::ShowMessage("The user name or the password is incorect.\nPlease try again.");
                 return Outcome::Refused;

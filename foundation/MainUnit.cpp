@@ -10,6 +10,7 @@
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "platform/forms/WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,6 +45,17 @@ QWidget *NewPage(const QString &name)
     auto *page = new QWidget;
     page->setObjectName(name);
     return page;
+}
+
+// Every tab stays in sight with its whole text: the window grows to the tabs rather than
+// scroll or shorten them.
+QTabWidget *NewTabs(const QString &name)
+{
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(name);
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideNone);
+    return tabs;
 }
 
 // maxLength 0: no limit beyond the line edit's own.
@@ -219,7 +231,6 @@ void AttachPopup(QWidget *widget, QMenu *menu)
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("MainForm");
-    setWindowTitle(applicationTitle);
     // The window hides into the tray: it ends the program itself when it closes (FormClose),
     // and a dialog closed while it is hidden must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -228,8 +239,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QZPictures::Program());
     BuildPopupMenus();
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName("PageControl1");
+    PageControl1 = NewTabs("PageControl1");
     BuildDomusterraTab();
     BuildTransactionsTab();
     BuildContractsTab();
@@ -243,12 +253,15 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     BuildMainMenu();
     BuildTray();
     WireWindow();
+    // Nobody is logged in yet: the program's title and no commands.
     ApplyLoginState();
 
-    // Client area 772 x 526 under the menu; never smaller than the frame of 780 x 560 allows.
-    setMinimumSize(772, 526);
-    resize(772, 526 + MainMenu1->sizeHint().height());
-    // Both trees start 200 wide; a wider window widens the pages beside them.
+    // Client area 772 x 526 under the menu; never smaller than the frame of 780 x 560 allows,
+    // nor than the pages need in the desktop's font.
+    setMinimumSize(WindowFit::Fitted(*this, {772, 526}));
+    WindowFit::StartSize(*this, {772, 526 + MainMenu1->sizeHint().height()});
+    // Both trees start 200 wide, less where the tabs beside them need the room; a wider window
+    // widens the pages beside them.
     layout()->activate();
     for (QWidget *tree : {static_cast<QWidget *>(TreeView1), static_cast<QWidget *>(TreeView2)}) {
         auto *splitter = static_cast<QSplitter *>(tree->parentWidget());
@@ -294,8 +307,7 @@ void TMainForm::BuildDomusterraTab()
     TreeView1->setIconSize(QSize(16, 16));
     AttachPopup(TreeView1, PMTV1PopupMenu);
 
-    PageControl2 = new QTabWidget;
-    PageControl2->setObjectName("PageControl2");
+    PageControl2 = NewTabs("PageControl2");
     BuildAgentsPage();
     BuildCategoriesPage();
     BuildProductsPage();
@@ -348,11 +360,9 @@ void TMainForm::BuildAgentsPage()
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(2);
     const auto place = [fields](int row, int column, const QString &title, QWidget *field, int span = 1) {
-        if (!title.isEmpty()) {
-            QLabel *label = NewLabel(title, field);
-            label->setWordWrap(true);  // a long caption takes two lines, not a wider column
-            fields->addWidget(label, row, column, 1, span);
-        }
+        // A caption on one line: its column widens to it, and the window with it.
+        if (!title.isEmpty())
+            fields->addWidget(NewLabel(title, field), row, column, 1, span);
         fields->addWidget(field, row + 1, column, 1, span);
         fields->setRowMinimumHeight(row + 2, 6);
     };
@@ -487,8 +497,7 @@ void TMainForm::BuildTransactionsTab()
     TreeView2->setIconSize(QSize(16, 16));
     AttachPopup(TreeView2, PMTV2PopupMenu);
 
-    PageControl3 = new QTabWidget;
-    PageControl3->setObjectName("PageControl3");
+    PageControl3 = NewTabs("PageControl3");
     BuildTransactionPage();
     BuildTransactionDetailsPage();
     BuildFinalizedTransactionsPage();
@@ -526,7 +535,8 @@ void TMainForm::BuildTransactionPage()
     QGroupBox *main = group(" Main Product \"Seller\" or \"Offer for Rent\" ", ListView2);
     QGroupBox *second = group(" Second Product \"Buyer\" or \"Ask to Rent\" ", ListView3);
     auto *halves = new QSplitter(Qt::Horizontal);
-    main->setMinimumWidth(100);
+    // At least 100 wide, and wide enough for its title.
+    main->setMinimumWidth(qMax(100, main->minimumSizeHint().width()));
     halves->addWidget(main);
     halves->addWidget(second);
     halves->setChildrenCollapsible(false);
@@ -1019,6 +1029,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::ApplyLoginState()
 {
     const bool loggedIn = mainConfig && mainConfig->currentUserId != 0;
+    // The caption names the user only while he is logged in.
+    setWindowTitle(loggedIn ? "Manage Domusterra >>> Loged in as " + mainConfig->currentUserName : applicationTitle);
     PageControl1->setEnabled(loggedIn);
     MMDomusterra->menuAction()->setEnabled(loggedIn);
     MMTransactions->menuAction()->setEnabled(loggedIn);

@@ -37,7 +37,8 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
 
     // The window's commands act for the logged-in user only: with nobody logged in the tabs
-    // and the Domusterra and Transactions menus stay disabled.
+    // and the Domusterra and Transactions menus stay disabled. The caption names who is
+    // logged in, or is the program's title while nobody is.
     void ApplyLoginState();
 
     // The show sequence; runs each time the window is shown (queued after the show).

@@ -1,7 +1,7 @@
 #include "foundation/QZDatabaseUnit.h"
 
 #include "foundation/QZGuard.h"
-#include "platform/settings/Settings.h"
+#include "platform/ado/SchemaLookup.h"
 
 QZDatabase *db = nullptr;
 
@@ -26,9 +26,7 @@ TField *FieldOf(TDataSource *source, const QString &fieldName)
 // The connection string of the system's account, with the database and host as given.
 QString ConnectionString(const QString &databaseName, const QString &host)
 {
-    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + host + ";DATABASE=" + databaseName
-           + ";USER=" + Settings::DatabaseUser() + ";PASSWORD=" + Settings::DatabasePassword()
-           + ";PORT=" + QString::number(Settings::DatabasePort()) + ";OPTION=8;";
+    return ConnectionParameters::ServiceAccount(host, databaseName).ConnectionString();
 }
 
 QString TextOrEmpty(const QVariant &value)
@@ -152,27 +150,16 @@ bool QZDatabase::MySqlCloseConnection()
 
 bool QZDatabase::DatabaseExists(const QString &name)
 {
-    return QZGuard::RunByKind(scope + "DatabaseExists", false, [&] {
-        // The name is pasted into the statement: nothing but a plain name may pass.
-        if (!IsPlainIdentifier(name))
-            throw Exception("\"" + name + "\" is not a plain database name.");
-        TADOQuery *main = Existing(query);
-        main->SQL->Clear();
-        main->SQL->Add("SHOW DATABASES LIKE '" + name + "'");
-        main->Open();
-        bool exists = false;
-        if (DSRecordCount() > 0) {
-            DSFirst();
-            exists = DSGetString("Database (" + name + ")") == name;
-        }
-        main->Close();
-        return exists;
-    });
+    return QZGuard::RunByKind(scope + "DatabaseExists", false,
+                              [&] { return SchemaLookup::DatabaseExists(*Existing(query), name); });
 }
 
 bool QZDatabase::SelectDatabase(const QString &name)
 {
     return QZGuard::RunByKind(scope + "SelectDatabase", false, [&] {
+        // The name is pasted into the statement: nothing but a plain name may pass.
+        if (!IsPlainIdentifier(name))
+            throw Exception("\"" + name + "\" is not a plain database name.");
         if (!DatabaseExists(name))
             return false;
         Existing(command)->SetCommandText("USE `" + name + "`");

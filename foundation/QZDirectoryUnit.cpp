@@ -19,8 +19,9 @@ QString WithSlash(QString folder)
     return folder;
 }
 
-// Creates the folder (one level) private to the user when it is missing. A creation that
-// fails is not reported; a folder that another user could have planted is refused.
+// Creates the folder (one level) private to the user when it is missing, and makes an existing
+// one private. A creation that fails is not reported; a folder that another user could have
+// planted is refused.
 void MakePrivateFolder(const QString &folder)
 {
     // Without the trailing "/": with it, lstat would follow a link.
@@ -36,6 +37,11 @@ void MakePrivateFolder(const QString &folder)
         ThrowCoded<EQZFile>(1, "\"" + folder + "\" is a link, not a folder.");
     if (info.st_uid != ::geteuid())
         ThrowCoded<EQZFile>(1, "\"" + folder + "\" belongs to another user.");
+    if (!S_ISDIR(info.st_mode))
+        ThrowCoded<EQZFile>(1, "\"" + folder + "\" is not a folder.");
+    // A folder made earlier, or by hand, may be open to others: close it as a new one would be.
+    if ((info.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        ThrowCoded<EQZFile>(1, "\"" + folder + "\" is open to other users and could not be made private.");
 }
 }
 

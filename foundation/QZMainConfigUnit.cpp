@@ -4,6 +4,7 @@
 #include "foundation/QZDirectoryUnit.h"
 #include "foundation/QZGuard.h"
 #include "platform/launcher/Launcher.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/settings/Settings.h"
 
@@ -168,6 +169,9 @@ QString QZMainConfig::GetOSType()
 void QZMainConfig::OpenOnlineHelp()
 {
     QZGuard::RunVoid("QZMainConfig::OpenOnlineHelp", [this] {
-        Launcher::Current().OpenDocument(QZDirectory::GetAppPath() + onlineHelpFile);
+        const QString path = QZDirectory::GetAppPath() + onlineHelpFile;
+        // Without a program for the page the user would see nothing happen: he is told where it is.
+        if (!Launcher::Current().OpenDocument(path))
+            Prompt::ShowMessage("Unable to open the online help.\nYou can open it from the file:\n" + path);
     });
 }

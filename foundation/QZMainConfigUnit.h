@@ -45,6 +45,7 @@ public:
     QString GetTempFolder();
     // The environment variable OS; empty when unset.
     QString GetOSType();
+    // Opens the help page on the desktop; when nothing can open it, says where the file is.
     void OpenOnlineHelp();
 
     int rootUserId = 1;

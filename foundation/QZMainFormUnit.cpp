@@ -24,9 +24,9 @@ void QZMainForm::InitMainForm()
         // Nobody logged in: there is nobody to prepare the window for.
         if (mainConfig->currentUserId == 0)
             return;
-        MainForm->setWindowTitle("Manage Domusterra >>> Loged in as " + mainConfig->currentUserName);
         EmptyForm();
         QZSubsystems::InitTabs();
+        // The caption with the user's name, and the commands enabled for him.
         MainForm->ApplyLoginState();
     });
 }

@@ -135,7 +135,8 @@ int QZStartup::Main()
     } catch (const std::exception &error) {
         Prompt::ShowMessage(QZGuard::MessageOf(error));
     } catch (...) {
-        Prompt::ShowMessage(QString());
+        // Nothing to read from it, but the user learns why the program is gone.
+        Prompt::ShowMessage("An unexpected error ended the program.");
     }
     Finish();
     return 0;

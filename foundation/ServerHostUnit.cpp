@@ -8,6 +8,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZStartupUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/IPv4.h"
 #include "platform/xml/ConfigDocument.h"
@@ -30,7 +31,7 @@ TServerHostForm::TServerHostForm(QWidget *parent) : QDialog(parent)
     BuildServerHostControls(*this);
     // No system menu and no close box: the ways out are Save, Exit and Escape.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setFixedSize(274, 98);
+    WindowFit::FixSize(*this, {274, 98});
 
     for (QLineEdit *edit : AddressEdits())
         edit->installEventFilter(this);
@@ -104,7 +105,8 @@ void TServerHostForm::SaveConfig()
 
     try {
         ConfigDocument document = ConfigDocument::Load(path);
-        document.SetElementAttribute("ServerHost", "attr1", parts.join('.'));
+        // The element that the configuration is read from, so that the address saved is the one used.
+        document.SetLastChildAttribute("ServerHost", "attr1", parts.join('.'));
         document.Save(path);
     } catch (const EDOMParseError &) {
         // The message says the program ends, so it does.
@@ -150,6 +152,12 @@ void TServerHostForm::ExitApp()
     });
 }
 
+void TServerHostForm::reject()
+{
+    ExitApp();
+    QDialog::reject();
+}
+
 void TServerHostForm::FormCreate()
 {
     QZGuard::RunVoid("TServerHostForm::FormCreate", [this] {
@@ -172,18 +180,6 @@ void TServerHostForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TServerHostForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        QZGuard::RunVoid("TServerHostForm::FormKeyDown", [this] {
-            ExitApp();
-            done(Rejected);
-        });
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 bool TServerHostForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -198,10 +194,7 @@ bool TServerHostForm::eventFilter(QObject *watched, QEvent *event)
 
 void TServerHostForm::BitBtn1Click()
 {
-    QZGuard::RunVoid("TServerHostForm::BitBtn1Click", [this] {
-        ExitApp();
-        done(Rejected);
-    });
+    reject();
 }
 
 void TServerHostForm::BitBtn2Click()

@@ -24,12 +24,15 @@ public:
     // Ends the program when it cannot go on without this dialog.
     void ExitApp();
 
+    // Every way out without a save (Exit, Escape, the window manager's close) leaves as
+    // Exit does: ExitApp, then the dialog closes.
+    void reject() override;
+
     bool startUpMode = true;
     bool menuMode = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "schemator/MainUnit.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/process/ProcessList.h"
 #include "platform/registry/RegistryKey.h"
@@ -9,6 +10,7 @@
 #include "schemator/QZDomusterraUnit.h"
 #include "schemator/QZThreadUnit.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -123,7 +125,7 @@ TMainForm::TMainForm(const QStringList &commandLine, QWidget *parent)
     buttons->addWidget(BitBtn1);
     layout->addLayout(buttons);
 
-    setFixedSize(413, 167);
+    WindowFit::FixSize(*this, {413, 167});
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -150,6 +152,17 @@ void TMainForm::showEvent(QShowEvent *event)
     // blocks and the server-address dialog may open.
     if (!event->spontaneous())
         QTimer::singleShot(0, this, &TMainForm::FormShow);
+}
+
+// The window has no close box, but the window manager may still send a close. While the
+// worker runs it is refused: the worker may be waiting for the categories answer, which only
+// this thread's event loop can give, and ending the tool would wait for the worker for ever.
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (building)
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
 }
 
 void TMainForm::FormShow()
@@ -203,14 +216,21 @@ void TMainForm::StartWorker(const QString &host)
     connect(worker, &QZThread::ProgressStepped, this, &TMainForm::StepProgress, Qt::QueuedConnection);
     connect(worker, &QZThread::WorkDone, this, &TMainForm::EnableFinish, Qt::QueuedConnection);
     connect(worker, &QZThread::WorkFailed, this, &TMainForm::ShowBuildFailure, Qt::QueuedConnection);
+    building = true;
     worker->start();
 }
 
-void TMainForm::SetFirstStartFlag()
+bool TMainForm::SetFirstStartFlag()
 {
     RegistryKey key;
-    if (key.Open(ProgramKey::Path, RegistryKey::Access::ReadWrite, true))
+    try {
+        if (!key.Open(ProgramKey::Path, RegistryKey::Access::ReadWrite, true))
+            return false;
         key.WriteInteger(ProgramKey::FirstStart, 1);
+    } catch (const ERegistryException &) {
+        return false;
+    }
+    return true;
 }
 
 void TMainForm::BitBtn1Click()
@@ -256,6 +276,7 @@ void TMainForm::StepProgress()
 
 void TMainForm::EnableFinish()
 {
+    building = false;
     BitBtn1->setEnabled(true);
 }
 

@@ -35,11 +35,14 @@ public:
     // Connects the schema builder to host; when that works, the first step is done and the
     // worker starts the build. Otherwise the user is told.
     bool ConnectToServer(const QString &host);
-    // Records the finished setup for the main program, creating the key when it is missing.
-    static void SetFirstStartFlag();
+    // Records the finished setup for the main program, creating the key when it is missing;
+    // false when the key could not be opened, created or written.
+    static bool SetFirstStartFlag();
     void BitBtn1Click();
 
     QZDomusterra *SchemaBuilder() const { return schemaBuilder.get(); }
+    // The worker has been started and has not yet reported its end.
+    bool Building() const { return building; }
 
     // The server address of the configuration file, or the one the user saved.
     QString serverHost;
@@ -71,6 +74,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CheckSingleInstance();
@@ -80,6 +84,7 @@ private:
 
     QStringList arguments;
     bool anotherInstance = false;
+    bool building = false;
     // The builder here only tests the connection; the worker builds on a connection of its own.
     QZBuildObserver connectionOnly;
     std::unique_ptr<QZDomusterra> schemaBuilder;

@@ -1,7 +1,7 @@
 #include "schemator/QZDatabaseUnit.h"
 
+#include "platform/ado/SchemaLookup.h"
 #include "platform/errors/Exception.h"
-#include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
 namespace Schemator
@@ -27,9 +27,7 @@ void QZDatabase::Free()
 
 QString QZDatabase::GetMySqlConnectionString(const QString &address) const
 {
-    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + address + ";DATABASE=mysql;USER=" + Settings::DatabaseUser()
-           + ";PASSWORD=" + Settings::DatabasePassword() + ";PORT=" + QString::number(Settings::DatabasePort())
-           + ";OPTION=8;";
+    return ConnectionParameters::ServiceAccount(address, "mysql").ConnectionString();
 }
 
 bool QZDatabase::MySqlConnect(const QString &address)
@@ -41,10 +39,11 @@ bool QZDatabase::MySqlConnect(const QString &address)
     }
     host = address;
     connection = std::make_unique<TADOConnection>();
-    connection->ConnectionString = GetMySqlConnectionString(host);
     connection->LoginPrompt = false;
     connection->CommandTimeout = 10;
     try {
+        // An address that would bring pairs of its own is refused here, before any connection.
+        connection->ConnectionString = GetMySqlConnectionString(host);
         connection->Open();
         CreateObjects();
     } catch (const EOleException &) {
@@ -89,40 +88,22 @@ void QZDatabase::Execute(const QString &statement)
     command->Execute();
 }
 
-void QZDatabase::OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters)
+void QZDatabase::OpenQuery(const QString &statement)
 {
     query->Close();
     query->SQL->Clear();
     query->SQL->Add(statement);
-    for (const auto &[name, value] : parameters)
-        query->Parameters->ParamByName(name)->Value = value;
     query->Open();
 }
 
 bool QZDatabase::DatabaseExists(const QString &database)
 {
-    OpenQuery("SELECT `SCHEMA_NAME` FROM `information_schema`.`SCHEMATA` WHERE `SCHEMA_NAME`=:p_database",
-              {{"p_database", database}});
-    return AnyRowHolds("SCHEMA_NAME", database);
+    return SchemaLookup::DatabaseExists(*query, database);
 }
 
 bool QZDatabase::TableExists(const QString &database, const QString &table)
 {
-    OpenQuery("SELECT `TABLE_NAME` FROM `information_schema`.`TABLES` "
-              "WHERE `TABLE_SCHEMA`=:p_database AND `TABLE_NAME`=:p_table",
-              {{"p_database", database}, {"p_table", table}});
-    return AnyRowHolds("TABLE_NAME", table);
-}
-
-// The server may compare names without regard to letter case; the answer counts only an
-// exact match.
-bool QZDatabase::AnyRowHolds(const QString &field, const QString &value)
-{
-    bool found = false;
-    for (DSFirst(); !found && !DSEOF(); DSNext())
-        found = DSGetString(field) == value;
-    query->Close();
-    return found;
+    return SchemaLookup::TableExists(*query, database, table);
 }
 
 void QZDatabase::CreateDatabase(const QString &database)

@@ -3,7 +3,6 @@
 #include "platform/ado/Ado.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,6 +22,7 @@ public:
     QZDatabase &operator=(const QZDatabase &) = delete;
 
     void Free();
+    // Throws EOleException for an address that holds ';', '{', '}' or '='.
     QString GetMySqlConnectionString(const QString &address) const;
     // False when the server refused or could not be reached; the connection then stays closed.
     bool MySqlConnect(const QString &address);
@@ -59,8 +59,7 @@ public:
 
 private:
     void Execute(const QString &statement);
-    void OpenQuery(const QString &statement, const QList<QPair<QString, QString>> &parameters = {});
-    bool AnyRowHolds(const QString &field, const QString &value);
+    void OpenQuery(const QString &statement);
     void CreateObjects();
 };
 }

@@ -1,5 +1,7 @@
 #include "schemator/QZDomusterraUnit.h"
 
+#include "platform/ado/SqlStatement.h"
+#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
@@ -74,6 +76,7 @@ void QZDomusterra::Init(const QString &serverHost, const QString &name)
 {
     databaseName = name.isEmpty() ? Settings::DatabaseName() : name;
     host = serverHost;
+    currentStep = "Connecting to the server";
     database.reset();
     database = std::make_unique<QZDatabase>(host);
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
@@ -82,8 +85,10 @@ void QZDomusterra::Init(const QString &serverHost, const QString &name)
 
 void QZDomusterra::CreateOrUpdateDatabase()
 {
+    CheckAdminPassword();
     ThreadConnection threadConnection(*database);
     const QString q = Quoted();
+    currentStep = "Checking database " + q;
     observer.ShowStatus(QZBuildLine::Database, "Checking if database " + q + " exists.");
     const bool exists = DatabaseExists();
     if (exists) {
@@ -94,6 +99,7 @@ void QZDomusterra::CreateOrUpdateDatabase()
     } else {
         observer.ShowStatus(QZBuildLine::Database, "Database " + q + " do not exists. Creating database.");
         Pause();
+        currentStep = "Creating database " + q;
         CreateDatabase();
         observer.StepProgress();
         observer.ShowStatus(QZBuildLine::Database, "Database " + q + " has been created.");
@@ -101,6 +107,7 @@ void QZDomusterra::CreateOrUpdateDatabase()
         Pause();
     }
 
+    currentStep = "Selecting database " + q;
     observer.ShowStatus(QZBuildLine::Selection, "Selecting database " + q + ".");
     SelectDatabase();
     observer.StepProgress();
@@ -112,12 +119,15 @@ void QZDomusterra::CreateOrUpdateDatabase()
     observer.ShowStatus(QZBuildLine::Tables, tablesText.arg(0).arg(tableCount));
     int done = 0;
     for (const QZTableDef &table : QZSchema::Tables()) {
-        // A table missing from an existing database (a first run that stopped half-way) is
-        // created with its rows.
-        if (exists && TableExists(table.name))
+        const bool update = exists && TableExists(table.name);
+        currentStep = (update ? "Updating table \"" : "Creating table \"") + QString(table.name) + "\"";
+        if (!exists)
+            CreateTable(table);
+        else if (update)
             UpdateTable(table);
         else
-            CreateTable(table);
+            // Missing from an existing database (a first run that stopped half-way).
+            RecreateTable(table);
         observer.StepProgress();
         observer.ShowStatus(QZBuildLine::Tables, tablesText.arg(++done).arg(tableCount));
         Pause();
@@ -233,12 +243,25 @@ void QZDomusterra::CreateTable(const QZTableDef &table)
 
 void QZDomusterra::UpdateTable(const QZTableDef &table)
 {
+    UpgradeLayout(table);
+    FollowUpUpgrade(table);
+}
+
+// A missing table is created with its rows and then given the upgrade target, so that one
+// run leaves it like every other; the follow-up steps are for rows it did not just get.
+void QZDomusterra::RecreateTable(const QZTableDef &table)
+{
+    CreateTable(table);
+    UpgradeLayout(table);
+}
+
+void QZDomusterra::UpgradeLayout(const QZTableDef &table)
+{
     AddMissingColumns(table, table.addBeforeIndexes);
     DropSecondaryIndexes(table);
     AddMissingColumns(table, table.addAfterIndexes);
     FillAddedColumns(table);
     Execute(QZSchema::UpgradeStatement(table, databaseName));
-    FollowUpUpgrade(table);
 }
 
 void QZDomusterra::AddMissingColumns(const QZTableDef &table, const std::vector<QZColumnAddition> &additions)
@@ -377,6 +400,17 @@ void QZDomusterra::InsertOptions()
     command.Parameters->ParamByName("p_url_update")->Value = base + "update/update.php";
     command.Parameters->ParamByName("p_url_update_prod")->Value = base + "update/update_product.php";
     command.Execute();
+}
+
+// Checked before anything is written: the login compares latin1 texts only, so an
+// Administrator seeded with another password could never log in.
+void QZDomusterra::CheckAdminPassword()
+{
+    currentStep = "Checking the Administrator's initial password";
+    if (!FitsLatin1(Settings::AdminPassword()))
+        throw Exception("The Administrator's initial password (setting setup/admin_password) holds characters "
+                        "that the database's latin1 character set cannot store.\n\n"
+                        "Nothing has been written. Please set a password of latin1 characters and run the setup again.");
 }
 
 void QZDomusterra::InsertAdministrator()

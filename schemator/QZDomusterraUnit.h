@@ -30,6 +30,8 @@ public:
     void CreateOrUpdateDatabase();
 
     QZDatabase *Database() const { return database.get(); }
+    // What the build was doing when it stopped: "Creating table \"users\"", ...
+    QString CurrentStep() const { return currentStep; }
     QString DatabaseName() const { return databaseName; }
 
     // The word stands among the arguments, bare or after "-u=", with letter case counting.
@@ -50,6 +52,8 @@ public:
 
     void CreateTable(const QZTableDef &table);
     void UpdateTable(const QZTableDef &table);
+    // A table missing from an existing database: created with its rows, in the upgrade target.
+    void RecreateTable(const QZTableDef &table);
 
     // Adds each default category whose name is missing; changes no existing row.
     void InsertDefaultCategories();
@@ -63,8 +67,11 @@ public:
     void InsertAdministrator();
 
 private:
+    // Raises when the Administrator's initial password cannot be stored.
+    void CheckAdminPassword();
     void Execute(const QString &statement);
     void Seed(QZSeed seed);
+    void UpgradeLayout(const QZTableDef &table);
     void FollowUpUpgrade(const QZTableDef &table);
     void AddMissingColumns(const QZTableDef &table, const std::vector<QZColumnAddition> &additions);
     void FillAddedColumns(const QZTableDef &table);
@@ -82,6 +89,7 @@ private:
     int pauseMs;
     QString databaseName;
     QString host;
+    QString currentStep;
     std::unique_ptr<QZDatabase> database;
 };
 }

@@ -29,7 +29,8 @@ Q_SIGNALS:
     void ProgressStepped();
     // The main program has been started.
     void WorkDone();
-    // The message for the user: the step that failed and the error.
+    // The message for the user: the build's step that failed and the error, or the first
+    // start that could not be recorded.
     void WorkFailed(const QString &message);
 
 protected:
@@ -45,7 +46,6 @@ private:
     QWidget *mainForm;
     QString host;
     QStringList arguments;
-    QString lastStep;
     bool succeeded = false;
 };
 }

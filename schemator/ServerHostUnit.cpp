@@ -1,6 +1,7 @@
 #include "schemator/ServerHostUnit.h"
 
 #include "foundation/EQZStringUnit.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
@@ -8,6 +9,7 @@
 #include "schemator/MainUnit.h"
 #include "schemator/QZStringUnit.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,12 +28,12 @@ TServerHostForm::TServerHostForm(TMainForm &form)
     setTabOrder(Edit4, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
 
-    setFixedSize(274, 97);
+    WindowFit::FixSize(*this, {274, 97});
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     connect(BitBtn2, &QPushButton::clicked, this, &TServerHostForm::SaveConfig);
-    connect(BitBtn1, &QPushButton::clicked, this, &TServerHostForm::EndApplication);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     for (QLineEdit *edit : AddressEdits())
         connect(edit, &QLineEdit::returnPressed, this, &TServerHostForm::SaveConfig);
     connect(&mainForm, &TMainForm::ServerHostRequested, this, &TServerHostForm::show);
@@ -44,18 +46,21 @@ void TServerHostForm::showEvent(QShowEvent *event)
     Edit1->setFocus();
 }
 
+// Exit, Escape and the window manager's close all end the tool; only the close after a
+// successful save, with the build running, leaves it going.
+void TServerHostForm::closeEvent(QCloseEvent *event)
+{
+    if (!mainForm.Building())
+        QCoreApplication::quit();
+    QDialog::closeEvent(event);
+}
+
 void TServerHostForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
-        EndApplication();
+        close();
     else
         QDialog::keyPressEvent(event);
-}
-
-void TServerHostForm::EndApplication()
-{
-    QCoreApplication::quit();
-    close();
 }
 
 QString TServerHostForm::GetConfigValue(const QString &name)

@@ -30,10 +30,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void EndApplication();
     // The four parts as a dotted IPv4 address, or empty after telling the user what is wrong.
     QString CheckedAddress();
     bool SaveAddress(const QString &address);

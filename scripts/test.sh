@@ -7,15 +7,4 @@ build=${DOMUSTERRA_BUILD_DIR:-$root/build}
 
 "$root/scripts/install.sh"
 "$root/scripts/build.sh"
-
-started=0
-if ! "$root/scripts/dbserver.sh" status >/dev/null 2>&1; then
-  "$root/scripts/dbserver.sh" start
-  started=1
-fi
-stop_server() {
-  if [ "$started" -eq 1 ]; then "$root/scripts/dbserver.sh" stop; fi
-}
-trap stop_server EXIT
-
-ctest --test-dir "$build" --output-on-failure --label-exclude benchmark -j "$(nproc)"
+"$root/scripts/with-server.sh" ctest --test-dir "$build" --output-on-failure --label-exclude benchmark -j "$(nproc)"

@@ -1,6 +1,7 @@
 #include "platform/ado/AdoConnection.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
@@ -33,34 +34,90 @@ bool IsIPv4(const QString &host)
     return true;
 }
 
-// "KEY=value" pairs separated by ';'; a value in braces may hold ';'.
+// The characters that make up the pairs themselves: a plain value must not hold them.
+bool HoldsPairSyntax(const QString &text)
+{
+    for (QChar ch : text)
+        if (ch == ';' || ch == '{' || ch == '}' || ch == '=')
+            return true;
+    return false;
+}
+
+// Keys that name the same thing count as one.
+QString CanonicalKey(const QString &key)
+{
+    if (key == "UID")
+        return "USER";
+    if (key == "PWD")
+        return "PASSWORD";
+    return key;
+}
+
+// The value of a braced pair starting after its "{", with "}}" read as "}"; at moves past the
+// closing brace.
+QString BracedValue(const QString &text, qsizetype &at, const QString &key)
+{
+    QString value;
+    while (at < text.size()) {
+        const QChar ch = text.at(at++);
+        if (ch != '}') {
+            value += ch;
+        } else if (at < text.size() && text.at(at) == '}') {
+            value += ch;
+            ++at;
+        } else {
+            if (at < text.size() && text.at(at) != ';')
+                throw EOleException("The value of \"" + key + "\" in the connection string goes on after its closing brace.");
+            return value;
+        }
+    }
+    throw EOleException("The value of \"" + key + "\" in the connection string has no closing brace.");
+}
+
+// "KEY=value" pairs separated by ';', the key upper-cased. Blank segments (after the last ';')
+// carry nothing.
 QList<QPair<QString, QString>> SplitPairs(const QString &text)
 {
     QList<QPair<QString, QString>> pairs;
-    qsizetype i = 0;
+    qsizetype at = 0;
     const qsizetype n = text.size();
-    while (i < n) {
-        const qsizetype equals = text.indexOf('=', i);
-        if (equals < 0)
-            break;
-        const QString key = text.mid(i, equals - i).trimmed().toUpper();
-        qsizetype end;
+    while (at < n) {
+        qsizetype equals = at;
+        while (equals < n && text.at(equals) != '=' && text.at(equals) != ';')
+            ++equals;
+        const QString key = text.mid(at, equals - at).trimmed().toUpper();
+        if (equals == n || text.at(equals) == ';') {
+            if (!key.isEmpty())
+                throw EOleException("A segment of the connection string is no \"KEY=value\" pair.");
+            at = equals + 1;
+            continue;
+        }
+        if (key.isEmpty() || HoldsPairSyntax(key))
+            throw EOleException("The connection string holds a pair without a plain key.");
+        at = equals + 1;
         QString value;
-        if (equals + 1 < n && text.at(equals + 1) == '{') {
-            const qsizetype close = text.indexOf('}', equals + 2);
-            end = close < 0 ? n : close + 1;
-            value = text.mid(equals + 2, (close < 0 ? n : close) - equals - 2);
-            const qsizetype semicolon = text.indexOf(';', end);
-            end = semicolon < 0 ? n : semicolon;
+        if (at < n && text.at(at) == '{') {
+            ++at;
+            value = BracedValue(text, at, key);
         } else {
-            const qsizetype semicolon = text.indexOf(';', equals + 1);
-            end = semicolon < 0 ? n : semicolon;
-            value = text.mid(equals + 1, end - equals - 1);
+            const qsizetype semicolon = text.indexOf(';', at);
+            const qsizetype end = semicolon < 0 ? n : semicolon;
+            value = text.mid(at, end - at);
+            if (HoldsPairSyntax(value))
+                throw EOleException("The value of \"" + key + "\" in the connection string holds '{', '}' or '='.");
+            at = end;
         }
         pairs.append({key, value});
-        i = end + 1;
+        ++at;
     }
     return pairs;
+}
+
+QString PlainPair(const QString &key, const QString &value)
+{
+    if (HoldsPairSyntax(value))
+        throw EOleException("The value of \"" + key + "\" cannot stand in a connection string: it holds ';', '{', '}' or '='.");
+    return key + '=' + value + ';';
 }
 }
 
@@ -85,19 +142,20 @@ ConnectionParameters ConnectionParameters::Parse(const QString &connectionString
     ConnectionParameters parameters;
     QStringList seen;
     bool hostGiven = false;
-    for (const auto &[key, value] : SplitPairs(connectionString)) {
-        // As in ODBC, the first occurrence of a keyword counts.
+    for (const auto &[givenKey, value] : SplitPairs(connectionString)) {
+        // A second occurrence would be a way to override the account or the port.
+        const QString key = CanonicalKey(givenKey);
         if (seen.contains(key))
-            continue;
+            throw EOleException("The key \"" + key + "\" stands twice in the connection string.");
         seen << key;
         if (key == "SERVER") {
             parameters.host = value;
             hostGiven = true;
         } else if (key == "DATABASE") {
             parameters.database = value.compare("mysql", Qt::CaseInsensitive) == 0 ? QString() : value;
-        } else if (key == "USER" || key == "UID") {
+        } else if (key == "USER") {
             parameters.user = value;
-        } else if (key == "PASSWORD" || key == "PWD") {
+        } else if (key == "PASSWORD") {
             parameters.password = value;
         } else if (key == "PORT") {
             bool ok = false;
@@ -109,6 +167,26 @@ ConnectionParameters ConnectionParameters::Parse(const QString &connectionString
     if (!hostGiven || !IsValidHost(parameters.host))
         throw EOleException("Invalid server address: \"" + parameters.host + "\".");
     return parameters;
+}
+
+ConnectionParameters ConnectionParameters::ServiceAccount(const QString &host, const QString &database)
+{
+    ConnectionParameters parameters;
+    parameters.host = host;
+    parameters.port = Settings::DatabasePort();
+    parameters.user = Settings::DatabaseUser();
+    parameters.password = Settings::DatabasePassword();
+    parameters.database = database;
+    return parameters;
+}
+
+QString ConnectionParameters::ConnectionString() const
+{
+    // The password comes from the settings or the environment: braced, it may hold anything.
+    const QString quotedPassword = HoldsPairSyntax(password) ? '{' + QString(password).replace("}", "}}") + '}' : password;
+    return "DRIVER={MySQL ODBC 3.51 Driver};" + PlainPair("SERVER", host)
+           + PlainPair("DATABASE", database.isEmpty() ? "mysql" : database) + PlainPair("USER", user)
+           + "PASSWORD=" + quotedPassword + ";PORT=" + QString::number(port) + ";OPTION=8;";
 }
 
 TADOConnection::TADOConnection()

@@ -17,9 +17,17 @@ struct ConnectionParameters
     QString password;
     QString database;   // empty: no default database ("DATABASE=mysql" is read as none)
 
-    // "KEY=value;" pairs, keys in any letter case; unknown keys are ignored.
-    // Throws EOleException when the host does not validate or the port is no number.
+    // "KEY=value;" pairs, keys in any letter case; unknown keys are ignored. A value in braces
+    // may hold any character ("}}" stands for "}"); a plain value holding ';', '{', '}' or '='
+    // and a key given twice are refused, so that no value brings pairs of its own. Throws
+    // EOleException for those, and when the host does not validate or the port is no number.
     static ConnectionParameters Parse(const QString &connectionString);
+    // The service account of the settings, on that host, for that database.
+    static ConnectionParameters ServiceAccount(const QString &host, const QString &database);
+    // The seven pairs of the system's connection string, in their fixed order. A password
+    // holding ';', '{', '}' or '=' goes in braces; any other such value is refused
+    // (EOleException).
+    QString ConnectionString() const;
     // A dotted IPv4 address of four decimal parts 0..255, or a host name of letters,
     // digits, dots and hyphens. Anything else (blanks, ';', '=') is refused.
     static bool IsValidHost(const QString &host);

@@ -18,10 +18,13 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
 const QString refused = "The user name or the password is incorect.\nPlease try again.";
+const QString outsideLatin1 = "The user name and the password can hold only Western European (latin1) characters."
+                              "\nPlease try again.";
 
 QByteArray Config(const QString &name, const QString &nameFlag, const QString &password, const QString &passwordFlag)
 {
@@ -165,6 +168,8 @@ private Q_SLOTS:
         QTest::newRow("password of another agent") << "Zed" << "ghost" << refused;
         QTest::newRow("empty name") << "" << "zed pass" << "Please insert the Username.";
         QTest::newRow("blank name") << "   " << "zed pass" << "Please insert the Username.";
+        QTest::newRow("name outside latin1") << QString::fromUtf8("Zed \u0416") << "zed pass" << outsideLatin1;
+        QTest::newRow("password outside latin1") << "Zed" << QString::fromUtf8("zed pass \u20ac\u03b1") << outsideLatin1;
     }
 
     void refusals()
@@ -392,10 +397,25 @@ private Q_SLOTS:
         QCOMPARE(mainConfig->currentUserId, 0);
     }
 
+    void withoutAConnectionNobodyGetsIn_data()
+    {
+        QTest::addColumn<bool>("everConnected");
+        QTest::newRow("closed") << true;
+        // As after a failed connection at start: no statement objects exist at all.
+        QTest::newRow("never made") << false;
+    }
+
     void withoutAConnectionNobodyGetsIn()
     {
+        QFETCH(bool, everConnected);
         LoginForm->hide();
         db->MySqlCloseConnection();
+        QZDatabase neverConnected;
+        QZDatabase *const kept = everConnected ? db : std::exchange(db, &neverConnected);
+        const auto restore = qScopeGuard([this, kept] {
+            db = kept;
+            QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
+        });
         LogCapture log;
         LoginForm->show();
         QCOMPARE(LoginForm->ComboBox1->count(), 0);
@@ -403,7 +423,6 @@ private Q_SLOTS:
         QVERIFY(log.Lines().join('\n').contains("TLoginForm::LogIn :: Exception 2 -> "));
         QCOMPARE(mainConfig->currentUserId, 0);
         QVERIFY(!LoginForm->isVisible());
-        QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
     }
 
     // A login that failed on the way leaves no operable window: the dialog comes again until

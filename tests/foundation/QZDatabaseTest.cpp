@@ -1,12 +1,15 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZDebugUnit.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/TemporaryAccount.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,7 +41,9 @@ private Q_SLOTS:
     void unreachableServer();
     void refusedLoginKeepsTheAccountOutOfTheLog();
     void sessionSettings();
-    void databaseExists();
+    void databaseExistsExactly();
+    void injectedHostReachesNoOtherListener();
+    void passwordWithPairCharactersLogsIn();
     void missingDatabaseLogsNothingAndSelectsNothing();
     void oddDatabaseNamesAreNotPasted_data();
     void oddDatabaseNamesAreNotPasted();
@@ -258,12 +263,49 @@ void QZDatabaseTest::sessionSettings()
     QCOMPARE(database->connection->CommandTimeout, 10);
 }
 
-void QZDatabaseTest::databaseExists()
+void QZDatabaseTest::databaseExistsExactly()
 {
+    const QString name = scratch->Name();
+    const qsizetype underscore = name.lastIndexOf('_');
+    // A neighbour that the name matches as a LIKE pattern, and that the server lists before it.
+    const QString neighbour = QString(name).replace(underscore, 1, "0");
+    scratch->Exec("CREATE DATABASE `" + neighbour + "`");
+    const auto dropNeighbour = qScopeGuard(
+        [&] { QSqlQuery(scratch->Connection()).exec("DROP DATABASE IF EXISTS `" + neighbour + "`"); });
+
     QVERIFY(database->MySqlConnect(""));
-    QVERIFY(database->DatabaseExists(scratch->Name()));
-    QVERIFY(!database->DatabaseExists(scratch->Name().toUpper()));
+    const QList<QPair<QString, bool>> cases{
+        {name, true},
+        {neighbour, true},
+        {QString(name).replace(underscore + 1, 1, "_"), false},
+        {name.toUpper(), false},
+        {"dttest%", false},
+        {"x' OR '1'='1", false},
+    };
+    for (const auto &[lookedUp, exists] : cases)
+        QVERIFY2(database->DatabaseExists(lookedUp) == exists, qPrintable(lookedUp));
     QVERIFY(!database->query->Active());
+    QVERIFY(log->Lines().isEmpty());
+}
+
+void QZDatabaseTest::injectedHostReachesNoOtherListener()
+{
+    DecoyListener decoy;
+    QCOMPARE(database->GetMySqlConnectionString(decoy.InjectedAddress()), QString("0"));
+    QVERIFY(!database->MySqlConnect(decoy.InjectedAddress()));
+    QVERIFY(!database->connection->Connected());
+    QVERIFY(!decoy.Reached());
+}
+
+void QZDatabaseTest::passwordWithPairCharactersLogsIn()
+{
+    TemporaryAccount account("p;w={x}}y");
+    if (!account.Created())
+        QSKIP("the private server's administrator is out of reach: no account can be made");
+    QVERIFY(database->MySqlConnect("127.0.0.1"));
+    SetText(database->query, "SELECT CURRENT_USER() AS account");
+    database->query->Open();
+    QVERIFY(database->DSGetString("account").startsWith(account.User() + "@"));
     QVERIFY(log->Lines().isEmpty());
 }
 
@@ -292,13 +334,14 @@ void QZDatabaseTest::oddDatabaseNamesAreNotPasted()
     QFETCH(QString, name);
     ConnectToScratch();
     const QString commandBefore = database->command->CommandText();
-    const QString queryBefore = database->query->SQL->Text();
+    // The look-up binds the name: it is simply not found.
     QVERIFY(!database->DatabaseExists(name));
+    QVERIFY(name.isEmpty() || !database->query->SQL->Text().contains(name));
+    QVERIFY(log->Lines().isEmpty());
     QVERIFY(!database->SelectDatabase(name));
     QCOMPARE(database->command->CommandText(), commandBefore);
-    QCOMPARE(database->query->SQL->Text(), queryBefore);
-    QVERIFY(!log->Lines().isEmpty());
-    QVERIFY2(log->Lines().first().startsWith("QZDatabase::DatabaseExists :: Exception -> "), qPrintable(log->Lines().first()));
+    QCOMPARE(log->Lines().size(), 1);
+    QVERIFY2(log->Lines().first().startsWith("QZDatabase::SelectDatabase :: Exception -> "), qPrintable(log->Lines().first()));
 }
 
 void QZDatabaseTest::walksRows()

@@ -79,13 +79,45 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(expected).isDir());
         QCOMPARE(Mode(temp.path() + "/" + company), mode_t(0700));
         QCOMPARE(Mode(expected), mode_t(0700));
+    }
 
-        // A second call finds both folders and leaves them as they are.
-        QVERIFY(QFile::setPermissions(expected, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                    | QFileDevice::ExeGroup));
+    // A folder found open to others, at either level, is closed as a new one would be.
+    void existingFolderIsMadePrivate_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("company folder readable by all") << company << 0755;
+        QTest::newRow("product folder writable by all") << company + "/" + product << 0777;
+        QTest::newRow("product folder readable by the group") << company + "/" + product << 0750;
+    }
+    void existingFolderIsMadePrivate()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QTemporaryDir temp;
+        ScopedEnv tempVar("TEMP", QFile::encodeName(temp.path()));
+        const QString expected = temp.path() + "/" + company + "/" + product + "/";
+        QVERIFY(QDir().mkpath(expected));
+        const QString open = temp.path() + "/" + folder;
+        QCOMPARE(::chmod(QFile::encodeName(open).constData(), mode_t(mode)), 0);
+
         QCOMPARE(QZDirectory::GetAppPathTemp(company, product), expected);
-        QCOMPARE(Mode(expected), mode_t(0750));
+        QCOMPARE(Mode(open), mode_t(0700));
+    }
+
+    void fileInPlaceOfTheFolderIsRefused()
+    {
+        QTemporaryDir temp;
+        ScopedEnv tempVar("TEMP", QFile::encodeName(temp.path()));
+        const QString planted = temp.path() + "/" + company;
+        QFile file(planted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        LogCapture log;
+        QCOMPARE(QZDirectory::GetAppPathTemp(company, product), QString("0"));
+        QCOMPARE(log.Lines(),
+                 QStringList{"QZDirectory::GetAppPathTemp -> \"" + planted + "/\" is not a folder."});
     }
 
     void failedCreationIsNotReported()

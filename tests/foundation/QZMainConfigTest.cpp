@@ -6,6 +6,7 @@
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScratchDatabase.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestRegistry.h"
@@ -332,12 +333,25 @@ private Q_SLOTS:
         QCOMPARE(config.GetOSType(), QString());
     }
 
+    void onlineHelpIsOpenedOnTheDesktop_data()
+    {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("nothing to open it with") << false;
+    }
+
     void onlineHelpIsOpenedOnTheDesktop()
     {
+        QFETCH(bool, opens);
         QZMainConfig config;
-        const RecordingLauncher launcher;
+        using Answer = RecordingLauncher::Answer;
+        const RecordingLauncher launcher(opens ? Answer::Succeeds : Answer::Fails);
+        const ScriptedPrompt prompt;
         config.OpenOnlineHelp();
-        QCOMPARE(launcher.Requests(), QStringList("open " + environment->ProgramFolder() + "OnlineHelp.html"));
+        const QString page = environment->ProgramFolder() + "OnlineHelp.html";
+        QCOMPARE(launcher.Requests(), QStringList("open " + page));
+        const QStringList told{"Unable to open the online help.\nYou can open it from the file:\n" + page};
+        QCOMPARE(prompt.Texts(), opens ? QStringList() : told);
     }
 };
 

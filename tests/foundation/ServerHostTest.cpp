@@ -232,18 +232,22 @@ private Q_SLOTS:
         QCOMPARE(ServerHostForm->focusWidget(), ServerHostForm->Edit1);
     }
 
-    void twoElementsTheFirstWrittenTheLastRead()
+    void twoElementsTheOneReadIsTheOneWritten()
     {
         ServerHostForm->hide();
-        UseConfig(Config(HostElement("10.0.0.9") + HostElement("127.0.0.1")));
+        UseConfig(Config(HostElement("10.0.0.9") + HostElement("127.0.0.2")));
         ServerHostForm->show();
-        QCOMPARE(Shown(), QStringList({"127", "0", "0", "1"}));
-        StartupSteps::TypeAddress({"127", "0", "0", "2"});
+        QCOMPARE(Shown(), QStringList({"127", "0", "0", "2"}));
+        StartupSteps::TypeAddress({"127", "0", "0", "1"});
         ServerHostForm->BitBtn2->click();
         QVERIFY(prompt->requests.isEmpty());
-        QCOMPARE(world->ReadConfig(), Config(HostElement("127.0.0.2") + HostElement("127.0.0.1")));
+        QCOMPARE(world->ReadConfig(), Config(HostElement("10.0.0.9") + HostElement("127.0.0.1")));
         QCOMPARE(db->host, QString("127.0.0.1"));
         QVERIFY(!ServerHostForm->isVisible());
+        // Shown again, the dialog holds the address just saved.
+        StartupSteps::TypeAddress({});
+        ServerHostForm->show();
+        QCOMPARE(Shown(), QStringList({"127", "0", "0", "1"}));
     }
 
     void aFileWithoutTheElementIsLeftAsItWas()
@@ -297,22 +301,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("menu");
         QTest::addColumn<bool>("connected");
-        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("start-up use, connected, Exit") << false << true << false << true;
-        QTest::newRow("start-up use, connected, Escape") << false << true << true << true;
-        QTest::newRow("start-up use, not connected") << false << false << false << true;
-        QTest::newRow("menu use, connected, Exit") << true << true << false << false;
-        QTest::newRow("menu use, connected, Escape") << true << true << true << false;
-        QTest::newRow("menu use, not connected, Exit") << true << false << false << true;
-        QTest::newRow("menu use, not connected, Escape") << true << false << true << true;
+        for (const char *way : {"Exit", "Escape", "window manager's close"}) {
+            QTest::addRow("start-up use, connected, %s", way) << false << true << way << true;
+            QTest::addRow("start-up use, not connected, %s", way) << false << false << way << true;
+            QTest::addRow("menu use, connected, %s", way) << true << true << way << false;
+            QTest::addRow("menu use, not connected, %s", way) << true << false << way << true;
+        }
     }
 
     void exitByUse()
     {
         QFETCH(bool, menu);
         QFETCH(bool, connected);
-        QFETCH(bool, escape);
+        QFETCH(QString, way);
         QFETCH(bool, ends);
         ServerHostForm->startUpMode = !menu;
         ServerHostForm->menuMode = menu;
@@ -321,15 +324,18 @@ private Q_SLOTS:
         MainForm->show();
         ServerHostForm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(ServerHostForm));
-        if (escape)
+        if (way == "Escape")
             QTest::keyClick(ServerHostForm->Edit2, Qt::Key_Escape);
-        else
+        else if (way == "Exit")
             ServerHostForm->BitBtn1->click();
+        else
+            ServerHostForm->close();
         QVERIFY(!ServerHostForm->isVisible());
         QCOMPARE(mainConfig->exitApplication, ends);
         // The main window closes without its question.
         QCOMPARE(MainForm->isVisible(), !ends);
         QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(Connected(), connected);
     }
 
     void enterInAnEditSaves_data()
@@ -356,14 +362,16 @@ private Q_SLOTS:
         QCOMPARE(mainConfig->currentUserId, 1);
 
         int userDuringLogin = -1;
+        QString captionDuringLogin;
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
         serverHost.Then([] {
             StartupSteps::TypeAddress({"127", "0", "0", "1"});
             ServerHostForm->BitBtn2->click();
         });
         DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
-        login.Then([&userDuringLogin] {
+        login.Then([&userDuringLogin, &captionDuringLogin] {
             userDuringLogin = mainConfig->currentUserId;
+            captionDuringLogin = MainForm->windowTitle();
             StartupSteps::TypeCredentials("Zed", "zed pass");
             LoginForm->BitBtn2->click();
         });
@@ -371,8 +379,9 @@ private Q_SLOTS:
 
         QCOMPARE(serverHost.Shows(), 1);
         QCOMPARE(login.Shows(), 1);
-        // Nobody was logged in while the dialog asked.
+        // Nobody was logged in while the dialog asked, and the caption named nobody.
         QCOMPARE(userDuringLogin, 0);
+        QCOMPARE(captionDuringLogin, QString("Redezirivu Domusterra"));
         QCOMPARE(mainConfig->currentUserName, QString("Zed"));
         QCOMPARE(MainForm->windowTitle(), QString("Manage Domusterra >>> Loged in as Zed"));
         QVERIFY(prompt->requests.isEmpty());
@@ -398,15 +407,31 @@ private Q_SLOTS:
         QCOMPARE(login.Shows(), 0);
     }
 
-    void fromTheMenuExitWithAWorkingConnectionKeepsTheUser()
+    void fromTheMenuLeavingWithAWorkingConnectionKeepsTheUser_data()
     {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("window manager's close") << true;
+    }
+
+    void fromTheMenuLeavingWithAWorkingConnectionKeepsTheUser()
+    {
+        QFETCH(bool, closeBox);
         ServerHostForm->hide();
         LogInAsAdministrator();
+        const QString host = db->host;
         DialogScript serverHost(ServerHostForm, [] { ServerHostForm->BitBtn1->click(); });
+        if (closeBox)
+            serverHost.Then([] { ServerHostForm->close(); });
+        DialogScript login(LoginForm, [] { LoginForm->BitBtn1->click(); });
         ServerHostForm->QZShowModal();
         QCOMPARE(serverHost.Shows(), 1);
+        QCOMPARE(login.Shows(), 0);
         QVERIFY(!mainConfig->exitApplication);
         QCOMPARE(mainConfig->currentUserId, 1);
+        QCOMPARE(MainForm->windowTitle(), QString("Manage Domusterra >>> Loged in as Administrator"));
+        QVERIFY(Connected());
+        QCOMPARE(db->host, host);
     }
 
     void aMissingDatabaseEndsWithoutTheExitFlag()

@@ -1,4 +1,5 @@
 #include "foundation/AboutFormUnit.h"
+#include "foundation/EQZEquationUnit.h"
 #include "foundation/HintHelpUnit.h"
 #include "foundation/LoginUnit.h"
 #include "foundation/MainUnit.h"
@@ -10,6 +11,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/xml/ConfigDocument.h"
 #include "tests/foundation/StartupSteps.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/SchemaFixture.h"
@@ -49,6 +51,13 @@ QString MissingDatabase()
 {
     return "dttest_missing_" + QString::number(QCoreApplication::applicationPid());
 }
+
+// A desktop that fails in a way nobody foresaw.
+class ThrowingLauncher : public RecordingLauncher
+{
+public:
+    bool StartProgram(const QString &) override { throw EEquation{1, "not a std::exception"}; }
+};
 
 bool NoForms()
 {
@@ -149,8 +158,17 @@ private Q_SLOTS:
         QCOMPARE(StartupSteps::ReadFile(ConfigPath()), ConfigDocument::TemplateText());
     }
 
+    void anUnreachableServerAsksForTheAddressBeforeTheLogin_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Exit") << "Exit";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("window manager's close") << "close";
+    }
+
     void anUnreachableServerAsksForTheAddressBeforeTheLogin()
     {
+        QFETCH(QString, way);
         QCOMPARE(StartOn(MissingDatabase(), "127.0.0.2"), QZStartup::Road::MessageLoop);
         QCOMPARE(prompt->Texts(), QStringList{messageC});
         QVERIFY(mainConfig->connectionFailed);
@@ -159,20 +177,39 @@ private Q_SLOTS:
             QVERIFY(form && !form->isVisible());
 
         QStringList shown;
-        DialogScript serverHost(ServerHostForm, [&shown] {
+        DialogScript serverHost(ServerHostForm, [&shown, way] {
             shown << "ServerHostForm";
-            ServerHostForm->BitBtn1->click();
+            if (way == "Exit")
+                ServerHostForm->BitBtn1->click();
+            else if (way == "Escape")
+                QTest::keyClick(ServerHostForm, Qt::Key_Escape);
+            else
+                ServerHostForm->close();
         });
+        // Were the login reached, it would try to log in over the connection that failed.
         DialogScript login(LoginForm, [&shown] {
             shown << "LoginForm";
             LoginForm->BitBtn1->click();
         });
+        login.Then([&shown] {
+            shown << "LoginForm";
+            StartupSteps::LogInAsAdministrator();
+        });
         QZStartup::RunMessageLoop();
-        // Exit there ends the program without the login dialog and without the close question.
+        // Every way out of it ends the program without the login dialog and without the close question.
         QCOMPARE(shown, QStringList{"ServerHostForm"});
         QVERIFY(mainConfig->exitApplication);
         QVERIFY(!MainForm->isVisible());
         QCOMPARE(prompt->Texts(), QStringList{messageC});
+    }
+
+    void anAddressWithPairsOfItsOwnReachesNothing()
+    {
+        DecoyListener decoy;
+        QCOMPARE(StartOn(MissingDatabase(), decoy.InjectedAddress()), QZStartup::Road::MessageLoop);
+        QCOMPARE(prompt->Texts(), QStringList{messageC});
+        QVERIFY(mainConfig->connectionFailed);
+        QVERIFY(!decoy.Reached());
     }
 
     void anUnreachableServerThenAGoodAddressLeadsToTheLogin()
@@ -224,6 +261,16 @@ private Q_SLOTS:
         QVERIFY(NoForms());
         // The connection stays open on this road.
         QVERIFY(db->connection->Connected());
+    }
+
+    void anUnforeseenFailureIsNamedAsSuch()
+    {
+        // Thrown where the start hands over to the setup tool; it is no std::exception, so
+        // only the program's last resort catches it.
+        const ThrowingLauncher throwing;
+        QCOMPARE(QZStartup::Main(), 0);
+        QCOMPARE(prompt->Texts(), QStringList{"An unexpected error ended the program."});
+        QVERIFY(NoForms());
     }
 
     void theSystemsDatabaseIsNamedInMessageB()

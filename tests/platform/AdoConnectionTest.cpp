@@ -1,6 +1,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/ScratchDatabase.h"
 
 #include <QThread>
@@ -15,7 +16,13 @@ class AdoConnectionTest : public QObject
 private Q_SLOTS:
     void parsesTheConnectionString();
     void databaseMysqlMeansNone();
-    void firstOccurrenceCounts();
+    void unsafePairsAreRefused_data();
+    void unsafePairsAreRefused();
+    void composedPasswordsReadBack_data();
+    void composedPasswordsReadBack();
+    void composingRefusesUnsafeValues_data();
+    void composingRefusesUnsafeValues();
+    void injectedAddressReachesNoOtherListener();
     void validHosts_data();
     void validHosts();
     void refusedHosts_data();
@@ -55,10 +62,94 @@ void AdoConnectionTest::databaseMysqlMeansNone()
     QVERIFY(ConnectionParameters::Parse("SERVER=127.0.0.1;DATABASE=mysql;").database.isEmpty());
 }
 
-void AdoConnectionTest::firstOccurrenceCounts()
+void AdoConnectionTest::unsafePairsAreRefused_data()
 {
-    const ConnectionParameters parsed = ConnectionParameters::Parse("SERVER=127.0.0.1;USER=first;user=second;");
-    QCOMPARE(parsed.user, QString("first"));
+    QTest::addColumn<QString>("text");
+    // A key given twice: the second could override the account or the port.
+    QTest::newRow("user in other letter case") << "SERVER=127.0.0.1;USER=first;user=second;";
+    QTest::newRow("UID after USER") << "SERVER=127.0.0.1;USER=first;UID=second;";
+    QTest::newRow("PWD after PASSWORD") << "SERVER=127.0.0.1;PASSWORD=a;PWD=b;";
+    QTest::newRow("port") << "SERVER=127.0.0.1;PORT=1;PORT=13306;";
+    QTest::newRow("server") << "SERVER=127.0.0.2;SERVER=127.0.0.1;";
+    QTest::newRow("unknown key") << "SERVER=127.0.0.1;OPTION=8;OPTION=3;";
+    // Segments that are no clean pair.
+    QTest::newRow("'=' in a value") << "SERVER=127.0.0.1;USER=a=b;";
+    QTest::newRow("'{' inside a value") << "SERVER=127.0.0.1;USER=a{b;";
+    QTest::newRow("'}' in a value") << "SERVER=127.0.0.1;USER=ab};";
+    QTest::newRow("brace not closed") << "SERVER=127.0.0.1;PASSWORD={abc;";
+    QTest::newRow("text after the brace") << "SERVER=127.0.0.1;PASSWORD={abc}d;";
+    QTest::newRow("segment without '='") << "SERVER=127.0.0.1;root;";
+    QTest::newRow("empty key") << "SERVER=127.0.0.1;=x;";
+}
+
+void AdoConnectionTest::unsafePairsAreRefused()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(EOleException, ConnectionParameters::Parse(text));
+}
+
+void AdoConnectionTest::composedPasswordsReadBack_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "abcdefghij" << "abcdefghij";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("';'") << "pa;ss" << "{pa;ss}";
+    QTest::newRow("'='") << "a=b" << "{a=b}";
+    QTest::newRow("braces") << "{x}" << "{{x}}}";
+    QTest::newRow("'}' alone") << "}" << "{}}}";
+    QTest::newRow("all of them") << "a}}b;{" << "{a}}}}b;{}";
+}
+
+void AdoConnectionTest::composedPasswordsReadBack()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, written);
+    ConnectionParameters parameters = ConnectionParameters::ServiceAccount("10.0.0.5", "domusterra");
+    parameters.password = password;
+    const QString text = parameters.ConnectionString();
+    QVERIFY2(text.contains(";PASSWORD=" + written + ";PORT="), qPrintable(text));
+    const ConnectionParameters parsed = ConnectionParameters::Parse(text);
+    QCOMPARE(parsed.password, password);
+    QCOMPARE(parsed.user, Settings::DatabaseUser());
+    QCOMPARE(parsed.host, QString("10.0.0.5"));
+    QCOMPARE(parsed.database, QString("domusterra"));
+    QCOMPARE(parsed.port, Settings::DatabasePort());
+    QVERIFY(text.endsWith(";PORT=" + QString::number(Settings::DatabasePort()) + ";OPTION=8;"));
+}
+
+void AdoConnectionTest::composingRefusesUnsafeValues_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("host with pairs") << "127.0.0.1;PORT=1" << "abcdefgh" << "mysql";
+    QTest::newRow("host in braces") << "{127.0.0.1}" << "abcdefgh" << "mysql";
+    QTest::newRow("user with ';'") << "127.0.0.1" << "abc;PORT=1" << "mysql";
+    QTest::newRow("database with '='") << "127.0.0.1" << "abcdefgh" << "a=b";
+}
+
+void AdoConnectionTest::composingRefusesUnsafeValues()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, user);
+    QFETCH(QString, database);
+    ConnectionParameters parameters = ConnectionParameters::ServiceAccount(host, database);
+    parameters.user = user;
+    QVERIFY_THROWS_EXCEPTION(EOleException, parameters.ConnectionString());
+}
+
+void AdoConnectionTest::injectedAddressReachesNoOtherListener()
+{
+    DecoyListener decoy;
+    QVERIFY_THROWS_EXCEPTION(EOleException,
+                             ConnectionParameters::ServiceAccount(decoy.InjectedAddress(), "mysql").ConnectionString());
+    // The string as a careless builder would paste it: the pairs of the address come first.
+    TADOConnection connection;
+    connection.ConnectionString = ConnectionString(decoy.InjectedAddress());
+    QVERIFY_THROWS_EXCEPTION(EOleException, connection.Open());
+    QVERIFY(!connection.Connected());
+    QVERIFY(!decoy.Reached());
 }
 
 void AdoConnectionTest::validHosts_data()

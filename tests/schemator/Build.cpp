@@ -160,7 +160,7 @@ void Build::commandLine()
 }
 
 // The upgrade of `contracts` (table 3) cannot rebuild its unique key: the build raises there,
-// and `countries` (table 4) is not written again.
+// names that table as its step, and `countries` (table 4) is not written again.
 void Build::failingStatementStops()
 {
     SchemaFixture database;
@@ -173,6 +173,7 @@ void Build::failingStatementStops()
     builder.Init("127.0.0.1", database.Name());
     QVERIFY_THROWS_EXCEPTION(EOleException, builder.CreateOrUpdateDatabase());
     QCOMPARE(observer.events, ExpectedEvents(database.Name(), true, 2));
+    QCOMPARE(builder.CurrentStep(), QString("Updating table \"contracts\""));
     QCOMPARE(database.Scalar("SELECT country FROM countries WHERE id=1").toString(), QString("Changed"));
     QCOMPARE(database.Scalar("SELECT COUNT(*) FROM contracts").toInt(), 2);
 }

@@ -1,8 +1,10 @@
 #include "platform/registry/RegistryKey.h"
 #include "schemator/QZDomusterraUnit.h"
 #include "tests/schemator/ToolWorld.h"
+#include "tests/support/DecoyListener.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/RunningCopies.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
@@ -53,6 +55,15 @@ QList<Step> *RecordSteps(TMainForm &form)
     return steps;
 }
 
+// A registry root below a regular file: no key can be made there, whoever runs the test.
+QByteArray RootUnderFile(const TestEnvironment &env)
+{
+    QFile file(env.Root() + "plain-file");
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return QFile::encodeName(file.fileName() + "/registry");
+}
+
 // The run's worker has ended and gone.
 bool WorkerGone(const TMainForm &form)
 {
@@ -78,6 +89,27 @@ public:
 private:
     const TMainForm &form;
 };
+
+// Answers like ScriptedPrompt, after trying to close the window the way the window manager
+// does, while the worker waits for the answer.
+class ClosingPrompt : public ScriptedPrompt
+{
+public:
+    explicit ClosingPrompt(TMainForm &mainForm) : form(mainForm) {}
+
+    Prompt::Reply Respond(const Prompt::Request &request) override
+    {
+        closed << form.windowHandle()->close();
+        visibleAfter << form.isVisible();
+        return ScriptedPrompt::Respond(request);
+    }
+
+    QList<bool> closed;
+    QList<bool> visibleAfter;
+
+private:
+    TMainForm &form;
+};
 }
 
 class MainFormTest : public QObject
@@ -92,8 +124,11 @@ private Q_SLOTS:
         ToolWorld<> world;
         TMainForm form({});
         QCOMPARE(form.windowTitle(), QString("Schemator"));
-        QCOMPARE(form.size(), QSize(413, 167));
+        // Drawn at 413 x 167, wider where the desktop's font needs it; never resizable.
+        QVERIFY(form.width() >= 413 && form.height() >= 167);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(form.windowFlags() & Qt::WindowSystemMenuHint));
         QCOMPARE(form.Label1->text(), QString("Please do not close this program until will finish."));
         QCOMPARE(form.Label2->text(), QString("Connecting to the server"));
         QCOMPARE(form.Label3->text(), QString("Checking database"));
@@ -121,32 +156,41 @@ private Q_SLOTS:
     }
 
     // The key is made when missing, so that the main program does not hand back to the
-    // tool for ever; a key that may not be written is left alone without a word.
+    // tool for ever; a key that may not be written, or a root where no key can be made, is
+    // left alone and reported to the caller.
     void setFirstStartFlag_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("rootUnderFile");
+        QTest::addColumn<bool>("recorded");
         QTest::addColumn<std::optional<int>>("expected");
-        QTest::newRow("key missing") << QVariant() << false << std::optional<int>(1);
-        QTest::newRow("0") << QVariant(0) << false << std::optional<int>(1);
-        QTest::newRow("not an integer") << QVariant("yes") << false << std::optional<int>(1);
-        QTest::newRow("read-only key") << QVariant(0) << true << std::optional<int>(0);
+        QTest::newRow("key missing") << QVariant() << false << false << true << std::optional<int>(1);
+        QTest::newRow("0") << QVariant(0) << false << false << true << std::optional<int>(1);
+        QTest::newRow("not an integer") << QVariant("yes") << false << false << true << std::optional<int>(1);
+        QTest::newRow("read-only key") << QVariant(0) << true << false << false << std::optional<int>(0);
+        QTest::newRow("root under a file") << QVariant() << false << true << false << std::optional<int>();
     }
     void setFirstStartFlag()
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, readOnly);
+        QFETCH(bool, rootUnderFile);
+        QFETCH(bool, recorded);
         QFETCH(std::optional<int>, expected);
         ToolWorld<> world;
         if (stored.isValid())
             TestRegistry::Store(ProgramKey::FirstStart, stored);
         if (readOnly)
             TestRegistry::SetReadOnly(true);
+        std::optional<ScopedEnv> root;
+        if (rootUnderFile)
+            root.emplace("DOMUSTERRA_REGISTRY_ROOT", RootUnderFile(world.env));
         {
             std::optional<OrdinaryUser> user;
             if (readOnly)
                 user.emplace(world.env.Root());
-            TMainForm::SetFirstStartFlag();
+            QCOMPARE(TMainForm::SetFirstStartFlag(), recorded);
         }
         if (readOnly)
             TestRegistry::SetReadOnly(false);
@@ -232,19 +276,40 @@ private Q_SLOTS:
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
         QCOMPARE(form.ProgressBar1->value(), 0);
 
+        // Saved inside the event loop, where the dialog's close would end the tool if it were
+        // taken for an Exit: the loop ends with 2 only when the window closes after the build.
         dialog.Edit4->setText("1");
-        QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+        QTimer windowClosed;
+        connect(&windowClosed, &QTimer::timeout, [&form] {
+            if (!form.isVisible())
+                QCoreApplication::exit(2);
+        });
+        windowClosed.start(50);
+        QCOMPARE(RunUntilQuit([&] { QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton); }, buildTimeout), 2);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(world.SavedServerHost(), QString("127.0.0.1"));
         QCOMPARE(form.serverHost, QString("127.0.0.1"));
         QCOMPARE(form.Label2->text(), QString("Connection successful (HOST: 127.0.0.1)"));
         QVERIFY(Ticked(form.Image1, form.Image5));
-        QVERIFY(form.ProgressBar1->value() >= 1);
-
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), buildTimeout);
+        QCOMPARE(form.ProgressBar1->value(), 24);
         QCOMPARE(world.TableCount(), 20);
         QCOMPARE(ToolWorld<>::FirstStart(), std::optional<int>(1));
         QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
+    }
+
+    // An address that brings pairs of its own is refused before any connection is tried.
+    void anAddressWithPairsOfItsOwnReachesNothing()
+    {
+        DecoyListener decoy;
+        ToolWorld<> world;
+        world.WriteServerHost(decoy.InjectedAddress());
+        TMainForm form({});
+        TServerHostForm dialog(form);
+        form.show();
+        QTRY_VERIFY(dialog.isVisible());
+        QCOMPARE(form.Label2->text(), "Connection failed for HOST \"" + decoy.InjectedAddress() + "\"");
+        QCOMPARE(world.prompt.Texts(), QStringList{unreachable});
+        QVERIFY(!decoy.Reached());
     }
 
     // The whole run on a server without the database: every change reaches the window in
@@ -356,11 +421,61 @@ private Q_SLOTS:
         QCOMPARE(world.launcher.Requests().size(), 1);
     }
 
-    // A failed build is shown with its step and the error; the window stays with Finish, no
-    // first start is recorded and nothing is started. Finish ends the tool.
+    // A close that still reaches the window while the build runs (here while the worker waits
+    // for the categories answer, and once before) is refused without a question; the build
+    // goes on to its end and the window then closes.
+    void closeRefusedWhileBuilding()
+    {
+        ToolWorld<SchemaFixture> world;
+        world.WriteServerHost("127.0.0.1");
+        TMainForm form({"Schemator"});
+        TServerHostForm dialog(form);
+        ClosingPrompt prompt(form);
+        form.show();
+        QTRY_VERIFY(form.Building());
+        QVERIFY(!form.windowHandle()->close());
+        QVERIFY(form.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), buildTimeout);
+        QTRY_VERIFY(WorkerGone(form));
+
+        QCOMPARE(prompt.closed, QList<bool>{false});
+        QCOMPARE(prompt.visibleAfter, QList<bool>{true});
+        QCOMPARE(prompt.requests.size(), 1);
+        QCOMPARE(form.Label5->text(), QString("Updated tables [ 20 of 20 ]"));
+        QCOMPARE(Ticks(form), QString("xxxx"));
+        QCOMPARE(ToolWorld<>::FirstStart(), std::optional<int>(1));
+        QCOMPARE(world.launcher.Requests().size(), 1);
+    }
+
+    // A failed build is shown with the step it failed in and the error; the window stays
+    // with Finish, no first start is recorded and nothing is started. Finish ends the tool.
+    void failedBuildIsShown_data()
+    {
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("adminPassword");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("tablesLine");
+        QTest::addColumn<int>("tables");
+        // Table 10 fails while the line still counts the nine before it.
+        QTest::newRow("picture missing") << false << "s3cret" << "Creating table \"product_images\""
+                                         << "no_image.gif" << "Created tables [ 9 of 20 ]" << 10;
+        QTest::newRow("password outside latin1")
+            << true << "pass\u0142" << "Checking the Administrator's initial password" << "setup/admin_password"
+            << "Action on tables 0/0" << 0;
+    }
     void failedBuildIsShown()
     {
+        QFETCH(bool, picture);
+        QFETCH(QString, adminPassword);
+        QFETCH(QString, step);
+        QFETCH(QString, error);
+        QFETCH(QString, tablesLine);
+        QFETCH(int, tables);
         ToolWorld<> world;
+        if (picture)
+            world.env.CopyShippedFile("no_image.gif");
+        world.env.SetSetting("setup/admin_password", adminPassword);
         world.database.Exec("DROP DATABASE `" + world.database.Name() + "`");
         world.WriteServerHost("127.0.0.1");
         TMainForm form({});
@@ -369,14 +484,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!world.prompt.Texts().isEmpty(), buildTimeout);
         QTRY_VERIFY(WorkerGone(form));
         QVERIFY(form.BitBtn1->isEnabled());
+        QVERIFY(!form.Building());
 
         QCOMPARE(world.prompt.Texts().size(), 1);
         const QString message = world.prompt.Texts().first();
-        QVERIFY2(message.startsWith("The database could not be built.\n\nStep: Created tables [ 9 of 20 ]\n\nError: "),
+        QVERIFY2(message.startsWith("The database could not be built.\n\nStep: " + step + "\n\nError: "),
                  qPrintable(message));
-        QVERIFY2(message.contains(world.env.ProgramFolder() + "no_image.gif"), qPrintable(message));
+        QVERIFY2(message.contains(error), qPrintable(message));
         QVERIFY(form.isVisible());
-        QCOMPARE(form.Label5->text(), QString("Created tables [ 9 of 20 ]"));
+        QCOMPARE(form.Label5->text(), tablesLine);
+        QCOMPARE(world.TableCount(), tables);
+        QCOMPARE(world.database.Scalar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='"
+                                       + world.database.Name() + "'")
+                     .toInt(),
+                 tables > 0 ? 1 : 0);
         QVERIFY(!Ticked(form.Image4, form.Image5));
         QCOMPARE(ToolWorld<>::FirstStart(), std::nullopt);
         QVERIFY(!QFileInfo::exists(RegistryKey::FolderOf(ProgramKey::Path)));
@@ -384,6 +505,35 @@ private Q_SLOTS:
 
         QCOMPARE(RunUntilQuit([&] { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }), 0);
         QVERIFY(!form.SchemaBuilder()->Database()->connection->Connected());
+    }
+
+    // A registry root where the key cannot be made: the build is done, but the missing record
+    // is reported with the key and the main program is not started.
+    void firstStartNotRecorded()
+    {
+        ToolWorld<> world;
+        world.env.CopyShippedFile("no_image.gif");
+        world.database.Exec("DROP DATABASE `" + world.database.Name() + "`");
+        world.WriteServerHost("127.0.0.1");
+        const QByteArray root = RootUnderFile(world.env);
+        ScopedEnv registry("DOMUSTERRA_REGISTRY_ROOT", root);
+        TMainForm form({});
+        TServerHostForm dialog(form);
+        form.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!world.prompt.Texts().isEmpty(), buildTimeout);
+        QTRY_VERIFY(WorkerGone(form));
+
+        QCOMPARE(world.prompt.Texts(),
+                 QStringList{"The first start could not be recorded in the registry key "
+                             "\"SOFTWARE\\Velmora\\Redezirivu Domusterra\" ("
+                             + QFile::decodeName(root) + "/SOFTWARE/Velmora/Redezirivu Domusterra).\n\n"
+                             "The database is ready, but Domusterra has not been started."});
+        QCOMPARE(form.Label5->text(), QString("Created tables [ 20 of 20 ]"));
+        QCOMPARE(world.TableCount(), 20);
+        QVERIFY(world.launcher.Requests().isEmpty());
+        QVERIFY(form.isVisible());
+        QVERIFY(form.BitBtn1->isEnabled());
+        QCOMPARE(RunUntilQuit([&] { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }), 0);
     }
 };
 

@@ -40,7 +40,9 @@ private Q_SLOTS:
         TMainForm form({});
         TServerHostForm dialog(form);
         QCOMPARE(dialog.windowTitle(), QString("Server Host Configuration"));
-        QCOMPARE(dialog.size(), QSize(274, 97));
+        // Drawn at 274 x 97, wider where the desktop's font needs it; never resizable.
+        QVERIFY(dialog.width() >= 274 && dialog.height() >= 97);
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(dialog.Label1->text(), QString("Your server host is incorrect."));
         QCOMPARE(dialog.Label2->text(), QString("Please set the server host."));
@@ -210,29 +212,34 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
     }
 
-    // Exit and Escape end the tool, whatever the edits hold; nothing is saved.
+    // Exit, Escape and the window manager's close end the tool, whatever the edits hold;
+    // nothing is saved.
     void leavingEndsTheTool_data()
     {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Exit") << false;
-        QTest::newRow("Escape in an edit") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Exit") << "exit";
+        QTest::newRow("Escape in an edit") << "escape";
+        QTest::newRow("window manager's close") << "close";
     }
     void leavingEndsTheTool()
     {
-        QFETCH(bool, escape);
+        QFETCH(QString, how);
         AskingTool tool;
         auto &[world, form, dialog] = tool;
         Type(dialog, {"127", "0", "0", "2"});
         QCOMPARE(RunUntilQuit([&] {
-                     if (escape)
+                     if (how == "escape")
                          QTest::keyClick(dialog.Edit2, Qt::Key_Escape);
-                     else
+                     else if (how == "exit")
                          QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+                     else
+                         dialog.windowHandle()->close();
                  }),
                  0);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(world.Config(), ConfigDocument::TemplateText());
         QVERIFY(world.prompt.Texts().isEmpty());
+        QVERIFY(!form.Building());
     }
 };
 

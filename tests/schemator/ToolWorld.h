@@ -13,8 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QTimer>
 #include <QPixmap>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -96,13 +97,13 @@ struct AskingTool
 };
 
 // Runs action inside the application's event loop until something ends the loop: 0 when that
-// was the tool ending the application, 1 when nothing did within 20 seconds.
-inline int RunUntilQuit(const std::function<void()> &action)
+// was the tool ending the application, 1 when nothing did within timeoutMs.
+inline int RunUntilQuit(const std::function<void()> &action, int timeoutMs = 20000)
 {
     QTimer::singleShot(0, action);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(20000);
+    guard.start(timeoutMs);
     return QApplication::exec();
 }

@@ -1,5 +1,5 @@
 // The in-place upgrade of an existing database: target layouts, kept rows, old layouts,
-// reference rows written again and missing tables repaired.
+// reference rows written again and a damaged database repaired.
 #include "schemator/QZDomusterraUnit.h"
 #include "tests/schemator/ExpectedSchema.h"
 #include "tests/schemator/TableLayout.h"
@@ -49,7 +49,7 @@ private Q_SLOTS:
     void oldTransactions();
     void oldOwnerDetails();
     void referenceRowsReset();
-    void missingTablesRepaired();
+    void damagedDatabaseInTargetAfterOneRun();
     void productPictureInRowOne();
     void defaultPictureRenewed();
 };
@@ -171,18 +171,32 @@ void Upgrade::referenceRowsReset()
     QCOMPARE(database.Scalar("SELECT COUNT(*) FROM users").toInt(), 0);
 }
 
-void Upgrade::missingTablesRepaired()
+// Missing tables (one whose create layout differs from the target among them), columns that
+// the upgrade adds and an index that the target does not know: one run leaves every table in
+// the upgrade target, the re-created ones with their rows, and a second run changes nothing.
+void Upgrade::damagedDatabaseInTargetAfterOneRun()
 {
     SchemaFixture database;
-    database.Exec("DROP TABLE contacts, equations, products, usstates");
+    database.Exec("DROP TABLE categories, contacts, equations, products, trans_product_images, usstates");
+    database.Exec("ALTER TABLE owner_details DROP COLUMN details");
+    database.Exec("ALTER TABLE transactions DROP COLUMN agent_username");
+    database.Exec("ALTER TABLE tax ADD INDEX Extra_1 (name, value)");
     RunUpgrade(database.Name());
-    for (const char *table : {"contacts", "equations", "products", "usstates"}) {
-        const TableLayout actual = ReadLayout(database.Connection(), database.Name(), table);
-        QCOMPARE(actual.columns, CreatedTable(table).columns);
-        QCOMPARE(actual.keys, CreatedTable(table).keys);
+
+    for (const ExpectedTable &table : CreatedTables()) {
+        const ExpectedTable expected = UpgradedTable(table.name);
+        const TableLayout actual = ReadLayout(database.Connection(), database.Name(), table.name);
+        QCOMPARE(actual.columns, expected.columns);
+        QCOMPARE(actual.keys, expected.keys);
     }
+    QCOMPARE(database.Scalar("SELECT COUNT(*) FROM categories").toInt(), 32);
     QCOMPARE(database.Scalar("SELECT COUNT(*) FROM products").toInt(), 0);
     QCOMPARE(database.Scalar("SELECT COUNT(*) FROM usstates").toInt(), 50);
+    QCOMPARE(ReadLayout(database.Connection(), database.Name(), "usstates").nextId, 51);
+
+    const QStringList texts = CreateTexts(database.Connection(), database.Name());
+    RunUpgrade(database.Name());
+    QCOMPARE(CreateTexts(database.Connection(), database.Name()), texts);
 }
 
 // A product's picture stored as row 1 stays; the default picture gets a row of its own, once.

@@ -1,6 +1,9 @@
 #include "tests/support/RecordingLauncher.h"
 
-RecordingLauncher::RecordingLauncher() : previous(Launcher::Replace(this)) {}
+RecordingLauncher::RecordingLauncher(Answer answer)
+    : succeeds(answer == Answer::Succeeds), previous(Launcher::Replace(this))
+{
+}
 
 RecordingLauncher::~RecordingLauncher()
 {
@@ -10,11 +13,11 @@ RecordingLauncher::~RecordingLauncher()
 bool RecordingLauncher::StartProgram(const QString &path)
 {
     requests.append("start " + path);
-    return true;
+    return succeeds;
 }
 
 bool RecordingLauncher::OpenDocument(const QString &path)
 {
     requests.append("open " + path);
-    return true;
+    return succeeds;
 }

@@ -5,11 +5,14 @@
 #include <QStringList>
 
 // Stands in for the desktop launcher while it lives: records what it was asked to start or
-// open ("start <path>", "open <path>") and starts nothing.
+// open ("start <path>", "open <path>") and starts nothing. It answers that it succeeded, or,
+// made to fail, that it could not (a desktop without a program for the file).
 class RecordingLauncher : public Launcher
 {
 public:
-    RecordingLauncher();
+    enum class Answer { Succeeds, Fails };
+
+    explicit RecordingLauncher(Answer answer = Answer::Succeeds);
     ~RecordingLauncher() override;
     RecordingLauncher(const RecordingLauncher &) = delete;
     RecordingLauncher &operator=(const RecordingLauncher &) = delete;
@@ -21,5 +24,6 @@ public:
 
 private:
     QStringList requests;
+    bool succeeds;
     Launcher *previous;
 };
