@@ -168,6 +168,10 @@ void TLoginForm::FillLoginForm()
 
 void TLoginForm::LogIn()
 {
+    // A click held back while a login waited (for the secret store) arrives after the dialog
+    // closed: a closed dialog starts no second login.
+    if (!isVisible())
+        return;
     QZGuard::RunVoid(logInScope, [this] {
         const QString userName = QZString::Trim(ComboBox1->currentText());
         if (userName.isEmpty()) {

@@ -9,8 +9,13 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZReportLaunchersUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "platform/ado/AdoQuery.h"
 #include "platform/forms/WindowFit.h"
+#include "platform/report/ReportDataView.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportProject.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +276,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+TMainForm::~TMainForm() = default;
+
 void TMainForm::BuildComponents()
 {
     TabImageList = new QZImageList("TabImageList", QZPictures::Tabs(), this);
@@ -298,6 +305,28 @@ void TMainForm::BuildComponents()
                                     {"Plain Text", {"*.txt"}}},
                                    this);
     dcBrowseDialog1 = new QZBrowseDialog("dcBrowseDialog1", "Select folder", this);
+
+    ADOConnection1 = new TADOConnection;
+    ADOConnection1->setParent(this);
+    ADOConnection1->setObjectName("ADOConnection1");
+    ADOConnection1->LoginPrompt = false;
+    ADOQuery1 = std::make_unique<TADOQuery>(ADOConnection1);
+    RvDataSetConnection1 = std::make_unique<ReportDataView>();
+    RvDataSetConnection1->DataSet = ADOQuery1.get();
+    RvSystemDomusterra = new ReportEngine(this);
+    RvSystemDomusterra->setObjectName("RvSystemDomusterra");
+    RvSystemDomusterra->TitleSetup = "Output Options";
+    RvSystemDomusterra->TitleStatus = "Report Status";
+    RvSystemDomusterra->TitlePreview = "Report Preview";
+    RvSystemDomusterra->StatusFormatFile = "Generating page %p";
+    RvSystemDomusterra->StatusFormatPrinter = "Printing page %p";
+    RvSystemDomusterra->PrinterTitle = "Rave Report";
+    RvSystemDomusterra->PreviewZoom = 100;
+    RvSystemDomusterra->PrinterScaleX = 100;
+    RvSystemDomusterra->PrinterScaleY = 100;
+    RvProjectDomusterra = std::make_unique<ReportProject>();
+    RvProjectDomusterra->Engine = RvSystemDomusterra;
+    RvProjectDomusterra->DataView = RvDataSetConnection1.get();
 }
 
 void TMainForm::BuildDomusterraTab()
@@ -973,6 +1002,16 @@ void TMainForm::WireWindow()
         if (reason == QSystemTrayIcon::DoubleClick)
             TrayIcon1DblClick();
     });
+    const std::pair<QAction *, std::function<void()> QZReportLaunchers::*> reports[] = {
+        {MMRptAgSmallReport, &QZReportLaunchers::AgSmallReport},
+        {MMRptAgAllDetails, &QZReportLaunchers::AgDetailsReport},
+        {MMRptCatSmallReport, &QZReportLaunchers::CatSmallReport},
+        {MMRptCatAllDetails, &QZReportLaunchers::CatDetailsReport}};
+    for (const auto &[action, launcher] : reports)
+        connect(action, &QAction::triggered, this, [launcher] {
+            if (const std::function<void()> &launch = reportLaunchers.*launcher)
+                launch();
+        });
     connect(PMLV8SelectAll, &QAction::triggered, this, &TMainForm::PMLV8SelectAllClick);
     connect(PMLV8DeselectAll, &QAction::triggered, this, &TMainForm::PMLV8DeselectAllClick);
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <memory>
+
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -23,6 +25,11 @@ class QZListView;
 class QZOpenDialog;
 class QZRadioGroup;
 class QZTreeView;
+class ReportDataView;
+class ReportEngine;
+class ReportProject;
+class TADOConnection;
+class TADOQuery;
 
 // The main window of Domusterra. Its controls are the interface between the window controllers:
 // each is a public member under its own name, which is also its objectName. The window itself
@@ -35,6 +42,7 @@ class TMainForm : public QMainWindow
 
 public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     // The window's commands act for the logged-in user only: with nobody logged in the tabs
     // and the Domusterra and Transactions menus stay disabled. The caption names who is
@@ -104,6 +112,14 @@ public:
     QZOpenDialog *OpenPictureDialog1;
     QZOpenDialog *OpenDialog1;
     QZBrowseDialog *dcBrowseDialog1;
+
+    // Report chain: the reports' own connection (opened for each report), the query of every
+    // report's data, the data view the reports read, the project and its engine.
+    TADOConnection *ADOConnection1;
+    std::unique_ptr<TADOQuery> ADOQuery1;
+    std::unique_ptr<ReportDataView> RvDataSetConnection1;
+    std::unique_ptr<ReportProject> RvProjectDomusterra;
+    ReportEngine *RvSystemDomusterra;
 
     QTabWidget *PageControl1;
 

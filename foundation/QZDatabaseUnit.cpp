@@ -8,6 +8,10 @@ QZDatabase *db = nullptr;
 namespace
 {
 const QString scope = "QZDatabase::";
+// Made once: the row operations run for every row a caller reads.
+const QString firstScope = scope + "DSFirst";
+const QString nextScope = scope + "DSNext";
+const QString eofScope = scope + "DSEOF";
 
 // The object the operations work on, or the error that a missing one is.
 template <typename T>
@@ -18,7 +22,7 @@ T *Existing(T *object)
     return object;
 }
 
-TField *FieldOf(TDataSource *source, const QString &fieldName)
+TField *FieldOf(TDataSource *source, QAnyStringView fieldName)
 {
     return Existing(Existing(source)->DataSet)->FieldByName(fieldName);
 }
@@ -179,7 +183,7 @@ bool QZDatabase::UnlockTables()
 
 bool QZDatabase::DSFirst()
 {
-    return QZGuard::RunByKind(scope + "DSFirst", false, [&] {
+    return QZGuard::RunByKind(firstScope, false, [&] {
         Existing(Existing(dataSource)->DataSet)->First();
         return true;
     });
@@ -187,7 +191,7 @@ bool QZDatabase::DSFirst()
 
 bool QZDatabase::DSNext()
 {
-    return QZGuard::RunByKind(scope + "DSNext", false, [&] {
+    return QZGuard::RunByKind(nextScope, false, [&] {
         Existing(Existing(dataSource)->DataSet)->Next();
         return true;
     });
@@ -195,7 +199,7 @@ bool QZDatabase::DSNext()
 
 bool QZDatabase::DSEOF()
 {
-    return QZGuard::RunByKind(scope + "DSEOF", false,
+    return QZGuard::RunByKind(eofScope, false,
                               [&] { return Existing(Existing(dataSource)->DataSet)->Eof(); });
 }
 
@@ -204,19 +208,19 @@ int QZDatabase::DSRecordCount()
     return Existing(Existing(dataSource)->DataSet)->RecordCount();
 }
 
-short QZDatabase::DSGetShort(const QString &fieldName)
+short QZDatabase::DSGetShort(QAnyStringView fieldName)
 {
     return VarToShort(FieldOf(dataSource, fieldName)->Value());
 }
 
-int QZDatabase::DSGetInteger(const QString &fieldName)
+int QZDatabase::DSGetInteger(QAnyStringView fieldName)
 {
     return VarToInt(FieldOf(dataSource, fieldName)->Value());
 }
 
-double QZDatabase::DSGetFloat(const QString &fieldName)
+double QZDatabase::DSGetFloat(QAnyStringView fieldName)
 {
-    const QVariant value = FieldOf(dataSource, fieldName)->Value();
+    const QVariant &value = FieldOf(dataSource, fieldName)->Value();
     if (value.isNull())
         return 0;
     // A number's shortest text reads back as the same number: only other values need the parse.
@@ -231,27 +235,27 @@ double QZDatabase::DSGetFloat(const QString &fieldName)
     return number;
 }
 
-double QZDatabase::DSGetDouble(const QString &fieldName)
+double QZDatabase::DSGetDouble(QAnyStringView fieldName)
 {
     return VarToDouble(FieldOf(dataSource, fieldName)->Value());
 }
 
-QString QZDatabase::DSGetString(const QString &fieldName)
+QString QZDatabase::DSGetString(QAnyStringView fieldName)
 {
     return TextOrEmpty(FieldOf(dataSource, fieldName)->Value());
 }
 
-QString QZDatabase::DSGetWideString(const QString &fieldName)
+QString QZDatabase::DSGetWideString(QAnyStringView fieldName)
 {
     return VarToStr(FieldOf(dataSource, fieldName)->Value());
 }
 
-QDateTime QZDatabase::DSGetDateTime(const QString &fieldName)
+QDateTime QZDatabase::DSGetDateTime(QAnyStringView fieldName)
 {
     return VarToDateTime(FieldOf(dataSource, fieldName)->Value());
 }
 
-TField *QZDatabase::DSGetField(const QString &fieldName)
+TField *QZDatabase::DSGetField(QAnyStringView fieldName)
 {
     return FieldOf(dataSource, fieldName);
 }
@@ -261,24 +265,25 @@ int QZDatabase::DSRecordCount_2()
     return Existing(Existing(dataSource_2)->DataSet)->RecordCount();
 }
 
-double QZDatabase::DSGetDouble_2(const QString &fieldName)
+double QZDatabase::DSGetDouble_2(QAnyStringView fieldName)
 {
     return VarToDouble(FieldOf(dataSource_2, fieldName)->Value());
 }
 
-QString QZDatabase::DSGetString_2(const QString &fieldName)
+QString QZDatabase::DSGetString_2(QAnyStringView fieldName)
 {
     return TextOrEmpty(FieldOf(dataSource_2, fieldName)->Value());
 }
 
-std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName)
+void OpenReportConnection(TADOConnection &connection, const QString &databaseName)
 {
     const QString connectionString = Existing(db)->GetMySqlConnectionString(databaseName, db->host);
     if (connectionString == "0")
         throw EOleException("No connection string for the database \"" + databaseName + "\".");
-    auto connection = std::make_unique<TADOConnection>();
-    connection->ConnectionString = connectionString;
-    connection->LoginPrompt = false;
-    connection->Open();
-    return connection;
+    if (connection.Connected() && connection.ConnectionString == connectionString)
+        return;
+    connection.Close();
+    connection.ConnectionString = connectionString;
+    connection.LoginPrompt = false;
+    connection.Open();
 }

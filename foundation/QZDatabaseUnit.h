@@ -2,15 +2,16 @@
 
 #include "platform/ado/Ado.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QThread>
 
-#include <memory>
 
 // The main program's gateway to the database server: one connection, a command for statements
 // without rows, a main and a second query, a data source on each, and typed getters by field name.
-// Callers set SQL text and parameters on the members themselves. Every member belongs to the
+// Callers set SQL text and parameters on the members themselves; a getter takes the field's
+// name as any kind of text, a literal too, without copying it. Every member belongs to the
 // thread that created the object; a worker thread opens a connection of its own
 // (connection->CloneForThisThread()).
 class QZDatabase
@@ -39,18 +40,18 @@ public:
     bool DSEOF();
     int DSRecordCount();
 
-    short DSGetShort(const QString &fieldName);
-    int DSGetInteger(const QString &fieldName);
-    double DSGetFloat(const QString &fieldName);
-    double DSGetDouble(const QString &fieldName);
-    QString DSGetString(const QString &fieldName);
-    QString DSGetWideString(const QString &fieldName);
-    QDateTime DSGetDateTime(const QString &fieldName);
-    TField *DSGetField(const QString &fieldName);
+    short DSGetShort(QAnyStringView fieldName);
+    int DSGetInteger(QAnyStringView fieldName);
+    double DSGetFloat(QAnyStringView fieldName);
+    double DSGetDouble(QAnyStringView fieldName);
+    QString DSGetString(QAnyStringView fieldName);
+    QString DSGetWideString(QAnyStringView fieldName);
+    QDateTime DSGetDateTime(QAnyStringView fieldName);
+    TField *DSGetField(QAnyStringView fieldName);
 
     int DSRecordCount_2();
-    double DSGetDouble_2(const QString &fieldName);
-    QString DSGetString_2(const QString &fieldName);
+    double DSGetDouble_2(QAnyStringView fieldName);
+    QString DSGetString_2(QAnyStringView fieldName);
 
     QString host;
     QString defaultHost;
@@ -72,6 +73,7 @@ extern QZDatabase *db;
 // A name that may be pasted into SQL text: letters, digits, '_' and '$', at most 64 characters.
 bool IsPlainIdentifier(const QString &name);
 
-// The printouts' own connection: the system's database (databaseName) on db's host, opened.
-// Throws EOleException when it cannot be opened.
-std::unique_ptr<TADOConnection> OpenReportConnection(const QString &databaseName);
+// Opens the printouts' own connection on the system's database (databaseName) at db's host.
+// An open connection with the same connection string is left as it is; with another one it is
+// closed and opened anew. Throws EOleException when it cannot be opened.
+void OpenReportConnection(TADOConnection &connection, const QString &databaseName);

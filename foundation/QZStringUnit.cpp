@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace
 {
 [[noreturn]] void RaiseEmpty()
@@ -121,4 +123,37 @@ QStringList QZString::ExplodeA(const QString &text, const QString &delimiter, bo
     RequireText(text, delimiter);
     return QZGuard::Run("QZString::ExplodeA", QStringList(),
                         [&] { return Explode::Split(text, delimiter, keepDelimiters, RaiseEmpty); });
+}
+
+QString QZString::FloatToText(double value)
+{
+    return GeneralFormat(value, QLocale());
+}
+
+QString QZString::FloatToLiteral(double value)
+{
+    return GeneralFormat(value, QLocale::c());
+}
+
+QString QZString::GeneralFormat(double value, QLocale locale)
+{
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    if (!std::isfinite(value))
+        return locale.toString(value);
+    // The exponent after rounding to 15 digits: 999999999999999.9 already needs 16.
+    const QString rounded = QString::number(value, 'e', 14);
+    const int exponent = rounded.mid(rounded.indexOf(u'e') + 1).toInt();
+    const bool fixed = exponent >= -5 && exponent < 15;
+    QString text = locale.toString(value, fixed ? 'f' : 'e', fixed ? 14 - exponent : 14);
+    // Trailing zeros of the digits go, then a separator left alone.
+    const qsizetype mark = fixed ? text.size() : text.indexOf(locale.exponential(), 0, Qt::CaseInsensitive);
+    qsizetype end = mark;
+    const QString point = locale.decimalPoint();
+    if (text.left(mark).contains(point)) {
+        while (text.at(end - 1) == locale.zeroDigit().at(0))
+            --end;
+        if (text.mid(end - point.size(), point.size()) == point)
+            end -= point.size();
+    }
+    return text.left(end) + text.mid(mark);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -28,4 +29,15 @@ public:
     // The pieces of the trimmed text between the delimiters; with keepDelimiters the
     // delimiters stand between them. Throws EQZString (code 1) for an empty text or delimiter.
     static QStringList ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters);
+
+    // A number in the general format: rounded to 15 significant digits, trailing zeros dropped,
+    // no thousands separator, fixed notation from 0.00001 up to 15 integer digits, else
+    // mantissa and exponent ("1.5e-7", "1e+16").
+    // With the decimal separator of the user's locale, for display.
+    static QString FloatToText(double value);
+    // With "." whatever the locale: a literal that the server's expressions read.
+    static QString FloatToLiteral(double value);
+
+private:
+    static QString GeneralFormat(double value, QLocale locale);
 };

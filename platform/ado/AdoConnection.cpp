@@ -228,6 +228,15 @@ void TADOConnection::Open()
                                    .arg(ConnectionTimeout)
                                    .arg(CommandTimeout));
     opened = parameters;
+    chosenDatabase = parameters.database;
+    tablesLocked = false;
+    lost = false;
+    Connect(database);
+    open = true;
+}
+
+void TADOConnection::Connect(QSqlDatabase &database)
+{
     if (!database.open())
         throw EOleException(ErrorText(database.lastError()));
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
@@ -238,7 +247,6 @@ void TADOConnection::Open()
         database.close();
         throw EOleException(message);
     }
-    open = true;
 }
 
 void TADOConnection::Close()
@@ -247,6 +255,8 @@ void TADOConnection::Close()
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::database(connectionName, false).close();
     open = false;
+    lost = false;
+    tablesLocked = false;
 }
 
 bool TADOConnection::Connected() const
@@ -265,12 +275,62 @@ TADOConnection *TADOConnection::CloneForThisThread() const
     return clone.release();
 }
 
-QSqlDatabase TADOConnection::Database() const
+QSqlDatabase TADOConnection::Database()
 {
     CheckThread();
     if (!open)
         throw EOleException("Operation is not allowed when the object is closed.");
-    return QSqlDatabase::database(connectionName, false);
+    QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    if (lost) {
+        // The same object under the same name, so that the client options stay as Open set them.
+        database.setDatabaseName(chosenDatabase);
+        Connect(database);
+        lost = false;
+    }
+    return database;
+}
+
+bool TADOConnection::LostBy(const QSqlError &error)
+{
+    QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    const QString code = error.nativeErrorCode();
+    if (database.isOpen() && code != "2006" && code != "2013")
+        return false;
+    database.close();
+    lost = true;
+    // Locks belong to the server connection: they are gone with it.
+    tablesLocked = false;
+    return true;
+}
+
+bool TADOConnection::Lost() const
+{
+    return lost;
+}
+
+void TADOConnection::Ran(StatementKind kind)
+{
+    switch (kind) {
+    case StatementKind::LockTables:
+        tablesLocked = true;
+        break;
+    case StatementKind::UnlockTables:
+        tablesLocked = false;
+        break;
+    case StatementKind::Use: {
+        QSqlQuery current(QSqlDatabase::database(connectionName, false));
+        if (current.exec("SELECT DATABASE()") && current.next())
+            chosenDatabase = current.value(0).toString();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool TADOConnection::TablesLocked() const
+{
+    return tablesLocked;
 }
 
 QString TADOConnection::ErrorText(const QSqlError &error) const

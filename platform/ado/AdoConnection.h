@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ado/SqlStatement.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -60,16 +62,34 @@ public:
     // it on that thread.
     TADOConnection *CloneForThisThread() const;
 
-    // The underlying connection, for the layer's commands and queries. Throws EOleException
-    // when it is not open or when called from a thread that does not own it.
-    QSqlDatabase Database() const;
+    // The underlying connection, for the layer's commands and queries. A server connection that
+    // was lost is replaced first by a new one with the same parameters and session: sql_mode,
+    // character set and client options as Open set them, and the database chosen last. Throws
+    // EOleException when it is not open, when called from a thread that does not own it, or with
+    // the server's message when no new connection can be made (the next call tries again).
+    QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
 
+    // For the layer's statements. LostBy: true when a statement's error says that the server
+    // connection is gone (client errors 2006 "server has gone away" and 2013 "lost connection",
+    // or a connection the driver has closed); it is then closed here, and the table locks it held
+    // are forgotten. Lost: a lost connection not yet replaced. Ran: what a statement that ran
+    // changed in the session.
+    bool LostBy(const QSqlError &error);
+    bool Lost() const;
+    void Ran(StatementKind kind);
+    bool TablesLocked() const;
+
 private:
     void CheckThread() const;
+    // Opens the connection below and sets the session's sql_mode; closes it again on failure.
+    void Connect(QSqlDatabase &database);
 
     QString connectionName;
     ConnectionParameters opened;    // what the last Open used
     std::atomic<bool> open = false; // read by other threads that test Connected()
+    bool lost = false;
+    bool tablesLocked = false;
+    QString chosenDatabase;         // the session's database, for a new connection
 };

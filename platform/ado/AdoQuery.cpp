@@ -6,6 +6,35 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace
+{
+QByteArray AsciiBytes(const QString &name)
+{
+    for (QChar ch : name)
+        if (ch.unicode() >= 0x80)
+            return QByteArray();
+    return name.toLatin1();
+}
+
+// Exact equality, cheap for the usual look-up: a literal of ASCII letters against an ASCII
+// name compares as bytes.
+bool SameName(QAnyStringView wanted, const QString &name, const QByteArray &ascii)
+{
+    return wanted.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return view == QStringView(name);
+        else if (!ascii.isNull())
+            return view.size() == ascii.size() && std::memcmp(view.data(), ascii.constData(), size_t(ascii.size())) == 0;
+        else
+            return QAnyStringView::equal(view, name);
+    });
+}
+}
+
 void TStrings::Clear()
 {
     lines.clear();
@@ -45,14 +74,9 @@ TField::TField(const TADOQuery *query, int column, const QString &fieldName)
 {
 }
 
-QString TField::FieldName() const
+const QString &TField::FieldName() const
 {
     return name;
-}
-
-QVariant TField::Value() const
-{
-    return owner->ValueAt(index);
 }
 
 bool TField::IsNull() const
@@ -88,7 +112,7 @@ void TADOQuery::Open()
 {
     if (active)
         return;
-    QSqlQuery result = RunStatement(Connection, parsed, parameters, true);
+    QSqlQuery result = RunStatement(Connection, parsed, parameters, true, Replay::ReadOnce);
     if (!result.isSelect())
         throw EOleException("The statement does not return rows.");
 
@@ -97,20 +121,23 @@ void TADOQuery::Open()
     for (int column = 0; column < columns; ++column) {
         const QString name = record.fieldName(column);
         fields.push_back(std::make_unique<TField>(this, column, name));
-        fieldIndex.insert(name, column);   // the first of two equal names wins
+        const bool shadowed = std::any_of(named.cbegin(), named.cend(),
+                                          [&](const Named &earlier) { return earlier.field->FieldName() == name; });
+        if (!shadowed)
+            named.push_back({fields.back().get(), AsciiBytes(name)});
     }
     if (const int size = result.size(); size > 0)
-        values.reserve(qsizetype(size) * columns);
+        values.reserve(size_t(size) * size_t(columns));
     while (result.next())
         for (int column = 0; column < columns; ++column)
-            values.append(result.value(column));
+            values.push_back(result.value(column));
     // A fetch that fails (a value longer than the driver's buffer) ends next() early.
     if (result.lastError().isValid()) {
         const QString message = Connection->ErrorText(result.lastError());
         Close();
         throw EOleException(message);
     }
-    recordCount = columns > 0 ? int(values.size() / columns) : 0;
+    recordCount = columns > 0 ? int(values.size() / size_t(columns)) : 0;
     current = 0;
     active = true;
 }
@@ -120,9 +147,10 @@ void TADOQuery::Close()
     active = false;
     recordCount = 0;
     current = 0;
+    named.clear();
+    nextGuess = 0;
     fields.clear();
-    fieldIndex.clear();
-    values = QList<QVariant>();
+    values = std::vector<QVariant>();
 }
 
 bool TADOQuery::Active() const
@@ -155,31 +183,33 @@ void TADOQuery::Next()
         ++current;
 }
 
-bool TADOQuery::Eof() const
+TField *TADOQuery::FindField(QAnyStringView name)
 {
-    return !active || current >= recordCount;
-}
-
-TField *TADOQuery::FindField(const QString &name)
-{
-    if (const auto found = fieldIndex.constFind(name); found != fieldIndex.cend())
-        return fields[size_t(*found)].get();
-    for (const auto &field : fields)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
+    // Callers read the fields of a row in the same order on every row: the search starts
+    // after the field found last, so that it mostly hits at the first try.
+    const size_t count = named.size();
+    for (size_t step = 0, at = nextGuess; step < count; ++step, ++at) {
+        if (at == count)
+            at = 0;
+        if (SameName(name, named[at].field->FieldName(), named[at].ascii)) {
+            nextGuess = at + 1;
+            return named[at].field;
+        }
+    }
+    for (const Named &candidate : named)
+        if (QAnyStringView::compare(name, candidate.field->FieldName(), Qt::CaseInsensitive) == 0)
+            return candidate.field;
     return nullptr;
 }
 
-TField *TADOQuery::FieldByName(const QString &name)
+TField *TADOQuery::FieldByName(QAnyStringView name)
 {
     if (TField *field = FindField(name))
         return field;
-    throw EOleException("Field '" + name + "' not found");
+    throw EOleException("Field '" + name.toString() + "' not found");
 }
 
-const QVariant &TADOQuery::ValueAt(int column) const
+void TADOQuery::NoCurrentRow()
 {
-    if (Eof())
-        throw EOleException("Either BOF or EOF is True, or the current record has been deleted.");
-    return values.at(qsizetype(current) * qsizetype(fields.size()) + column);
+    throw EOleException("Either BOF or EOF is True, or the current record has been deleted.");
 }

@@ -4,7 +4,7 @@
 #include "platform/ado/AdoParameters.h"
 #include "platform/ado/SqlStatement.h"
 
-#include <QHash>
+#include <QAnyStringView>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -40,8 +40,8 @@ class TField
 public:
     TField(const TADOQuery *query, int column, const QString &fieldName);
 
-    QString FieldName() const;
-    QVariant Value() const;         // null for SQL NULL
+    const QString &FieldName() const;
+    const QVariant &Value() const;  // null for SQL NULL; valid until the query closes
     bool IsNull() const;
     // Writes the value's bytes to the file, byte-exact. Throws Exception when it cannot.
     void SaveToFile(const QString &path) const;
@@ -70,11 +70,12 @@ public:
     int RecordCount() const;
     void First();
     void Next();
-    bool Eof() const;
+    bool Eof() const { return !active || current >= recordCount; }
 
     // By column name or heading, without regard to letter case; unknown: EOleException.
-    TField *FieldByName(const QString &name);
-    TField *FindField(const QString &name);
+    // Of two columns with the same name the first one counts.
+    TField *FieldByName(QAnyStringView name);
+    TField *FindField(QAnyStringView name);
 
     QPointer<TADOConnection> Connection;    // cleared when the connection is deleted
     TStrings *const SQL;
@@ -82,7 +83,14 @@ public:
 
 private:
     friend class TField;
-    const QVariant &ValueAt(int column) const;
+    // Read for every field of every row: inline.
+    const QVariant &ValueAt(int column) const
+    {
+        if (Eof())
+            NoCurrentRow();
+        return values[size_t(current) * fields.size() + size_t(column)];
+    }
+    [[noreturn]] static void NoCurrentRow();
     void CheckActive() const;
 
     TStrings sql;
@@ -93,9 +101,20 @@ private:
     int recordCount = 0;
     int current = 0;
     std::vector<std::unique_ptr<TField>> fields;
-    QHash<QString, int> fieldIndex;         // name as the server gives it -> column
-    QList<QVariant> values;                 // row-major, RecordCount x fields
+    struct Named
+    {
+        TField *field;
+        QByteArray ascii;                   // the name's bytes when it is plain ASCII, else null
+    };
+    std::vector<Named> named;               // the fields a name can reach: the first of equal names
+    size_t nextGuess = 0;                   // where in named the next look-up starts
+    std::vector<QVariant> values;           // row-major, RecordCount x fields
 };
+
+inline const QVariant &TField::Value() const
+{
+    return owner->ValueAt(index);
+}
 
 // Points at the query whose rows a reader walks.
 class TDataSource

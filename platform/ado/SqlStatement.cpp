@@ -60,15 +60,78 @@ qsizetype CommentEnd(const QString &sql, qsizetype i)
     return -1;
 }
 
-QString ServerMessage(TADOConnection *connection, const QSqlQuery &query)
+// The first word of the statement, after blanks and comments, in capitals.
+QString FirstWord(const QString &sql)
 {
-    return connection->ErrorText(query.lastError());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (sql.at(i).isSpace())
+            ++i;
+        else if (const qsizetype comment = CommentEnd(sql, i); comment >= 0)
+            i = comment;
+        else
+            break;
+    }
+    qsizetype end = i;
+    while (end < n && IsNameChar(sql.at(end)))
+        ++end;
+    return sql.mid(i, end - i).toUpper();
+}
+
+StatementKind KindOf(const QString &sql)
+{
+    const QString word = FirstWord(sql);
+    if (word == "SELECT" || word == "SHOW" || word == "DESCRIBE" || word == "DESC")
+        return StatementKind::Read;
+    if (word == "LOCK")
+        return StatementKind::LockTables;
+    if (word == "UNLOCK")
+        return StatementKind::UnlockTables;
+    if (word == "USE")
+        return StatementKind::Use;
+    return StatementKind::Other;
+}
+
+// The values of the statement's places, checked before anything is sent.
+QVariantList BoundValues(const ParsedStatement &statement, TParameters &parameters)
+{
+    QVariantList values;
+    values.reserve(statement.names.size());
+    for (const QString &name : statement.names) {
+        const TParameter *parameter = parameters.ParamByName(name);
+        if (!parameter->Value.isValid())
+            throw EOleException("No value given for the parameter '" + name + "'.");
+        if (parameter->Value.typeId() == QMetaType::QString && !FitsLatin1(parameter->Value.toString()))
+            throw EOleException("The value of the parameter '" + name
+                                + "' holds characters that the database's latin1 character set cannot store.");
+        values << parameter->Value;
+    }
+    return values;
+}
+
+// One run of the statement; false with the query's error when the server refused it.
+bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values)
+{
+    if (statement.names.isEmpty())
+        return query.exec(statement.text);
+    if (!query.prepare(statement.text))
+        return false;
+    // The driver scans a prepared text for ":name" once more, with a simpler idea of quoting;
+    // where it would change what we left as literal text, refuse rather than corrupt it.
+    if (query.executedQuery() != statement.text)
+        throw EOleException("The statement holds a ':' before a name inside a comment or a quoted text "
+                            "that cannot be sent together with parameters.");
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
 }
 }
 
 ParsedStatement ParsedStatement::Parse(const QString &sql)
 {
     ParsedStatement parsed;
+    parsed.kind = KindOf(sql);
     const qsizetype n = sql.size();
     parsed.text.reserve(n);
     qsizetype i = 0;
@@ -115,39 +178,34 @@ bool FitsLatin1(const QString &text)
 }
 
 QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement, TParameters &parameters,
-                       bool forwardOnly)
+                       bool forwardOnly, Replay replay)
 {
     if (!connection)
         throw EOleException("Missing Connection or ConnectionString.");
-    QSqlQuery query(connection->Database());
-    query.setForwardOnly(forwardOnly);
-    if (statement.names.isEmpty()) {
-        if (!query.exec(statement.text))
-            throw EOleException(ServerMessage(connection, query));
-        return query;
+    const QVariantList values = BoundValues(statement, parameters);
+    const bool unlock = statement.kind == StatementKind::UnlockTables;
+    if (unlock && connection->Lost())
+        return QSqlQuery();
+    bool mayReplay = replay == Replay::ReadOnce && statement.kind == StatementKind::Read;
+    for (;;) {
+        QSqlError error;
+        {
+            QSqlQuery query(connection->Database());
+            query.setForwardOnly(forwardOnly);
+            if (Run(query, statement, values)) {
+                connection->Ran(statement.kind);
+                return query;
+            }
+            error = query.lastError();
+        }
+        // A read that ran under table locks must not go on without them on a new connection.
+        const bool underLocks = connection->TablesLocked();
+        if (!connection->LostBy(error))
+            throw EOleException(connection->ErrorText(error));
+        if (unlock)
+            return QSqlQuery();
+        if (!mayReplay || underLocks)
+            throw EOleException(connection->ErrorText(error));
+        mayReplay = false;
     }
-
-    QVariantList values;
-    values.reserve(statement.names.size());
-    for (const QString &name : statement.names) {
-        const TParameter *parameter = parameters.ParamByName(name);
-        if (!parameter->Value.isValid())
-            throw EOleException("No value given for the parameter '" + name + "'.");
-        if (parameter->Value.typeId() == QMetaType::QString && !FitsLatin1(parameter->Value.toString()))
-            throw EOleException("The value of the parameter '" + name
-                                + "' holds characters that the database's latin1 character set cannot store.");
-        values << parameter->Value;
-    }
-    if (!query.prepare(statement.text))
-        throw EOleException(ServerMessage(connection, query));
-    // The driver scans a prepared text for ":name" once more, with a simpler idea of quoting;
-    // where it would change what we left as literal text, refuse rather than corrupt it.
-    if (query.executedQuery() != statement.text)
-        throw EOleException("The statement holds a ':' before a name inside a comment or a quoted text "
-                            "that cannot be sent together with parameters.");
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw EOleException(ServerMessage(connection, query));
-    return query;
 }

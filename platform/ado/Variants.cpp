@@ -38,12 +38,14 @@ QString TypeName(const QVariant &value)
 
 bool IsText(const QVariant &value)
 {
-    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
+    const int type = value.typeId();
+    return type == QMetaType::QString || type == QMetaType::QByteArray;
 }
 
 bool IsFloating(const QVariant &value)
 {
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::Float;
 }
 
 bool IsInteger(const QVariant &value)
@@ -75,30 +77,50 @@ bool TextToDouble(const QVariant &value, double &result)
     return ok;
 }
 
+// The value of the type the variant holds; the caller has checked the type.
+template <typename T>
+const T &Held(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+
+long long Within(long long whole, long long low, long long high, const QVariant &value, const char *target)
+{
+    if (whole < low || whole > high)
+        CastError(value, target);
+    return whole;
+}
+
 // A whole number within [low, high]; floating values round to the nearest (half to even).
 long long ToWhole(const QVariant &value, long long low, long long high, const char *target)
 {
     if (value.isNull())
         CastError(value, target);
+    // The driver's own kinds of whole numbers first: they need no conversion.
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return Within(Held<int>(value), low, high, value, target);
+    case QMetaType::LongLong:
+        return Within(Held<qlonglong>(value), low, high, value, target);
+    default:
+        break;
+    }
     double number = 0;
     if (IsInteger(value)) {
         bool ok = false;
         const long long whole = value.toLongLong(&ok);
         const bool tooLarge = value.typeId() == QMetaType::ULongLong && value.toULongLong() > quint64(high);
-        if (!ok || tooLarge || whole < low || whole > high)
+        if (!ok || tooLarge)
             CastError(value, target);
-        return whole;
+        return Within(whole, low, high, value, target);
     }
     if (IsFloating(value)) {
         number = value.toDouble();
     } else if (IsText(value)) {
         bool ok = false;
         const long long whole = value.toString().trimmed().toLongLong(&ok);
-        if (ok) {
-            if (whole < low || whole > high)
-                CastError(value, target);
-            return whole;
-        }
+        if (ok)
+            return Within(whole, low, high, value, target);
         if (!TextToDouble(value, number))
             CastError(value, target);
     } else {
@@ -125,6 +147,8 @@ double VarToDouble(const QVariant &value)
 {
     if (value.isNull())
         CastError(value, "Double");
+    if (value.typeId() == QMetaType::Double)
+        return Held<double>(value);
     if (IsNumber(value))
         return value.toDouble();
     double number = 0;
@@ -139,7 +163,7 @@ QString VarToStr(const QVariant &value)
         CastError(value, "String");
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString();
+        return Held<QString>(value);
     case QMetaType::QByteArray:
         return QString::fromLatin1(value.toByteArray());
     case QMetaType::QDateTime:
@@ -167,7 +191,7 @@ QDateTime VarToDateTime(const QVariant &value)
     QDateTime result;
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        result = value.toDateTime();
+        result = Held<QDateTime>(value);
         break;
     case QMetaType::QDate:
         result = value.toDate().startOfDay();

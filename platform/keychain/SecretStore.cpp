@@ -1,25 +1,35 @@
 #include "platform/keychain/SecretStore.h"
 
-#include <QEventLoop>
+#include "platform/wait/NestedWait.h"
+
 #include <qt6keychain/keychain.h>
 
 namespace
 {
-// Runs the job to its end. A job may finish inside start() (no store at all), so the wait
-// only begins when it has not.
-void RunToEnd(QKeychain::Job &job)
+// Starts the job; it answers once and then deletes itself. A job may finish inside start()
+// (no store at all).
+void Start(QKeychain::Job *job, const SecretStore::Answered &answered)
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    QObject::connect(job, &QKeychain::Job::finished, job, [answered](QKeychain::Job *finished) {
+        const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished);
+        answered({finished->error() == QKeychain::NoError, read ? read->textData() : QString()});
     });
-    job.start();
-    if (!finished)
-        loop.exec();
+    job->start();
+}
+
+// Starts a request and waits for its answer.
+SecretStore::Answer Await(const std::function<void(SecretStore::Answered)> &start)
+{
+    NestedWait wait;
+    SecretStore::Answer answer;
+    start([&](const SecretStore::Answer &given) {
+        answer = given;
+        wait.Done();
+    });
+    wait.Run();
+    return answer;
 }
 }
 
@@ -31,30 +41,44 @@ SecretStore &SecretStore::Default()
     return desktop;
 }
 
+std::optional<QString> SecretStore::Read(const QString &key)
+{
+    const Answer answer = Await([&](Answered answered) { StartRead(key, std::move(answered)); });
+    if (!answer.ok)
+        return std::nullopt;
+    return answer.secret;
+}
+
+bool SecretStore::Write(const QString &key, const QString &secret)
+{
+    return Await([&](Answered answered) { StartWrite(key, secret, std::move(answered)); }).ok;
+}
+
+void SecretStore::Remove(const QString &key)
+{
+    Await([&](Answered answered) { StartRemove(key, std::move(answered)); });
+}
+
 KeychainStore::KeychainStore(const QString &serviceName) : service(serviceName) {}
 
-std::optional<QString> KeychainStore::Read(const QString &key)
+void KeychainStore::StartRead(const QString &key, Answered answered)
 {
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(key);
-    RunToEnd(job);
-    if (job.error() != QKeychain::NoError)
-        return std::nullopt;
-    return job.textData();
+    auto *job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(key);
+    Start(job, answered);
 }
 
-bool KeychainStore::Write(const QString &key, const QString &secret)
+void KeychainStore::StartWrite(const QString &key, const QString &secret, Answered answered)
 {
-    QKeychain::WritePasswordJob job(service);
-    job.setKey(key);
-    job.setTextData(secret);
-    RunToEnd(job);
-    return job.error() == QKeychain::NoError;
+    auto *job = new QKeychain::WritePasswordJob(service);
+    job->setKey(key);
+    job->setTextData(secret);
+    Start(job, answered);
 }
 
-void KeychainStore::Remove(const QString &key)
+void KeychainStore::StartRemove(const QString &key, Answered answered)
 {
-    QKeychain::DeletePasswordJob job(service);
-    job.setKey(key);
-    RunToEnd(job);
+    auto *job = new QKeychain::DeletePasswordJob(service);
+    job->setKey(key);
+    Start(job, answered);
 }

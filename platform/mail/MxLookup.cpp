@@ -1,22 +1,36 @@
 #include "platform/mail/MxLookup.h"
 
 #include "platform/mail/MailErrors.h"
+#include "platform/wait/NestedWait.h"
 
 #include <QDnsLookup>
-#include <QEventLoop>
 #include <QHostInfo>
-#include <QTimer>
 
 #include <algorithm>
 
 namespace
 {
-QHostAddress NameServerAddress(const QString &nameServer)
+// The name server's IPv4 address; a name is resolved in the background, within the deadline,
+// so that a resolver without an answer cannot hold the window.
+QHostAddress NameServerAddress(const QString &nameServer, QDeadlineTimer deadline)
 {
-    for (const QHostAddress &address : QHostInfo::fromName(nameServer).addresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            return address;
-    throw ESocketError("Cannot resolve the name server " + nameServer + ".");
+    QHostAddress address;
+    if (address.setAddress(nameServer) && address.protocol() == QAbstractSocket::IPv4Protocol)
+        return address;
+    address.clear();
+    NestedWait wait(deadline);
+    QObject context;
+    const int id = QHostInfo::lookupHost(nameServer, &context, [&](const QHostInfo &info) {
+        for (const QHostAddress &found : info.addresses())
+            if (found.protocol() == QAbstractSocket::IPv4Protocol && address.isNull())
+                address = found;
+        wait.Done();
+    });
+    if (!wait.Run())
+        QHostInfo::abortHostLookup(id);
+    if (address.isNull())
+        throw ESocketError("Cannot resolve the name server " + nameServer + ".");
+    return address;
 }
 }
 
@@ -24,13 +38,14 @@ namespace MxLookup
 {
 QStringList Exchangers(const QString &domain, const QString &nameServer, int timeoutSeconds)
 {
-    QDnsLookup lookup(QDnsLookup::MX, domain, NameServerAddress(nameServer));
-    QEventLoop loop;
-    QObject::connect(&lookup, &QDnsLookup::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(timeoutSeconds * 1000, &loop, [&lookup] { lookup.abort(); });
+    // One limit for the whole look-up, the name server's own name included.
+    const QDeadlineTimer deadline{std::chrono::seconds(timeoutSeconds)};
+    QDnsLookup lookup(QDnsLookup::MX, domain, NameServerAddress(nameServer, deadline));
+    NestedWait answering(deadline);
+    QObject::connect(&lookup, &QDnsLookup::finished, [&answering] { answering.Done(); });
     lookup.lookup();
-    if (!lookup.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!lookup.isFinished() && !answering.Run())
+        lookup.abort();
 
     if (lookup.error() != QDnsLookup::NoError)
         throw ESocketError("The mail exchangers of " + domain + " cannot be looked up: " + lookup.errorString());

@@ -9,6 +9,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PrivateKeyring.h"
+#include "tests/support/QueuedInput.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
+#include <utility>
 #include <memory>
 #include <utility>
 
@@ -40,6 +43,49 @@ std::optional<QString> Remembered()
 {
     return SecretStore::Current().Read(rememberedPasswordKey);
 }
+
+// A secret store that answers a while after it is asked, in memory. It counts the requests
+// that came while another one was still unanswered.
+class SlowStore : public SecretStore
+{
+public:
+    int overlapping = 0;
+    std::function<void()> whileAsked;   // runs once, when the first request has started
+
+protected:
+    void StartRead(const QString &key, Answered answered) override
+    {
+        const auto found = secrets.find(key);
+        Later(answered, {found != secrets.end(), found != secrets.end() ? found->second : QString()});
+    }
+    void StartWrite(const QString &key, const QString &secret, Answered answered) override
+    {
+        secrets[key] = secret;
+        Later(answered, {true, {}});
+    }
+    void StartRemove(const QString &key, Answered answered) override
+    {
+        secrets.erase(key);
+        Later(answered, {true, {}});
+    }
+
+private:
+    void Later(const Answered &answered, const Answer &answer)
+    {
+        if (pending > 0)
+            ++overlapping;
+        ++pending;
+        if (const auto act = std::exchange(whileAsked, nullptr))
+            act();
+        QTimer::singleShot(300, [this, answered, answer] {
+            --pending;
+            answered(answer);
+        });
+    }
+
+    std::map<QString, QString> secrets;
+    int pending = 0;
+};
 
 QStringList Items(const QComboBox *combo)
 {
@@ -240,6 +286,32 @@ private Q_SLOTS:
         QCOMPARE(LoginForm->ComboBox1->currentText(), QString("Zed"));
         QCOMPARE(LoginForm->Edit1->text(), QString("zed pass"));
         QVERIFY(LoginForm->CheckBox1->isChecked() && LoginForm->CheckBox2->isChecked());
+    }
+
+    // The user clicks Login again while the store is still being asked.
+    void aClickDuringTheStoresAnswerStartsNoSecondLogin_data()
+    {
+        QTest::addColumn<bool>("rememberPassword");
+        QTest::newRow("password written after the login") << true;
+        QTest::newRow("password forgotten before the check") << false;
+    }
+
+    void aClickDuringTheStoresAnswerStartsNoSecondLogin()
+    {
+        QFETCH(bool, rememberPassword);
+        SlowStore slow;
+        SecretStore *const desktop = SecretStore::Replace(&slow);
+        StartupSteps::TypeCredentials("Zed", "zed pass", true, rememberPassword);
+        slow.whileAsked = [] { QueueClick(LoginForm->BitBtn2); };
+        LoginForm->BitBtn2->click();
+        // The click held back during the wait reaches the window only now, after the login.
+        QCoreApplication::processEvents();
+        SecretStore::Replace(desktop);
+
+        QCOMPARE(slow.overlapping, 0);
+        QCOMPARE(mainConfig->currentUserName, QString("Zed"));
+        QVERIFY(!LoginForm->isVisible());
+        QCOMPARE(prompt->Texts(), QStringList());
     }
 
     void aRefusedLoginKeepsTheRememberedPassword()

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void rowOperationsOnAClosedQuery();
     void blobRoundTripsByteExact();
     void lockAndUnlockTables();
+    void aKillUnderTableLocks_data();
+    void aKillUnderTableLocks();
     void workerUsesItsOwnConnection();
     void reportConnection();
 
@@ -541,6 +543,44 @@ void QZDatabaseTest::lockAndUnlockTables()
     QCOMPARE(database->DSGetInteger("n"), 0);
 }
 
+void QZDatabaseTest::aKillUnderTableLocks_data()
+{
+    QTest::addColumn<bool>("readFirst");
+    QTest::newRow("a read meets the lost connection") << true;
+    QTest::newRow("the release meets it") << false;
+}
+
+// The locks die with the connection. A read of the locked sequence does not go on without them
+// on a new connection; the caller's guard releases the locks without a failure, and another
+// connection may take the tables.
+void QZDatabaseTest::aKillUnderTableLocks()
+{
+    QFETCH(bool, readFirst);
+    ConnectToScratch();
+    database->command->SetCommandText("LOCK TABLES t WRITE");
+    database->command->Execute();
+    SetText(database->query, "SELECT CONNECTION_ID() AS id");
+    database->query->Open();
+    const int first = database->DSGetInteger("id");
+    scratch->KillConnection(first);
+
+    if (readFirst) {
+        SetText(database->query, "SELECT COUNT(*) AS n FROM t");
+        QVERIFY_THROWS_EXCEPTION(EOleException, database->query->Open());
+    }
+    QVERIFY(database->UnlockTables());
+    QVERIFY(log->Lines().isEmpty());
+
+    QSqlQuery other(ScratchDatabase::ServerConnection("qzdatabase_test_other"));
+    QVERIFY(other.exec("SET SESSION lock_wait_timeout = 5"));
+    QVERIFY(other.exec("LOCK TABLES `" + scratch->Name() + "`.t WRITE"));
+    QVERIFY(other.exec("UNLOCK TABLES"));
+
+    SetText(database->query, "SELECT CONNECTION_ID() AS id");
+    database->query->Open();
+    QVERIFY(database->DSGetInteger("id") != first);
+}
+
 void QZDatabaseTest::workerUsesItsOwnConnection()
 {
     ConnectToScratch();
@@ -601,16 +641,31 @@ void QZDatabaseTest::reportConnection()
 {
     ConnectToScratch();
     scratch->Exec("INSERT INTO u (id) VALUES (1), (2)");
-    std::unique_ptr<TADOConnection> report = OpenReportConnection(scratch->Name());
-    TADOQuery query(report.get());
-    query.SQL->Add("SELECT COUNT(*) AS n FROM u");
+    TADOConnection report;
+    OpenReportConnection(report, scratch->Name());
+    TADOQuery query(&report);
+    query.SQL->Add("SELECT COUNT(*) AS n, @kept := 5 AS k FROM u");
     query.Open();
     QCOMPARE(VarToInt(query.FieldByName("n")->Value()), 2);
-    QCOMPARE(report->ConnectionString, Expected("127.0.0.1", scratch->Name()));
+    QCOMPARE(report.ConnectionString, Expected("127.0.0.1", scratch->Name()));
 
-    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection("a;SERVER=x"));
+    // The same connection string keeps the open session; another one opens a new session.
+    const auto kept = [&] {
+        TADOQuery read(&report);
+        read.SQL->Add("SELECT @kept AS k");
+        read.Open();
+        return read.FieldByName("k")->Value();
+    };
+    OpenReportConnection(report, scratch->Name());
+    QCOMPARE(VarToInt(kept()), 5);
+    OpenReportConnection(report, "mysql");
+    QVERIFY(report.Connected());
+    QVERIFY(kept().isNull());
+
+    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(report, "a;SERVER=x"));
     database->MySqlCloseConnection();
-    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(scratch->Name()));
+    TADOConnection closed;
+    QVERIFY_THROWS_EXCEPTION(EOleException, OpenReportConnection(closed, scratch->Name()));
 }
 
 QTEST_MAIN(QZDatabaseTest)

@@ -275,6 +275,50 @@ private Q_SLOTS:
         QCOMPARE(QZString::ExplodeA("a::b::", "::", false), QStringList({"a", "b"}));
         QCOMPARE(QZString::ExplodeA("a::b:", "::", false), QStringList({"a", "b:"}));
     }
+
+    void generalFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("literal");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("whole") << 1500.0 << "1500";
+        QTest::newRow("no thousands separator") << 1234567.25 << "1234567.25";
+        QTest::newRow("negative") << -2.5 << "-2.5";
+        QTest::newRow("a third, 15 digits") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("binary noise rounded away") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("largest fixed") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("rounds up into the exponent") << 9999999999999999.0 << "1e+16";
+        QTest::newRow("1e15") << 1e15 << "1e+15";
+        QTest::newRow("1e16") << 1e16 << "1e+16";
+        QTest::newRow("mantissa keeps its digits") << 1.25e20 << "1.25e+20";
+        QTest::newRow("smallest fixed") << 0.00001 << "0.00001";
+        QTest::newRow("small") << 0.0000015 << "1.5e-6";
+        QTest::newRow("negative small") << -1.5e-7 << "-1.5e-7";
+        QTest::newRow("huge") << 1.7976931348623157e308 << "1.79769313486232e+308";
+    }
+    void generalFormat()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, literal);
+        const QLocale saved;
+        const auto under = [&](const QLocale &locale, QString (*format)(double)) {
+            QLocale::setDefault(locale);
+            const QString text = format(value);
+            QLocale::setDefault(saved);
+            return text;
+        };
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale romanian(QLocale::Romanian, QLocale::Romania);
+        // Shown with the locale's own separator and exponent sign.
+        const auto shownUnder = [&](const QLocale &locale) {
+            return QString(literal).replace(u'.', locale.decimalPoint()).replace(u'e', locale.exponential());
+        };
+        QCOMPARE(under(english, QZString::FloatToText), shownUnder(english));
+        QCOMPARE(under(romanian, QZString::FloatToText), shownUnder(romanian));
+        QCOMPARE(shownUnder(romanian).contains(u','), literal.contains(u'.'));
+        QCOMPARE(under(english, QZString::FloatToLiteral), literal);
+        QCOMPARE(under(romanian, QZString::FloatToLiteral), literal);
+    }
 };
 
 QTEST_MAIN(QZStringTest)

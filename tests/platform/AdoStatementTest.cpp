@@ -7,6 +7,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(StatementKind)
+
 class AdoStatementTest : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,8 @@ private Q_SLOTS:
 
     void parse_data();
     void parse();
+    void kinds_data();
+    void kinds();
     void parametersByName();
     void unknownParameterRaises();
     void unassignedParameterRaises();
@@ -32,6 +36,8 @@ private Q_SLOTS:
     void queryIsReadableAfterOpen();
     void emptyResult();
     void fieldsByNameOrHeading();
+    void fieldsInAnyOrder_data();
+    void fieldsInAnyOrder();
     void unknownFieldRaises();
     void newTextClosesTheQuery();
     void unreadableValueRaises();
@@ -94,6 +100,31 @@ void AdoStatementTest::parse()
     const ParsedStatement parsed = ParsedStatement::Parse(sql);
     QCOMPARE(parsed.text, text);
     QCOMPARE(parsed.names, names);
+}
+
+void AdoStatementTest::kinds_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<StatementKind>("kind");
+    QTest::newRow("select") << "SELECT 1" << StatementKind::Read;
+    QTest::newRow("lower case, blanks first") << " \n\tselect id FROM t" << StatementKind::Read;
+    QTest::newRow("after comments") << "/* c */ -- line\n# more\nSHOW DATABASES" << StatementKind::Read;
+    QTest::newRow("describe") << "DESCRIBE t" << StatementKind::Read;
+    QTest::newRow("desc") << "desc t" << StatementKind::Read;
+    QTest::newRow("select in parentheses") << "(SELECT 1)" << StatementKind::Other;
+    QTest::newRow("word that begins with select") << "SELECTION" << StatementKind::Other;
+    QTest::newRow("insert") << "INSERT INTO t (id) VALUES (1)" << StatementKind::Other;
+    QTest::newRow("lock") << "LOCK TABLES t WRITE" << StatementKind::LockTables;
+    QTest::newRow("unlock") << "unlock tables" << StatementKind::UnlockTables;
+    QTest::newRow("use") << "USE `x`" << StatementKind::Use;
+    QTest::newRow("empty") << "" << StatementKind::Other;
+}
+
+void AdoStatementTest::kinds()
+{
+    QFETCH(QString, sql);
+    QFETCH(StatementKind, kind);
+    QCOMPARE(ParsedStatement::Parse(sql).kind, kind);
 }
 
 void AdoStatementTest::parametersByName()
@@ -282,6 +313,40 @@ void AdoStatementTest::fieldsByNameOrHeading()
     TField *heading = query.FieldByName("Database (" + scratch->Name() + ")");
     QCOMPARE(VarToStr(heading->Value()), scratch->Name());
     QCOMPARE(query.FieldByName("DATABASE (" + scratch->Name().toUpper() + ")"), heading);
+}
+
+void AdoStatementTest::fieldsInAnyOrder_data()
+{
+    // Names to look up one after the other on every row, and the values they must give.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("in column order") << QStringList{"a", "b", "C", "c"} << QList<int>{1, 2, 4, 5};
+    QTest::newRow("backwards") << QStringList{"c", "C", "b", "a"} << QList<int>{5, 4, 2, 1};
+    QTest::newRow("one name again and again") << QStringList{"c", "c", "c"} << QList<int>{5, 5, 5};
+    QTest::newRow("the first of two equal names") << QStringList{"b", "a", "b", "a"} << QList<int>{2, 1, 2, 1};
+    QTest::newRow("letter case of the caller") << QStringList{"B", "A"} << QList<int>{2, 1};
+    QTest::newRow("exact case before an earlier column") << QStringList{"c", "C"} << QList<int>{5, 4};
+    QTest::newRow("not ASCII") << QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), QString::fromUtf8("\xc3\x89T\xc3\x89")}
+                               << QList<int>{6, 6};
+}
+
+void AdoStatementTest::fieldsInAnyOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, values);
+    TADOQuery query(connection.get());
+    // "a" twice; "C" and "c" differ in letter case only.
+    query.SQL->Add(QString::fromUtf8("SELECT 1+seq AS a, 2+seq AS b, 3+seq AS a, 4+seq AS C, 5+seq AS c, "
+                                     "6+seq AS `\xc3\xa9t\xc3\xa9` FROM seq_0_to_2"));
+    query.Open();
+    QCOMPARE(query.RecordCount(), 3);
+    for (int row = 0; row < 3; ++row, query.Next())
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(VarToInt(query.FieldByName(names[i])->Value()), values[i] + row);
+    // Literal names reach the same fields as texts.
+    query.First();
+    QCOMPARE(VarToInt(query.FieldByName("c")->Value()), 5);
+    QCOMPARE(VarToInt(query.FieldByName(u"A")->Value()), 1);
 }
 
 void AdoStatementTest::unknownFieldRaises()

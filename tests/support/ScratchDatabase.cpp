@@ -67,3 +67,10 @@ QVariant ScratchDatabase::Scalar(const QString &sql) const
         return QVariant();
     return query.value(0);
 }
+
+void ScratchDatabase::KillConnection(int id) const
+{
+    Exec(QString("KILL CONNECTION %1").arg(id));
+    const QString stillThere = QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1").arg(id);
+    QTRY_COMPARE_WITH_TIMEOUT(Scalar(stillThere).toInt(), 0, 10000);
+}

@@ -20,6 +20,9 @@ public:
     void Exec(const QString &sql) const;
     // The first column of the first row of a query, or an invalid value.
     QVariant Scalar(const QString &sql) const;
+    // Kills a server connection (KILL CONNECTION) from the fixture's own and waits until the
+    // server has let it go; fails the test when it does not.
+    void KillConnection(int id) const;
 
     // A connection to the server without a default database, for the fixture's own use.
     static QSqlDatabase ServerConnection(const QString &connectionName);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// The statement of a report's data and the values of its named parameters.
+struct QZReportStatement
+{
+    QString sql;
+    QList<QPair<QString, QVariant>> values;
+};
+
+// Runs a named report of a project file in the program folder on the main window's report
+// chain: the statement is built, the report connection opened on the system's database at
+// db's host, the query opened, the report rendered and handed to the engine. Query and
+// connection are closed afterwards, whatever happened. A failure is logged under scope and
+// shown as "The report "<name>" could not be printed." with its reason; a cancelled output
+// is no failure.
+namespace QZReportChain
+{
+void Print(const QString &scope, const QString &projectFile, const QString &reportName,
+           const std::function<QZReportStatement()> &statement);
+}

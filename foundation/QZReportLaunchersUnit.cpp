@@ -1,0 +1,3 @@
+#include "foundation/QZReportLaunchersUnit.h"
+
+QZReportLaunchers reportLaunchers;

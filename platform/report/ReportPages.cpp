@@ -1,0 +1,56 @@
+#include "platform/report/ReportPages.h"
+
+#include "platform/errors/Exception.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+
+void ReportPages::Print(QTextDocument &document, const QString &title, QPrinter &printer, int scaleX, int scaleY,
+                        const std::function<void(int)> &pageDone)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception("The output \"" + printer.outputFileName() + "\" cannot be started.");
+
+    // Device pixels of the printable area; the painter's origin is its top left corner.
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const qreal sx = scaleX / 100.0;
+    const qreal sy = scaleY / 100.0;
+    QFont bandFont = document.defaultFont();
+    bandFont.setPointSizeF(8);
+    const qreal band = QFontMetricsF(bandFont, &printer).height() * 2;
+
+    // The body is laid out in unscaled units and painted scaled.
+    const QSizeF body(area.width() / sx, (area.height() - 2 * band) / sy);
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !printer.newPage())
+            throw Exception("Page " + QString::number(page + 1) + " cannot be started.");
+
+        painter.save();
+        painter.translate(0, band);
+        painter.scale(sx, sy);
+        const QRectF shown(0, page * body.height(), body.width(), body.height());
+        painter.translate(0, -shown.top());
+        painter.setClipRect(shown);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+
+        painter.setFont(bandFont);
+        painter.drawText(QRectF(0, 0, area.width(), band * 0.75), Qt::AlignLeft | Qt::AlignTop, title);
+        painter.drawLine(QPointF(0, band * 0.75), QPointF(area.width(), band * 0.75));
+        painter.drawText(QRectF(0, area.height() - band * 0.75, area.width(), band * 0.75),
+                         Qt::AlignHCenter | Qt::AlignBottom,
+                         "Page " + QString::number(page + 1) + " of " + QString::number(pages));
+        pageDone(page + 1);
+    }
+    if (!painter.end())
+        throw Exception("The output \"" + printer.outputFileName() + "\" cannot be finished.");
+}

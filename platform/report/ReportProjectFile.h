@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/report/ReportLayout.h"
+
+#include <QList>
+#include <QString>
+
+// A project file: named layouts in JSON,
+//   {"reports": [{"name": .., "title": .., "style": "table" | "block", "dateFormat": ..,
+//                 "sections": [{"caption": .., "fields": [[alias, label], ..]}]}]}
+class ReportProjectFile
+{
+public:
+    // Throws Exception naming the file when it is missing, unreadable or not of that shape.
+    static ReportProjectFile Load(const QString &path);
+
+    QString Path() const { return path; }
+    // Throws Exception when the file holds no report of that name.
+    const ReportLayout &Layout(const QString &name) const;
+
+private:
+    QString path;
+    QList<ReportLayout> layouts;
+};

@@ -1,0 +1,185 @@
+#include "platform/ado/Ado.h"
+#include "platform/errors/Exception.h"
+#include "platform/settings/Settings.h"
+#include "tests/support/ScratchDatabase.h"
+#include "tests/support/TcpRelay.h"
+
+#include <QSemaphore>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+QString ConnectionString(int port, const QString &database = "mysql")
+{
+    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;DATABASE=" + database + ";USER=" + Settings::DatabaseUser()
+           + ";PASSWORD=" + Settings::DatabasePassword() + ";PORT=" + QString::number(port) + ";OPTION=8;";
+}
+
+// One row of one read, by field name.
+QVariant ReadOne(TADOConnection &connection, const QString &sql, const QString &field)
+{
+    TADOQuery query(&connection);
+    query.SQL->Add(sql);
+    query.Open();
+    return query.FieldByName(field)->Value();
+}
+
+int ConnectionId(TADOConnection &connection)
+{
+    return VarToInt(ReadOne(connection, "SELECT CONNECTION_ID() AS id", "id"));
+}
+
+void Execute(TADOConnection &connection, const QString &sql)
+{
+    TADOCommand command(&connection);
+    command.SetCommandText(sql);
+    command.Execute();
+}
+
+// What the statement threw, or an empty text when it ran.
+template <typename Statement>
+QString FailureOf(Statement statement)
+{
+    try {
+        statement();
+    } catch (const EOleException &error) {
+        return error.Message;
+    }
+    return QString();
+}
+}
+
+// A server connection that goes away in the middle of a session (killed from a second
+// connection, or a server that stops) is replaced by a new one; reads run once more there,
+// writes never.
+class AdoReconnectTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchDatabase> scratch;
+
+    int Count(const QString &where)
+    {
+        return scratch->Scalar("SELECT COUNT(*) FROM t WHERE " + where).toInt();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        scratch = std::make_unique<ScratchDatabase>();
+        scratch->Exec("CREATE TABLE t (id INT NOT NULL) ENGINE=MyISAM DEFAULT CHARSET=latin1");
+    }
+
+    void cleanup() { scratch.reset(); }
+
+    void aReadAfterAKillRunsOnANewSession()
+    {
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort());
+        connection.Open();
+        Execute(connection, "USE `" + scratch->Name() + "`");
+        const int first = ConnectionId(connection);
+        scratch->KillConnection(first);
+
+        TADOQuery query(&connection);
+        query.SQL->Add("SELECT CONNECTION_ID() AS id, @@SESSION.sql_mode AS mode, DATABASE() AS db, "
+                       "@@character_set_client AS client, COUNT(*) AS n FROM t WHERE id > :p_id");
+        query.Parameters->ParamByName("p_id")->Value = 0;
+        query.Open();
+        QVERIFY(VarToInt(query.FieldByName("id")->Value()) != first);
+        QCOMPARE(VarToStr(query.FieldByName("mode")->Value()), QString("NO_ENGINE_SUBSTITUTION"));
+        QCOMPARE(VarToStr(query.FieldByName("db")->Value()), scratch->Name());
+        QCOMPARE(VarToStr(query.FieldByName("client")->Value()), QString("utf8mb4"));
+        QVERIFY(connection.Connected());
+    }
+
+    void theDatabaseOfTheConnectionStringStays()
+    {
+        TADOConnection report;
+        report.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        report.Open();
+        scratch->KillConnection(ConnectionId(report));
+        QCOMPARE(VarToStr(ReadOne(report, "SELECT DATABASE() AS db", "db")), scratch->Name());
+    }
+
+    void aWriteAfterAKillIsNeverReplayed()
+    {
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.Open();
+        Execute(connection, "INSERT INTO t (id) VALUES (1)");
+        const int first = ConnectionId(connection);
+        scratch->KillConnection(first);
+
+        const QString failure = FailureOf([&] { Execute(connection, "INSERT INTO t (id) VALUES (2)"); });
+        QVERIFY2(!failure.isEmpty(), "the write ran");
+        QCOMPARE(Count("id=2"), 0);
+        // The statement after it runs on a new connection.
+        Execute(connection, "INSERT INTO t (id) VALUES (3)");
+        QCOMPARE(Count("id=3"), 1);
+        QVERIFY(ConnectionId(connection) != first);
+    }
+
+    void aWorkersOwnConnectionIsRepairedAlone()
+    {
+        TADOConnection gui;
+        gui.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        gui.Open();
+        const int guiId = ConnectionId(gui);
+
+        QSemaphore idRead, killed;
+        int workerId = 0, workerRead = -1;
+        QString failure;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            try {
+                std::unique_ptr<TADOConnection> own(gui.CloneForThisThread());
+                workerId = ConnectionId(*own);
+                idRead.release();
+                killed.acquire();
+                workerRead = VarToInt(ReadOne(*own, "SELECT COUNT(*) AS n FROM t", "n"));
+            } catch (const std::exception &error) {
+                failure = error.what();
+                idRead.release();
+            }
+        }));
+        worker->start();
+        idRead.acquire();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        scratch->KillConnection(workerId);
+        killed.release();
+        QVERIFY(worker->wait(60000));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(workerRead, 0);
+        QCOMPARE(ConnectionId(gui), guiId);
+    }
+
+    // The server is gone (nothing listens on its port): a read fails once with the server's
+    // message, the next one tries again, and once the server is back the reads go on.
+    void aServerThatIsGoneFailsEachStatementOnce()
+    {
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.ConnectionTimeout = 2;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        relay.Stop();
+
+        const auto read = [&] { return FailureOf([&] { ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"); }); };
+        const QString failure = read();
+        QVERIFY2(failure.contains("127.0.0.1"), qPrintable(failure));
+        QCOMPARE(read(), failure);
+        QVERIFY(connection.Connected());
+
+        relay.Start();
+        QCOMPARE(VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n")), 0);
+        QVERIFY(ConnectionId(connection) != first);
+    }
+};
+
+QTEST_MAIN(AdoReconnectTest)
+#include "AdoReconnectTest.moc"

@@ -1,0 +1,370 @@
+#include "foundation/QZReportChainUnit.h"
+#include "platform/ado/AdoQuery.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutputOptions.h"
+#include "records/QZReportsDomusterraUnit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
+
+// The launchers of the agents', categories' and products' reports on the main window's report
+// chain, against a scratch database, printed into PDF files whose text is read back.
+class ReportsDomusterraTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void agentsSmallReportListsTheUserAndHisSubtree();
+    void agentsDetailsPrintEveryFieldWithDates();
+    void agentReportPrintsAnyAgentAndNoRecordsForAnUnknownId();
+    void categoryReportsListEveryCategoryByName();
+    void menuEntriesRunTheirReports_data();
+    void menuEntriesRunTheirReports();
+    void liveProduct_data();
+    void liveProduct();
+    void archivedProduct_data();
+    void archivedProduct();
+    void failuresAreShownAndCloseTheChain_data();
+    void failuresAreShownAndCloseTheChain();
+    void eachReportComesFromItsOwnFile();
+    void cancelledOutputIsNoFailure();
+
+private:
+    // Runs the launch into a PDF file of its own and returns the file's text (empty: no file).
+    QString Printed(const std::function<void()> &launch);
+    void Seed(const QStringList &statements);
+    static void VerifyInOrder(const QString &text, const QStringList &patterns);
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    int runs = 0;
+    QString path;   // of the last PDF file
+};
+
+void ReportsDomusterraTest::initTestCase()
+{
+    QZReportsDomusterra::Register();
+}
+
+void ReportsDomusterraTest::init()
+{
+    world = std::make_unique<ProgramWorld>();
+    world->environment.CopyShippedFile("ReportsDomusterra.rav");
+    prompt = std::make_unique<ScriptedPrompt>();
+    mainConfig->currentUserId = 1;
+    mainConfig->currentUserRank = 0;
+}
+
+void ReportsDomusterraTest::cleanup()
+{
+    prompt.reset();
+    world.reset();
+}
+
+void ReportsDomusterraTest::Seed(const QStringList &statements)
+{
+    for (const QString &statement : statements)
+        world->database.Exec(statement);
+}
+
+QString ReportsDomusterraTest::Printed(const std::function<void()> &launch)
+{
+    path = world->environment.Root() + "report" + QString::number(++runs) + ".pdf";
+    MainForm->RvSystemDomusterra->SetPdfInto(path);
+    launch();
+    // Query and connection are closed after every launch, whatever happened.
+    if (MainForm->ADOQuery1->Active() || MainForm->ADOConnection1->Connected())
+        QTest::qFail("the report chain was left open", __FILE__, __LINE__);
+    return QFile::exists(path) ? PdfText(path) : QString();
+}
+
+void ReportsDomusterraTest::VerifyInOrder(const QString &text, const QStringList &patterns)
+{
+    qsizetype from = 0;
+    for (const QString &pattern : patterns) {
+        const qsizetype at = text.indexOf(QRegularExpression(pattern), from);
+        QVERIFY2(at >= 0, qPrintable("\"" + pattern + "\" not found in order in:\n" + text));
+        from = at + 1;
+    }
+}
+
+namespace
+{
+QString Agent(int id, int parentId, int active, int rank, const QString &name, const QString &path)
+{
+    return QString("INSERT INTO users (id, parent_id, active, `rank`, sex, username, password, firstname, lastname, "
+                   "email, borndate, path) VALUES (%1, %2, %3, %4, 0, '%5', '', 'First %5', 'Last %5', "
+                   "'%5@example.invalid', '1975-06-02 10:00:00', '%6')")
+        .arg(id).arg(parentId).arg(active).arg(rank).arg(name, path);
+}
+
+QString Category(int id, int active, const QString &name, const QString &details)
+{
+    return QString("INSERT INTO categories (id, parent_id, active, name, path, details) VALUES (%1, 0, %2, '%3', "
+                   "'/%1/', '%4')")
+        .arg(id).arg(active).arg(name, details);
+}
+
+QString Product(int id, int type, int isPublic, int transactionType, const QString &name)
+{
+    return QString("INSERT INTO products (id, agent_id, category_id, active, type, public, transaction_type, "
+                   "product_name, path_agent, path_category) VALUES (%1, 1, 1, 1, %2, %3, %4, '%5', '/1/', '/1/')")
+        .arg(id).arg(type).arg(isPublic).arg(transactionType).arg(name);
+}
+}
+
+void ReportsDomusterraTest::agentsSmallReportListsTheUserAndHisSubtree()
+{
+    Seed({Agent(2, 1, 1, 1, "boss", "/1/2/"), Agent(3, 2, 1, 0, "zed", "/1/2/3/"), Agent(4, 2, 0, 1, "amy", "/1/2/4/"),
+          Agent(5, 4, 1, 1, "cid", "/1/2/4/5/"), Agent(6, 1, 1, 1, "other", "/1/6/"),
+          Agent(12, 1, 1, 1, "twelve", "/1/12/")});
+    mainConfig->currentUserId = 2;
+    mainConfig->currentUserRank = 1;
+    const QString text = Printed(QZReportsDomusterra::AgSmallReport);
+    VerifyInOrder(text, {"Agents", "User Name +First Name +Middle Name +Last Name +E-Mail +Rank",
+                         "zed +First zed +Last zed +zed@example.invalid +Administrator",
+                         "amy +First amy +Last amy +amy@example.invalid +User", "boss .* User", "cid .* User"});
+    for (const char *outside : {"other", "twelve", "Last Administrator"})
+        QVERIFY2(!text.contains(outside), qPrintable(outside));
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void ReportsDomusterraTest::agentsDetailsPrintEveryFieldWithDates()
+{
+    Seed({Agent(2, 1, 0, 1, "boss", "/1/2/"),
+          "UPDATE users SET middlename='Middle', cnp='123', seria='AB', seria_number='456', "
+          "social_security_number='789', homephone='111-111-111-1111', officephone='222-222-222-2222', "
+          "mobilephone='333-333-333-3333', address='Main Street 1', details='Reliable', sex=1, "
+          "creationdate='2008-02-29 12:00:00' WHERE id=2"});
+    mainConfig->currentUserId = 2;
+    const QString text = Printed(QZReportsDomusterra::AgDetailsReport);
+    VerifyInOrder(text, {"Agent Details", "User Name +boss", "First Name +First boss", "Middle Name +Middle",
+                         "Last Name +Last boss", "CNP\\(Personal Numerical Code\\) +123", "Seria +AB",
+                         "Number +456", "Social Security Number +789", "Home Phone +111-111-111-1111",
+                         "Office Phone +222-222-222-2222", "Mobile Phone +333-333-333-3333",
+                         "E-Mail +boss@example.invalid", "Born Date +02 June 1975", "Creation Date +29 February 2008",
+                         "Address +Main Street 1", "Details +Reliable", "Active +Inactive", "Rank +User",
+                         "Sex +Male"});
+}
+
+void ReportsDomusterraTest::agentReportPrintsAnyAgentAndNoRecordsForAnUnknownId()
+{
+    Seed({Agent(2, 1, 1, 1, "boss", "/1/2/")});
+    // Whoever asks: a user below the Administrator prints him.
+    mainConfig->currentUserId = 2;
+    const QString administrator = Printed([] { QZReportsDomusterra::AgReport(1); });
+    VerifyInOrder(administrator, {"Agent Details", "User Name +Administrator", "Rank +Administrator", "Sex +Male"});
+
+    const QString unknown = Printed([] { QZReportsDomusterra::AgReport(999); });
+    VerifyInOrder(unknown, {"Agent Details", "No records."});
+    QVERIFY(!unknown.contains("User Name"));
+}
+
+void ReportsDomusterraTest::categoryReportsListEveryCategoryByName()
+{
+    Seed({"DELETE FROM categories", Category(1, 1, "Land", "Fields and woods"), Category(2, 0, "Apartments", "Closed"),
+          Category(3, 1, "Houses", "With gardens")});
+    VerifyInOrder(Printed(QZReportsDomusterra::CatSmallReport),
+                  {"Categories", "Name +Active", "Apartments +Inactive", "Houses +Active", "Land +Active"});
+    VerifyInOrder(Printed(QZReportsDomusterra::CatDetailsReport),
+                  {"Category Details", "Name +Apartments", "Active +Inactive", "Details +Closed", "Name +Houses",
+                   "Details +With gardens", "Name +Land", "Details +Fields and woods"});
+    const QString one = Printed([] { QZReportsDomusterra::CatReport(2); });
+    VerifyInOrder(one, {"Category Details", "Name +Apartments", "Active +Inactive"});
+    QVERIFY(!one.contains("Houses"));
+}
+
+void ReportsDomusterraTest::menuEntriesRunTheirReports_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("agents, small") << "MMRptAgSmallReport" << "Agents" << "Administrator +Administrator";
+    QTest::newRow("agents, all details") << "MMRptAgAllDetails" << "Agent Details" << "User Name +Administrator";
+    QTest::newRow("categories, small") << "MMRptCatSmallReport" << "Categories" << "Name +Active";
+    QTest::newRow("categories, all details") << "MMRptCatAllDetails" << "Category Details" << "Name +1 Room";
+}
+
+void ReportsDomusterraTest::menuEntriesRunTheirReports()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    auto *action = MainForm->findChild<QAction *>(entry);
+    QVERIFY(action);
+    VerifyInOrder(Printed([action] { action->trigger(); }), {title, line});
+    QCOMPARE(PdfTitle(path), QString("Rave Report"));
+}
+
+void ReportsDomusterraTest::liveProduct_data()
+{
+    QTest::addColumn<QStringList>("seed");
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList sale = {Product(10, 0, 1, 1, "Villa"), Product(11, 1, 0, 2, "Family"),
+                              Product(12, 2, 1, 0, "Free Flat")};
+    QTest::newRow("without details") << sale << 12
+                                     << QStringList{"Product Details", "Product Name +Free Flat",
+                                                    "Type +Offer for Rent", "Active +Active", "Public +Public",
+                                                    "Transaction +None", "Product Details", "Country *\\n",
+                                                    "Comments", "Owner Details", "First Name *\\n", "E-Mail *\\n"};
+    QTest::newRow("main product of an open sale")
+        << sale << 10 << QStringList{"Product Name +Villa", "Type +Seller", "Transaction +Sell"};
+    QTest::newRow("second product of an open sale")
+        << sale << 11 << QStringList{"Product Name +Family", "Type +Buyer", "Public +Not Public", "Transaction +Buy"};
+    QTest::newRow("with details")
+        << (QStringList(sale)
+            << "INSERT INTO product_details (product_id, country, city, street_name, price, currency, "
+               "rent_period_start) VALUES (10, 'Romania', 'Cluj', 'Lake Street', 250000, 'Euro', '2009-04-01')"
+            << "INSERT INTO owner_details (product_id, firstname, lastname, email) VALUES (10, 'Ann', 'Lee', "
+               "'ann@example.invalid')")
+        << 10
+        << QStringList{"Product Name +Villa", "Country +Romania", "City +Cluj", "Street Name +Lake Street",
+                       "Price +250000", "Currency +Euro", "Rent Period Start +01 April 2009", "Owner Details",
+                       "First Name +Ann", "Last Name +Lee", "E-Mail +ann@example.invalid"};
+}
+
+void ReportsDomusterraTest::liveProduct()
+{
+    QFETCH(QStringList, seed);
+    QFETCH(int, productId);
+    QFETCH(QStringList, lines);
+    Seed(seed);
+    const QString text = Printed([productId] { QZReportsDomusterra::ProdReport(productId, false, 0); });
+    VerifyInOrder(text, lines);
+    QVERIFY(!text.contains("No records."));
+}
+
+void ReportsDomusterraTest::archivedProduct_data()
+{
+    QTest::addColumn<int>("transactionType");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<bool>("isMain");
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("main product of a sale")
+        << 0 << 1 << true << 20
+        << QStringList{"Product Name +O'Brien's House", "Type +Seller", "Active +Active", "Public +Not Public",
+                       "Transaction +Sell", "City +Cluj", "Owner Details", "First Name +Ann"};
+    QTest::newRow("second product of a sale")
+        << 0 << 1 << false << 21
+        << QStringList{"Product Name +Buyer \"Quote\"", "Type +Buyer", "Public +Not Public", "Transaction +Sell"};
+    QTest::newRow("main product of a rental")
+        << 2 << 1 << true << 20 << QStringList{"Type +Offer for Rent", "Transaction +Offer for Rent"};
+    QTest::newRow("second product of a rental")
+        << 2 << 1 << false << 21 << QStringList{"Type +Ask to Rent", "Transaction +Offer for Rent"};
+    QTest::newRow("inactive transaction") << 1 << 0 << true << 20
+                                          << QStringList{"Type +Seller", "Active +Inactive", "Transaction +Buy"};
+    QTest::newRow("no archived details") << 0 << 1 << true << 22 << QStringList{"Product Details", "No records."};
+}
+
+void ReportsDomusterraTest::archivedProduct()
+{
+    QFETCH(int, transactionType);
+    QFETCH(int, active);
+    QFETCH(bool, isMain);
+    QFETCH(int, productId);
+    QFETCH(QStringList, lines);
+    Seed({QString("INSERT INTO transactions (active, main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+                  "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES (%1, 20, 21, "
+                  "1, 1, 1, %2, 1, "
+                  "'O''Brien''s House', 'Buyer \"Quote\"', 'Administrator')")
+              .arg(active)
+              .arg(transactionType),
+          "INSERT INTO transactions (active, main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+          "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES (1, 22, 23, 1, 1, 1, "
+          "0, 1, 'Bare', 'Other', "
+          "'Administrator')",
+          "INSERT INTO trans_product_details (product_id, city) VALUES (20, 'Cluj'), (21, 'Iasi')",
+          "INSERT INTO trans_owner_details (product_id, firstname) VALUES (20, 'Ann')"});
+    const QString text = Printed([=] { QZReportsDomusterra::ProdReport(productId, isMain, 1); });
+    QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('\n')));
+    VerifyInOrder(text, lines);
+}
+
+void ReportsDomusterraTest::failuresAreShownAndCloseTheChain_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing project file") << "" << "" << "does not exist.";
+    QTest::newRow("no report of that name") << R"({"reports": []})" << "" << "has no report \"CatSmallReport\".";
+    QTest::newRow("failed statement") << "shipped" << "DROP TABLE categories" << "categories";
+    QTest::newRow("field missing from the data")
+        << R"({"reports": [{"name": "CatSmallReport", "title": "T", "style": "table",
+               "sections": [{"fields": [["c_colour", "Colour"]]}]}]})"
+        << "" << "Field 'c_colour' not found";
+}
+
+void ReportsDomusterraTest::failuresAreShownAndCloseTheChain()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    const QString file = world->environment.ProgramFolder() + "ReportsDomusterra.rav";
+    if (project.isEmpty())
+        QFile::remove(file);
+    else if (project != "shipped")
+        StartupSteps::WriteFile(file, project.toUtf8());
+    if (!damage.isEmpty())
+        Seed({damage});
+
+    QVERIFY(Printed(QZReportsDomusterra::CatSmallReport).isEmpty());
+    QCOMPARE(prompt->requests.size(), 1);
+    const QString message = prompt->requests.first().text;
+    QVERIFY2(message.startsWith("The report \"CatSmallReport\" could not be printed.\n\n") && message.contains(reason),
+             qPrintable(message));
+
+    // Once the file is there, the next launch works on the same chain.
+    if (!project.isEmpty())
+        return;
+    world->environment.CopyShippedFile("ReportsDomusterra.rav");
+    QVERIFY(Printed(QZReportsDomusterra::CatSmallReport).contains("Categories"));
+}
+
+void ReportsDomusterraTest::eachReportComesFromItsOwnFile()
+{
+    StartupSteps::WriteFile(world->environment.ProgramFolder() + "ReportsOther.rav",
+                            R"({"reports": [{"name": "CatSmallReport", "title": "Other Categories",
+                                 "style": "table", "sections": [{"fields": [["c_name", "Name"]]}]}]})");
+    Seed({"DELETE FROM categories", Category(1, 1, "Land", "")});
+    const auto other = [] {
+        QZReportChain::Print("Test", "ReportsOther.rav", "CatSmallReport",
+                             [] { return QZReportStatement{"SELECT name AS c_name FROM categories", {}}; });
+    };
+    const QString first = Printed(QZReportsDomusterra::CatSmallReport);
+    const QString second = Printed(other);
+    const QString third = Printed(QZReportsDomusterra::CatSmallReport);
+    QVERIFY(first.contains("Categories") && !first.contains("Other"));
+    QVERIFY(second.contains("Other Categories") && !second.contains("Active"));
+    QVERIFY(third.contains("Categories") && !third.contains("Other"));
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void ReportsDomusterraTest::cancelledOutputIsNoFailure()
+{
+    MainForm->RvSystemDomusterra->SetPdfInto(QString());
+    ReportOutputOptions *options = MainForm->RvSystemDomusterra->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    script.Then([options] { options->Cancel->click(); });
+    QZReportsDomusterra::CatDetailsReport();
+    QCOMPARE(script.Shows(), 1);
+    QCOMPARE(options->windowTitle(), QString("Output Options"));
+    QVERIFY(prompt->requests.isEmpty());
+    QVERIFY(!MainForm->ADOQuery1->Active());
+    QVERIFY(!MainForm->ADOConnection1->Connected());
+}
+
+QTEST_MAIN(ReportsDomusterraTest)
+#include "ReportsDomusterraTest.moc"

@@ -1,0 +1,31 @@
+#include "tests/support/PdfText.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace
+{
+QString Output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        QTest::qFail(qPrintable(program + " did not run: " + process.errorString()), __FILE__, __LINE__);
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+}
+
+QString PdfText(const QString &path)
+{
+    // The fonts' ligatures ("ﬃ") read back as their letters.
+    return Output("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
+}
+
+QString PdfTitle(const QString &path)
+{
+    const QRegularExpression title("^Title: +(.*)$", QRegularExpression::MultilineOption);
+    return title.match(Output("pdfinfo", {"-enc", "UTF-8", path})).captured(1);
+}

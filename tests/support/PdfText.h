@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The text of a PDF file as pdftotext reads it, page by page in layout order (a table row stays
+// on one line), ligatures as their letters; empty when the file cannot be read. Fails the test when pdftotext cannot run.
+QString PdfText(const QString &path);
+
+// The document title that the PDF's information holds, as pdfinfo reads it.
+QString PdfTitle(const QString &path);

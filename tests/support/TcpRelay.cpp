@@ -1,0 +1,82 @@
+#include "tests/support/TcpRelay.h"
+
+#include "platform/settings/Settings.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class RelayWorker : public QObject
+{
+public:
+    // Listens on port (0: any free one) and returns the port.
+    int Listen(int port)
+    {
+        if (!server) {
+            server = new QTcpServer(this);
+            connect(server, &QTcpServer::newConnection, this, &RelayWorker::Accept);
+        }
+        if (!server->listen(QHostAddress::LocalHost, quint16(port)))
+            qFatal("the relay cannot listen: %s", qPrintable(server->errorString()));
+        return server->serverPort();
+    }
+
+    void Drop()
+    {
+        server->close();
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            socket->abort();
+        qDeleteAll(findChildren<QTcpSocket *>());
+    }
+
+private:
+    void Accept()
+    {
+        while (QTcpSocket *client = server->nextPendingConnection()) {
+            client->setParent(this);
+            auto *upstream = new QTcpSocket(this);
+            Pipe(client, upstream);
+            Pipe(upstream, client);
+            connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+            connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
+            upstream->connectToHost(QHostAddress::LocalHost, quint16(Settings::DatabasePort()));
+        }
+    }
+
+    // Bytes from one side go to the other once that one is connected.
+    void Pipe(QTcpSocket *from, QTcpSocket *to)
+    {
+        const auto forward = [from, to] {
+            if (to->state() == QAbstractSocket::ConnectedState)
+                to->write(from->readAll());
+        };
+        connect(from, &QTcpSocket::readyRead, to, forward);
+        connect(to, &QTcpSocket::connected, from, forward);
+    }
+
+    QTcpServer *server = nullptr;
+};
+
+TcpRelay::TcpRelay() : worker(new RelayWorker)
+{
+    worker->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    thread.start();
+    Start();
+}
+
+TcpRelay::~TcpRelay()
+{
+    Stop();
+    thread.quit();
+    thread.wait();
+}
+
+void TcpRelay::Start()
+{
+    QMetaObject::invokeMethod(worker, [this] { port = worker->Listen(port); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::Stop()
+{
+    QMetaObject::invokeMethod(worker, [this] { worker->Drop(); }, Qt::BlockingQueuedConnection);
+}

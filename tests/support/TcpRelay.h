@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QThread>
+
+#include <memory>
+
+class RelayWorker;
+
+// A loopback relay to the test database server that stands for a server which can go away:
+// while it runs, connections to its port reach the server; Stop drops them and leaves nothing
+// listening on the port; Start listens there again. It runs on a thread of its own, so that it
+// goes on while the test's thread waits for the server.
+class TcpRelay
+{
+public:
+    TcpRelay();
+    ~TcpRelay();
+    TcpRelay(const TcpRelay &) = delete;
+    TcpRelay &operator=(const TcpRelay &) = delete;
+
+    int Port() const { return port; }
+    void Start();
+    void Stop();
+
+private:
+    QThread thread;
+    RelayWorker *worker;    // lives on the thread
+    int port = 0;
+};
