@@ -1,6 +1,7 @@
+#include "calculator/QZCalculatorUnit.h"
 #include "catalogue/QZCatalogueUnit.h"
 #include "foundation/QZStartupUnit.h"
-#include "records/QZReportsDomusterraUnit.h"
+#include "records/QZRecordsUnit.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Each subsystem's place in the program, before the start-up creates the windows.
     RegisterCatalogue();
-    QZReportsDomusterra::Register();
+    RegisterRecords();
+    RegisterCalculator();
     return QZStartup::Main();
 }

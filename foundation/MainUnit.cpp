@@ -90,6 +90,23 @@ QLineEdit *NewPhone(const QString &name)
     return edit;
 }
 
+// The engines of both report projects are set up alike.
+ReportEngine *NewReportEngine(const QString &name, QWidget *window)
+{
+    auto *engine = new ReportEngine(window);
+    engine->setObjectName(name);
+    engine->TitleSetup = "Output Options";
+    engine->TitleStatus = "Report Status";
+    engine->TitlePreview = "Report Preview";
+    engine->StatusFormatFile = "Generating page %p";
+    engine->StatusFormatPrinter = "Printing page %p";
+    engine->PrinterTitle = "Rave Report";
+    engine->PreviewZoom = 100;
+    engine->PrinterScaleX = 100;
+    engine->PrinterScaleY = 100;
+    return engine;
+}
+
 QPushButton *NewButton(const QString &name, const QString &caption, const QIcon &icon = QIcon())
 {
     auto *button = new QPushButton(icon, caption);
@@ -313,20 +330,14 @@ void TMainForm::BuildComponents()
     ADOQuery1 = std::make_unique<TADOQuery>(ADOConnection1);
     RvDataSetConnection1 = std::make_unique<ReportDataView>();
     RvDataSetConnection1->DataSet = ADOQuery1.get();
-    RvSystemDomusterra = new ReportEngine(this);
-    RvSystemDomusterra->setObjectName("RvSystemDomusterra");
-    RvSystemDomusterra->TitleSetup = "Output Options";
-    RvSystemDomusterra->TitleStatus = "Report Status";
-    RvSystemDomusterra->TitlePreview = "Report Preview";
-    RvSystemDomusterra->StatusFormatFile = "Generating page %p";
-    RvSystemDomusterra->StatusFormatPrinter = "Printing page %p";
-    RvSystemDomusterra->PrinterTitle = "Rave Report";
-    RvSystemDomusterra->PreviewZoom = 100;
-    RvSystemDomusterra->PrinterScaleX = 100;
-    RvSystemDomusterra->PrinterScaleY = 100;
+    RvSystemDomusterra = NewReportEngine("RvSystemDomusterra", this);
+    RvSystemTransactions = NewReportEngine("RvSystemTransactions", this);
     RvProjectDomusterra = std::make_unique<ReportProject>();
     RvProjectDomusterra->Engine = RvSystemDomusterra;
     RvProjectDomusterra->DataView = RvDataSetConnection1.get();
+    RvProjectTransactions = std::make_unique<ReportProject>();
+    RvProjectTransactions->Engine = RvSystemTransactions;
+    RvProjectTransactions->DataView = RvDataSetConnection1.get();
 }
 
 void TMainForm::BuildDomusterraTab()

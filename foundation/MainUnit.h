@@ -114,12 +114,15 @@ public:
     QZBrowseDialog *dcBrowseDialog1;
 
     // Report chain: the reports' own connection (opened for each report), the query of every
-    // report's data, the data view the reports read, the project and its engine.
+    // report's data, the data view the reports read, the projects and their engines (the
+    // calculators hand their tables to the transactions' project in memory).
     TADOConnection *ADOConnection1;
     std::unique_ptr<TADOQuery> ADOQuery1;
     std::unique_ptr<ReportDataView> RvDataSetConnection1;
     std::unique_ptr<ReportProject> RvProjectDomusterra;
     ReportEngine *RvSystemDomusterra;
+    std::unique_ptr<ReportProject> RvProjectTransactions;
+    ReportEngine *RvSystemTransactions;
 
     QTabWidget *PageControl1;
 

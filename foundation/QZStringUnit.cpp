@@ -97,13 +97,13 @@ bool QZString::IsInteger(const QString &text)
 
 bool QZString::IsFloat(const QString &text)
 {
-    const QString separator = QRegularExpression::escape(QLocale::system().decimalPoint());
+    const QString separator = QRegularExpression::escape(QLocale().decimalPoint());
     const QRegularExpression shape("^ *[+-]?([0-9]+(" + separator + "[0-9]*)?|" + separator
                                    + "[0-9]+)([eE][+-]?[0-9]+)? *$");
     if (!shape.match(text).hasMatch())
         return false;
     bool ok = false;
-    QLocale::c().toDouble(text.trimmed().replace(QLocale::system().decimalPoint(), "."), &ok);
+    QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."), &ok);
     return ok;
 }
 
@@ -156,4 +156,44 @@ QString QZString::GeneralFormat(double value, QLocale locale)
             end -= point.size();
     }
     return text.left(end) + text.mid(mark);
+}
+
+long double QZString::ToFloat(const QString &text)
+{
+    return QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."));
+}
+
+namespace
+{
+QString Fixed(long double value, int decimals, bool grouped)
+{
+    QLocale locale;
+    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(value), 'f', decimals);
+}
+}
+
+QString QZString::AmountText(long double value)
+{
+    return Fixed(value, 2, true);
+}
+
+QString QZString::GroupedCountText(long double value)
+{
+    return Fixed(value, 0, true);
+}
+
+QString QZString::PlainCountText(long double value)
+{
+    return Fixed(value, 0, false);
+}
+
+QString QZString::DecimalIntegerText(int value)
+{
+    return QString::number(value);
+}
+
+QString QZString::GeneralText(long double value)
+{
+    return FloatToText(static_cast<double>(value));
 }

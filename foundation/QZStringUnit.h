@@ -30,6 +30,21 @@ public:
     // delimiters stand between them. Throws EQZString (code 1) for an empty text or delimiter.
     static QStringList ExplodeA(const QString &text, const QString &delimiter, bool keepDelimiters);
 
+    // Numbers as the calculators read and print them, with the separators of the user's
+    // locale (QLocale's default, which follows the system's unless a test pins one).
+    // A text that passed IsFloat, as a number.
+    static long double ToFloat(const QString &text);
+    // Grouped, exactly 2 decimals: 1234.5 gives "1,234.50".
+    static QString AmountText(long double value);
+    // Grouped, no decimals: 1000 gives "1,000".
+    static QString GroupedCountText(long double value);
+    // No grouping, no decimals: 1000 gives "1000".
+    static QString PlainCountText(long double value);
+    // The integer in decimal, without grouping.
+    static QString DecimalIntegerText(int value);
+    // The general format below: 1000/3 gives "333.333333333333".
+    static QString GeneralText(long double value);
+
     // A number in the general format: rounded to 15 significant digits, trailing zeros dropped,
     // no thousands separator, fixed notation from 0.00001 up to 15 integer digits, else
     // mantissa and exponent ("1.5e-7", "1e+16").

@@ -6,13 +6,28 @@
 
 #include <QTextDocument>
 
-bool ReportProject::ExecuteReport(const QString &name)
+const ReportProjectFile &ReportProject::File()
 {
     if (!loaded || loaded->Path() != ProjectFile) {
         loaded.reset();
         loaded = ReportProjectFile::Load(ProjectFile);
     }
-    const ReportLayout &layout = loaded->Layout(name);
-    const std::unique_ptr<QTextDocument> document = ReportRenderer::Render(layout, DataView->Rows(layout.Fields()));
+    return *loaded;
+}
+
+bool ReportProject::Holds(const QString &name)
+{
+    return File().Holds(name);
+}
+
+bool ReportProject::ExecuteReport(const QString &name)
+{
+    return ExecuteReport(name, DataView->Rows(File().Layout(name).Fields()));
+}
+
+bool ReportProject::ExecuteReport(const QString &name, const ReportRows &rows)
+{
+    const ReportLayout &layout = File().Layout(name);
+    const std::unique_ptr<QTextDocument> document = ReportRenderer::Render(layout, rows);
     return Engine->Execute(*document, layout.title);
 }

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace
 {
 // The reason a file is refused, for the message that names the file.
@@ -92,6 +94,11 @@ ReportProjectFile ReportProjectFile::Load(const QString &path)
         throw Exception("The project file \"" + path + "\" is not valid: " + refused.reason + ".");
     }
     return project;
+}
+
+bool ReportProjectFile::Holds(const QString &name) const
+{
+    return std::any_of(layouts.cbegin(), layouts.cend(), [&](const ReportLayout &layout) { return layout.name == name; });
 }
 
 const ReportLayout &ReportProjectFile::Layout(const QString &name) const

@@ -15,6 +15,7 @@ public:
     static ReportProjectFile Load(const QString &path);
 
     QString Path() const { return path; }
+    bool Holds(const QString &name) const;
     // Throws Exception when the file holds no report of that name.
     const ReportLayout &Layout(const QString &name) const;
 

@@ -180,6 +180,59 @@ private Q_SLOTS:
         QCOMPARE(QZString::IsDecimal(text), expected);
     }
 
+    // The calculators' number texts under a pinned English locale and under a comma locale.
+    void numberTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("amount") << "en_US" << "amount" << 1234.5 << "1,234.50";
+        QTest::newRow("negative amount") << "en_US" << "amount" << -1234567.125 << "-1,234,567.13";
+        QTest::newRow("small amount") << "en_US" << "amount" << 0.004 << "0.00";
+        QTest::newRow("amount, comma locale") << "de_DE" << "amount" << 1234.5 << "1.234,50";
+        QTest::newRow("grouped count") << "en_US" << "grouped" << 1000.0 << "1,000";
+        QTest::newRow("plain count") << "en_US" << "plain" << 1000.0 << "1000";
+        QTest::newRow("decimal integer") << "en_US" << "integer" << -100000.0 << "-100000";
+        QTest::newRow("general, whole") << "en_US" << "general" << 300.0 << "300";
+        QTest::newRow("general, 15 digits") << "en_US" << "general" << 1000.0 / 3 << "333.333333333333";
+        QTest::newRow("general, no grouping") << "en_US" << "general" << 1234567.5 << "1234567.5";
+        QTest::newRow("general, comma locale") << "de_DE" << "general" << 0.25 << "0,25";
+    }
+    void numberTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(locale));
+        QString text;
+        if (format == "amount")
+            text = QZString::AmountText(value);
+        else if (format == "grouped")
+            text = QZString::GroupedCountText(value);
+        else if (format == "plain")
+            text = QZString::PlainCountText(value);
+        else if (format == "integer")
+            text = QZString::DecimalIntegerText(int(value));
+        else
+            text = QZString::GeneralText(value);
+        QLocale::setDefault(saved);
+        QCOMPARE(text, expected);
+    }
+
+    void toFloatReadsTheLocaleSeparator()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const bool comma = QZString::IsFloat(" 12,5 ") && !QZString::IsFloat("12.5");
+        const long double value = QZString::ToFloat(" -12,5 ");
+        QLocale::setDefault(saved);
+        QVERIFY(comma);
+        QCOMPARE(double(value), -12.5);
+    }
+
     void strCount_data()
     {
         QTest::addColumn<QString>("text");

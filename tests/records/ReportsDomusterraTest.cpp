@@ -1,9 +1,13 @@
+#include "foundation/MainUnit.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZReportChainUnit.h"
 #include "platform/ado/AdoQuery.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "records/QZReportsDomusterraUnit.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -11,6 +15,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QtTest>
 
 #include <functional>
 
@@ -21,7 +26,6 @@ class ReportsDomusterraTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,11 +55,6 @@ private:
     int runs = 0;
     QString path;   // of the last PDF file
 };
-
-void ReportsDomusterraTest::initTestCase()
-{
-    QZReportsDomusterra::Register();
-}
 
 void ReportsDomusterraTest::init()
 {

@@ -9,6 +9,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/ServerHostUnit.h"
+#include "records/QZRecordsUnit.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 ProgramWorld::ProgramWorld()
 {
     RegisterCatalogue();
+    RegisterRecords();
     environment.SetSetting("database/name", database.Name());
     if (!dbg)
         dbg = new QZDebug;
@@ -28,11 +30,18 @@ ProgramWorld::ProgramWorld()
     MainForm = new TMainForm;
     LoginForm = new TLoginForm;
     ServerHostForm = new TServerHostForm;
+    // The subsystems' windows; the foundation's own are made above.
+    for (const QZSubsystems::Form &form : QZSubsystems::Forms()) {
+        form.create();
+        formDestroyers.prepend(form.destroy);
+    }
     QZSubsystems::WireMainForm();
 }
 
 ProgramWorld::~ProgramWorld()
 {
+    for (const auto &destroy : std::as_const(formDestroyers))
+        destroy();
     delete ServerHostForm;
     delete LoginForm;
     delete MainForm;

@@ -4,11 +4,14 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // The main program as its start-up leaves it, on a scratch database built by the setup tool's
 // own code: the subsystems registered, the singletons connected to the database, the main
-// window wired and the login and server-address dialogs.
+// window wired, the login and server-address dialogs and the subsystems' windows.
 class ProgramWorld
 {
 public:
@@ -27,4 +30,8 @@ public:
 
     TestEnvironment environment;
     SchemaFixture database;
+
+private:
+    // The subsystems' windows, latest first.
+    QList<std::function<void()>> formDestroyers;
 };

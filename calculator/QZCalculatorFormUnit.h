@@ -1,0 +1,109 @@
+#pragma once
+
+#include "calculator/finance/Factors.h"
+#include "platform/report/ReportRows.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What a calculator window declares: its inputs top to bottom, its result (a label or a
+// printed table), which parts it resets when it is created, shown and closed, and its help.
+struct QZCalculatorShape
+{
+    enum class Kind { Amount, Rate, Integer, PaymentTime };
+    struct Field
+    {
+        Kind kind;
+        QString caption;    // "Cost:"
+        QString name;       // as the input messages name it: "Cost"
+        QString hint;       // the unit hint to the right, if any
+    };
+    enum Part { Edits = 1, Combos = 2, Result = 4 };
+
+    QString className;      // the scope of its log lines
+    QString objectName;
+    QString caption;
+    QSize size;
+    QList<Field> fields;
+    // Label windows: the label's name and its text until a result is shown.
+    QString resultName;
+    QString resultText;
+    // Table windows: the report, its column aliases and the edit (1-based) that counts the rows.
+    QString report;
+    QStringList aliases;
+    int countEdit = 0;
+    int onCreate = 0, onShow = 0, onClose = 0;
+    QString help;
+    QString helpTip;
+};
+
+// The frame of every calculator window: the controls of its shape, the input check, the
+// resets, the rate-unit and payment-time rules, the help button and the failure rule. A
+// window computes in Compute(); an invalid argument of a financial function resets the
+// result label and says "One of your arguments is wrong.".
+class TCalculatorForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // True when every input passes; else shows the first failing input's message.
+    bool CheckForm();
+    void Test();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void BitBtn3Click();
+
+    // Every way of closing (the button, Escape, the close box) ends here.
+    void done(int result) override;
+
+    QList<QLineEdit *> Edits;   // Edit1, Edit2 ... in order
+    QComboBox *ComboBox1 = nullptr;     // the rate unit
+    QComboBox *ComboBox2 = nullptr;     // the payment time
+    QLabel *ResultLabel = nullptr;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+
+protected:
+    TCalculatorForm(QZCalculatorShape shape, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+    virtual void Compute() = 0;
+
+    // The trimmed text of Edit<number> as an amount or as an integer.
+    long double Amount(int edit) const;
+    int Integer(int edit) const;
+    // The typed percentage as a fraction per period: "% Yearly" makes it monthly.
+    long double RatePerPeriod(long double typed) const;
+    Finance::PaymentTime PaymentTime() const;
+    void ShowResult(const QString &text);
+
+    const QZCalculatorShape shape;
+
+private:
+    void Reset(int parts);
+};
+
+// A calculator that prints one row of texts per period through its report of
+// "ReportsTransactions.rav".
+class TCalculatorTableForm : public TCalculatorForm
+{
+    Q_OBJECT
+
+public:
+    // The rows the current inputs give, built whole before anything prints; none when the
+    // count is below 1. Raises the financial functions' invalid-argument error.
+    ReportRows Table() const;
+
+protected:
+    using TCalculatorForm::TCalculatorForm;
+    void Compute() override;
+    virtual QVariantList Row(int period) const = 0;
+};

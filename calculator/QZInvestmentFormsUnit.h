@@ -1,0 +1,43 @@
+#pragma once
+
+#include "calculator/QZCalculatorFormUnit.h"
+
+// A loan or a savings plan at a fixed rate with a fixed payment per period: its balance after
+// each period, the periods it takes to reach a value, and the payment for each term.
+
+class TTheFutureValueOfAnInvestmentForm : public TCalculatorTableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TTheFutureValueOfAnInvestmentForm(QWidget *parent = nullptr);
+
+protected:
+    QVariantList Row(int period) const override;
+};
+
+class TTheNumberOfPeriodsOfAnInvestmentForm : public TCalculatorForm
+{
+    Q_OBJECT
+
+public:
+    explicit TTheNumberOfPeriodsOfAnInvestmentForm(QWidget *parent = nullptr);
+
+protected:
+    void Compute() override;
+};
+
+class TMakingAnInvestmentOrPayingALoanForm : public TCalculatorTableForm
+{
+    Q_OBJECT
+
+public:
+    explicit TMakingAnInvestmentOrPayingALoanForm(QWidget *parent = nullptr);
+
+protected:
+    QVariantList Row(int period) const override;
+};
+
+extern TTheFutureValueOfAnInvestmentForm *TheFutureValueOfAnInvestmentForm;
+extern TTheNumberOfPeriodsOfAnInvestmentForm *TheNumberOfPeriodsOfAnInvestmentForm;
+extern TMakingAnInvestmentOrPayingALoanForm *MakingAnInvestmentOrPayingALoanForm;
