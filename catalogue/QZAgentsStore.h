@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
 #include <QtGlobal>
 
 #include <optional>
@@ -20,25 +21,42 @@ struct QZAgentRow
 Q_DECLARE_TYPEINFO(QZAgentRow, Q_RELOCATABLE_TYPE);
 
 
-// An agent as the Agents tab shows him.
+// An agent as the Agents tab shows him: his place and rank, and the columns of his person
+// (username, firstname, ... details; borndate a QDate, sex 0 or 1) by name.
 struct QZAgentRecord
 {
     int parentId = 0;
     QString path;
     int rank = 0;
-    QString username, firstname, middlename, lastname, cnp, seria, seriaNumber, socialSecurityNumber;
-    QDate borndate;
-    int sex = 1;
-    QString address, homephone, officephone, mobilephone, email, details;
+    QVariantHash person;
 };
 
 // The statements of table users. Failures raise.
 class QZAgentsStore
 {
 public:
+    // The columns of an agent's person that the Agents tab writes, each bound as p_<column>.
+    static const QStringList personColumns;
+
     // Every agent (or only the active ones) by user name.
     static QList<QZAgentRow> All(bool activeOnly);
     static std::optional<QZAgentRow> Row(int id);
     static std::optional<QZAgentRecord> Record(int id);
+    static bool IsActive(int id);
+    // Another row than exceptId (0: none) holds the name, active or not, in the database's own
+    // comparison of texts.
+    static bool NameExists(const QString &name, int exceptId);
+
+    // A new active agent without a path yet; the new id.
+    static int Add(int parentId, int rank, const QString &password, const QVariantHash &person);
+    static void SetPath(int id, const QString &path);
+    static void Delete(int id);
+    static void Update(int id, int rank, const QVariantHash &person);
+    static void SetPassword(int id, const QString &password);
     static void Deactivate(int id);
+    // The Administrators below the agent, inactive ones too, and their demotion to User.
+    static QList<int> AdministratorsBelow(int id);
+    static void DemoteAdministratorsBelow(int id);
+    // Every transaction of the agent, open or finalized, takes his user name.
+    static void RenameInTransactions(int id, const QString &username);
 };

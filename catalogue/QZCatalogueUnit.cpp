@@ -10,6 +10,7 @@
 #include "foundation/QZTreeViewUnit.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
 
 void RegisterCatalogue()
@@ -47,5 +48,21 @@ void RegisterCatalogue()
         QObject::connect(MainForm->PMImage1PreviewinNewWindow, &QAction::triggered, MainForm, [] {
             QZGuard::RunVoid("TMainForm::PMImage1PreviewinNewWindowClick", [] { TPreviewImageForm::ShowNew(); });
         });
+        const auto onClick = [](QPushButton *button, void (QZMainFormDomusterra::*operation)()) {
+            QObject::connect(button, &QPushButton::clicked, MainForm, [operation] { (mainFormDomusterra->*operation)(); });
+        };
+        onClick(MainForm->BitBtn7, &QZMainFormDomusterra::UpdatePassword);
+        onClick(MainForm->BitBtn8, &QZMainFormDomusterra::DeactivateAgent);
+        onClick(MainForm->BitBtn9, &QZMainFormDomusterra::AddAgent);
+        onClick(MainForm->BitBtn10, &QZMainFormDomusterra::UpdateAgent);
+        onClick(MainForm->BitBtn12, &QZMainFormDomusterra::AddCategory);
+        onClick(MainForm->BitBtn13, &QZMainFormDomusterra::UpdateCategory);
+        QObject::connect(MainForm->BitBtn11, &QPushButton::clicked, MainForm, [] {
+            mainFormDomusterra->DeactivateCategory();
+            QZTransactionsLink::Current().InitTransactions();
+        });
+        // Enter in the name adds also where the button is disabled: a User meets the refusal.
+        QObject::connect(MainForm->Edit14, &QLineEdit::returnPressed, MainForm,
+                         [] { mainFormDomusterra->AddCategory(); });
     });
 }

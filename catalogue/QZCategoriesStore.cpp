@@ -24,3 +24,35 @@ void QZCategoriesStore::Deactivate(int id)
 {
     QZSql::Execute("UPDATE categories SET active=0 WHERE id=:p_id", {{"p_id", id}});
 }
+
+bool QZCategoriesStore::NameExists(const QString &name, int exceptId)
+{
+    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM categories WHERE name=:p_catname AND id<>:p_id",
+                                            {{"p_catname", name}, {"p_id", exceptId}},
+                                            [](const QZRow &row) { return row.Int("num"); });
+    return count.value_or(0) > 0;
+}
+
+int QZCategoriesStore::Add(int parentId, const QString &name, const QString &details)
+{
+    return int(QZSql::Execute("INSERT INTO categories(parent_id, name, details, active, path) "
+                              "VALUES (:p_parent_id, :p_categoryname, :p_details, 1, '')",
+                              {{"p_parent_id", parentId}, {"p_categoryname", name}, {"p_details", details}})
+                   .insertId);
+}
+
+void QZCategoriesStore::SetPath(int id, const QString &path)
+{
+    QZSql::Execute("UPDATE categories SET path=:p_path WHERE id=:p_id", {{"p_path", path}, {"p_id", id}});
+}
+
+void QZCategoriesStore::Delete(int id)
+{
+    QZSql::Execute("DELETE FROM categories WHERE id=:p_id", {{"p_id", id}});
+}
+
+void QZCategoriesStore::Update(int id, const QString &name, const QString &details)
+{
+    QZSql::Execute("UPDATE categories SET name=:p_categoryname, details=:p_details WHERE id=:p_id",
+                   {{"p_categoryname", name}, {"p_details", details}, {"p_id", id}});
+}

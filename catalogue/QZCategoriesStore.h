@@ -25,5 +25,12 @@ public:
     // Every category (or only the active ones) by name.
     static QList<QZCategoryRow> All(bool activeOnly);
     static std::optional<QZCategoryRow> Row(int id);
+    // Another row than exceptId (0: none) holds the name, active or not.
+    static bool NameExists(const QString &name, int exceptId);
+    // A new active category without a path yet; the new id.
+    static int Add(int parentId, const QString &name, const QString &details);
+    static void SetPath(int id, const QString &path);
+    static void Delete(int id);
+    static void Update(int id, const QString &name, const QString &details);
     static void Deactivate(int id);
 };

@@ -48,6 +48,22 @@ bool QZChecks::IsOwnAgent(int agentId, const QString &name)
     return own;
 }
 
+int QZChecks::GrantedRank(int parentId, bool administrator)
+{
+    const auto parent = QZAgentsStore::Row(parentId);
+    return administrator && IsAdministrator() && parent && parent->rank == 0 ? 0 : 1;
+}
+
+int QZChecks::UpdatedRank(int agentId, bool administrator)
+{
+    const auto agent = QZAgentsStore::Row(agentId);
+    if (!agent)
+        return 1;
+    if (agentId == mainConfig->rootUserId || agentId == mainConfig->currentUserId)
+        return agent->rank;
+    return GrantedRank(agent->parentId, administrator);
+}
+
 bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
 {
     try {

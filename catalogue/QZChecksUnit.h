@@ -21,6 +21,13 @@ public:
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
     static bool IsOwnAgent(int agentId, const QString &name);
+    // The rank an agent below parentId may be given: Administrator (0) only when asked for and
+    // both the logged-in user and the parent are Administrators as stored now; else User (1).
+    // Failures raise.
+    static int GrantedRank(int parentId, bool administrator);
+    // The rank an update writes for the agent: the seeded Administrator and the user himself keep
+    // the rank they have; another agent gets GrantedRank below his parent as stored now.
+    static int UpdatedRank(int agentId, bool administrator);
     // Runs a write; when it fails, the failure is logged under scope and the user is told
     // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.".
     static bool Write(const QString &scope, const std::function<void()> &write);

@@ -14,8 +14,6 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,63 +197,6 @@ QTreeWidgetItem *QZMainFormDomusterra::GetNodeById(int id, const QString &tableN
 {
     return QZGuard::Run<QTreeWidgetItem *>(scope + "GetNodeById", nullptr,
                                            [id, &tableName] { return MainForm->TreeView1->GetNodeById(id, tableName); });
-}
-
-void QZMainFormDomusterra::SetAgentForm(int id)
-{
-    AgentId = id;
-    QZGuard::RunVoid(scope + "SetAgentForm", [id] {
-        // The seeded Administrator and the user himself keep their rank; another agent's rank
-        // is the business of an Administrator right above him.
-        if (id == mainConfig->rootUserId || id == mainConfig->currentUserId) {
-            MainForm->CheckBox1->setEnabled(false);
-        } else if (QTreeWidgetItem *node = MainForm->TreeView1->Selected(); node && node->parent()) {
-            MainForm->CheckBox1->setEnabled(QZTreeView::Info(node->parent()).rank == 0);
-        }
-    });
-    QZGuard::RunVoid(scope + "SetAgentForm", [this, id] {
-        const auto agent = QZAgentsStore::Record(id);
-        if (!agent) {
-            EmptyAgentForm();
-            return;
-        }
-        TMainForm *form = MainForm;
-        form->CheckBox1->setChecked(agent->rank == 0);
-        form->Edit2->setText(agent->username);
-        form->Edit3->clear();
-        form->Edit4->clear();
-        form->Edit5->setText(agent->firstname);
-        form->Edit6->setText(agent->middlename);
-        form->Edit7->setText(agent->lastname);
-        form->Edit10->setText(agent->cnp);
-        form->Edit11->setText(agent->seria);
-        form->Edit12->setText(agent->seriaNumber);
-        form->Edit13->setText(agent->socialSecurityNumber);
-        form->DateTimePicker1->setDate(agent->borndate);
-        form->ComboBox1->setCurrentIndex(agent->sex != 0 ? 0 : 1);
-        form->Edit8->setText(agent->address);
-        form->MaskEdit1->setText(agent->homephone);
-        form->MaskEdit2->setText(agent->officephone);
-        form->MaskEdit3->setText(agent->mobilephone);
-        form->Edit9->setText(agent->email);
-        form->Memo1->setPlainText(agent->details);
-    });
-}
-
-void QZMainFormDomusterra::EmptyAgentForm()
-{
-    AgentId = 0;
-    QZGuard::RunVoid(scope + "EmptyAgentForm", [] {
-        TMainForm *form = MainForm;
-        form->CheckBox1->setChecked(false);
-        for (QLineEdit *edit : {form->Edit2, form->Edit3, form->Edit4, form->Edit5, form->Edit6, form->Edit7, form->Edit8,
-                                form->Edit9, form->Edit10, form->Edit11, form->Edit12, form->Edit13, form->MaskEdit1,
-                                form->MaskEdit2, form->MaskEdit3})
-            edit->clear();
-        form->Memo1->clear();
-        form->DateTimePicker1->setDate(QDate::currentDate());
-        form->ComboBox1->setCurrentIndex(0);
-    });
 }
 
 void QZMainFormDomusterra::SetCategoriesForm(int id)

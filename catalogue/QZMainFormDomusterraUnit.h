@@ -29,12 +29,41 @@ public:
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetNodeById(int id, const QString &tableName);
 
+    // The Agents page: one agent of the user's subtree, AgentId.
     void SetAgentForm(int id);
     void EmptyAgentForm();
+    // The two password fields hold the same trimmed text, letter case included; else the
+    // password message, Edit3's text selected.
+    bool CheckPassword();
+    // Another agent than the shown one (when excludeShown) has the name; true on failure.
+    bool IfUserNameExists(const QString &name, bool excludeShown);
+    bool IsUserActive(int id);
+    // A new agent below the selected agent (the user when another node is selected, AgentId when
+    // none is, the user when none is shown).
+    void AddAgent();
+    // The new agent's node, selected, under his parent's node ("Sub Agents" for the user).
+    void AddAgentNode(int id, int parentId, const QString &name, int rank, const QString &path);
+    void UpdateAgent();
+    void UpdateAgentNode(int id, int rank, const QString &name);
+    // A User's Administrators below him become Users, rows and nodes; false when the write failed.
+    bool UpdateAgentChildren(int id, int rank);
+    // The password of the agent selected in the tree, the user himself allowed.
+    void UpdatePassword();
+    void DeactivateAgent();
 
+    // The Categories page: one category, CategoryId, the parent of a new one.
     void SetCategoriesForm(int id);
     void EmptyCategoriesForm();
     void DisableCategoryTab();
+    // Another category than the shown one (when excludeShown) has the name; false on failure,
+    // when the unique key refuses a taken name.
+    bool IfCategoryNameExists(const QString &name, bool excludeShown);
+    void AddCategory();
+    // The new category's node, selected, under its parent's node ("Categories and Products" for 0).
+    void AddCategoryNode(int id, int parentId, const QString &name, const QString &path);
+    void UpdateCategory();
+    void UpdateCategoryNode(int id, const QString &name);
+    void DeactivateCategory();
 
     void SetProductsForm(int id);
     void EmptyProductsForm();

@@ -28,9 +28,17 @@ QZNodeFiller::QZNodeFiller(const QZImageList &images)
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
 {
-    QZNodeInfo info = RowInfo("users", row.id, row.parentId, row.path);
-    info.rank = row.rank;
-    return QZTreeView::NewNode(row.username, info, pictures.value(row.rank == 0 ? Administrator : User));
+    QTreeWidgetItem *node = QZTreeView::NewNode(row.username, RowInfo("users", row.id, row.parentId, row.path), {});
+    SetAgentRank(node, row.rank);
+    return node;
+}
+
+void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
+{
+    QZNodeInfo info = QZTreeView::Info(node);
+    info.rank = rank;
+    QZTreeView::SetInfo(node, info);
+    node->setIcon(0, pictures.value(rank == 0 ? Administrator : User));
 }
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const

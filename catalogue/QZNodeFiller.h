@@ -30,6 +30,8 @@ public:
     QTreeWidgetItem *ProductNode(const QZProductRow &row) const;
     // A product node's type in its payload and its picture.
     void SetProductType(QTreeWidgetItem *node, int type) const;
+    // An agent's node takes a new rank: its payload and its picture.
+    void SetAgentRank(QTreeWidgetItem *node, int rank) const;
     // A group node: no row of its own, the payload as given.
     QTreeWidgetItem *GroupNode(const QString &text, const QZNodeInfo &info) const;
 

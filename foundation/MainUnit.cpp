@@ -1037,14 +1037,14 @@ void TMainForm::WireWindow()
         phone->installEventFilter(this);
     }
 
-    // Enter runs the page's main button; the key still reaches the field.
+    // Enter runs the page's main button; the key still reaches the field. Enter in the category
+    // name is the catalogue's own: it runs also where its button is disabled.
     RouteKey(Edit3, Qt::Key_Return, BitBtn7);
     RouteKey(Edit4, Qt::Key_Return, BitBtn7);
     for (QWidget *field : std::initializer_list<QWidget *>{Edit2, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11,
                                                            Edit12, Edit13, MaskEdit1, MaskEdit2, MaskEdit3,
                                                            DateTimePicker1, ComboBox1, CheckBox1})
         RouteKey(field, Qt::Key_Return, BitBtn9);
-    RouteKey(Edit14, Qt::Key_Return, BitBtn12);
     RouteKey(Edit15, Qt::Key_Return, BitBtn15);
     RouteKey(ComboBox2, Qt::Key_Return, BitBtn27);
     RouteKey(ListView5, Qt::Key_Delete, BitBtn26);

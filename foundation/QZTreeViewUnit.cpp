@@ -53,11 +53,11 @@ QList<QTreeWidgetItem *> QZTreeView::Nodes() const
     return nodes;
 }
 
-QTreeWidgetItem *QZTreeView::GetNodeById(int id, const QString &tableName) const
+QTreeWidgetItem *QZTreeView::GetNodeById(int id, const QString &tableName, bool itemsOnly) const
 {
     for (QTreeWidgetItemIterator it(const_cast<QZTreeView *>(this)); *it; ++it) {
         const QZNodeInfo info = Info(*it);
-        if (info.id == id && info.IsTable(tableName))
+        if (info.id == id && info.IsTable(tableName) && (!itemsOnly || info.isItem == 1))
             return *it;
     }
     return nullptr;

@@ -25,8 +25,8 @@ public:
     // expanded), collapsed ones included.
     QList<QTreeWidgetItem *> Nodes() const;
     // The first node in index order whose payload id is id and whose table name begins with
-    // tableName, group nodes included; nullptr when there is none.
-    QTreeWidgetItem *GetNodeById(int id, const QString &tableName) const;
+    // tableName, group nodes included unless itemsOnly; nullptr when there is none.
+    QTreeWidgetItem *GetNodeById(int id, const QString &tableName, bool itemsOnly = false) const;
     // True exactly when node is a proper ancestor of other; false for an absent one.
     static bool IsChildNode(const QTreeWidgetItem *node, const QTreeWidgetItem *other);
 

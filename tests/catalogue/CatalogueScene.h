@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/MainUnit.h"
+#include "foundation/QZImageListUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
 #include "tests/support/TreeReading.h"
 
+#include <QImage>
 #include <QStringList>
 
 // The catalogue the tree tests share, seeded afresh beside the seeded Administrator (id 1):
@@ -53,6 +55,14 @@ struct CatalogueScene
     static QTreeWidgetItem *Node(const QString &text) { return TreeReading::Node(MainForm->TreeView1, text); }
 
     static QStringList Outline(const QZTreeView *tree) { return TreeReading::Outline(tree); }
+
+    // A node's picture, and the tree's picture of that number, to compare.
+    static QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal)
+    {
+        return TreeReading::Picture(node, mode);
+    }
+
+    static QImage TreeImage(int index) { return TreeReading::TreeImage(index); }
 
     int ana, zed, bob, ghost, kid, other;
     int houses, flats, attic, closed, hidden, land;

@@ -29,9 +29,6 @@ QZTreeView *Tree()
     return MainForm->TreeView1;
 }
 
-using TreeReading::Picture;
-using TreeReading::TreeImage;
-
 int Active(const ProgramWorld &world, const QString &table, int id)
 {
     return world.database.Scalar(QString("SELECT active FROM %1 WHERE id=%2").arg(table).arg(id)).toInt();
@@ -177,15 +174,15 @@ private Q_SLOTS:
         QCOMPARE(info.productType, type);
         QCOMPARE(info.agentId, table == "products" ? scene->ana : 0);
         QCOMPARE(info.isPublic, table == "products" ? 1 : 0);
-        QCOMPARE(Picture(node), TreeImage(picture));
-        QCOMPARE(Picture(node, QIcon::Selected), TreeImage(selectedPicture));
+        QCOMPARE(CatalogueScene::Picture(node), CatalogueScene::TreeImage(picture));
+        QCOMPARE(CatalogueScene::Picture(node, QIcon::Selected), CatalogueScene::TreeImage(selectedPicture));
     }
 
     void anAdministratorShowsHisOwnPicture()
     {
         LogInAs(1);
-        QCOMPARE(Picture(CatalogueScene::Node("Administrator")), TreeImage(1));
-        QCOMPARE(Picture(CatalogueScene::Node("Ana")), TreeImage(2));
+        QCOMPARE(CatalogueScene::Picture(CatalogueScene::Node("Administrator")), CatalogueScene::TreeImage(1));
+        QCOMPARE(CatalogueScene::Picture(CatalogueScene::Node("Ana")), CatalogueScene::TreeImage(2));
         QCOMPARE(CatalogueScene::Outline(Tree()).mid(0, 8),
                  (QStringList{"Administrator", "  Sub Agents", "    Ana", "      Bob", "      Zed", "    Other",
                               "  Categories and Products", "    Houses"}));

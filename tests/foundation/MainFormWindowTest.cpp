@@ -396,7 +396,6 @@ void MainFormWindowTest::enterRunsThePageButton_data()
                               "Edit13", "MaskEdit1", "MaskEdit2", "MaskEdit3", "DateTimePicker1", "ComboBox1",
                               "CheckBox1"})
         QTest::newRow(field) << field << int(Qt::Key_Return) << "BitBtn9";
-    QTest::newRow("Edit14") << "Edit14" << int(Qt::Key_Return) << "BitBtn12";
     QTest::newRow("Edit15") << "Edit15" << int(Qt::Key_Return) << "BitBtn15";
     QTest::newRow("ComboBox2") << "ComboBox2" << int(Qt::Key_Return) << "BitBtn27";
     QTest::newRow("Delete in ListView5") << "ListView5" << int(Qt::Key_Delete) << "BitBtn26";

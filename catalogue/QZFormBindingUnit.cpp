@@ -1,0 +1,84 @@
+#include "catalogue/QZFormBindingUnit.h"
+
+#include "foundation/QZStringUnit.h"
+#include "platform/errors/Exception.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace
+{
+// The server's date text.
+const QString sqlDateFormat = "yyyy-MM-dd";
+
+template <typename Control>
+Control *Find(const QWidget *form, const QZBinding &binding)
+{
+    auto *control = form->findChild<Control *>(QString::fromLatin1(binding.control));
+    if (!control)
+        throw Exception(QString("The form has no control \"%1\" of the kind its binding names.").arg(binding.control));
+    return control;
+}
+
+// Edits and memos alike.
+QString TextOf(const QWidget *form, const QZBinding &binding)
+{
+    if (auto *memo = form->findChild<QPlainTextEdit *>(QString::fromLatin1(binding.control)))
+        return memo->toPlainText();
+    return Find<QLineEdit>(form, binding)->text();
+}
+
+void SetText(QWidget *form, const QZBinding &binding, const QString &text)
+{
+    if (auto *memo = form->findChild<QPlainTextEdit *>(QString::fromLatin1(binding.control)))
+        memo->setPlainText(text);
+    else
+        Find<QLineEdit>(form, binding)->setText(text);
+}
+}
+
+QZFormBinding::QZFormBinding(QList<QZBinding> bindings_) : bindings(std::move(bindings_))
+{
+}
+
+void QZFormBinding::Fill(QWidget *form, const QVariantHash &values) const
+{
+    for (const QZBinding &binding : bindings) {
+        const QVariant value = values.value(QString::fromLatin1(binding.column));
+        switch (binding.kind) {
+        case QZBindingKind::Date:
+            Find<QDateEdit>(form, binding)->setDate(value.toDate());
+            break;
+        case QZBindingKind::Combo:
+            Find<QComboBox>(form, binding)->setCurrentText(value.toString());
+            break;
+        default:
+            SetText(form, binding, value.toString());
+        }
+    }
+}
+
+QVariantHash QZFormBinding::Collect(const QWidget *form) const
+{
+    QVariantHash values;
+    for (const QZBinding &binding : bindings) {
+        QVariant value;
+        switch (binding.kind) {
+        case QZBindingKind::Date:
+            value = Find<QDateEdit>(form, binding)->date().toString(sqlDateFormat);
+            break;
+        case QZBindingKind::Combo:
+            value = QZString::Trim(Find<QComboBox>(form, binding)->currentText());
+            break;
+        case QZBindingKind::Phone:
+            value = Find<QLineEdit>(form, binding)->text().replace(' ', '0');
+            break;
+        default:
+            value = QZString::Trim(TextOf(form, binding));
+        }
+        values.insert(QString::fromLatin1(binding.column), value);
+    }
+    return values;
+}

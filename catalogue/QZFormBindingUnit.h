@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantHash>
+
+class QWidget;
+
+// How a control shows a column and what it gives back for writing.
+enum class QZBindingKind
+{
+    Text,    // an edit or a memo: the trimmed text
+    Phone,   // a phone edit: the whole text, every blank turned into "0"
+    Number,  // an edit that shows a number: the trimmed text, converted by its caller
+    Date,    // a date picker: a QDate in, the SQL date text "yyyy-MM-dd" out
+    Combo,   // a pick list: the trimmed text of the entry picked
+};
+
+struct QZBinding
+{
+    const char *control;   // the control's objectName
+    const char *column;
+    QZBindingKind kind;
+};
+
+// A form's controls bound to the columns of its row, values by column name. One table serves
+// filling the form and collecting what it holds.
+class QZFormBinding
+{
+public:
+    explicit QZFormBinding(QList<QZBinding> bindings);
+
+    // Every bound control of form shows its column's value; a missing value shows as empty.
+    void Fill(QWidget *form, const QVariantHash &values) const;
+    // The value of every bound column, as it is written to the database.
+    QVariantHash Collect(const QWidget *form) const;
+
+private:
+    QList<QZBinding> bindings;
+};

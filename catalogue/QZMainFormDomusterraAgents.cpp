@@ -1,0 +1,296 @@
+// The Agents page of the main window's first tab.
+#include "catalogue/QZAgentsStore.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZFormBindingUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPathsUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+
+namespace
+{
+const QString scope = "QZMainFormDomusterra::";
+
+// The agent's person on the page; the password fields and the rank box are not part of it.
+const QZFormBinding &AgentForm()
+{
+    using Kind = QZBindingKind;
+    static const QZFormBinding binding({{"Edit2", "username", Kind::Text},
+                                        {"Edit5", "firstname", Kind::Text},
+                                        {"Edit6", "middlename", Kind::Text},
+                                        {"Edit7", "lastname", Kind::Text},
+                                        {"DateTimePicker1", "borndate", Kind::Date},
+                                        {"ComboBox1", "sex", Kind::Combo},
+                                        {"Edit8", "address", Kind::Text},
+                                        {"Edit9", "email", Kind::Text},
+                                        {"MaskEdit1", "homephone", Kind::Phone},
+                                        {"MaskEdit2", "officephone", Kind::Phone},
+                                        {"MaskEdit3", "mobilephone", Kind::Phone},
+                                        {"Edit10", "cnp", Kind::Text},
+                                        {"Edit11", "seria", Kind::Text},
+                                        {"Edit12", "seria_number", Kind::Text},
+                                        {"Edit13", "social_security_number", Kind::Text},
+                                        {"Memo1", "details", Kind::Text}});
+    return binding;
+}
+
+// The person as the page holds it, ready to be written: sex 0 for "Female", else 1.
+QVariantHash ShownPerson()
+{
+    QVariantHash person = AgentForm().Collect(MainForm);
+    person["sex"] = person.value("sex").toString().startsWith("Female") ? 0 : 1;
+    return person;
+}
+
+QString Password()
+{
+    return QZString::Trim(MainForm->Edit3->text());
+}
+
+QString NameInUse(const QString &name)
+{
+    return "This user name \"" + name + "\" is already in use.\n\nPlease choose other \"User Name\".";
+}
+
+QZNodeFiller MainTreeFiller()
+{
+    return QZNodeFiller(*MainForm->MainTreeImageList);
+}
+
+// The agent's caption in the main tree; empty when he has no node.
+QString NodeText(int id)
+{
+    const QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(id, "users", true);
+    return node ? node->text(0) : QString();
+}
+}
+
+void QZMainFormDomusterra::SetAgentForm(int id)
+{
+    AgentId = id;
+    QZGuard::RunVoid(scope + "SetAgentForm", [id] {
+        // The seeded Administrator and the user himself keep their rank; another agent's rank
+        // is the business of an Administrator right above him.
+        if (id == mainConfig->rootUserId || id == mainConfig->currentUserId) {
+            MainForm->CheckBox1->setEnabled(false);
+        } else if (QTreeWidgetItem *node = MainForm->TreeView1->Selected(); node && node->parent()) {
+            MainForm->CheckBox1->setEnabled(QZTreeView::Info(node->parent()).rank == 0);
+        }
+    });
+    QZGuard::RunVoid(scope + "SetAgentForm", [this, id] {
+        const auto agent = QZAgentsStore::Record(id);
+        if (!agent) {
+            EmptyAgentForm();
+            return;
+        }
+        MainForm->CheckBox1->setChecked(agent->rank == 0);
+        QVariantHash person = agent->person;
+        person["sex"] = person.value("sex").toInt() != 0 ? "Male" : "Female";
+        AgentForm().Fill(MainForm, person);
+        MainForm->Edit3->clear();
+        MainForm->Edit4->clear();
+    });
+}
+
+void QZMainFormDomusterra::EmptyAgentForm()
+{
+    AgentId = 0;
+    QZGuard::RunVoid(scope + "EmptyAgentForm", [] {
+        MainForm->CheckBox1->setChecked(false);
+        AgentForm().Fill(MainForm, {{"borndate", QDate::currentDate()}, {"sex", "Male"}});
+        MainForm->Edit3->clear();
+        MainForm->Edit4->clear();
+    });
+}
+
+bool QZMainFormDomusterra::CheckPassword()
+{
+    return QZGuard::Run(scope + "CheckPassword", false, [] {
+        if (Password() == QZString::Trim(MainForm->Edit4->text()))
+            return true;
+        Prompt::ShowMessage("Your password is not correct.\n\nPlease type again the password.");
+        MainForm->Edit3->selectAll();
+        return false;
+    });
+}
+
+bool QZMainFormDomusterra::IfUserNameExists(const QString &name, bool excludeShown)
+{
+    return QZGuard::Run(scope + "IfUserNameExists", true,
+                        [this, &name, excludeShown] { return QZAgentsStore::NameExists(name, excludeShown ? AgentId : 0); });
+}
+
+bool QZMainFormDomusterra::IsUserActive(int id)
+{
+    return QZGuard::Run(scope + "IsUserActive", false, [id] { return QZAgentsStore::IsActive(id); });
+}
+
+void QZMainFormDomusterra::AddAgent()
+{
+    QZGuard::RunVoid(scope + "AddAgent", [this] {
+        const QVariantHash person = ShownPerson();
+        const QString name = person.value("username").toString();
+        if (name.isEmpty()) {
+            Prompt::ShowMessage("Please choose an \"User Name\".");
+            return;
+        }
+        if (!CheckPassword())
+            return;
+        if (IfUserNameExists(name, false)) {
+            Prompt::ShowMessage(NameInUse(name));
+            return;
+        }
+        int parentId = AgentId;
+        if (AgentId == 0) {
+            parentId = mainConfig->currentUserId;
+        } else if (const QTreeWidgetItem *node = MainForm->TreeView1->Selected()) {
+            const QZNodeInfo info = QZTreeView::Info(node);
+            parentId = info.isItem == 1 && info.IsTable("users") ? info.id : mainConfig->currentUserId;
+        }
+        // The parent as stored now: still below the user, and his path the new agent's.
+        if (!QZChecks::IsOwnAgent(parentId, NodeText(parentId)))
+            return;
+        const auto parent = QZAgentsStore::Row(parentId);
+        const int rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
+        int id = 0;
+        QString path;
+        const bool written = QZChecks::Write(scope + "AddAgent", [&] {
+            id = QZAgentsStore::Add(parentId, rank, Password(), person);
+            path = QZPaths::SetNewPath<QZAgentsStore>(id, parent.value().path);
+        });
+        if (written)
+            AddAgentNode(id, parentId, name, rank, path);
+    });
+}
+
+void QZMainFormDomusterra::AddAgentNode(int id, int parentId, const QString &name, int rank, const QString &path)
+{
+    QZGuard::RunVoid(scope + "AddAgentNode", [=] {
+        QZTreeView *tree = MainForm->TreeView1;
+        QTreeWidgetItem *parent = tree->GetNodeById(parentId, "users", true);
+        if (!parent)
+            return;
+        // The user's agents hang under "Sub Agents", the root's first child.
+        if (parentId == mainConfig->currentUserId)
+            parent = parent->child(0);
+        QTreeWidgetItem *node = MainTreeFiller().AgentNode({id, parentId, path, rank, name});
+        parent->addChild(node);
+        tree->setCurrentItem(node);
+    });
+}
+
+void QZMainFormDomusterra::UpdateAgent()
+{
+    QZGuard::RunVoid(scope + "UpdateAgent", [this] {
+        if (AgentId == 0 || !MainForm->TreeView1->Selected()) {
+            Prompt::ShowMessage("Please select an \"Agent\" from tree.");
+            return;
+        }
+        const QVariantHash person = ShownPerson();
+        const QString name = person.value("username").toString();
+        if (name.isEmpty()) {
+            Prompt::ShowMessage("Please choose an \"User Name\".");
+            return;
+        }
+        if (IfUserNameExists(name, true)) {
+            Prompt::ShowMessage(NameInUse(name));
+            return;
+        }
+        const int id = AgentId;
+        if (!QZChecks::IsOwnAgent(id, NodeText(id)))
+            return;
+        const int rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
+        // Those below a User are Users before he is one.
+        if (!UpdateAgentChildren(id, rank))
+            return;
+        const bool written = QZChecks::Write(scope + "UpdateAgent", [&] {
+            QZAgentsStore::Update(id, rank, person);
+            QZAgentsStore::RenameInTransactions(id, name);
+        });
+        if (!written)
+            return;
+        if (id == mainConfig->currentUserId)
+            mainConfig->currentUserName = name;
+        UpdateAgentNode(id, rank, name);
+    });
+}
+
+void QZMainFormDomusterra::UpdateAgentNode(int id, int rank, const QString &name)
+{
+    QZGuard::RunVoid(scope + "UpdateAgentNode", [=] {
+        QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(id, "users", true);
+        if (!node)
+            return;
+        node->setText(0, name);
+        MainTreeFiller().SetAgentRank(node, rank);
+        MainForm->TreeView1->setCurrentItem(node);
+    });
+}
+
+bool QZMainFormDomusterra::UpdateAgentChildren(int id, int rank)
+{
+    if (rank <= 0)
+        return true;
+    QList<int> demoted;
+    const bool written = QZChecks::Write(scope + "UpdateAgentChildren", [&] {
+        demoted = QZAgentsStore::AdministratorsBelow(id);
+        QZAgentsStore::DemoteAdministratorsBelow(id);
+    });
+    if (!written)
+        return false;
+    QZGuard::RunVoid(scope + "UpdateAgentChildren", [&] {
+        const QZNodeFiller filler = MainTreeFiller();
+        for (const int below : std::as_const(demoted))
+            if (QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(below, "users"))
+                filler.SetAgentRank(node, rank);
+    });
+    return true;
+}
+
+void QZMainFormDomusterra::UpdatePassword()
+{
+    QZGuard::RunVoid(scope + "UpdatePassword", [this] {
+        const QTreeWidgetItem *node = MainForm->TreeView1->Selected();
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (!node || info.isItem != 1 || !info.IsTable("users")) {
+            Prompt::ShowMessage("Please select an \"Agent\".");
+            return;
+        }
+        if (!CheckPassword())
+            return;
+        const QString name = node->text(0);
+        if (Prompt::YesNo("You choose to change the password for user \"" + name + "\".\n\nDo you want to continue?",
+                          "Confirmation!")
+            != Prompt::Answer::Yes)
+            return;
+        if (QZChecks::IsOwnAgent(info.id, name))
+            QZChecks::Write(scope + "UpdatePassword", [&] { QZAgentsStore::SetPassword(info.id, Password()); });
+    });
+}
+
+void QZMainFormDomusterra::DeactivateAgent()
+{
+    QZGuard::RunVoid(scope + "DeactivateAgent", [this] {
+        const int id = AgentId;
+        if (id == 0)
+            return;
+        if (id == mainConfig->currentUserId) {
+            Prompt::ShowMessage("You cannot deactivate your own account.");
+        } else if (QTreeWidgetItem *node = GetNodeById(id, "users");
+                   node && QZChecks::IsOwnAgent(id, node->text(0))
+                   && QZChecks::Write(scope + "DeactivateAgent", [id] { QZAgentsStore::Deactivate(id); })) {
+            delete node;
+        }
+        EmptyAgentForm();
+        InitMainTree();
+    });
+}

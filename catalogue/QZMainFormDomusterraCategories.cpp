@@ -1,0 +1,134 @@
+// The Categories page of the main window's first tab.
+#include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPathsUnit.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZStringUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "platform/errors/Exception.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace
+{
+const QString scope = "QZMainFormDomusterra::";
+
+QString ShownName()
+{
+    return QZString::Trim(MainForm->Edit14->text());
+}
+
+QString ShownDetails()
+{
+    return QZString::Trim(MainForm->Memo2->toPlainText());
+}
+
+// The rights, then a name that is given and free; else the refusal.
+bool MayWrite(QZMainFormDomusterra &form, const QString &name, bool excludeShown)
+{
+    if (!QZChecks::CategoryRights())
+        return false;
+    if (name.isEmpty()) {
+        Prompt::ShowMessage("Please choose a \"Category Name\".");
+        return false;
+    }
+    if (form.IfCategoryNameExists(name, excludeShown)) {
+        Prompt::ShowMessage("This category name \"" + name + "\" is already in use.\n\nPlease choose other \"Category Name\".");
+        return false;
+    }
+    return true;
+}
+}
+
+bool QZMainFormDomusterra::IfCategoryNameExists(const QString &name, bool excludeShown)
+{
+    return QZGuard::Run(scope + "IfCategoryNameExists", false, [this, &name, excludeShown] {
+        return QZCategoriesStore::NameExists(name, excludeShown ? CategoryId : 0);
+    });
+}
+
+void QZMainFormDomusterra::AddCategory()
+{
+    QZGuard::RunVoid(scope + "AddCategory", [this] {
+        const QString name = ShownName();
+        if (!MayWrite(*this, name, false))
+            return;
+        const int parentId = CategoryId;
+        int id = 0;
+        QString path;
+        const bool written = QZChecks::Write(scope + "AddCategory", [&] {
+            QString parentPath = QZPaths::top;
+            if (parentId > 0) {
+                const auto parent = QZCategoriesStore::Row(parentId);
+                if (!parent)
+                    throw Exception(QString("The category %1 no longer exists.").arg(parentId));
+                parentPath = parent->path;
+            }
+            id = QZCategoriesStore::Add(parentId, name, ShownDetails());
+            path = QZPaths::SetNewPath<QZCategoriesStore>(id, parentPath);
+        });
+        if (!written)
+            return;
+        CategoryId = id;
+        AddCategoryNode(id, parentId, name, path);
+        QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+void QZMainFormDomusterra::AddCategoryNode(int id, int parentId, const QString &name, const QString &path)
+{
+    QZGuard::RunVoid(scope + "AddCategoryNode", [=] {
+        QZTreeView *tree = MainForm->TreeView1;
+        // Any node of the table: parent 0 finds the group node "Categories and Products".
+        QTreeWidgetItem *parent = tree->GetNodeById(parentId, "categories");
+        if (!parent)
+            return;
+        QTreeWidgetItem *node = QZNodeFiller(*MainForm->MainTreeImageList).CategoryNode({id, parentId, path, name, {}});
+        parent->addChild(node);
+        tree->setCurrentItem(node);
+    });
+}
+
+void QZMainFormDomusterra::UpdateCategory()
+{
+    QZGuard::RunVoid(scope + "UpdateCategory", [this] {
+        const QString name = ShownName();
+        if (!MayWrite(*this, name, true))
+            return;
+        const int id = CategoryId;
+        if (!QZChecks::Write(scope + "UpdateCategory",
+                             [&] { QZCategoriesStore::Update(id, name, ShownDetails()); }))
+            return;
+        UpdateCategoryNode(id, name);
+        QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+void QZMainFormDomusterra::UpdateCategoryNode(int id, const QString &name)
+{
+    QZGuard::RunVoid(scope + "UpdateCategoryNode", [=] {
+        if (QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(id, "categories", true)) {
+            node->setText(0, name);
+            MainForm->TreeView1->setCurrentItem(node);
+        }
+    });
+}
+
+void QZMainFormDomusterra::DeactivateCategory()
+{
+    QZGuard::RunVoid(scope + "DeactivateCategory", [this] {
+        const int id = CategoryId;
+        if (id == 0 || !QZChecks::CategoryRights())
+            return;
+        if (QTreeWidgetItem *node = GetNodeById(id, "categories");
+            node && QZChecks::Write(scope + "DeactivateCategory", [id] { QZCategoriesStore::Deactivate(id); }))
+            delete node;
+        EmptyCategoriesForm();
+    });
+}
