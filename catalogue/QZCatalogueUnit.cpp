@@ -24,6 +24,8 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->InitMainTree(); });
+        QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,
+                         [] { mainFormDomusterra->PrintNodeDetails(); });
 
         QObject::connect(MainForm->BitBtn14, &QPushButton::clicked, MainForm, [] {
             mainFormDomusterra->DeactivateProduct();

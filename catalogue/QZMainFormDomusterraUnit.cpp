@@ -3,6 +3,7 @@
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
@@ -162,6 +163,29 @@ void QZMainFormDomusterra::DeactivateNode()
         EmptyProductsForm();
         InitMainTree();
         QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+void QZMainFormDomusterra::PrintNodeDetails()
+{
+    QZGuard::RunVoid(scope + "PrintNodeDetails", [] {
+        if (MainForm->TreeView1->Selection().size() > 1) {
+            Prompt::ShowMessage("You can print details for one single node at a time.\nPlease select one single node.");
+            return;
+        }
+        QTreeWidgetItem *node = MainForm->TreeView1->Selected();
+        if (!node)
+            return;
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (info.isItem != 1)
+            return;
+        QZRecordsLink &records = QZRecordsLink::Current();
+        if (info.IsTable("users"))
+            records.PrintAgentDetails(info.id);
+        else if (info.IsTable("categories"))
+            records.PrintCategoryDetails(info.id);
+        else if (info.IsTable("products"))
+            records.PrintProductDetails(info.id, false, 0);
     });
 }
 

@@ -26,6 +26,7 @@ public:
     void TreeView1Change(QTreeWidgetItem *node);
     void DeactivateNode();
     void DeactivateSelectedNodes();
+    void PrintNodeDetails();
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetNodeById(int id, const QString &tableName);
 

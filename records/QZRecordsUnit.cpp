@@ -1,5 +1,6 @@
 #include "records/QZRecordsUnit.h"
 
+#include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "records/ListDetailsUnit.h"
@@ -10,8 +11,25 @@
 #include <QComboBox>
 #include <QPushButton>
 
+namespace
+{
+// What the catalogue and the transactions tab reach of the records subsystem.
+class QZRecordsServices : public QZRecordsLink
+{
+public:
+    void PrintAgentDetails(int agentId) override { QZReportsDomusterra::AgReport(agentId); }
+    void PrintCategoryDetails(int categoryId) override { QZReportsDomusterra::CatReport(categoryId); }
+    void PrintProductDetails(int productId, bool isMain, int source) override
+    {
+        QZReportsDomusterra::ProdReport(productId, isMain, source);
+    }
+};
+}
+
 void RegisterRecords()
 {
+    static QZRecordsServices services;
+    QZRecordsLink::Replace(&services);
     QZReportsDomusterra::Register();
     QZSubsystems::RegisterForm(35, ListDetailsForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Search, [] { mainFormSearch->InitSearch(); });

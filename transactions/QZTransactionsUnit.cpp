@@ -1,5 +1,6 @@
 #include "transactions/QZTransactionsUnit.h"
 
+#include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -26,18 +27,25 @@ void RegisterTransactions()
         // ListView2 shows the main product, ListView3 the second one.
         struct ProductEntries
         {
-            QAction *details, *owner;
+            QAction *details, *owner, *printProduct, *printAgent;
             int QZMainFormTransactions::*id;
         };
-        for (const ProductEntries &entries : {ProductEntries{form->PMLV2ProductDetails, form->PMLV2OwnerDetails,
-                                                             &QZMainFormTransactions::mainId},
-                                              ProductEntries{form->PMLV3ProductDetails, form->PMLV3OwnerDetails,
-                                                             &QZMainFormTransactions::secondId}}) {
+        for (const ProductEntries &entries :
+             {ProductEntries{form->PMLV2ProductDetails, form->PMLV2OwnerDetails, form->PMLV2PrintProductDetails,
+                             form->PMLV2PrintAgentDetails, &QZMainFormTransactions::mainId},
+              ProductEntries{form->PMLV3ProductDetails, form->PMLV3OwnerDetails, form->PMLV3PrintProductDetails,
+                             form->PMLV3PrintAgentDetails, &QZMainFormTransactions::secondId}}) {
             const auto id = entries.id;
             QObject::connect(entries.details, &QAction::triggered, form,
                              [controller, id] { controller->ShowProductDetails(controller->*id); });
             QObject::connect(entries.owner, &QAction::triggered, form,
                              [controller, id] { controller->ShowOwnerDetails(controller->*id); });
+            QObject::connect(entries.printProduct, &QAction::triggered, form, [controller, id] {
+                QZRecordsLink::Current().PrintProductDetails(controller->*id, false, 0);
+            });
+            QObject::connect(entries.printAgent, &QAction::triggered, form, [controller, id] {
+                QZRecordsLink::Current().PrintAgentDetails(controller->GetAgentId(controller->*id));
+            });
         }
     });
 }

@@ -1,13 +1,13 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZReportChainUnit.h"
+#include "foundation/QZTreeViewUnit.h"
 #include "platform/ado/AdoQuery.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "records/QZReportsDomusterraUnit.h"
 #include "tests/foundation/StartupSteps.h"
 #include "tests/support/ProgramWorld.h"
-#include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -43,6 +43,9 @@ private Q_SLOTS:
     void failuresAreShownAndCloseTheChain();
     void eachReportComesFromItsOwnFile();
     void cancelledOutputIsNoFailure();
+    void printDetailsFromTheMainTree_data();
+    void printDetailsFromTheMainTree();
+    void printDetailsOfTwoNodesPrintsNothing();
 
 private:
     // Runs the launch into a PDF file of its own and returns the file's text (empty: no file).
@@ -366,4 +369,62 @@ void ReportsDomusterraTest::cancelledOutputIsNoFailure()
 }
 
 QTEST_MAIN(ReportsDomusterraTest)
+
+namespace
+{
+// The Administrator with one agent, one category and one of his products, all in the main tree.
+const QStringList treeRows = {
+    "INSERT INTO users (id, parent_id, active, `rank`, username, password, path) "
+    "VALUES (2, 1, 1, 1, 'Bianca', '', '/1/2/')",
+    "INSERT INTO categories (id, parent_id, active, name, path) VALUES (50, 0, 1, 'Cabins', '/50/')",
+    "INSERT INTO products (id, agent_id, category_id, active, type, public, product_name, path_agent, "
+    "path_category) VALUES (60, 1, 50, 1, 0, 1, 'Lakeside', '/1/', '/50/')"};
+
+QTreeWidgetItem *MainTreeNode(int id, const QString &table)
+{
+    return MainForm->TreeView1->GetNodeById(id, table, true);
+}
+}
+
+void ReportsDomusterraTest::printDetailsFromTheMainTree_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("agent") << 2 << "users" << QStringList{"Agent Details", "User Name +Bianca"};
+    QTest::newRow("category") << 50 << "categories" << QStringList{"Category Details", "Name +Cabins"};
+    QTest::newRow("product") << 60 << "products" << QStringList{"Product Details", "Product Name +Lakeside"};
+    QTest::newRow("group node") << 0 << "Sub Agents" << QStringList();
+}
+
+void ReportsDomusterraTest::printDetailsFromTheMainTree()
+{
+    QFETCH(int, id);
+    QFETCH(QString, table);
+    QFETCH(QStringList, lines);
+    Seed(treeRows);
+    world->LogInAs(1);
+    QTreeWidgetItem *node = id != 0 ? MainTreeNode(id, table)
+                                    : MainForm->TreeView1->topLevelItem(0)->child(0);
+    QVERIFY(node);
+    MainForm->TreeView1->setCurrentItem(node);
+    const QString text = Printed([] { MainForm->PMTV1PrintDetails->trigger(); });
+    if (lines.isEmpty())
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+    else
+        VerifyInOrder(text, lines);
+    QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('\n')));
+}
+
+void ReportsDomusterraTest::printDetailsOfTwoNodesPrintsNothing()
+{
+    Seed(treeRows);
+    world->LogInAs(1);
+    MainForm->TreeView1->setCurrentItem(MainTreeNode(50, "categories"));
+    MainTreeNode(60, "products")->setSelected(true);
+    QVERIFY(Printed([] { MainForm->PMTV1PrintDetails->trigger(); }).isEmpty());
+    QCOMPARE(prompt->Texts(),
+             QStringList{"You can print details for one single node at a time.\nPlease select one single node."});
+}
+
 #include "ReportsDomusterraTest.moc"
