@@ -38,6 +38,11 @@ public:
     // These change the product only while it is agentId's; the rows matched (0 or 1).
     static int Update(const QZProductRow &row);
     static int Deactivate(int id, int agentId);
+    // The product into another category, with that category's path; the rows matched (0 or 1).
+    static int SetCategory(int id, int categoryId, const QString &pathCategory);
+    // Every path_agent, or path_category, holding oldPath gets newPath in its place.
+    static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
+    static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.
     static QZProductRow FromRow(const QZRow &row);
 };
