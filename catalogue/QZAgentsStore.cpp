@@ -107,8 +107,8 @@ void QZAgentsStore::SetParent(int id, int parentId)
 
 void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath)
 {
-    QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE CONCAT('%', "
-                   ":p_old_path2, '%') ORDER BY LENGTH(path) DESC",
+    QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 

@@ -54,8 +54,8 @@ void QZCategoriesStore::SetParent(int id, int parentId)
 
 void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newPath)
 {
-    QZSql::Execute("UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE CONCAT('%', "
-                   ":p_old_path2, '%') ORDER BY LENGTH(path) DESC",
+    QZSql::Execute("UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 

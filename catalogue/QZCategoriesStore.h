@@ -31,7 +31,7 @@ public:
     static int Add(int parentId, const QString &name, const QString &details);
     static void SetPath(int id, const QString &path);
     static void SetParent(int id, int parentId);
-    // Every path holding oldPath gets newPath in its place; the shortest of them, the top of the
+    // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
     // subtree, is written last.
     static void RewritePaths(const QString &oldPath, const QString &newPath);
     static void Delete(int id);

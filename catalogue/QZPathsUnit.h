@@ -30,10 +30,11 @@ public:
         return path;
     }
 
-    // The rewrite of a move: every path that holds oldPath gets newPath in its place, that is the
-    // moved row, its subtree and the products in them. The products' column goes first and the
-    // moved row's own path last, so that a failure part-way leaves the moved row's old path for
-    // the same move, tried again, to complete the rewrite from.
+    // The rewrite of a move: every path that begins with oldPath begins with newPath instead, that
+    // is the moved row, its subtree and the products in them. Only the beginning is compared: a
+    // path already rewritten may hold oldPath further on (/4/ in /9/4/). The products' column goes
+    // first and the moved row's own path last, so that a failure part-way leaves the moved row's
+    // old path for the same move, tried again, to complete the rewrite from.
     static void RewriteAgents(const QString &oldPath, const QString &newPath);
     static void RewriteCategories(const QString &oldPath, const QString &newPath);
 

@@ -76,13 +76,13 @@ int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCate
 void QZProductsStore::RewriteAgentPaths(const QString &oldPath, const QString &newPath)
 {
     QZSql::Execute("UPDATE products SET path_agent=REPLACE(path_agent, :p_old_path1, :p_path) WHERE path_agent "
-                   "LIKE CONCAT('%', :p_old_path2, '%')",
+                   "LIKE CONCAT(:p_old_path2, '%')",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 
 void QZProductsStore::RewriteCategoryPaths(const QString &oldPath, const QString &newPath)
 {
     QZSql::Execute("UPDATE products SET path_category=REPLACE(path_category, :p_old_path1, :p_path) WHERE "
-                   "path_category LIKE CONCAT('%', :p_old_path2, '%')",
+                   "path_category LIKE CONCAT(:p_old_path2, '%')",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }

@@ -40,7 +40,7 @@ public:
     static int Deactivate(int id, int agentId);
     // The product into another category, with that category's path; the rows matched (0 or 1).
     static int SetCategory(int id, int categoryId, const QString &pathCategory);
-    // Every path_agent, or path_category, holding oldPath gets newPath in its place.
+    // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.
     static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
     static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.

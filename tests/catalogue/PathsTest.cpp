@@ -3,6 +3,7 @@
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
+#include "tests/support/SoundPaths.h"
 
 #include <QtTest>
 
@@ -207,41 +208,51 @@ private Q_SLOTS:
     void aFailedMoveIsCompletedByTheSameMoveAgain_data()
     {
         QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("target");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QString>("movedRow");   // as the failure leaves it
-        QTest::newRow("agent: the products' paths") << "agent" << "products" << "TRUE" << "7:5:/1/5/7/";
-        QTest::newRow("agent: his own path") << "agent" << "users" << "NEW.id=7" << "7:5:/1/5/7/";
-        QTest::newRow("agent: his parent") << "agent" << "users" << "NEW.parent_id<>OLD.parent_id" << "7:5:/1/9/7/";
-        QTest::newRow("category: the products' paths") << "category" << "products" << "TRUE" << "9:4:/4/9/";
-        QTest::newRow("category: its own path") << "category" << "categories" << "NEW.id=9" << "9:4:/4/9/";
-        QTest::newRow("category: its parent") << "category" << "categories" << "NEW.parent_id<>OLD.parent_id"
-                                              << "9:4:/14/9/";
+        QTest::newRow("agent: the products' paths") << "agent" << 7 << 9 << "products" << "TRUE" << "7:5:/1/5/7/";
+        QTest::newRow("agent: his own path") << "agent" << 7 << 9 << "users" << "NEW.id=7" << "7:5:/1/5/7/";
+        QTest::newRow("agent: his parent") << "agent" << 7 << 9 << "users" << "NEW.parent_id<>OLD.parent_id"
+                                           << "7:5:/1/9/7/";
+        QTest::newRow("category: the products' paths") << "category" << 9 << 14 << "products" << "TRUE" << "9:4:/4/9/";
+        QTest::newRow("category: its own path") << "category" << 9 << 14 << "categories" << "NEW.id=9" << "9:4:/4/9/";
+        QTest::newRow("category: its parent") << "category" << 9 << 14 << "categories"
+                                              << "NEW.parent_id<>OLD.parent_id" << "9:4:/14/9/";
+        // Its new path holds the old one: /41/4/ holds /4/.
+        QTest::newRow("top-level category: the products' paths") << "category" << 4 << 41 << "products" << "TRUE"
+                                                                 << "4:0:/4/";
+        QTest::newRow("top-level category: its own path") << "category" << 4 << 41 << "categories" << "NEW.id=4"
+                                                          << "4:0:/4/";
+        QTest::newRow("category to the top: its own path") << "category" << 19 << 0 << "categories" << "NEW.id=19"
+                                                           << "19:9:/4/9/19/";
     }
 
     void aFailedMoveIsCompletedByTheSameMoveAgain()
     {
         QFETCH(QString, move);
+        QFETCH(int, id);
+        QFETCH(int, target);
         QFETCH(QString, table);
         QFETCH(QString, condition);
         QFETCH(QString, movedRow);
         const bool agent = move == "agent";
-        const auto moveIt = [agent] { agent ? QZPaths::MoveAgent(7, 9) : QZPaths::MoveCategory(9, 14); };
+        const auto moveIt = [=] { agent ? QZPaths::MoveAgent(id, target) : QZPaths::MoveCategory(id, target); };
         {
             const FailingWrites failing(world->database, table, "UPDATE", condition);
             QCOMPARE(Failure(moveIt), FailingWrites::message);
         }
         QVERIFY((agent ? Agents() : Categories()).split(' ').contains(movedRow));
         moveIt();
-        if (agent) {
-            QCOMPARE(Agents(), QString("1:0:/1/ 5:1:/1/5/ 7:9:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"));
-            QCOMPARE(AgentPaths(), QString("P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/"));
-            QCOMPARE(Categories(), categoriesBefore);
-        } else {
-            QCOMPARE(Categories(), QString("4:0:/4/ 9:14:/14/9/ 14:0:/14/ 19:9:/14/9/19/ 41:0:/41/"));
-            QCOMPARE(CategoryPaths(), QString("P12:19:/14/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/14/9/"));
-            QCOMPARE(Agents(), agentsBefore);
-        }
+        QCOMPARE(world->database.Scalar(QString("SELECT parent_id FROM %1 WHERE id=%2")
+                                            .arg(agent ? "users" : "categories")
+                                            .arg(id))
+                     .toInt(),
+                 target);
+        QCOMPARE(UnsoundPaths(world->database), QStringList());
+        QCOMPARE(agent ? Categories() : Agents(), agent ? categoriesBefore : agentsBefore);
     }
 
     void theRewriteOfARemovedLevel()
