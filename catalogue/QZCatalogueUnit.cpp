@@ -26,6 +26,8 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->InitMainTree(); });
         QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->PrintNodeDetails(); });
+        QObject::connect(MainForm->TreeView1, &QZTreeView::Dropped, MainForm,
+                         [](const QPoint &point) { mainFormDomusterra->TreeView1DragDrop(point.x(), point.y()); });
 
         QObject::connect(MainForm->BitBtn14, &QPushButton::clicked, MainForm, [] {
             mainFormDomusterra->DeactivateProduct();

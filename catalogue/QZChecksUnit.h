@@ -10,12 +10,14 @@ class QZChecks
 {
 public:
     static const QString categoryRightsMessage;
+    // The same refusal where a drag and drop moves categories.
+    static const QString categoryMoveRightsMessage;
 
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.
     static bool IsAdministrator();
-    // IsAdministrator, else the category rights message.
-    static bool CategoryRights();
+    // IsAdministrator, else the category rights message (or the one given).
+    static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.
     static bool IsOwnOrPublic(int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
