@@ -41,6 +41,14 @@ bool QZChecks::IsOwnOrPublic(int productId)
     });
 }
 
+bool QZChecks::MayModifyProduct(int productId)
+{
+    if (IsOwnOrPublic(productId))
+        return true;
+    Prompt::ShowMessage("You cannot modify this product because is not assigned to you and is not public.");
+    return false;
+}
+
 bool QZChecks::IsOwnAgent(int agentId, const QString &name)
 {
     const bool own = QZGuard::Run("QZChecks::IsOwnAgent", false, [agentId] {

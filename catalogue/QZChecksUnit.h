@@ -20,6 +20,9 @@ public:
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.
     static bool IsOwnOrPublic(int productId);
+    // IsOwnOrPublic, else "You cannot modify this product because is not assigned to you and is
+    // not public.".
+    static bool MayModifyProduct(int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
     static bool IsOwnAgent(int agentId, const QString &name);

@@ -86,3 +86,23 @@ void QZProductsStore::RewriteCategoryPaths(const QString &oldPath, const QString
                    "path_category LIKE CONCAT(:p_old_path2, '%')",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
+
+void QZProductsStore::Rename(int id, const QString &name)
+{
+    QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
+}
+
+void QZProductsStore::RenameInTransactions(int id, bool main, const QString &name)
+{
+    QZSql::Execute(main ? "UPDATE transactions SET main_prod_name=:p_name WHERE main_id=:p_id"
+                        : "UPDATE transactions SET second_prod_name=:p_name WHERE second_id=:p_id",
+                   {{"p_name", name}, {"p_id", id}});
+}
+
+std::optional<QString> QZProductsStore::NameInTransactions(int id, bool main)
+{
+    return QZSql::FirstRow<QString>(
+        main ? "SELECT main_prod_name AS product_name FROM transactions WHERE main_id=:p_id"
+             : "SELECT second_prod_name AS product_name FROM transactions WHERE second_id=:p_id",
+        {{"p_id", id}}, [](const QZRow &row) { return row.Text("product_name"); });
+}
