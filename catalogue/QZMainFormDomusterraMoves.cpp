@@ -10,6 +10,8 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
+#include <functional>
+
 namespace
 {
 const QString scope = "QZMainFormDomusterra::";
@@ -23,6 +25,15 @@ int StoredRank(int agentId)
 {
     const auto agent = QZAgentsStore::Row(agentId);
     return agent ? agent->rank : 1;
+}
+
+// The rows written, then the Transactions tab rebuilt; false when the write failed (told).
+bool WriteThenRebuild(const QString &operation, const std::function<void()> &write)
+{
+    if (!QZChecks::Write(scope + operation, write))
+        return false;
+    QZTransactionsLink::Current().InitTransactions();
+    return true;
 }
 }
 
@@ -113,12 +124,8 @@ void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetIt
 
 bool QZMainFormDomusterra::MoveCategory(int id, int newParentId)
 {
-    if (id == newParentId)
-        return true;
-    if (!QZChecks::Write(scope + "MoveCategory", [id, newParentId] { QZPaths::MoveCategory(id, newParentId); }))
-        return false;
-    QZTransactionsLink::Current().InitTransactions();
-    return true;
+    return id == newParentId
+           || WriteThenRebuild("MoveCategory", [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
 }
 
 void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
@@ -131,12 +138,8 @@ void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidge
 
 bool QZMainFormDomusterra::MoveProduct(int id, int categoryId)
 {
-    if (!CheckAssignedToAg(id))
-        return false;
-    if (!QZChecks::Write(scope + "MoveProduct", [id, categoryId] { QZPaths::MoveProduct(id, categoryId); }))
-        return false;
-    QZTransactionsLink::Current().InitTransactions();
-    return true;
+    return CheckAssignedToAg(id)
+           && WriteThenRebuild("MoveProduct", [id, categoryId] { QZPaths::MoveProduct(id, categoryId); });
 }
 
 void QZMainFormDomusterra::MoveProductNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)

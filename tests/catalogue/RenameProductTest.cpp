@@ -228,28 +228,44 @@ private Q_SLOTS:
         QCOMPARE(transactions.calls, (QStringList{"InitTransactionDetails", "FillListView9"}));
     }
 
-    // The real Transactions tab shows Cottage as its main product.
-    void theShownMainProductIsRenamedOnTheTransactionsTab()
+    void theShownProductIsRenamedOnTheTransactionsTab_data()
     {
-        const int kept = Transaction(scene->cottage, "Cottage", scene->mansion, "Mansion");
-        const int other = Transaction(scene->villa, "Villa", scene->cottage, "Cottage");
-        MainForm->TreeView2->setCurrentItem(TreeReading::Node(MainForm->TreeView2, "Cottage"));
-        QCOMPARE(QZTransactionsLink::Current().mainId, scene->cottage);
-        QCOMPARE(MainForm->ListView2->topLevelItem(0)->text(1), QString("Cottage"));
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<bool>("isMain");
+        QTest::newRow("the main product") << "Cottage" << true;
+        QTest::newRow("the second product") << "Mansion" << false;
+    }
 
-        const Showing showing = Rename([] { MainForm->PMLV2Rename->trigger(); }, "Chalet");
-        QCOMPARE(showing.initial, QString("Cottage"));
+    // The real Transactions tab shows the product on its side of the Transaction page.
+    void theShownProductIsRenamedOnTheTransactionsTab()
+    {
+        QFETCH(QString, product);
+        QFETCH(bool, isMain);
+        const int id = isMain ? scene->cottage : scene->mansion;
+        // One transaction names it on its side, another on the other side.
+        const int asMain = Transaction(id, product, scene->barn, "Barn");
+        const int asSecond = Transaction(scene->barn, "Barn", id, product);
+        const int onItsSide = isMain ? asMain : asSecond;
+        const int onTheOther = isMain ? asSecond : asMain;
+        const QString column = isMain ? "main_prod_name" : "second_prod_name";
+        const QString otherColumn = isMain ? "second_prod_name" : "main_prod_name";
+        QZListView *list = isMain ? MainForm->ListView2 : MainForm->ListView3;
+        MainForm->TreeView2->setCurrentItem(TreeReading::Node(MainForm->TreeView2, product));
+        const QZTransactionsLink &transactions = QZTransactionsLink::Current();
+        QCOMPARE(isMain ? transactions.mainId : transactions.secondId, id);
+        QCOMPARE(list->topLevelItem(0)->text(1), product);
+
+        QAction *rename = isMain ? MainForm->PMLV2Rename : MainForm->PMLV3Rename;
+        const Showing showing = Rename([rename] { rename->trigger(); }, "Chalet");
+        QCOMPARE(showing.initial, product);
         QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('|')));
-        QCOMPARE(NameOf(scene->cottage), QString("Chalet"));
-        QCOMPARE(Scalar(QString("SELECT main_prod_name FROM transactions WHERE id=%1").arg(kept)).toString(),
-                 QString("Chalet"));
-        QCOMPARE(Scalar(QString("SELECT second_prod_name FROM transactions WHERE id=%1").arg(other)).toString(),
-                 QString("Cottage"));
-        const QZTreeView *tree = MainForm->TreeView2;
-        QCOMPARE(tree->GetNodeById(scene->cottage, "products")->text(0), QString("Chalet"));
-        QCOMPARE(MainForm->ListView2->topLevelItem(0)->text(1), QString("Chalet"));
-        QCOMPARE(QZTransactionsLink::Current().mainId, scene->cottage);
-        QVERIFY(CatalogueScene::Node("Cottage"));
+        QCOMPARE(NameOf(id), QString("Chalet"));
+        const QString sql = "SELECT %1 FROM transactions WHERE id=%2";
+        QCOMPARE(Scalar(sql.arg(column).arg(onItsSide)).toString(), QString("Chalet"));
+        QCOMPARE(Scalar(sql.arg(otherColumn).arg(onTheOther)).toString(), product);
+        QCOMPARE(MainForm->TreeView2->GetNodeById(id, "products")->text(0), QString("Chalet"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QString("Chalet"));
+        QVERIFY(CatalogueScene::Node(product));
     }
 
     void noProductOnThatSideChangesNothing()
