@@ -11,6 +11,9 @@ const QString QZChecks::categoryRightsMessage =
     "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
     "activate, deactivate or delete a \"Category\".";
 
+const QString QZChecks::productRightsMessage =
+    QString("You cannot modify this product because ") + "is not assigned to you and is not public.";
+
 bool QZChecks::IsAdministrator()
 {
     return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
@@ -29,10 +32,14 @@ bool QZChecks::CategoryRights()
 
 bool QZChecks::IsOwnOrPublic(int productId)
 {
-    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [productId] {
+    return IsOwnOrPublicFor(mainConfig->currentUserId, productId);
+}
+
+bool QZChecks::IsOwnOrPublicFor(int userId, int productId)
+{
+    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
-        return mainConfig->currentUserId != 0 && product
-               && (product->agentId == mainConfig->currentUserId || product->isPublic == 1);
+        return userId != 0 && product && (product->agentId == userId || product->isPublic == 1);
     });
 }
 

@@ -10,6 +10,8 @@ class QZChecks
 {
 public:
     static const QString categoryRightsMessage;
+    // The refusal of the product editors and the images dialog.
+    static const QString productRightsMessage;
 
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.
@@ -18,6 +20,8 @@ public:
     static bool CategoryRights();
     // The product is the logged-in user's own or public, as stored now.
     static bool IsOwnOrPublic(int productId);
+    // The same for the user userId; nobody (0) has no product.
+    static bool IsOwnOrPublicFor(int userId, int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
     static bool IsOwnAgent(int agentId, const QString &name);
