@@ -1,7 +1,11 @@
 #pragma once
 
+#include "records/QZDetailsEditorUnit.h"
+#include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
+
+#include <QPushButton>
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -38,6 +42,22 @@ struct EditorsScene
         while (query.next())
             rows << query.value(0).toString();
         return rows;
+    }
+
+    // The editor shown for the product in mode; inside runs while it is shown. True when it
+    // was still open afterwards.
+    static bool Open(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &inside)
+    {
+        return ModalVisit(editor, [=] { editor->QZShowModal(productId, mode); }, inside);
+    }
+
+    // Types the input and presses "Save"; true when the editor closed.
+    static bool Save(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &type)
+    {
+        return !Open(editor, productId, mode, [&] {
+            type();
+            editor->BitBtn2->click();
+        });
     }
 
     int Count(const QString &table) const

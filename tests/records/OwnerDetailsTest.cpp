@@ -63,29 +63,14 @@ class OwnerDetailsTest : public QObject
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<RecordingTransactions> transactions;
 
-    // Runs inside while the editor is shown; true when it was still open afterwards.
     bool Open(int productId, int mode, const std::function<void()> &inside)
     {
-        bool open = false;
-        DialogScript script(OwnerDetailsForm, [] { OwnerDetailsForm->reject(); });
-        script.Then([&] {
-            inside();
-            open = OwnerDetailsForm->isVisible();
-            if (open)
-                OwnerDetailsForm->reject();
-        });
-        OwnerDetailsForm->QZShowModal(productId, mode);
-        if (script.Shows() != 1)
-            QTest::qFail("the editor was not shown once", __FILE__, __LINE__);
-        return open;
+        return EditorsScene::Open(OwnerDetailsForm, productId, mode, inside);
     }
 
     bool Save(int productId, int mode, const std::function<void()> &type)
     {
-        return !Open(productId, mode, [&] {
-            type();
-            OwnerDetailsForm->BitBtn2->click();
-        });
+        return EditorsScene::Save(OwnerDetailsForm, productId, mode, type);
     }
 
     QStringList Stored(const QString &table = "owner_details") const

@@ -58,31 +58,14 @@ class ProductDetailsTest : public QObject
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<RecordingTransactions> transactions;
 
-    // Opens the editor, runs inside while it is shown and closes it if inside left it open;
-    // true when it was still open after inside.
     bool Open(int productId, int mode, const std::function<void()> &inside)
     {
-        bool open = false;
-        DialogScript script(Form(), [] { Form()->reject(); });
-        script.Then([&] {
-            inside();
-            open = Form()->isVisible();
-            if (open)
-                Form()->reject();
-        });
-        Form()->QZShowModal(productId, mode);
-        if (script.Shows() != 1)
-            QTest::qFail("the editor was not shown once", __FILE__, __LINE__);
-        return open;
+        return EditorsScene::Open(Form(), productId, mode, inside);
     }
 
-    // Saves typed input for the product; true when the editor closed.
     bool Save(int productId, int mode, const std::function<void()> &type)
     {
-        return !Open(productId, mode, [&] {
-            type();
-            Form()->BitBtn2->click();
-        });
+        return EditorsScene::Save(Form(), productId, mode, type);
     }
 
     QStringList Stored(const QString &table = "product_details") const
@@ -147,6 +130,7 @@ private Q_SLOTS:
     void saveInsertsOnceThenUpdatesThatRow()
     {
         QVERIFY(Save(scene->home, 0, [] {
+            QVERIFY(!Form()->HaveDetails());
             TypeValidInput();
             Form()->Memo2->setPlainText("  near the sea  ");
         }));
@@ -159,7 +143,10 @@ private Q_SLOTS:
         const QVariant id = world->database.Scalar("SELECT id FROM product_details");
 
         // Reopened and saved unchanged: the same row, updated, and no second one.
-        QVERIFY(Save(scene->home, 0, [] { QCOMPARE(Form()->Edit1->text(), QString("Oslo")); }));
+        QVERIFY(Save(scene->home, 0, [] {
+            QVERIFY(Form()->HaveDetails());
+            QCOMPARE(Form()->Edit1->text(), QString("Oslo"));
+        }));
         QCOMPARE(Stored(), QStringList{first});
         QVERIFY(Save(scene->home, 0, [] { Form()->Edit1->setText("Bergen"); }));
         QCOMPARE(scene->Count("product_details"), 1);

@@ -7,6 +7,7 @@
 #include "records/TransProdImagesUnit.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -63,21 +64,9 @@ class TransProdImagesTest : public QObject
     std::unique_ptr<ScriptedPrompt> prompt;
     std::unique_ptr<QTemporaryDir> files;
 
-    // Runs inside while the dialog is shown; true when the dialog was still open afterwards.
-    bool Open(int productId, int mode, const std::function<void()> &inside)
+    static bool Open(int productId, int mode, const std::function<void()> &inside)
     {
-        bool open = false;
-        DialogScript script(Form(), [] { Form()->reject(); });
-        script.Then([&] {
-            inside();
-            open = Form()->isVisible();
-            if (open)
-                Form()->reject();
-        });
-        Form()->QZShowModal(productId, mode);
-        if (script.Shows() != 1)
-            QTest::qFail("the dialog was not shown once", __FILE__, __LINE__);
-        return open;
+        return ModalVisit(Form(), [=] { Form()->QZShowModal(productId, mode); }, inside);
     }
 
     void Store(const QString &table, int productId, const QString &name, const QByteArray &bytes) const
