@@ -396,11 +396,21 @@ private Q_SLOTS:
         QCOMPARE(Form()->tableName, QString());
     }
 
+    void escapeDiscardsTheInput_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *control : {"Edit1", "Edit12", "ComboBox1", "Memo2", "DateTimePicker1"})
+            QTest::newRow(control) << control;
+    }
+
     void escapeDiscardsTheInput()
     {
-        Open(scene->home, 0, [] {
+        QFETCH(QString, control);
+        Open(scene->home, 0, [&] {
             TypeValidInput();
-            QTest::keyClick(Form()->Edit1, Qt::Key_Escape);
+            QWidget *field = Form()->findChild<QWidget *>(control);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
             QVERIFY(!Form()->isVisible());
         });
         QCOMPARE(scene->Count("product_details"), 0);
