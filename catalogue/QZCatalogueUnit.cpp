@@ -45,6 +45,10 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->UpdateProduct(); });
         QObject::connect(MainForm->BitBtn17, &QPushButton::clicked, MainForm,
                          [] { mainFormDomusterra->AddProductImage(); });
+        QObject::connect(MainForm->BitBtn18, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->ShowProductDetails(); });
+        QObject::connect(MainForm->BitBtn19, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->ShowOwnerDetails(); });
         QObject::connect(MainForm->PMLV1AddImages, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->AddProductImage(); });
         QObject::connect(MainForm->PMLV1SaveImages, &QAction::triggered, MainForm,

@@ -16,6 +16,9 @@ const QString QZChecks::categoryMoveRightsMessage =
     "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
     "activate, deactivate or delete \"Categories\".";
 
+const QString QZChecks::productRightsMessage =
+    "You cannot modify this product because is not assigned to you and is not public.";
+
 bool QZChecks::IsAdministrator()
 {
     return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
@@ -34,10 +37,14 @@ bool QZChecks::CategoryRights(const QString &refusal)
 
 bool QZChecks::IsOwnOrPublic(int productId)
 {
-    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [productId] {
+    return IsOwnOrPublicFor(mainConfig->currentUserId, productId);
+}
+
+bool QZChecks::IsOwnOrPublicFor(int userId, int productId)
+{
+    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
-        return mainConfig->currentUserId != 0 && product
-               && (product->agentId == mainConfig->currentUserId || product->isPublic == 1);
+        return userId != 0 && product && (product->agentId == userId || product->isPublic == 1);
     });
 }
 
@@ -45,7 +52,7 @@ bool QZChecks::MayModifyProduct(int productId)
 {
     if (IsOwnOrPublic(productId))
         return true;
-    Prompt::ShowMessage("You cannot modify this product because is not assigned to you and is not public.");
+    Prompt::ShowMessage(productRightsMessage);
     return false;
 }
 

@@ -102,6 +102,10 @@ public:
     void UpdateProduct();
     void UpdateProductNode(int productId, int type, const QString &name);
     void DeactivateProduct();
+    // The editors of the shown product's details and of its owner's, for a product that is
+    // still the user's: else "Please select a product." or RefuseNotAssigned.
+    void ShowProductDetails();
+    void ShowOwnerDetails();
 
     // The pictures of the shown product.
     void SetDefaultProductImage();
@@ -112,6 +116,10 @@ public:
     void SetProdImg(const QString &name);
     void SaveImagesFromList();
     void DeleteProdImg();
+
+private:
+    // A product is shown and is still the user's; else the refusal.
+    bool ShownProductIsTheUsers();
 };
 
 // Made when the program loads; lives until the process ends.

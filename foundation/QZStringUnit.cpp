@@ -163,6 +163,11 @@ long double QZString::ToFloat(const QString &text)
     return QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."));
 }
 
+QString QZString::DecimalLiteral(const QString &text)
+{
+    return text.trimmed().replace(QLocale().decimalPoint(), ".");
+}
+
 namespace
 {
 QString Fixed(long double value, int decimals, bool grouped)

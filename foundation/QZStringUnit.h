@@ -34,6 +34,9 @@ public:
     // locale (QLocale's default, which follows the system's unless a test pins one).
     // A text that passed IsFloat, as a number.
     static long double ToFloat(const QString &text);
+    // A text that passed IsFloat, written with "." as the decimal point and otherwise with its
+    // own digits: the server reads it as the exact number typed, with no rounding on the way.
+    static QString DecimalLiteral(const QString &text);
     // Grouped, exactly 2 decimals: 1234.5 gives "1,234.50".
     static QString AmountText(long double value);
     // Grouped, no decimals: 1000 gives "1,000".
