@@ -1,6 +1,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ListReading.h"
@@ -13,7 +14,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLocale>
 #include <QPushButton>
 #include <QtTest>
@@ -112,6 +115,35 @@ private Q_SLOTS:
     {
         world.reset();
         QLocale::setDefault(saved);
+    }
+
+    void theWindowIsMadeAtItsPlaceInTheStartupOrder()
+    {
+        QStringList placed;
+        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
+            if (form.position == 12)
+                placed << QString::number(form.position);
+        QCOMPARE(placed, QStringList{"12"});
+        QVERIFY(TaxesForm);
+        QVERIFY(!TaxesForm->isVisible());
+        QCOMPARE(TaxesForm->windowTitle(), QString("Taxes"));
+        QCOMPARE((QStringList{TaxesForm->Label1->text(), TaxesForm->Label3->text(), TaxesForm->Label2->text()}),
+                 (QStringList{"Tax Name", "Tax Value", "Tax Type"}));
+        QCOMPARE(TaxesForm->Edit1->maxLength(), 128);
+        QCOMPARE(TaxesForm->Edit2->maxLength(), 32);
+        QCOMPARE((QStringList{TaxesForm->ComboBox1->itemText(0), TaxesForm->ComboBox1->itemText(1)}),
+                 (QStringList{"Fix Value", "Percent (%) Value"}));
+        QCOMPARE((QStringList{TaxesForm->BitBtn1->text(), TaxesForm->BitBtn2->text(), TaxesForm->BitBtn3->text(),
+                              TaxesForm->BitBtn4->text()}),
+                 (QStringList{"Close", "Save", "Delete", "Refresh"}));
+        const QTreeWidgetItem *header = TaxesForm->ListView1->headerItem();
+        QCOMPARE((QStringList{header->text(0), header->text(1), header->text(2), header->text(3)}),
+                 (QStringList{"Id", "Tax Name", "Fix Value", "Percent (%) Value"}));
+        QCOMPARE(TaxesForm->ListView1->selectionMode(), QAbstractItemView::SingleSelection);
+        QStringList entries;
+        for (const QAction *action : TaxesForm->PopupMenu1->actions())
+            entries << action->objectName() + (action->isEnabled() ? "" : " (disabled)");
+        QCOMPARE(entries, (QStringList{"Refresh1", "PMSeparator1 (disabled)", "Delete1"}));
     }
 
     void theListShowsTheStoredValues()

@@ -420,17 +420,41 @@ private Q_SLOTS:
         QCOMPARE(Scalar("SELECT COUNT(*) FROM transactions WHERE details IS NOT NULL").toInt(), 0);
     }
 
-    void aFailedSaveOfTheDetailsIsTold()
+    void aFailedWriteIsTold_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("saving the details") << "transactions" << "UPDATE";
+        QTest::newRow("adding a tax") << "trans_tax" << "INSERT";
+        QTest::newRow("deleting taxes") << "trans_tax" << "DELETE";
+    }
+
+    void aFailedWriteIsTold()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, write);
+        ShopPrice("100");
+        TransactionTax("Stamp", 0, "5");
+        CatalogueTax("VAT", 1, "19");
+        mainFormTransactions->FillCombobox2();
         ShowShop();
         MainForm->Memo3->setPlainText("Notes");
+        MainForm->ListView5->topLevelItem(0)->setSelected(true);
+        prompt->Answer(Prompt::Answer::Yes);
         {
-            const FailingWrites failing(world->database, "transactions");
-            MainForm->BitBtn28->click();
+            const FailingWrites failing(world->database, table, write);
+            if (write == "UPDATE")
+                MainForm->BitBtn28->click();
+            else if (write == "INSERT")
+                MainForm->BitBtn27->click();
+            else
+                MainForm->BitBtn26->click();
         }
-        QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts().last(),
+                 "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
         QVERIFY(Scalar(QString("SELECT details FROM transactions WHERE id=%1").arg(scene->pairId)).isNull());
+        QCOMPARE(Rows(), QStringList{"1|Stamp|5.0000|5%"});
+        QCOMPARE(StoredTaxes(), 1);
     }
 
     void theProductEditorsRecountThroughTheLink()
