@@ -315,18 +315,48 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts(), QStringList());
     }
 
-    void aFailedWriteIsToldAndListsNothing()
+    void aFailedWriteIsToldAndChangesNothing_data()
     {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("new tax") << "INSERT";
+        QTest::newRow("existing tax") << "UPDATE";
+        QTest::newRow("delete") << "DELETE";
+    }
+
+    void aFailedWriteIsToldAndChangesNothing()
+    {
+        QFETCH(QString, write);
+        CatalogueTax("Stamp", 0, "5");
+        mainFormTransactions->FillCombobox2();
         Open();
-        Type("Fee", "1", 0);
+        Select(0);
+        Type(write == "INSERT" ? "Fee" : "Stamp", "1", 1);
         {
-            const FailingWrites failing(world->database, "tax", "INSERT");
-            TaxesForm->BitBtn2->click();
+            const FailingWrites failing(world->database, "tax", write);
+            if (write == "DELETE")
+                TaxesForm->BitBtn3->click();
+            else
+                TaxesForm->BitBtn2->click();
         }
         QCOMPARE(prompt->Texts(),
                  QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
-        QCOMPARE(Rows(), QStringList());
-        QCOMPARE(OfferedOnThePage(), QStringList());
+        QCOMPARE(Rows(), QStringList{"1|Stamp|5.0000|"});
+        QCOMPARE(Stored(), QString("Stamp=5.0000/0"));
+        QCOMPARE(OfferedOnThePage(), QStringList{"Stamp"});
+    }
+
+    void aTaxAddedElsewhereIsListedWhenSaved()
+    {
+        CatalogueTax("Stamp", 0, "5");
+        Open();
+        // By the second connection, after the list was filled.
+        CatalogueTax("VAT", 1, "19");
+        Type("VAT", "20", 1);
+        TaxesForm->BitBtn2->click();
+        QCOMPARE(prompt->Texts(), QStringList());
+        QCOMPARE(Stored(), QString("Stamp=5.0000/0 VAT=20.0000/1"));
+        QCOMPARE(Rows(), (QStringList{"1|Stamp|5.0000|", "2|VAT||20%"}));
+        QCOMPARE(TaxesForm->ListView1->currentItem(), TaxesForm->ListView1->topLevelItem(1));
     }
 
     void everyShowingStartsEmpty_data()
