@@ -72,12 +72,7 @@ class TransactionDetailsTest : public QObject
                  .arg(value, name));
     }
 
-    void ShopPrice(const QString &price, const QString &currency = "'EUR'") const
-    {
-        Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %2, %3)")
-                 .arg(scene->shop)
-                 .arg(price, currency));
-    }
+    void ShopPrice(const QString &price) const { scene->Price(scene->shop, price); }
 
     // The opened transaction of Shop and Client, as its tree node shows it.
     static void ShowShop() { MainForm->TreeView2->setCurrentItem(TransactionsScene::Node("Shop")); }
@@ -98,8 +93,7 @@ private Q_SLOTS:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         scene = std::make_unique<TransactionsScene>(*world);
-        for (const char *table : {"tax", "trans_tax", "trans_contracts"})
-            Exec(QString("DELETE FROM ") + table);
+        Exec("DELETE FROM tax");
         prompt = std::make_unique<ScriptedPrompt>();
         world->LogInAs(scene->ana);
     }
@@ -198,7 +192,8 @@ private Q_SLOTS:
 
     void noTaxesTotalThePrice()
     {
-        ShopPrice("125000.5", "'RON'");
+        Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, 125000.5, 'RON')")
+                 .arg(scene->shop));
         ShowShop();
         QCOMPARE(Rows(), QStringList());
         QCOMPARE(MainForm->Label31->text(), QString("Product Price: 125000.5 RON"));
