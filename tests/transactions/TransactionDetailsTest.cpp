@@ -452,6 +452,34 @@ private Q_SLOTS:
         QCOMPARE(StoredTaxes(), 1);
     }
 
+    void aPairOpenedOnTheTabTakesTaxesAndDetails()
+    {
+        scene->Price(scene->foreign, "100000");
+        CatalogueTax("VAT", 1, "19");
+        mainFormTransactions->InitTransactions();
+        TransactionsScene::Select(TransactionsScene::Node("Mansion"));
+        prompt->Answer(Prompt::Answer::Yes);
+        TransactionsScene::DropOn(TransactionsScene::Node("Foreign"));
+        // Initiated only: the page stays empty until the pair is opened.
+        QCOMPARE(MainForm->Label27->text(), QString("Transaction Opened on Date:"));
+        MainForm->BitBtn22->click();
+        const QVariant opened = Scalar(QString("SELECT open_date FROM transactions WHERE main_id=%1").arg(scene->foreign));
+        QCOMPARE(MainForm->Label27->text(),
+                 "Transaction Opened on Date: " + opened.toDate().toString("dd MMMM yyyy"));
+        QCOMPARE(MainForm->Label31->text(), QString("Product Price: 100000 EUR"));
+        MainForm->BitBtn27->click();
+        MainForm->Memo3->setPlainText("Keys at the office\n");
+        MainForm->BitBtn28->click();
+        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(Rows(), QStringList{"1|VAT|19000|19.0000%"});
+        QCOMPARE(MainForm->Label35->text(), QString("Total Taxes: 19000 EUR; Total: 119000 EUR"));
+        QCOMPARE(Scalar(QString("SELECT CONCAT(t.details, '/', x.name) FROM transactions t JOIN trans_tax x "
+                                "ON x.transaction_id=t.id WHERE t.main_id=%1")
+                            .arg(scene->foreign))
+                     .toString(),
+                 QString("Keys at the office/VAT"));
+    }
+
     void theProductEditorsRecountThroughTheLink()
     {
         ShopPrice("1000");
