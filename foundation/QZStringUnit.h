@@ -47,6 +47,9 @@ public:
     static QString DecimalIntegerText(int value);
     // The general format below: 1000/3 gives "333.333333333333".
     static QString GeneralText(long double value);
+    // The pattern "#####.##": at most two decimals, no leading zero, no trailing zeros and no
+    // separator left alone, no grouping; 0.5 gives ".5", 12 gives "12", 0 the empty text.
+    static QString ShortDecimalText(long double value);
 
     // A number in the general format: rounded to 15 significant digits, trailing zeros dropped,
     // no thousands separator, fixed notation from 0.00001 up to 15 integer digits, else

@@ -67,6 +67,17 @@ public:
     void FillTabSimpleProd(int productId) override;
     void FillTabTransactionData(int mainProductId, int secondProductId);
 
+    // The "Transaction Details" page: the tax catalogue's combo, the transaction's taxes with
+    // their totals, and its details text.
+    void FillCombobox2();
+    void FillListView5();
+    void EmptyTabTransactionDetails();
+    void ComputeTotalValues() override;
+    void FillTabTransactionDetails();
+    void SaveTransactionDetails();
+    void AddNewTax();
+    void DeleteTransTaxes();
+
 private:
     void AddProductBlock(QZListView *list, int productId);
 };

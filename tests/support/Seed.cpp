@@ -58,3 +58,8 @@ int Seed::Product(const QString &name, int agentId, int categoryId, int type, bo
                   {agentId, categoryId, type, active ? 1 : 0, inTransaction ? 1 : 0, isPublic ? 1 : 0, name,
                    PathOf("users", agentId), PathOf("categories", categoryId)});
 }
+
+int Seed::Tax(const QString &name, int type, const QVariant &value) const
+{
+    return Run("INSERT INTO tax (type, value, name) VALUES (?, ?, ?)", {type, value, name});
+}

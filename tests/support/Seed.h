@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class ScratchDatabase;
 
@@ -18,6 +19,9 @@ public:
     // type 0 Seller, 1 Buyer, 2 Offer for Rent, 3 Ask to Rent; inTransaction: part of an open one.
     int Product(const QString &name, int agentId, int categoryId, int type = 0, bool active = true,
                 bool inTransaction = false, bool isPublic = true) const;
+
+    // A tax of the catalogue: type 0 fixed, 1 percent; an invalid value is NULL.
+    int Tax(const QString &name, int type, const QVariant &value) const;
 
 private:
     int Run(const QString &sql, const QVariantList &values) const;
