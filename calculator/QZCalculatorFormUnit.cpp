@@ -53,6 +53,14 @@ QPushButton *TCalculatorForm::NewButton(const QString &name, const QString &capt
     return button;
 }
 
+QLineEdit *TCalculatorForm::AddEdit()
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName("Edit" + QString::number(Edits.size() + 1));
+    Edits << edit;
+    return edit;
+}
+
 TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
     : QDialog(parent), shape(std::move(calculator))
 {
@@ -77,10 +85,7 @@ TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
             inputs->addWidget(ComboBox1, row, 1);
             continue;
         }
-        auto *edit = new QLineEdit;
-        edit->setObjectName("Edit" + QString::number(Edits.size() + 1));
-        Edits << edit;
-        inputs->addWidget(edit, row, 1);
+        inputs->addWidget(AddEdit(), row, 1);
         if (field.kind == QZCalculatorShape::Kind::Rate) {
             ComboBox1 = NewCombo("ComboBox1", {"% Yearly", "% Monthly"});
             inputs->addWidget(ComboBox1, row, 2);

@@ -87,6 +87,8 @@ protected:
     virtual void Reset(int parts);
     // Shows the help text in the shared help window; method names the handler in the log.
     void ShowHelp(const QString &method);
+    // The next of Edit1, Edit2 ..., in Edits.
+    QLineEdit *AddEdit();
     static QComboBox *NewCombo(const QString &name, const QStringList &items);
     static QPushButton *NewButton(const QString &name, const QString &caption);
 

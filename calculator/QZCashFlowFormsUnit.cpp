@@ -67,9 +67,7 @@ TCashFlowForm::TCashFlowForm(QZCalculatorShape window, QWidget *parent)
 
     ComboBox1 = NewCombo("ComboBox1", {"January", "February", "March", "April", "May", "June", "July", "August",
                                        "September", "Octomber", "November", "December"});
-    auto *payment = new QLineEdit;
-    payment->setObjectName("Edit" + QString::number(Edits.size() + 1));
-    Edits << payment;
+    QLineEdit *payment = AddEdit();
     auto *row = new QGridLayout;
     row->addWidget(new QLabel("Month:"), 0, 0);
     row->addWidget(ComboBox1, 0, 1);
