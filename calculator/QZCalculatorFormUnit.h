@@ -71,7 +71,7 @@ public:
     void done(int result) override;
 
     QList<QLineEdit *> Edits;   // Edit1, Edit2 ... in order
-    QComboBox *ComboBox1 = nullptr;     // the rate unit
+    QComboBox *ComboBox1 = nullptr;     // the rate unit; the result's unit or the month where a window has those
     QComboBox *ComboBox2 = nullptr;     // the payment time
     QLabel *ResultLabel = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3 = nullptr;
