@@ -64,6 +64,16 @@ public:
     void FillTabSimpleProd(int productId) override;
     void FillTabTransactionData(int mainProductId, int secondProductId);
 
+    // The Calculator page's equation list ListView7.
+    void FillListView7();
+    // "Compute": the selected equation, asking for the price when it holds the price token.
+    void ShowEqRequestVariableValForm();
+    // "Edit": the editor on the selected equation.
+    void ShowAddEquationForm();
+    void DeleteEquation(int id);
+    // "Delete": every selected equation, without a question.
+    void DeleteSelectedEq();
+
 private:
     void AddProductBlock(QZListView *list, int productId);
 };

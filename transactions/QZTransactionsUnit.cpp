@@ -1,5 +1,6 @@
 #include "transactions/QZTransactionsUnit.h"
 
+#include "calculator/QZEquationsLinkUnit.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
@@ -7,10 +8,25 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QAction>
+#include <QPushButton>
+
+namespace
+{
+// What the equation dialogs reach of the tab.
+class QZEquationServices : public QZEquationsLink
+{
+public:
+    void FillListView7() override { mainFormTransactions->FillListView7(); }
+    bool IsProdPriceSet(int productId) override { return mainFormTransactions->IsProdPriceSet(productId); }
+    double GetCurrentProductPrice() override { return mainFormTransactions->GetCurrentProductPrice(); }
+};
+}
 
 void RegisterTransactions()
 {
+    static QZEquationServices equationServices;
     QZTransactionsLink::Replace(mainFormTransactions);
+    QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
@@ -46,6 +62,21 @@ void RegisterTransactions()
             QObject::connect(entries.printAgent, &QAction::triggered, form, [controller, id] {
                 QZRecordsLink::Current().PrintAgentDetails(controller->GetAgentId(controller->*id));
             });
+        }
+        // The Calculator page's equation list; its "Add" belongs to the calculator.
+        struct EquationCommand
+        {
+            QPushButton *button;
+            QAction *entry;
+            void (QZMainFormTransactions::*operation)();
+        };
+        for (const EquationCommand &command :
+             {EquationCommand{form->BitBtn33, form->PMLV7Compute, &QZMainFormTransactions::ShowEqRequestVariableValForm},
+              EquationCommand{form->BitBtn35, form->PMLV7Edit, &QZMainFormTransactions::ShowAddEquationForm},
+              EquationCommand{form->BitBtn34, form->PMLV7Delete, &QZMainFormTransactions::DeleteSelectedEq}}) {
+            const auto run = [controller, operation = command.operation] { (controller->*operation)(); };
+            QObject::connect(command.button, &QPushButton::clicked, form, run);
+            QObject::connect(command.entry, &QAction::triggered, form, run);
         }
     });
 }
