@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void keyFilter_data();
     void keyFilter();
     void keypadInsertsAtTheCaret();
+    void popupMenuEditsTheMemo();
     void pastedLetterEndsInASyntaxError();
     void everyShowingAfterAnEditIsANewEquation_data();
     void everyShowingAfterAnEditIsANewEquation();
@@ -587,6 +589,31 @@ void EquationListTest::keypadInsertsAtTheCaret()
                               "BitBtn16=* BitBtn17=/ "));
     memo->clear();
     AddEquationForm->ComboBox1->clear();
+}
+
+void EquationListTest::popupMenuEditsTheMemo()
+{
+    QPlainTextEdit *memo = AddEquationForm->Memo1;
+    memo->setPlainText("12+3");
+    QApplication::clipboard()->setText("9");
+    AddEquationForm->PM1SelectAll->trigger();
+    AddEquationForm->PM1Copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QString("12+3"));
+    AddEquationForm->PM1Delete->trigger();
+    QCOMPARE(memo->toPlainText(), QString());
+    AddEquationForm->PM1Undo->trigger();
+    QCOMPARE(memo->toPlainText(), QString("12+3"));
+    memo->moveCursor(QTextCursor::End);
+    memo->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+    AddEquationForm->PM1Cut->trigger();
+    QCOMPARE(memo->toPlainText(), QString("12+"));
+    QCOMPARE(QApplication::clipboard()->text(), QString("3"));
+    const QStringList entries{"Select All", "Undo", "Cut", "Copy", "Paste", "", "Delete"};
+    QStringList shown;
+    for (const QAction *entry : AddEquationForm->PopupMenu1->actions())
+        shown << entry->text();
+    QCOMPARE(shown, entries);
+    memo->clear();
 }
 
 void EquationListTest::pastedLetterEndsInASyntaxError()
