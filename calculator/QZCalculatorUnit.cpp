@@ -1,5 +1,7 @@
 #include "calculator/QZCalculatorUnit.h"
 
+#include "calculator/AddEquationUnit.h"
+#include "calculator/EqRequestVariableValUnit.h"
 #include "calculator/QZCashFlowFormsUnit.h"
 #include "calculator/QZDepreciationFormsUnit.h"
 #include "calculator/QZInvestmentFormsUnit.h"
@@ -24,6 +26,8 @@ void ShowsModally(QPushButton *button, QAction *entry, T *&form)
 
 void RegisterCalculator()
 {
+    QZSubsystems::RegisterForm(17, AddEquationForm);
+    QZSubsystems::RegisterForm(18, EqRequestVariableValForm);
     QZSubsystems::RegisterForm(19, DoubleDecliningBalanceForm);
     QZSubsystems::RegisterForm(20, StraightLineDepreciationForm);
     QZSubsystems::RegisterForm(21, SumOfTheYearDigitsDepreciationForm);
@@ -37,6 +41,11 @@ void RegisterCalculator()
     QZSubsystems::RegisterForm(29, TheInternalRateOfReturnForm);
     QZSubsystems::RegisterForm(30, TheNetPresentValueForm);
     QZSubsystems::RegisterWiring("calculator", [] {
+        // A plain showing of the editor is a new equation: every close resets it.
+        const auto addEquation = [] { AddEquationForm->exec(); };
+        QObject::connect(MainForm->BitBtn36, &QPushButton::clicked, MainForm, addEquation);
+        QObject::connect(MainForm->PMLV7Add, &QAction::triggered, MainForm, addEquation);
+        QObject::connect(MainForm->MMAddCustomEquation, &QAction::triggered, MainForm, addEquation);
         ShowsModally(MainForm->BitBtn40, MainForm->MMDoubleDecliningBalance, DoubleDecliningBalanceForm);
         ShowsModally(MainForm->BitBtn41, MainForm->MMStraightLineDepreciation, StraightLineDepreciationForm);
         ShowsModally(MainForm->BitBtn42, MainForm->MMSumOfTheYearOrMonthDigitsDepreciation,

@@ -56,6 +56,7 @@ void QZMainFormTransactions::InitTransactions()
         InitTree();
         EmptyTabTransactionDetails();
         FillCombobox2();
+        FillListView7();
     });
 }
 

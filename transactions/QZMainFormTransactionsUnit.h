@@ -77,6 +77,15 @@ public:
     void SaveTransactionDetails();
     void AddNewTax();
     void DeleteTransTaxes();
+    // The Calculator page's equation list ListView7.
+    void FillListView7();
+    // "Compute": the selected equation, asking for the price when it holds the price token.
+    void ShowEqRequestVariableValForm();
+    // "Edit": the editor on the selected equation.
+    void ShowAddEquationForm();
+    void DeleteEquation(int id);
+    // "Delete": every selected equation, without a question.
+    void DeleteSelectedEq();
 
 private:
     void AddProductBlock(QZListView *list, int productId);

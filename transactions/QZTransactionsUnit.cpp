@@ -1,5 +1,6 @@
 #include "transactions/QZTransactionsUnit.h"
 
+#include "calculator/QZEquationsLinkUnit.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
@@ -11,10 +12,24 @@
 #include <QAction>
 #include <QPushButton>
 
+namespace
+{
+// What the equation dialogs reach of the tab.
+class QZEquationServices : public QZEquationsLink
+{
+public:
+    void FillListView7() override { mainFormTransactions->FillListView7(); }
+    bool IsProdPriceSet(int productId) override { return mainFormTransactions->IsProdPriceSet(productId); }
+    double GetCurrentProductPrice() override { return mainFormTransactions->GetCurrentProductPrice(); }
+};
+}
+
 void RegisterTransactions()
 {
+    static QZEquationServices equationServices;
     QZTransactionsLink::Replace(mainFormTransactions);
     QZSubsystems::RegisterForm(12, TaxesForm);
+    QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
@@ -68,5 +83,20 @@ void RegisterTransactions()
         QObject::connect(form->BitBtn25, &QPushButton::clicked, form, showTaxes("BitBtn25Click"));
         QObject::connect(form->PMLV5EditTaxes, &QAction::triggered, form, showTaxes("PMLV5EditTaxesClick"));
         QObject::connect(form->MMEditTaxes, &QAction::triggered, form, showTaxes("MMEditTaxesClick"));
+        // The Calculator page's equation list; its "Add" belongs to the calculator.
+        struct EquationCommand
+        {
+            QPushButton *button;
+            QAction *entry;
+            void (QZMainFormTransactions::*operation)();
+        };
+        for (const EquationCommand &command :
+             {EquationCommand{form->BitBtn33, form->PMLV7Compute, &QZMainFormTransactions::ShowEqRequestVariableValForm},
+              EquationCommand{form->BitBtn35, form->PMLV7Edit, &QZMainFormTransactions::ShowAddEquationForm},
+              EquationCommand{form->BitBtn34, form->PMLV7Delete, &QZMainFormTransactions::DeleteSelectedEq}}) {
+            const auto run = [controller, operation = command.operation] { (controller->*operation)(); };
+            QObject::connect(command.button, &QPushButton::clicked, form, run);
+            QObject::connect(command.entry, &QAction::triggered, form, run);
+        }
     });
 }

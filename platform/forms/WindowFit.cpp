@@ -1,5 +1,7 @@
 #include "platform/forms/WindowFit.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 QSize WindowFit::Fitted(QWidget &window, const QSize &drawn)
@@ -17,4 +19,13 @@ void WindowFit::FixSize(QWidget &window, const QSize &drawn)
 void WindowFit::StartSize(QWidget &window, const QSize &drawn)
 {
     window.resize(Fitted(window, drawn));
+}
+
+void WindowFit::Centre(QWidget &window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window.size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
 }

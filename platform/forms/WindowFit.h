@@ -14,4 +14,6 @@ QSize Fitted(QWidget &window, const QSize &drawn);
 void FixSize(QWidget &window, const QSize &drawn);
 // A resizable window: starts at the fitted size.
 void StartSize(QWidget &window, const QSize &drawn);
+// Moves the window to the middle of the primary screen's free area.
+void Centre(QWidget &window);
 }

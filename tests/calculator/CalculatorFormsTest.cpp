@@ -1,4 +1,3 @@
-#include "calculator/QZCalculatorUnit.h"
 #include "calculator/QZCashFlowFormsUnit.h"
 #include "calculator/QZDepreciationFormsUnit.h"
 #include "calculator/QZInvestmentFormsUnit.h"
@@ -36,7 +35,6 @@ class CalculatorFormsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -98,11 +96,6 @@ private:
     std::unique_ptr<ScriptedPrompt> prompt;
     int runs = 0;
 };
-
-void CalculatorFormsTest::initTestCase()
-{
-    RegisterCalculator();
-}
 
 void CalculatorFormsTest::init()
 {

@@ -1,5 +1,6 @@
 #include "tests/support/ProgramWorld.h"
 
+#include "calculator/QZCalculatorUnit.h"
 #include "catalogue/QZCatalogueUnit.h"
 #include "foundation/LoginUnit.h"
 #include "foundation/MainUnit.h"
@@ -21,6 +22,7 @@ ProgramWorld::ProgramWorld()
     RegisterCatalogue();
     RegisterRecords();
     RegisterTransactions();
+    RegisterCalculator();
     environment.SetSetting("database/name", database.Name());
     if (!dbg)
         dbg = new QZDebug;

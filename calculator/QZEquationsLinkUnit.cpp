@@ -1,0 +1,7 @@
+#include "calculator/QZEquationsLinkUnit.h"
+
+QZEquationsLink &QZEquationsLink::Default()
+{
+    static QZEquationsLink none;
+    return none;
+}
