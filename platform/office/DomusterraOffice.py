@@ -54,7 +54,7 @@ class Office:
         import uno
         from com.sun.star.connection import NoConnectException
 
-        profile_url = "file://" + self.profile
+        profile_url = uno.systemPathToFileUrl(self.profile)
         self.process = subprocess.Popen(
             [self.program, "-env:UserInstallation=" + profile_url,
              "--accept=pipe,name=" + self.pipe + ";urp;StarOffice.ComponentContext",
@@ -160,6 +160,8 @@ def main():
     if len(sys.argv) != 3:
         answer({"ok": False, "error": "Usage: DomusterraOffice.py <office program> <profile folder>"})
         return 2
+    # The program writes its requests in UTF-8 whatever the locale says.
+    sys.stdin.reconfigure(encoding="utf-8")
     office = Office(sys.argv[1], sys.argv[2])
 
     def on_term(signum, frame):

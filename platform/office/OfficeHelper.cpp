@@ -78,7 +78,12 @@ void OfficeHelper::Start(const QString &profileParent)
     process.start(Settings::OfficePython(), {Settings::ProgramFolder() + helperFile, program, profileParent});
     if (!process.waitForStarted(checkMilliseconds))
         throw Exception("Unable to start the office helper: " + process.errorString());
-    ReadAnswer(startMilliseconds);
+    try {
+        ReadAnswer(startMilliseconds);
+    } catch (const Exception &) {
+        Stop();   // a helper whose office did not come up is not kept
+        throw;
+    }
 }
 
 QJsonObject OfficeHelper::Ask(const QJsonObject &request)
