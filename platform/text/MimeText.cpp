@@ -172,13 +172,16 @@ QByteArray Content(const QByteArray &content, const Headers &headers, const Mime
 
 QByteArray Entity(const QByteArray &entity, const MimeText::PartFilter &filter)
 {
-    const qsizetype crlf = entity.indexOf("\r\n\r\n");
-    const qsizetype lf = entity.indexOf("\n\n");
+    // The header block ends at the first empty line, which may be the very first line.
+    const QByteArray lines = "\n" + entity;
+    const qsizetype crlf = lines.indexOf("\n\r\n");
+    const qsizetype lf = lines.indexOf("\n\n");
     const bool byCrlf = crlf >= 0 && (lf < 0 || crlf < lf);
-    const qsizetype split = byCrlf ? crlf : lf;
-    if (split < 0)
+    const qsizetype blank = byCrlf ? crlf : lf;
+    if (blank < 0)
         return entity;
-    const qsizetype bodyStart = split + (byCrlf ? 4 : 2);
+    const qsizetype split = qMax<qsizetype>(blank - 1, 0);
+    const qsizetype bodyStart = blank + (byCrlf ? 2 : 1);
     const Headers headers = Read(entity.left(split));
     const QByteArray body = entity.mid(bodyStart);
     if (headers.type.startsWith("multipart/") && !headers.boundary.isEmpty())

@@ -178,18 +178,18 @@ private Q_SLOTS:
                                          << QByteArray("a\0mp03\0b", 8);
         QTest::newRow("extension in capitals") << "A.TXT" << QByteArray("<m_od_firstname>") << QByteArray("mo01");
         QTest::newRow("UTF-8 document") << "u.txt" << QByteArray("\xc3\xa9 <m_pd_details>")
-                                        << QByteArray("\xc3\xa9 \xc3\xa9 & <i>");
+                                        << QByteArray("\xc3\xa9 \xc3\xa9 & <script>");
         QTest::newRow("latin1 document") << "l.txt" << QByteArray("\xe9 <m_pd_details>")
-                                         << QByteArray("\xe9 \xe9 & <i>");
+                                         << QByteArray("\xe9 \xe9 & <script>");
         QTest::newRow("UTF-16 document") << "w.txt"
                                          << QByteArray("\xff\xfe<\0m\0_\0p\0d\0_\0c\0i\0t\0y\0>\0\n\0", 26)
                                          << QByteArray("\xff\xfem\0p\0\x30\0\x33\0\r\0\n\0", 14);
         QTest::newRow("html") << "a.html" << QByteArray("<p><m_pd_details></p><script><m_pd_city></script>")
-                              << QByteArray("<p>&#233; &amp; &lt;i&gt;</p><script>mp03</script>");
+                              << QByteArray("<p>&#233; &amp; &lt;script&gt;</p><script>mp03</script>");
         QTest::newRow("htm") << "a.htm" << QByteArray("<a title=\"<m_od_details>\">")
                              << QByteArray("<a title=\"&quot;{x}\\&quot;\">");
         QTest::newRow("rtf") << "a.rtf" << QByteArray("{\\rtf1 <m_pd_details> <m_od_details>}")
-                             << QByteArray("{\\rtf1 \\'e9 & <i> \"\\{x\\}\\\\\"}");
+                             << QByteArray("{\\rtf1 \\'e9 & <script> \"\\{x\\}\\\\\"}");
     }
 
     void fills()
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QByteArray, document);
         QFETCH(QByteArray, filled);
-        scene->Set("product_details", scene->mainId, "details", QString::fromUtf8("é & <i>"));
+        scene->Set("product_details", scene->mainId, "details", QString::fromUtf8("é & <script>"));
         scene->Set("owner_details", scene->mainId, "details", "\"{x}\\\"");
         const QString path = Document(name, document);
         QVERIFY(FillAll(path, scene->secondId));
