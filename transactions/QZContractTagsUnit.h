@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
+
+#include <optional>
 
 class QZMSWord;
 
