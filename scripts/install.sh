@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
   python3 python3-aiosmtpd
   fonts-dejavu-core xdg-utils poppler-utils
+  libreoffice-writer python3-uno
 )
 
 missing=()

@@ -91,17 +91,19 @@ std::optional<int> QZTransProductsStore::AgentId(int productId)
     return ProductColumn("SELECT agent_id FROM products WHERE id=:p_id", "agent_id", productId);
 }
 
-std::optional<QZProductValues> QZTransProductsStore::Details(int productId)
+std::optional<QZProductValues> QZTransProductsStore::Details(int productId, QZDetailsSource source)
 {
+    const char *table = source == QZDetailsSource::Live ? "product_details" : "trans_product_details";
     return QZSql::FirstRow<QZProductValues>(
-        Select(detailsColumns, "product_details"), {{"p_product_id", productId}}, [](const QZRow &row) {
+        Select(detailsColumns, table), {{"p_product_id", productId}}, [](const QZRow &row) {
             return QZProductValues{Texts(row, detailsColumns), row.IsNull("price") ? 0.0 : row.Double("price")};
         });
 }
 
-std::optional<QStringList> QZTransProductsStore::Owner(int productId)
+std::optional<QStringList> QZTransProductsStore::Owner(int productId, QZDetailsSource source)
 {
-    return QZSql::FirstRow<QStringList>(Select(ownerColumns, "owner_details"), {{"p_product_id", productId}},
+    const char *table = source == QZDetailsSource::Live ? "owner_details" : "trans_owner_details";
+    return QZSql::FirstRow<QStringList>(Select(ownerColumns, table), {{"p_product_id", productId}},
                                         [](const QZRow &row) { return Texts(row, ownerColumns); });
 }
 

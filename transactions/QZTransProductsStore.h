@@ -60,8 +60,8 @@ public:
     // The columns of a details row as the product block shows them.
     static const QList<const char *> detailsColumns;
     static const QList<const char *> ownerColumns;
-    static std::optional<QZProductValues> Details(int productId);
-    static std::optional<QStringList> Owner(int productId);
+    static std::optional<QZProductValues> Details(int productId, QZDetailsSource source = QZDetailsSource::Live);
+    static std::optional<QStringList> Owner(int productId, QZDetailsSource source = QZDetailsSource::Live);
 
     // The price as a number; a NULL price raises.
     static std::optional<double> Price(int productId, QZDetailsSource source);

@@ -12,9 +12,9 @@ Launcher &Launcher::Default()
     return desktop;
 }
 
-bool DesktopLauncher::StartProgram(const QString &path)
+bool DesktopLauncher::StartProgram(const QString &path, const QStringList &arguments)
 {
-    return QProcess::startDetached(path, QStringList());
+    return QProcess::startDetached(path, arguments);
 }
 
 bool DesktopLauncher::OpenDocument(const QString &path)

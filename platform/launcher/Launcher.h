@@ -3,6 +3,7 @@
 #include "platform/replaceable/Replaceable.h"
 
 #include <QString>
+#include <QStringList>
 
 // Starts programs and opens documents on the desktop. The programs reach it through
 // Launcher::Current(), so that a test can put a recording one in its place.
@@ -11,8 +12,9 @@ class Launcher : public Replaceable<Launcher>
 public:
     virtual ~Launcher();
 
-    // Starts the program file detached, without arguments; false when it could not be started.
-    virtual bool StartProgram(const QString &path) = 0;
+    // Starts the program file detached with the arguments as they are, one vector element each
+    // (never through a shell); false when it could not be started.
+    virtual bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) = 0;
     // Opens the file with the program the desktop associates with it; false when that failed.
     virtual bool OpenDocument(const QString &path) = 0;
 
@@ -24,6 +26,6 @@ public:
 class DesktopLauncher : public Launcher
 {
 public:
-    bool StartProgram(const QString &path) override;
+    bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) override;
     bool OpenDocument(const QString &path) override;
 };

@@ -68,6 +68,10 @@ QString AboutSite() { return Value("about/site", QString("http://www.") + makerD
 QString AboutMailbox1() { return Value("about/mailbox1", QString("mailto:office@") + makerDomain); }
 QString AboutMailbox2() { return Value("about/mailbox2", QString("mailto:support@") + makerDomain); }
 
+QString OfficeProgram() { return Value("office/soffice", QString()); }
+// Debian's bridge is installed for the system's interpreter, not for one that PATH may put first.
+QString OfficePython() { return Value("office/python", "/usr/bin/python3"); }
+
 QString ProgramFolder()
 {
     if (qEnvironmentVariableIsSet("DOMUSTERRA_PROGRAM_DIR"))

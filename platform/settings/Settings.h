@@ -29,6 +29,11 @@ QString AboutSite();
 QString AboutMailbox1();
 QString AboutMailbox2();
 
+// The office program that fills and shows word-processor documents: "office/soffice", empty
+// for the one found on PATH; and the Python interpreter that holds its bridge ("office/python").
+QString OfficeProgram();
+QString OfficePython();
+
 // The folder of the running executable with a trailing "/", unless DOMUSTERRA_PROGRAM_DIR names another.
 QString ProgramFolder();
 }

@@ -56,7 +56,7 @@ QString MissingDatabase()
 class ThrowingLauncher : public RecordingLauncher
 {
 public:
-    bool StartProgram(const QString &) override { throw EEquation{1, "not a std::exception"}; }
+    bool StartProgram(const QString &, const QStringList &) override { throw EEquation{1, "not a std::exception"}; }
 };
 
 bool NoForms()

@@ -10,9 +10,9 @@ RecordingLauncher::~RecordingLauncher()
     Launcher::Replace(previous);
 }
 
-bool RecordingLauncher::StartProgram(const QString &path)
+bool RecordingLauncher::StartProgram(const QString &path, const QStringList &arguments)
 {
-    requests.append("start " + path);
+    requests.append(arguments.isEmpty() ? "start " + path : "start " + path + " " + arguments.join(' '));
     return succeeds;
 }
 
