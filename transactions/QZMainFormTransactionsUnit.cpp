@@ -54,6 +54,7 @@ void QZMainFormTransactions::InitTransactions()
         MainForm->TreeView2->clear();
         EnableProductType(false);
         InitTree();
+        EmptyTabPossibleOffers();
     });
 }
 

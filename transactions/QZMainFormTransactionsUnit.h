@@ -64,6 +64,13 @@ public:
     void FillTabSimpleProd(int productId) override;
     void FillTabTransactionData(int mainProductId, int secondProductId);
 
+    // The "Possible Offers" page.
+    void EmptyTabPossibleOffers();
+    void CheckAllFields();
+    void UncheckAllFields();
+    void FindPossibleOffers();
+    void FindProdOffers(int productId);
+
 private:
     void AddProductBlock(QZListView *list, int productId);
 };

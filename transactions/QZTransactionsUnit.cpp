@@ -4,14 +4,17 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "transactions/ConfirmationUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QAction>
+#include <QPushButton>
 
 void RegisterTransactions()
 {
     QZTransactionsLink::Replace(mainFormTransactions);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
+    QZSubsystems::RegisterForm(40, ConfirmationForm);
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
         QZMainFormTransactions *controller = mainFormTransactions;
@@ -47,5 +50,15 @@ void RegisterTransactions()
                 QZRecordsLink::Current().PrintAgentDetails(controller->GetAgentId(controller->*id));
             });
         }
+        // The "Possible Offers" page.
+        QObject::connect(form->BitBtn29, &QPushButton::clicked, form, [controller] { controller->CheckAllFields(); });
+        QObject::connect(form->BitBtn30, &QPushButton::clicked, form, [controller] { controller->UncheckAllFields(); });
+        QObject::connect(form->BitBtn31, &QPushButton::clicked, form,
+                         [controller] { controller->EmptyTabPossibleOffers(); });
+        QObject::connect(form->BitBtn32, &QPushButton::clicked, form, [controller] { controller->FindPossibleOffers(); });
+        QObject::connect(form->MMFinalizedTransactions, &QAction::triggered, form, [] {
+            ConfirmationForm->mode = 1;
+            ConfirmationForm->exec();
+        });
     });
 }
