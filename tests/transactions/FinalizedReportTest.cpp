@@ -197,29 +197,25 @@ private Q_SLOTS:
         QVERIFY(prompt->requests.isEmpty());
     }
 
+    // One line a row, under the headings, by main product name.
     void theRowsAndTheirWords()
     {
         Finalized("Sold", 1, 1, 0);
         Finalized("Let", 1, 0, 2);
         const QString text = PrintedFromTheMenu({true, true, false});
-        // Every heading, then the rows by main product name.
-        for (const char *heading :
-             {"Main Product", "Second Product", "Type", "Agent", "State", "Status", "Opened", "Finalized", "Price",
-              "Currency", "Details"})
-            QVERIFY2(text.contains(heading), heading);
-        const qsizetype let = text.indexOf(QRegularExpression("\\bLet\\b"));
-        const qsizetype sold = text.indexOf(QRegularExpression("\\bSold\\b"));
-        QVERIFY2(let >= 0 && sold > let, qPrintable(text));
-        // A row runs from its main product's name to the next row's.
-        const QString letRow = text.mid(let, sold - let);
-        const QString soldRow = text.mid(sold);
-        const QStringList shared{"Executed", "Partner", "agent1", "2009-05-01", "10:20:30", "2009-06-02", "11:22:33",
-                                 "1250.5", "EUR", "About"};
-        for (const QString &word : shared + QStringList{"Rent", "Inactive"})
-            QVERIFY2(letRow.contains(word), qPrintable(word + "\n" + letRow));
-        for (const QString &word : shared + QStringList{"Sell", "Active"})
-            QVERIFY2(soldRow.contains(word), qPrintable(word + "\n" + soldRow));
-        QVERIFY(!soldRow.contains("Inactive") && !soldRow.contains("Rent"));
+        const QStringList lines{
+            "Finalized Transactions",
+            "Main Product +Second Product +Type +Agent +State +Status +Opened +Finalized +Price +Currency +Details",
+            "Let +Partner of Let +Rent +agent1 +Inactive +Executed +2009-05-01 10:20:30 +2009-06-02 11:22:33 +1250.5 "
+            "+EUR +About Let",
+            "Sold +Partner of Sold +Sell +agent1 +Active +Executed +2009-05-01 10:20:30 +2009-06-02 11:22:33 +1250.5 "
+            "+EUR +About Sold"};
+        qsizetype from = 0;
+        for (const QString &line : lines) {
+            const qsizetype at = text.indexOf(QRegularExpression(line), from);
+            QVERIFY2(at >= from, qPrintable("\"" + line + "\" not found in order in:\n" + text));
+            from = at + 1;
+        }
     }
 
     void theBoxesStayForTheNextShowing()

@@ -271,13 +271,14 @@ private Q_SLOTS:
                      .arg(differs));
             Box(box)->setChecked(true);
         }
+        const QStringList names = box >= 0 ? QStringList{"Same"} : QStringList{"Differs", "Same"};
         Show("Cottage");
         Find();
-        QCOMPARE(Names(), box >= 0 ? QStringList{"Same"} : QStringList{"Differs", "Same"});
+        QCOMPARE(Names(), names);
         // All boxes ticked: the same product still matches in every field.
         MainForm->BitBtn29->click();
         Find();
-        QCOMPARE(Names(), box >= 0 ? QStringList{"Same"} : QStringList{"Differs", "Same"});
+        QCOMPARE(Names(), names);
     }
 
     void withoutDetailsOnlyEmptyTextsMatch()
