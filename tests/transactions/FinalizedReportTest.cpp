@@ -1,13 +1,10 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "platform/ado/AdoConnection.h"
-#include "platform/ado/AdoQuery.h"
-#include "platform/report/ReportEngine.h"
 #include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/PdfText.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/ReportPrinting.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "transactions/ConfirmationUnit.h"
 #include "transactions/QZReportsTransactionsUnit.h"
@@ -64,7 +61,7 @@ class FinalizedReportTest : public QObject
 
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<ScriptedPrompt> prompt;
-    int runs = 0;
+    std::unique_ptr<ReportPrinting> printing;
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
@@ -89,16 +86,7 @@ class FinalizedReportTest : public QObject
                      .arg(mainId));
     }
 
-    // Runs the launch into a PDF file of its own and returns the file's text (empty: no file).
-    QString Printed(const std::function<void()> &launch)
-    {
-        const QString path = world->environment.Root() + "finalized" + QString::number(++runs) + ".pdf";
-        MainForm->RvSystemDomusterra->SetPdfInto(path);
-        launch();
-        if (MainForm->ADOQuery1->Active() || MainForm->ADOConnection1->Connected())
-            QTest::qFail("the report chain was left open", __FILE__, __LINE__);
-        return QFile::exists(path) ? PdfText(path) : QString();
-    }
+    QString Printed(const std::function<void()> &launch) { return printing->Printed(launch); }
 
     // The report through the main menu, with the boxes ticked and "Ok" clicked.
     QString PrintedFromTheMenu(const Boxes &boxes)
@@ -122,6 +110,7 @@ private Q_SLOTS:
         world = std::make_unique<ProgramWorld>();
         world->environment.CopyShippedFile("ReportsTransactions.rav");
         prompt = std::make_unique<ScriptedPrompt>();
+        printing = std::make_unique<ReportPrinting>(world->environment);
         // The Administrator (id 1) with a sub agent below a sub agent, and an agent whose id
         // ends in his.
         for (const char *sql :
@@ -134,6 +123,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        printing.reset();
         prompt.reset();
         world.reset();
     }
@@ -210,12 +200,8 @@ private Q_SLOTS:
             "+EUR +About Let",
             "Sold +Partner of Sold +Sell +agent1 +Active +Executed +2009-05-01 10:20:30 +2009-06-02 11:22:33 +1250.5 "
             "+EUR +About Sold"};
-        qsizetype from = 0;
-        for (const QString &line : lines) {
-            const qsizetype at = text.indexOf(QRegularExpression(line), from);
-            QVERIFY2(at >= from, qPrintable("\"" + line + "\" not found in order in:\n" + text));
-            from = at + 1;
-        }
+        const QString missing = MissingInOrder(text, lines);
+        QVERIFY2(missing.isEmpty(), qPrintable("\"" + missing + "\" not found in order in:\n" + text));
     }
 
     void theBoxesStayForTheNextShowing()
