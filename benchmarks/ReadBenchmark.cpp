@@ -17,7 +17,7 @@
 namespace
 {
 const int rows = 100000;
-const int runs = 7;
+const int runs = 15;
 const double goal = 0.95;
 const char *const select = "SELECT id, small, price, ratio, name, created FROM r";
 
@@ -84,20 +84,26 @@ Sums ReadPlain(const QSqlDatabase &database)
 }
 
 // Runs both readings in turn, several times, and keeps the best rate of each (rows per second),
-// so that a busy moment of the machine does not count against one side only.
+// so that a busy moment of the machine does not count against one side only. The side that goes
+// first alternates: the second reading of a round finds the server's caches as the first left them.
 template <typename Plain, typename Layer>
 void Measure(Plain plain, Layer layer, double &plainRate, double &layerRate, Sums &plainSums, Sums &layerSums)
 {
-    const auto rate = [](QElapsedTimer &timer) { return rows / (double(timer.nsecsElapsed()) / 1e9); };
-    plainRate = layerRate = 0;
-    for (int run = 0; run < runs; ++run) {
+    const auto timed = [](auto read, Sums &sums, double &best) {
         QElapsedTimer timer;
         timer.start();
-        plainSums = plain();
-        plainRate = std::max(plainRate, rate(timer));
-        timer.restart();
-        layerSums = layer();
-        layerRate = std::max(layerRate, rate(timer));
+        sums = read();
+        best = std::max(best, rows / (double(timer.nsecsElapsed()) / 1e9));
+    };
+    plainRate = layerRate = 0;
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 0) {
+            timed(plain, plainSums, plainRate);
+            timed(layer, layerSums, layerRate);
+        } else {
+            timed(layer, layerSums, layerRate);
+            timed(plain, plainSums, plainRate);
+        }
     }
 }
 }

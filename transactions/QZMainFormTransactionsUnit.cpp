@@ -86,7 +86,7 @@ void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)
 
 void QZMainFormTransactions::TreeView2DragDrop(int x, int y)
 {
-    QZGuard::RunVoid(scope + "TreeView2DragDrop", [x, y] {
+    QZGuard::RunVoid(scope + "TreeView2DragDrop", [this, x, y] {
         QZTreeView *tree = MainForm->TreeView2;
         QTreeWidgetItem *dragged = tree->Selected();
         if (!dragged)
@@ -106,6 +106,8 @@ void QZMainFormTransactions::TreeView2DragDrop(int x, int y)
             Prompt::ShowMessage("Please drop over a \"Product\" node.");
         else if (targetInfo.isItem == 0)
             Prompt::ShowMessage("Please drop over a valid \"Item\".");
+        else if (dragged != target)
+            InitiateTransaction(dragged, target);
     });
 }
 
@@ -180,18 +182,6 @@ void QZMainFormTransactions::ShowOwnerDetails(int productId)
 {
     QZGuard::RunVoid(scope + "ShowOwnerDetails", [productId] {
         ShowSelectedOr(productId, [productId] { QZRecordsLink::Current().ShowOwnerDetails(productId, 0); });
-    });
-}
-
-void QZMainFormTransactions::AbortTransaction()
-{
-    QZGuard::RunVoid(scope + "AbortTransaction", [this] {
-        mainId = 0;
-        secondId = 0;
-        MainForm->ListView2->clear();
-        MainForm->ListView3->clear();
-        InitTransactions();
-        mainFormDomusterra->InitMainTree();
     });
 }
 

@@ -32,7 +32,10 @@ public:
     void SetProductType(int type);
     void ShowProductDetails(int productId);
     void ShowOwnerDetails(int productId);
-    // Drops the pair shown on the "Transaction" page and rebuilds the tab and the main tree.
+    // The "Transaction" page: a pair initiated from a drop, opened, and aborted.
+    void InitiateTransaction(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    void OpenTransaction();
+    // Drops the pair shown; an opened one frees its products and loses its row, taxes and contracts.
     void AbortTransaction();
 
     bool IsMainProduct(int type);

@@ -135,3 +135,48 @@ bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)
                .rowsMatched
            > 0;
 }
+
+std::optional<QZOpeningProduct> QZTransProductsStore::ForOpening(int productId)
+{
+    return QZSql::FirstRow<QZOpeningProduct>(
+        "SELECT category_id, product_name, public, agent_id, path_agent FROM products WHERE id=:p_id",
+        {{"p_id", productId}}, [](const QZRow &row) {
+            return QZOpeningProduct{row.Int("category_id"), row.Text("product_name"), row.Int("public"),
+                                    row.Int("agent_id"), row.Text("path_agent")};
+        });
+}
+
+bool QZTransProductsStore::Claim(int productId, int code, int partnerId, int agentId, const QString &agentPath)
+{
+    return QZSql::Execute("UPDATE products SET transaction_type=:p_transaction_type, transaction_executed=1, "
+                          "trs_associated_id=:p_trs_associated_id, public=0, agent_id=:p_agent_id, "
+                          "path_agent=:p_path_agent WHERE id=:p_id AND transaction_executed=0 AND "
+                          "(agent_id=:p_agent_id OR public=1)",
+                          {{"p_transaction_type", code},
+                           {"p_trs_associated_id", partnerId},
+                           {"p_agent_id", agentId},
+                           {"p_path_agent", agentPath},
+                           {"p_id", productId}})
+               .rowsMatched
+           == 1;
+}
+
+void QZTransProductsStore::PutBack(int productId, int partnerId, const QZOpeningProduct &kept)
+{
+    QZSql::Execute("UPDATE products SET transaction_type=0, transaction_executed=0, trs_associated_id=0, "
+                   "public=:p_public, agent_id=:p_agent_id, path_agent=:p_path_agent WHERE id=:p_id AND "
+                   "transaction_executed=1 AND trs_associated_id=:p_trs_associated_id",
+                   {{"p_public", kept.isPublic},
+                    {"p_agent_id", kept.agentId},
+                    {"p_path_agent", kept.pathAgent},
+                    {"p_id", productId},
+                    {"p_trs_associated_id", partnerId}});
+}
+
+void QZTransProductsStore::Release(int mainId, int secondId)
+{
+    QZSql::Execute("UPDATE products SET transaction_type = 0, transaction_executed = 0, trs_associated_id = 0 "
+                   "WHERE transaction_executed=1 AND ((id=:p_main_id AND trs_associated_id=:p_second_id) OR "
+                   "(id=:p_second_id AND trs_associated_id=:p_main_id))",
+                   {{"p_main_id", mainId}, {"p_second_id", secondId}});
+}

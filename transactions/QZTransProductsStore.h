@@ -30,6 +30,16 @@ struct QZProductValues
     double price = 0;   // NULL reads as 0
 };
 
+// What opening a transaction reads of a product, and what it keeps to give back.
+struct QZOpeningProduct
+{
+    int categoryId = 0;
+    QString name;
+    int isPublic = 0;
+    int agentId = 0;
+    QString pathAgent;
+};
+
 // Where a product's details are read: the live table or a finalized transaction's copy.
 enum class QZDetailsSource { Live, Archive };
 
@@ -61,4 +71,13 @@ public:
 
     // Sets the type of a product that is free and that the agent sees; false when no row is so.
     static bool SetTypeIfFree(int productId, int type, int agentId);
+
+    static std::optional<QZOpeningProduct> ForOpening(int productId);
+    // Gives a product its transaction code beside partnerId and makes it private and the agent's
+    // own, while it is free and the agent sees it; false when no row is so any more.
+    static bool Claim(int productId, int code, int partnerId, int agentId, const QString &agentPath);
+    // Frees a product claimed beside partnerId and gives it back what it had.
+    static void PutBack(int productId, int partnerId, const QZOpeningProduct &kept);
+    // Frees both products of a pair, each only while it is still paired with the other.
+    static void Release(int mainId, int secondId);
 };

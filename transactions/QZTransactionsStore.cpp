@@ -2,6 +2,13 @@
 
 #include "foundation/QZSqlUnit.h"
 
+namespace
+{
+// What a transaction keeps beside its row, by :p_id.
+const QString deleteContracts = "DELETE FROM trans_contracts WHERE transaction_id=:p_id";
+const QString deleteTaxes = "DELETE FROM trans_tax WHERE transaction_id=:p_id";
+}
+
 std::optional<int> QZTransactionsStore::IdOfPair(int mainId, int secondId)
 {
     return QZSql::FirstRow<int>("SELECT id FROM transactions WHERE main_id=:p_main_id AND second_id=:p_second_id",
@@ -27,11 +34,11 @@ void QZTransactionsStore::Delete(int id, int mainId, int secondId)
 {
     const QZValues transaction{{"p_id", id}};
     const QZValues products{{"p_main_id", mainId}, {"p_second_id", secondId}};
-    QZSql::Execute("DELETE FROM trans_contracts WHERE transaction_id=:p_id", transaction);
+    QZSql::Execute(deleteContracts, transaction);
     QZSql::Execute("DELETE FROM trans_owner_details WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
     QZSql::Execute("DELETE FROM trans_product_details WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
     QZSql::Execute("DELETE FROM trans_product_images WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
-    QZSql::Execute("DELETE FROM trans_tax WHERE transaction_id=:p_id", transaction);
+    QZSql::Execute(deleteTaxes, transaction);
     QZSql::Execute("DELETE FROM transactions WHERE id=:p_id", transaction);
 }
 
@@ -41,4 +48,32 @@ int QZTransactionsStore::TaxCount(const QString &name, int transactionId)
                "SELECT COUNT(*) AS num FROM trans_tax WHERE name=:p_name AND transaction_id=:p_transaction_id",
                {{"p_name", name}, {"p_transaction_id", transactionId}}, [](const QZRow &row) { return row.Int("num"); })
         .value_or(0);
+}
+
+int QZTransactionsStore::Insert(const QZNewTransaction &row)
+{
+    return int(QZSql::Execute("INSERT INTO transactions(main_id, main_cat_id, second_id, second_cat_id, agent_id, "
+                              "main_prod_name, second_prod_name, agent_username, transaction_type) "
+                              "VALUES(:p_main_id, :p_main_cat_id, :p_second_id, :p_second_cat_id, :p_agent_id, "
+                              ":p_main_prod_name, :p_second_prod_name, :p_agent_username, :p_transaction_type)",
+                              {{"p_main_id", row.mainId},
+                               {"p_main_cat_id", row.mainCatId},
+                               {"p_second_id", row.secondId},
+                               {"p_second_cat_id", row.secondCatId},
+                               {"p_agent_id", row.agentId},
+                               {"p_main_prod_name", row.mainName},
+                               {"p_second_prod_name", row.secondName},
+                               {"p_agent_username", row.agentUsername},
+                               {"p_transaction_type", row.type}})
+                   .insertId);
+}
+
+void QZTransactionsStore::DeleteOpened(int id)
+{
+    const QZValues transaction{{"p_id", id}};
+    // The row goes first: its state is read and changed in one statement.
+    if (QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", transaction).rowsMatched == 0)
+        return;
+    QZSql::Execute(deleteContracts, transaction);
+    QZSql::Execute(deleteTaxes, transaction);
 }

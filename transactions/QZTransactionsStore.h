@@ -12,6 +12,20 @@ struct QZTransactionKeys
     int secondId = 0;
 };
 
+// The row an opening inserts; the rest takes the columns' defaults.
+struct QZNewTransaction
+{
+    int mainId = 0;
+    int mainCatId = 0;
+    int secondId = 0;
+    int secondCatId = 0;
+    int agentId = 0;
+    QString mainName;
+    QString secondName;
+    QString agentUsername;
+    int type = 0;   // the main product's
+};
+
 // The statements of table transactions and of the rows kept with a transaction. Failures raise.
 class QZTransactionsStore
 {
@@ -23,6 +37,11 @@ public:
     // The contracts, the archived details, owner details and images of both products, the
     // taxes, then the row itself: a delete that stops half-way can run again.
     static void Delete(int id, int mainId, int secondId);
+    // The new row's id.
+    static int Insert(const QZNewTransaction &row);
+    // The row while it is not executed, then its contracts and taxes; a row that another
+    // client finalized meanwhile keeps them.
+    static void DeleteOpened(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
 };

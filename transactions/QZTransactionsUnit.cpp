@@ -23,6 +23,8 @@ void RegisterTransactions()
         QObject::connect(form->TreeView2, &QZTreeView::Dropped, form,
                          [controller](const QPoint &point) { controller->TreeView2DragDrop(point.x(), point.y()); });
         QObject::connect(form->PMTV2Refresh, &QAction::triggered, form, [controller] { controller->InitTransactions(); });
+        QObject::connect(form->BitBtn20, &QPushButton::clicked, form, [controller] { controller->AbortTransaction(); });
+        QObject::connect(form->BitBtn22, &QPushButton::clicked, form, [controller] { controller->OpenTransaction(); });
         const QList<QAction *> types{form->PMTV2Seller, form->PMTV2Buyer, form->PMTV2OfferForRent, form->PMTV2AskToRent};
         for (int type = 0; type < types.size(); ++type)
             QObject::connect(types.at(type), &QAction::triggered, form,

@@ -12,6 +12,9 @@
 
 namespace
 {
+// 32 MB of cells, a hundred thousand rows of ten columns.
+const size_t keptCells = size_t(1) << 20;
+
 QByteArray AsciiBytes(const QString &name)
 {
     for (QChar ch : name)
@@ -150,7 +153,11 @@ void TADOQuery::Close()
     named.clear();
     nextGuess = 0;
     fields.clear();
-    values = std::vector<QVariant>();
+    // The row buffer stays for the next result: filling fresh memory cost more than reading the
+    // rows themselves. Only an exceptionally large one is given back.
+    values.clear();
+    if (values.capacity() > keptCells)
+        values.shrink_to_fit();
 }
 
 bool TADOQuery::Active() const

@@ -1,17 +1,10 @@
 #include "tests/support/FailingWrites.h"
 
-#include "tests/support/ScratchDatabase.h"
-
 const QString FailingWrites::message = "The test refuses this write.";
+const QString FailingWrites::refusal = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + message + "'";
 
-FailingWrites::FailingWrites(const ScratchDatabase &database_, const QString &table, const QString &write)
-    : database(database_), trigger("refuse_" + write.toLower() + "_" + table)
+FailingWrites::FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write)
+    : trigger(database, "refuse_" + write.toLower() + "_" + table,
+              "BEFORE " + write + " ON `" + table + "` FOR EACH ROW " + refusal)
 {
-    database.Exec("CREATE TRIGGER `" + trigger + "` BEFORE " + write + " ON `" + table
-                  + "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + message + "'");
-}
-
-FailingWrites::~FailingWrites()
-{
-    database.Exec("DROP TRIGGER IF EXISTS `" + trigger + "`");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ScopedTrigger.h"
+
 #include <QString>
 
 class ScratchDatabase;
@@ -10,13 +12,11 @@ class FailingWrites
 {
 public:
     static const QString message;   // the error's message
+    // The statement that fails a write with that message, for a trigger's body.
+    static const QString refusal;
 
     FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write = "UPDATE");
-    ~FailingWrites();
-    FailingWrites(const FailingWrites &) = delete;
-    FailingWrites &operator=(const FailingWrites &) = delete;
 
 private:
-    const ScratchDatabase &database;
-    QString trigger;
+    ScopedTrigger trigger;
 };

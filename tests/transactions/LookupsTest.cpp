@@ -1,9 +1,9 @@
-#include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/RecordingEditors.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
@@ -12,27 +12,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace
-{
-// Stands in for the record editors while it lives, recording what they were asked to show.
-class RecordingEditors : public QZRecordsLink
-{
-public:
-    RecordingEditors() : previous(Replace(this)) {}
-    ~RecordingEditors() override { Replace(previous); }
-    RecordingEditors(const RecordingEditors &) = delete;
-    RecordingEditors &operator=(const RecordingEditors &) = delete;
-
-    void ShowProductDetails(int productId, int mode) override { calls << QString("product %1 %2").arg(productId).arg(mode); }
-    void ShowOwnerDetails(int productId, int mode) override { calls << QString("owner %1 %2").arg(productId).arg(mode); }
-
-    QStringList calls;
-
-private:
-    QZRecordsLink *previous;
-};
-}
 
 // The questions the transaction screens ask about products and transactions, and the three
 // writers of transactions, on the real server.

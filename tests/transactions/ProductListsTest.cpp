@@ -54,20 +54,6 @@ class ProductListsTest : public QObject
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
-    void Price(int productId, const QString &price) const
-    {
-        Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %2, 'EUR')")
-                 .arg(productId)
-                 .arg(price));
-    }
-
-    void Ids(int mainId, int secondId, int transactionId) const
-    {
-        QCOMPARE(mainFormTransactions->mainId, mainId);
-        QCOMPARE(mainFormTransactions->secondId, secondId);
-        QCOMPARE(mainFormTransactions->transactionId, transactionId);
-    }
-
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }
 
@@ -138,13 +124,13 @@ private Q_SLOTS:
             QCOMPARE(rows.last(), QString("Details=Calls at noon"));
         }
         QCOMPARE(Right()->topLevelItemCount(), 0);
-        Ids(scene->cottage, 0, 0);
+        TransactionsScene::IdsShown(scene->cottage, 0, 0);
     }
 
     void theMainPriceComesOnlyFromTheMainList()
     {
-        Price(scene->cottage, "300");
-        Price(scene->mansion, "500");
+        scene->Price(scene->cottage, "300");
+        scene->Price(scene->mansion, "500");
         mainFormTransactions->FillTabSimpleProd(scene->mansion);
         QCOMPARE(mainFormTransactions->mainPrice, 0.0);
         mainFormTransactions->FillTabSimpleProd(scene->cottage);
@@ -161,11 +147,11 @@ private Q_SLOTS:
     void aFreeBuyerAfterAPairStandsAlone()
     {
         MainForm->TreeView2->setCurrentItem(TransactionsScene::Node("Client"));
-        Ids(scene->shop, scene->client, scene->pairId);
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
         MainForm->TreeView2->setCurrentItem(TransactionsScene::Node("Mansion"));
         QCOMPARE(Left()->topLevelItemCount(), 0);
         QCOMPARE(Right()->topLevelItem(0)->text(1), QString("Mansion"));
-        Ids(0, scene->mansion, 0);
+        TransactionsScene::IdsShown(0, scene->mansion, 0);
     }
 
     void anInitiatedPairShowsBothByRole()
@@ -173,7 +159,7 @@ private Q_SLOTS:
         mainFormTransactions->FillTabTransactionData(scene->cottage, scene->mansion);
         QCOMPARE(Left()->topLevelItem(0)->text(1), QString("Cottage"));
         QCOMPARE(Right()->topLevelItem(0)->text(1), QString("Mansion"));
-        Ids(scene->cottage, scene->mansion, 0);
+        TransactionsScene::IdsShown(scene->cottage, scene->mansion, 0);
     }
 
     void refreshingTheSecondProductLeavesTheMainOne()
@@ -184,7 +170,7 @@ private Q_SLOTS:
         mainFormTransactions->FillTabSimpleProd(scene->client);
         QCOMPARE(Rows(Left()), left);
         QVERIFY(Rows(Right()).contains("First Name=Radu"));
-        Ids(scene->shop, scene->client, scene->pairId);
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
     }
 
     void anUnknownProductAddsNothing()
@@ -194,7 +180,7 @@ private Q_SLOTS:
         mainFormTransactions->FillTabSimpleProd(999999);
         QCOMPARE(Rows(Left()), left);
         QCOMPARE(Rows(Right()), right);
-        Ids(scene->shop, scene->client, scene->pairId);
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
     }
 };
 

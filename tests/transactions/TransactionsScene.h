@@ -5,8 +5,10 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
 #include "tests/support/TreeReading.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QStringList>
+#include <QtTest>
 
 // The catalogue the transactions tests share, seeded afresh beside the Administrator (id 1):
 //   agents     Ana (User) and Other under the Administrator
@@ -22,7 +24,8 @@ struct TransactionsScene
     explicit TransactionsScene(const ProgramWorld &world) : database(world.database)
     {
         for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
-                                "DELETE FROM transactions", "DELETE FROM product_details", "DELETE FROM owner_details",
+                                "DELETE FROM transactions", "DELETE FROM trans_tax", "DELETE FROM trans_contracts",
+                                "DELETE FROM product_details", "DELETE FROM owner_details",
                                 "UPDATE users SET parent_id=0, `rank`=0, path='/1/', active=1 WHERE id=1"})
             database.Exec(sql);
         const Seed seed(database);
@@ -80,10 +83,38 @@ struct TransactionsScene
         return database.Scalar("SELECT MAX(id) FROM transactions").toInt();
     }
 
+    // A details row with that price ("NULL" for none).
+    void Price(int productId, const QString &price) const
+    {
+        database.Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %2, 'EUR')")
+                          .arg(productId)
+                          .arg(price));
+    }
+
+    // The ids of what the "Transaction" page shows.
+    static void IdsShown(int mainId, int secondId, int transactionId)
+    {
+        QCOMPARE(mainFormTransactions->mainId, mainId);
+        QCOMPARE(mainFormTransactions->secondId, secondId);
+        QCOMPARE(mainFormTransactions->transactionId, transactionId);
+    }
+
     // The first node of the transactions tree with that caption.
     static QTreeWidgetItem *Node(const QString &text) { return TreeReading::Node(MainForm->TreeView2, text); }
 
     static QStringList Outline() { return TreeReading::Outline(MainForm->TreeView2); }
+
+    static void Select(QTreeWidgetItem *node) { MainForm->TreeView2->setCurrentItem(node); }
+
+    // A drop of the selected node at the middle of target, or below the last node.
+    static void DropOn(QTreeWidgetItem *target)
+    {
+        QZTreeView *tree = MainForm->TreeView2;
+        tree->expandAll();
+        const QRect last = tree->visualItemRect(tree->Nodes().last());
+        const QPoint point = target ? tree->visualItemRect(target).center() : QPoint(last.left() + 2, last.bottom() + 10);
+        Q_EMIT tree->Dropped(point);
+    }
 
     const ScratchDatabase &database;
     int ana, other;

@@ -30,20 +30,6 @@ bool ProductTypeEnabled()
 {
     return MainForm->PMTV2ProductType->menuAction()->isEnabled();
 }
-
-void Select(QTreeWidgetItem *node)
-{
-    Tree()->setCurrentItem(node);
-}
-
-// A drop at the middle of target, or below the last node.
-void DropOn(QTreeWidgetItem *target)
-{
-    Tree()->expandAll();
-    const QRect last = Tree()->visualItemRect(Tree()->Nodes().last());
-    const QPoint point = target ? Tree()->visualItemRect(target).center() : QPoint(last.left() + 2, last.bottom() + 10);
-    Q_EMIT Tree()->Dropped(point);
-}
 }
 
 // The transactions tree of the logged-in agent on the real server: what it holds, what a
@@ -195,25 +181,25 @@ private Q_SLOTS:
         QVERIFY(mainFormTransactions->IsChildNode(Tree()->topLevelItem(0), TransactionsScene::Node("Client")));
         QVERIFY(!mainFormTransactions->IsChildNode(TransactionsScene::Node("Client"), Tree()->topLevelItem(0)));
         QCOMPARE(mainFormTransactions->GetSelectedProdCatId(), 0);
-        Select(TransactionsScene::Node("Mansion"));
+        TransactionsScene::Select(TransactionsScene::Node("Mansion"));
         QCOMPARE(mainFormTransactions->GetSelectedProdCatId(), scene->houses);
     }
 
     void aSelectionShowsWhatTheNodeStandsFor()
     {
         // A free product alone, with "Product Type" enabled.
-        Select(TransactionsScene::Node("Cottage"));
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
         QVERIFY(ProductTypeEnabled());
         QCOMPARE(MainForm->ListView2->topLevelItem(0)->text(1), QString("Cottage"));
         QCOMPARE(mainFormTransactions->mainId, scene->cottage);
         // A category leaves the page as it was and disables "Product Type".
-        Select(TransactionsScene::Node("Houses"));
+        TransactionsScene::Select(TransactionsScene::Node("Houses"));
         QVERIFY(!ProductTypeEnabled());
         QCOMPARE(mainFormTransactions->mainId, scene->cottage);
         QCOMPARE(MainForm->ListView2->topLevelItem(0)->text(1), QString("Cottage"));
         // Either product of a pair shows both, main left, with the transaction.
         for (const char *text : {"Client", "Shop"}) {
-            Select(TransactionsScene::Node(text));
+            TransactionsScene::Select(TransactionsScene::Node(text));
             QVERIFY(!ProductTypeEnabled());
             QCOMPARE(MainForm->ListView2->topLevelItem(0)->text(1), QString("Shop"));
             QCOMPARE(MainForm->ListView3->topLevelItem(0)->text(1), QString("Client"));
@@ -222,14 +208,14 @@ private Q_SLOTS:
             QCOMPARE(mainFormTransactions->transactionId, scene->pairId);
         }
         // A main product whose partner is gone: both lists empty, no ids.
-        Select(TransactionsScene::Node("Lodge"));
+        TransactionsScene::Select(TransactionsScene::Node("Lodge"));
         QCOMPARE(MainForm->ListView2->topLevelItemCount() + MainForm->ListView3->topLevelItemCount(), 0);
         QCOMPARE(mainFormTransactions->mainId + mainFormTransactions->secondId + mainFormTransactions->transactionId, 0);
     }
 
     void refreshRebuildsTheTabFromTheDatabase()
     {
-        Select(TransactionsScene::Node("Cottage"));
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
         world->database.Exec(QString("UPDATE categories SET active=0 WHERE id=%1").arg(scene->houses));
         MainForm->PMTV2Refresh->trigger();
         QCOMPARE(TransactionsScene::Outline(), (QStringList{"Categories and Products", "  Land", "    Lodge", "  Loose"}));
@@ -265,16 +251,16 @@ private Q_SLOTS:
         QFETCH(QString, dragged);
         QFETCH(QString, target);
         QFETCH(QString, message);
-        Select(TransactionsScene::Node(dragged));
+        TransactionsScene::Select(TransactionsScene::Node(dragged));
         const QStringList before = TransactionsScene::Outline();
-        DropOn(target.isEmpty() ? nullptr : TransactionsScene::Node(target));
+        TransactionsScene::DropOn(target.isEmpty() ? nullptr : TransactionsScene::Node(target));
         QCOMPARE(prompt->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(TransactionsScene::Outline(), before);
     }
 
     void aFreeProductChangesItsType()
     {
-        Select(TransactionsScene::Node("Cottage"));
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
         MainForm->Edit15->setText("shown on the Products page");
         MainForm->PMTV2AskToRent->trigger();
 
@@ -321,7 +307,7 @@ private Q_SLOTS:
         QTreeWidgetItem *node = TransactionsScene::Node(text);
         const int id = QZTreeView::Info(node).id;
         const int type = Type(id);
-        Select(node);
+        TransactionsScene::Select(node);
         if (!meanwhile.isEmpty())
             world->database.Exec(meanwhile.arg(id));
         mainFormTransactions->SetProductType(2);
@@ -333,7 +319,7 @@ private Q_SLOTS:
 
     void aRefusedWriteIsToldAndChangesNothing()
     {
-        Select(TransactionsScene::Node("Cottage"));
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
         {
             const FailingWrites failing(world->database, "products");
             MainForm->PMTV2Buyer->trigger();
@@ -354,7 +340,7 @@ private Q_SLOTS:
               QString("UPDATE categories SET id=%1 WHERE id=%2").arg(shared).arg(scene->land)})
             world->database.Exec(sql);
         mainFormTransactions->InitTransactions();
-        Select(TransactionsScene::Node("Land"));
+        TransactionsScene::Select(TransactionsScene::Node("Land"));
         mainFormTransactions->SetProductType(3);
         QCOMPARE(Type(shared), 0);
         QVERIFY(prompt->Texts().isEmpty());
@@ -362,7 +348,7 @@ private Q_SLOTS:
 
     void anotherAgentsPublicProductStaysChangeable()
     {
-        Select(TransactionsScene::Node("Foreign"));
+        TransactionsScene::Select(TransactionsScene::Node("Foreign"));
         MainForm->PMTV2Buyer->trigger();
         QCOMPARE(Type(scene->foreign), 1);
         QCOMPARE(MainForm->ListView3->topLevelItem(0)->text(1), QString("Foreign"));
