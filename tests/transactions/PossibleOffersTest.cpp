@@ -76,8 +76,6 @@ class PossibleOffersTest : public QObject
         Exec(QString("INSERT INTO product_details (product_id, %1) VALUES (%2, %3)").arg(columns).arg(productId).arg(values));
     }
 
-    void Price(int productId, const QString &price) const { Details(productId, "price", price); }
-
     // A free buyer of Ana's in Houses.
     int Buyer(const QString &name) const { return Seed(world->database).Product(name, scene->ana, scene->houses, 1); }
 
@@ -86,7 +84,7 @@ class PossibleOffersTest : public QObject
     {
         QTreeWidgetItem *node = TransactionsScene::Node(name);
         QVERIFY2(node, qPrintable(name));
-        MainForm->TreeView2->setCurrentItem(node);
+        TransactionsScene::Select(node);
     }
 
     // A row the list had before the search.
@@ -225,9 +223,9 @@ private Q_SLOTS:
         QFETCH(int, side);
         QFETCH(QStringList, names);
         QFETCH(QString, priceAfter);
-        Price(scene->cottage, "200");
+        scene->Price(scene->cottage, "200");
         for (const char *at : {"0", "179.99", "180", "200", "220", "220.01"})
-            Price(Buyer(QString("At ") + at), at);
+            scene->Price(Buyer(QString("At ") + at), at);
         Show(shown);
         MainForm->RadioGroup2->SetItemIndex(mode);
         MainForm->Edit16->setText(price);
@@ -317,7 +315,7 @@ private Q_SLOTS:
         seed.Product("No Details", scene->ana, scene->houses, 1);
         for (int product : {scene->villa, scene->cottage, scene->barn, scene->mansion, scene->gone, scene->foreign,
                             scene->privateOne, scene->shop, scene->depot, scene->renter, tenant, flatBuyer})
-            Price(product, "100");
+            scene->Price(product, "100");
         Show(shown);
         Find();
         QCOMPARE(Listed(), rows);
@@ -349,8 +347,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, selected);
         QFETCH(QStringList, messages);
-        Price(scene->cottage, "100");
-        Price(Buyer("Match"), "100");
+        scene->Price(scene->cottage, "100");
+        scene->Price(Buyer("Match"), "100");
         if (!shown.isEmpty())
             Show(shown);
         if (!selected.isEmpty()) {
