@@ -11,6 +11,11 @@ const QString QZChecks::categoryRightsMessage =
     "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
     "activate, deactivate or delete a \"Category\".";
 
+const QString QZChecks::categoryMoveRightsMessage =
+    "You do not have the right to create, move, update, activate, deactivate or delete \"Categories\".\n\n"
+    "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
+    "activate, deactivate or delete \"Categories\".";
+
 bool QZChecks::IsAdministrator()
 {
     return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
@@ -19,11 +24,11 @@ bool QZChecks::IsAdministrator()
     });
 }
 
-bool QZChecks::CategoryRights()
+bool QZChecks::CategoryRights(const QString &refusal)
 {
     if (IsAdministrator())
         return true;
-    Prompt::ShowMessage(categoryRightsMessage);
+    Prompt::ShowMessage(refusal);
     return false;
 }
 
@@ -34,6 +39,14 @@ bool QZChecks::IsOwnOrPublic(int productId)
         return mainConfig->currentUserId != 0 && product
                && (product->agentId == mainConfig->currentUserId || product->isPublic == 1);
     });
+}
+
+bool QZChecks::MayModifyProduct(int productId)
+{
+    if (IsOwnOrPublic(productId))
+        return true;
+    Prompt::ShowMessage("You cannot modify this product because is not assigned to you and is not public.");
+    return false;
 }
 
 bool QZChecks::IsOwnAgent(int agentId, const QString &name)

@@ -26,7 +26,7 @@ public:
     void TreeView2DragDrop(int x, int y);
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetFirstChildTV2(QTreeWidgetItem *node);
-    QTreeWidgetItem *GetNodeById(int id, const QString &table);
+    QTreeWidgetItem *GetNodeById(int id, const QString &table) override;
     int GetSelectedProdCatId();
     // Changes the type (0 to 3) of the selected free product.
     void SetProductType(int type);
