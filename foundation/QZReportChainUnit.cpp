@@ -8,9 +8,8 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/report/ReportProject.h"
 
-namespace
-{
-void Run(const QString &projectFile, const QString &reportName, const std::function<QZReportStatement()> &statement)
+void QZReportChain::Run(const QString &projectFile, const QString &reportName,
+                        const std::function<QZReportStatement()> &statement, const std::function<void(int rows)> &opened)
 {
     if (!MainForm)
         throw Exception("The main window does not exist.");
@@ -31,10 +30,11 @@ void Run(const QString &projectFile, const QString &reportName, const std::funct
     for (const auto &[name, value] : built.values)
         form.ADOQuery1->Parameters->ParamByName(name)->Value = value;
     form.ADOQuery1->Open();
+    if (opened)
+        opened(form.ADOQuery1->RecordCount());
 
     form.RvProjectDomusterra->ProjectFile = QZDirectory::GetAppPath() + projectFile;
     form.RvProjectDomusterra->ExecuteReport(reportName);
-}
 }
 
 void QZReportChain::Print(const QString &scope, const QString &projectFile, const QString &reportName,

@@ -17,11 +17,14 @@ struct QZReportStatement
 // Runs a named report of a project file in the program folder on the main window's report
 // chain: the statement is built, the report connection opened on the system's database at
 // db's host, the query opened, the report rendered and handed to the engine. Query and
-// connection are closed afterwards, whatever happened. A failure is logged under scope and
-// shown as "The report "<name>" could not be printed." with its reason; a cancelled output
-// is no failure.
+// connection are closed afterwards, whatever happened. A cancelled output is no failure.
 namespace QZReportChain
 {
+// A failure is logged under scope and shown as "The report "<name>" could not be printed."
+// with its reason.
 void Print(const QString &scope, const QString &projectFile, const QString &reportName,
            const std::function<QZReportStatement()> &statement);
+// A failure raises. opened, when given, learns the number of rows once the query is open.
+void Run(const QString &projectFile, const QString &reportName, const std::function<QZReportStatement()> &statement,
+         const std::function<void(int rows)> &opened = {});
 }

@@ -3,6 +3,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
+#include "foundation/QZProductTypeUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "records/QZReportsDomusterraUnit.h"
 #include "records/QZSearchStore.h"
@@ -86,12 +87,6 @@ QString SearchDate(const QDate &date)
 QString Word(int value, const char *nonZero, const char *zero)
 {
     return value != 0 ? nonZero : zero;
-}
-
-QString TypeWord(int type)
-{
-    static const QStringList words{"Seller", "Buyer", "Offer for Rent", "Ask to Rent"};
-    return type >= 0 && type < words.size() ? words.at(type) : QString();
 }
 
 // The search of the chosen entity: the result columns set, then every found row listed.
@@ -228,7 +223,7 @@ void QZMainFormSearch::SearchProducts()
 {
     QZGuard::RunVoid("QZMainFormSearch::SearchProducts", [] {
         RunSearch<QZFoundProduct>(QZSearchEntity::Products, QZSearchStore::Products, [](const QZFoundProduct &product) {
-            return QStringList{product.productName, TypeWord(product.info.type),
+            return QStringList{product.productName, QZProductType::Word(product.info.type),
                                Word(product.info.isPublic, "Public", "Not Public"),
                                Word(product.info.active, "Active", "Inactive")};
         });

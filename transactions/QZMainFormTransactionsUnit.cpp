@@ -57,6 +57,7 @@ void QZMainFormTransactions::InitTransactions()
         EmptyTabTransactionDetails();
         FillCombobox2();
         FillListView7();
+        EmptyTabPossibleOffers();
     });
 }
 

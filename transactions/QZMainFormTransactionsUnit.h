@@ -86,6 +86,12 @@ public:
     void DeleteEquation(int id);
     // "Delete": every selected equation, without a question.
     void DeleteSelectedEq();
+    // The "Possible Offers" page.
+    void EmptyTabPossibleOffers();
+    void CheckAllFields();
+    void UncheckAllFields();
+    void FindPossibleOffers();
+    void FindProdOffers(int productId);
 
 private:
     void AddProductBlock(QZListView *list, int productId);

@@ -6,6 +6,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "transactions/ConfirmationUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
 
@@ -31,6 +32,7 @@ void RegisterTransactions()
     QZSubsystems::RegisterForm(12, TaxesForm);
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
+    QZSubsystems::RegisterForm(40, ConfirmationForm);
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
         QZMainFormTransactions *controller = mainFormTransactions;
@@ -98,5 +100,15 @@ void RegisterTransactions()
             QObject::connect(command.button, &QPushButton::clicked, form, run);
             QObject::connect(command.entry, &QAction::triggered, form, run);
         }
+        // The "Possible Offers" page.
+        QObject::connect(form->BitBtn29, &QPushButton::clicked, form, [controller] { controller->CheckAllFields(); });
+        QObject::connect(form->BitBtn30, &QPushButton::clicked, form, [controller] { controller->UncheckAllFields(); });
+        QObject::connect(form->BitBtn31, &QPushButton::clicked, form,
+                         [controller] { controller->EmptyTabPossibleOffers(); });
+        QObject::connect(form->BitBtn32, &QPushButton::clicked, form, [controller] { controller->FindPossibleOffers(); });
+        QObject::connect(form->MMFinalizedTransactions, &QAction::triggered, form, [] {
+            ConfirmationForm->mode = 1;
+            ConfirmationForm->exec();
+        });
     });
 }

@@ -47,7 +47,7 @@ void ReportEngine::SetPdfInto(const QString &path)
     pdfInto = path;
 }
 
-bool ReportEngine::Execute(QTextDocument &document, const QString &title)
+bool ReportEngine::Execute(QTextDocument &document, const QString &title, QPageLayout::Orientation orientation)
 {
     current = &document;
     currentTitle = title;
@@ -68,12 +68,14 @@ bool ReportEngine::Execute(QTextDocument &document, const QString &title)
 
     switch (destination) {
     case ReportOutputOptions::Destination::Preview:
+        previewPrinter->setPageOrientation(orientation);
         ShowPreview();
         break;
     case ReportOutputOptions::Destination::Printer: {
         if (QPrinterInfo::defaultPrinter().isNull())
             throw Exception("No printer is installed.");
         QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(orientation);
         PrintTo(printer, StatusFormatPrinter);
         break;
     }
@@ -82,6 +84,7 @@ bool ReportEngine::Execute(QTextDocument &document, const QString &title)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
         printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(orientation);
         PrintTo(printer, StatusFormatFile);
         break;
     }

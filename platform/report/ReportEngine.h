@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
@@ -38,7 +39,8 @@ public:
     void SetPdfInto(const QString &path);
 
     // False when the user cancelled the output options. Throws Exception when the output fails.
-    bool Execute(QTextDocument &document, const QString &title);
+    bool Execute(QTextDocument &document, const QString &title,
+                 QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     ReportOutputOptions *OutputOptions() const { return outputOptions; }
     QPrintPreviewDialog *Preview() const { return preview; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 // One printed field: the alias of the data view's column and the label printed with it.
@@ -27,6 +28,7 @@ struct ReportLayout
     QString title;
     Style style = Style::Table;
     QString dateFormat;     // dates and time stamps; empty: the ISO form
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportSection> sections;
 
     // Every field alias of the layout, in print order.

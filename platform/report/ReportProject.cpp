@@ -29,5 +29,5 @@ bool ReportProject::ExecuteReport(const QString &name, const ReportRows &rows)
 {
     const ReportLayout &layout = File().Layout(name);
     const std::unique_ptr<QTextDocument> document = ReportRenderer::Render(layout, rows);
-    return Engine->Execute(*document, layout.title);
+    return Engine->Execute(*document, layout.title, layout.orientation);
 }

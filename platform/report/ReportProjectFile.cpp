@@ -59,6 +59,11 @@ ReportLayout LayoutOf(const QJsonObject &report)
     else
         throw Refused("report \"" + layout.name + "\" has the unknown style \"" + style + "\"");
     layout.dateFormat = Text(report, "dateFormat", false);
+    const QString orientation = Text(report, "orientation", false);
+    if (orientation == "landscape")
+        layout.orientation = QPageLayout::Landscape;
+    else if (!orientation.isEmpty() && orientation != "portrait")
+        throw Refused("report \"" + layout.name + "\" has the unknown orientation \"" + orientation + "\"");
     for (const QJsonValue &value : Array(report, "sections")) {
         const QJsonObject object = value.toObject();
         ReportSection section;

@@ -7,7 +7,9 @@
 
 // A project file: named layouts in JSON,
 //   {"reports": [{"name": .., "title": .., "style": "table" | "block", "dateFormat": ..,
+//                 "orientation": "portrait" | "landscape",
 //                 "sections": [{"caption": .., "fields": [[alias, label], ..]}]}]}
+// dateFormat and orientation may be left out (the ISO form, portrait).
 class ReportProjectFile
 {
 public:

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cancelWritesNoFile();
     void printerWithoutPrinterFails();
     void previewShowsAtItsZoom();
+    void pagesTakeTheLayoutsOrientation_data();
+    void pagesTakeTheLayoutsOrientation();
 
 private:
     // A project file of the test's own, with the two layouts below.
@@ -229,6 +231,10 @@ void ReportLayerTest::projectFileRefusals_data()
         << QByteArray(R"({"reports": [{"name": "A", "title": "A", "style": "block",
                           "sections": [{"fields": [["a"]]}]}]})")
         << "A" << "a field is not a pair";
+    QTest::newRow("unknown orientation")
+        << QByteArray(R"({"reports": [{"name": "A", "title": "A", "style": "table", "orientation": "upright",
+                          "sections": [{"fields": []}]}]})")
+        << "A" << "has the unknown orientation \"upright\"";
     QTest::newRow("no report of that name") << project << "Nobody" << "has no report \"Nobody\".";
 }
 
@@ -345,6 +351,32 @@ void ReportLayerTest::previewShowsAtItsZoom()
     QCOMPARE(title, QString("Report Preview"));
     QCOMPARE(zoom, 1.0);
     QCOMPARE(pages, 2);
+}
+
+void ReportLayerTest::pagesTakeTheLayoutsOrientation_data()
+{
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("not given") << "" << false;
+    QTest::newRow("portrait") << R"("orientation": "portrait", )" << false;
+    QTest::newRow("landscape") << R"("orientation": "landscape", )" << true;
+}
+
+void ReportLayerTest::pagesTakeTheLayoutsOrientation()
+{
+    QFETCH(QString, orientation);
+    QFETCH(bool, wide);
+    const QString json = R"({"reports": [{"name": "Wide", "title": "Wide", "style": "table", )" + orientation
+                         + R"("sections": [{"fields": [["name", "Full Name"]]}]}]})";
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(json.toUtf8())).Layout("Wide");
+    const QString path = dir->filePath("wide" + QString::number(++files) + ".pdf");
+    engine->SetPdfInto(path);
+    const auto document = ReportRenderer::Render(layout, People(1));
+    QVERIFY(engine->Execute(*document, layout.title, layout.orientation));
+    const QSizeF page = PdfPageSize(path);
+    QVERIFY2(!page.isEmpty(), qPrintable(path));
+    QCOMPARE(page.width() > page.height(), wide);
+    QVERIFY(PdfText(path).contains("Person 1"));
 }
 
 QTEST_MAIN(ReportLayerTest)

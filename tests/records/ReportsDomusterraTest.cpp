@@ -10,6 +10,7 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ReportPrinting.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QAction>
@@ -55,8 +56,7 @@ private:
 
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<ScriptedPrompt> prompt;
-    int runs = 0;
-    QString path;   // of the last PDF file
+    std::unique_ptr<ReportPrinting> printing;
 };
 
 void ReportsDomusterraTest::init()
@@ -64,12 +64,14 @@ void ReportsDomusterraTest::init()
     world = std::make_unique<ProgramWorld>();
     world->environment.CopyShippedFile("ReportsDomusterra.rav");
     prompt = std::make_unique<ScriptedPrompt>();
+    printing = std::make_unique<ReportPrinting>(world->environment);
     mainConfig->currentUserId = 1;
     mainConfig->currentUserRank = 0;
 }
 
 void ReportsDomusterraTest::cleanup()
 {
+    printing.reset();
     prompt.reset();
     world.reset();
 }
@@ -82,23 +84,13 @@ void ReportsDomusterraTest::Seed(const QStringList &statements)
 
 QString ReportsDomusterraTest::Printed(const std::function<void()> &launch)
 {
-    path = world->environment.Root() + "report" + QString::number(++runs) + ".pdf";
-    MainForm->RvSystemDomusterra->SetPdfInto(path);
-    launch();
-    // Query and connection are closed after every launch, whatever happened.
-    if (MainForm->ADOQuery1->Active() || MainForm->ADOConnection1->Connected())
-        QTest::qFail("the report chain was left open", __FILE__, __LINE__);
-    return QFile::exists(path) ? PdfText(path) : QString();
+    return printing->Printed(launch);
 }
 
 void ReportsDomusterraTest::VerifyInOrder(const QString &text, const QStringList &patterns)
 {
-    qsizetype from = 0;
-    for (const QString &pattern : patterns) {
-        const qsizetype at = text.indexOf(QRegularExpression(pattern), from);
-        QVERIFY2(at >= 0, qPrintable("\"" + pattern + "\" not found in order in:\n" + text));
-        from = at + 1;
-    }
+    const QString missing = MissingInOrder(text, patterns);
+    QVERIFY2(missing.isEmpty(), qPrintable("\"" + missing + "\" not found in order in:\n" + text));
 }
 
 namespace
@@ -206,7 +198,7 @@ void ReportsDomusterraTest::menuEntriesRunTheirReports()
     auto *action = MainForm->findChild<QAction *>(entry);
     QVERIFY(action);
     VerifyInOrder(Printed([action] { action->trigger(); }), {title, line});
-    QCOMPARE(PdfTitle(path), QString("Rave Report"));
+    QCOMPARE(PdfTitle(printing->Path()), QString("Rave Report"));
 }
 
 void ReportsDomusterraTest::liveProduct_data()

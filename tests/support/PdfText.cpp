@@ -29,3 +29,10 @@ QString PdfTitle(const QString &path)
     const QRegularExpression title("^Title: +(.*)$", QRegularExpression::MultilineOption);
     return title.match(Output("pdfinfo", {"-enc", "UTF-8", path})).captured(1);
 }
+
+QSizeF PdfPageSize(const QString &path)
+{
+    const QRegularExpression size("^Page size: +([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = size.match(Output("pdfinfo", {path}));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}

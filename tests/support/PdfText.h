@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 // The text of a PDF file as pdftotext reads it, page by page in layout order (a table row stays
@@ -8,3 +9,6 @@ QString PdfText(const QString &path);
 
 // The document title that the PDF's information holds, as pdfinfo reads it.
 QString PdfTitle(const QString &path);
+
+// The size of the PDF's first page in points, as pdfinfo reads it; empty when it cannot be read.
+QSizeF PdfPageSize(const QString &path);
