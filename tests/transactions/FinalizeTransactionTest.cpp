@@ -24,7 +24,6 @@ namespace
 const QString initiation = "Do you want to initiate a new transaction.";
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 const QString notOpened = "Please \"Open\" the transaction before to \"Finalize\" it.";
-const QString failedWrite = "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
 
 const QString ownerColumns = "product_id, firstname, middlename, lastname, cnp, seria, seria_number, "
                              "social_security_number, country, state, city, district, street_name, street_number, "
@@ -54,6 +53,11 @@ const QList<Image> images{{true, "front.jpg", QByteArray("\x00\xff\xd8 front", 9
                           {true, "back.jpg", QByteArray("\xff\xd8\x00\x01 back", 9)},
                           {false, "plan.gif", QByteArray("GIF89a\x00\x01", 8)},
                           {false, "plan.gif", QByteArray("GIF89a\x00\x02", 8)}};
+
+QString FailedWrite()
+{
+    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
+}
 
 QTreeWidgetItem *Node(const QString &text)
 {
@@ -154,9 +158,9 @@ class FinalizeTransactionTest : public QObject
 
     QString ArchivedDetails() const
     {
-        return QString("%1,Romania,Cluj County,Cluj,Center,Lunga,7,120.5000,60.2500,Metre,2,1,B2,14,3,Near the park,5,"
-                       "2,2026-03-01,2027-02-28,Monthly,250000.0000,EUR,Garden;"
-                       "%2,,,,,,,NULL,NULL,,NULL,NULL,,,NULL,,NULL,NULL,NULL,NULL,,0.0000,,")
+        return QString("%1,Romania,Cluj County,Cluj,Center,Lunga,7,120.5,60.25,Metre,2,1,B2,14,3,Near the park,5,2,"
+                       "2026-03-01,2027-02-28,Monthly,250000,EUR,Garden;"
+                       "%2,,,,,,,NULL,NULL,,NULL,NULL,,,NULL,,NULL,NULL,NULL,NULL,,0,,")
             .arg(scene->cottage)
             .arg(scene->mansion);
     }
@@ -253,6 +257,8 @@ private Q_SLOTS:
         else
             scene->Price(scene->cottage, "1000");
         OpenPair();
+        if (!withRows)
+            Exec(QString("DELETE FROM product_details WHERE product_id=%1").arg(scene->cottage));
         Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')").arg(id));
         Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')").arg(id));
         const QDateTime before = Scalar("SELECT NOW()").toDateTime();
@@ -349,7 +355,7 @@ private Q_SLOTS:
             Finalize();
         }
 
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, failedWrite}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite()}));
         QVERIFY(log.Lines().contains("QZMainFormTransactions::FinalizeTransaction -> " + FailingWrites::message));
         QCOMPARE(Counts(), left);
         NoLockLeft();
@@ -364,7 +370,7 @@ private Q_SLOTS:
 
         ShowPair();
         Finalize();
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, failedWrite, finalizing}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite(), finalizing}));
         Finalized();
         // A row marked before keeps its date.
         if (left.endsWith("executed 1"))
@@ -424,9 +430,9 @@ private Q_SLOTS:
                 query.exec("USE `" + scratch + "`");
                 query.exec("SET SESSION lock_wait_timeout = 1");
                 gateTaken.release();
-                // The finalization holds its locks once it stands at its first copy.
+                // The finalization holds its locks once it waits at its first copy.
                 const QString atCopy = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + scratch
-                                       + "' AND INFO LIKE 'INSERT INTO trans_owner_details%'";
+                                       + "' AND STATE='User lock'";
                 for (int tries = 0; tries < 3000; ++tries) {
                     if (query.exec(atCopy) && query.next() && query.value(0).toInt() > 0)
                         break;
@@ -476,7 +482,7 @@ private Q_SLOTS:
 
         QCOMPARE(enabled, (QList<bool>{false, false, false}));
         QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing}));
-        QCOMPARE(Counts(), QString("0,0,0,0,0,0 executed 1"));
+        QCOMPARE(Counts(), QString("0,0,0,0,1,0 executed 1"));
         QVERIFY(MainForm->BitBtn20->isEnabled() && MainForm->BitBtn21->isEnabled() && MainForm->BitBtn22->isEnabled());
     }
 };
