@@ -301,6 +301,7 @@ private Q_SLOTS:
         QTest::newRow("only initiated") << "initiated" << QStringList{initiation, notOpened};
         QTest::newRow("no row for the coded pair") << "coded" << QStringList{notOpened};
         QTest::newRow("answered No") << "opened" << QStringList{initiation, finalizing};
+        QTest::newRow("the pair's nodes gone from the tree") << "opened, nodes gone" << QStringList{initiation, notOpened};
     }
 
     void finalizeNeedsAnOpenedPair()
@@ -308,12 +309,14 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QStringList, texts);
         SeedRows();
-        if (shown == "initiated" || shown == "opened") {
+        if (shown == "initiated" || shown.startsWith("opened")) {
             TransactionsScene::Select(Node("Mansion"));
             prompt->Answer(Prompt::Answer::Yes);
             TransactionsScene::DropOn(Node("Cottage"));
-            if (shown == "opened")
+            if (shown.startsWith("opened"))
                 MainForm->BitBtn22->click();
+            if (shown.endsWith("nodes gone"))
+                delete Node("Cottage");
         } else if (shown == "coded") {
             scene->Pair(scene->cottage, 1, scene->mansion, 2);
             MainForm->PMTV2Refresh->trigger();
