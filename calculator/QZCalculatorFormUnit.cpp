@@ -24,22 +24,6 @@ namespace
 // A table of more rows than this would only exhaust the memory.
 constexpr int tableRowLimit = 100000;
 
-QComboBox *NewCombo(const QString &name, const QStringList &items)
-{
-    auto *combo = new QComboBox;
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QPushButton *NewButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Hands the rows to the transactions' report project; a report it does not hold prints nothing.
 void PrintTable(const QString &report, const ReportRows &rows)
 {
@@ -52,10 +36,35 @@ void PrintTable(const QString &report, const ReportRows &rows)
 }
 }
 
+QComboBox *TCalculatorForm::NewCombo(const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QPushButton *TCalculatorForm::NewButton(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    // Enter presses no button of a calculator.
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit *TCalculatorForm::AddEdit()
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName("Edit" + QString::number(Edits.size() + 1));
+    Edits << edit;
+    return edit;
+}
+
 TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
     : QDialog(parent), shape(std::move(calculator))
 {
-    setObjectName(shape.objectName);
+    setObjectName(shape.className.mid(1));
     setWindowTitle(shape.caption);
     setModal(true);
     QFont tahoma("Tahoma");
@@ -71,10 +80,12 @@ TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
             inputs->addWidget(ComboBox2, row, 1);
             continue;
         }
-        auto *edit = new QLineEdit;
-        edit->setObjectName("Edit" + QString::number(Edits.size() + 1));
-        Edits << edit;
-        inputs->addWidget(edit, row, 1);
+        if (field.kind == QZCalculatorShape::Kind::RatePer) {
+            ComboBox1 = NewCombo("ComboBox1", {"Year", "Month"});
+            inputs->addWidget(ComboBox1, row, 1);
+            continue;
+        }
+        inputs->addWidget(AddEdit(), row, 1);
         if (field.kind == QZCalculatorShape::Kind::Rate) {
             ComboBox1 = NewCombo("ComboBox1", {"% Yearly", "% Monthly"});
             inputs->addWidget(ComboBox1, row, 2);
@@ -83,28 +94,33 @@ TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
         }
     }
 
-    BitBtn3 = new QPushButton;
-    BitBtn3->setObjectName("BitBtn3");
-    BitBtn3->setAutoDefault(false);
-    BitBtn3->setFixedSize(40, 40);
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    BitBtn3->setIconSize(QSize(32, 32));
-    BitBtn3->setToolTip(shape.helpTip);
     auto *top = new QHBoxLayout;
     top->addLayout(inputs, 1);
-    top->addWidget(BitBtn3, 0, Qt::AlignTop);
+    if (!shape.sizeable) {
+        BitBtn3 = new QPushButton;
+        BitBtn3->setObjectName("BitBtn3");
+        BitBtn3->setAutoDefault(false);
+        BitBtn3->setFixedSize(40, 40);
+        BitBtn3->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+        BitBtn3->setIconSize(QSize(32, 32));
+        BitBtn3->setToolTip(shape.helpTip);
+        top->addWidget(BitBtn3, 0, Qt::AlignTop);
+        connect(BitBtn3, &QPushButton::clicked, this, &TCalculatorForm::BitBtn3Click);
+    }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    Body = new QVBoxLayout(this);
+    Body->addLayout(top);
     if (!shape.resultName.isEmpty()) {
         ResultLabel = new QLabel(shape.resultText);
         ResultLabel->setObjectName(shape.resultName);
         QFont bold = ResultLabel->font();
         bold.setBold(true);
         ResultLabel->setFont(bold);
-        layout->addWidget(ResultLabel);
+        Body->addWidget(ResultLabel);
     }
-    layout->addStretch(1);
+    // A sizeable window gives the room it gains to its list instead.
+    if (!shape.sizeable)
+        Body->addStretch(1);
     BitBtn1 = NewButton("BitBtn1", "Close");
     BitBtn2 = NewButton("BitBtn2", "Test");
     for (QPushButton *button : {BitBtn1, BitBtn2})
@@ -113,12 +129,13 @@ TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
     buttons->addWidget(BitBtn1);
     buttons->addStretch(1);
     buttons->addWidget(BitBtn2);
-    layout->addLayout(buttons);
-    WindowFit::FixSize(*this, shape.size);
+    Body->addLayout(buttons);
+    // A sizeable window takes its size once its list is in.
+    if (!shape.sizeable)
+        WindowFit::FixSize(*this, shape.size);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
     connect(BitBtn2, &QPushButton::clicked, this, &TCalculatorForm::Test);
-    connect(BitBtn3, &QPushButton::clicked, this, &TCalculatorForm::BitBtn3Click);
     FormCreate();
 }
 
@@ -127,7 +144,7 @@ bool TCalculatorForm::CheckForm()
     return QZGuard::Run(shape.className + "::CheckForm", false, [this] {
         int edit = 0;
         for (const QZCalculatorShape::Field &field : shape.fields) {
-            if (field.kind == QZCalculatorShape::Kind::PaymentTime)
+            if (field.kind == QZCalculatorShape::Kind::PaymentTime || field.kind == QZCalculatorShape::Kind::RatePer)
                 continue;
             const QString text = QZString::Trim(Edits[edit++]->text());
             if (field.kind == QZCalculatorShape::Kind::Integer) {
@@ -147,7 +164,7 @@ bool TCalculatorForm::CheckForm()
             count->selectAll();
             return false;
         }
-        return true;
+        return CheckMore();
     });
 }
 
@@ -186,7 +203,12 @@ void TCalculatorForm::FormClose()
 
 void TCalculatorForm::BitBtn3Click()
 {
-    QZGuard::RunVoid(shape.className + "::BitBtn3Click", [this] {
+    ShowHelp("BitBtn3Click");
+}
+
+void TCalculatorForm::ShowHelp(const QString &method)
+{
+    QZGuard::RunVoid(shape.className + "::" + method, [this] {
         if (!HintHelpForm)
             throw Exception("The help window does not exist.");
         HintHelpForm->ShowHelpText(shape.help, this);

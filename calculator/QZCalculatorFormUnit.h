@@ -13,12 +13,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 // What a calculator window declares: its inputs top to bottom, its result (a label or a
 // printed table), which parts it resets when it is created, shown and closed, and its help.
 struct QZCalculatorShape
 {
-    enum class Kind { Amount, Rate, Integer, PaymentTime };
+    // Rate: a percentage with the rate-unit combo to its right; Percent: one without it.
+    // RatePer: the unit a result is shown in; PaymentTime: when payments fall due.
+    enum class Kind { Amount, Rate, Percent, Integer, RatePer, PaymentTime };
     struct Field
     {
         Kind kind;
@@ -26,10 +29,9 @@ struct QZCalculatorShape
         QString name;       // as the input messages name it: "Cost"
         QString hint;       // the unit hint to the right, if any
     };
-    enum Part { Edits = 1, Combos = 2, Result = 4 };
+    enum Part { Edits = 1, Combos = 2, Result = 4, Rows = 8 };
 
-    QString className;      // the scope of its log lines
-    QString objectName;
+    QString className;      // the scope of its log lines; without its T, the window's name
     QString caption;
     QSize size;
     QList<Field> fields;
@@ -43,6 +45,9 @@ struct QZCalculatorShape
     int onCreate = 0, onShow = 0, onClose = 0;
     QString help;
     QString helpTip;
+    // A window with a list of its own grows with the user's hand and has a "Help" button
+    // of its own instead of the picture button.
+    bool sizeable = false;
 };
 
 // The frame of every calculator window: the controls of its shape, the input check, the
@@ -66,16 +71,26 @@ public:
     void done(int result) override;
 
     QList<QLineEdit *> Edits;   // Edit1, Edit2 ... in order
-    QComboBox *ComboBox1 = nullptr;     // the rate unit
+    QComboBox *ComboBox1 = nullptr;     // the rate unit; the result's unit or the month where a window has those
     QComboBox *ComboBox2 = nullptr;     // the payment time
     QLabel *ResultLabel = nullptr;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3 = nullptr;
 
 protected:
     TCalculatorForm(QZCalculatorShape shape, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
     virtual void Compute() = 0;
+    // What the window checks beyond its fields, once they all passed; shows its own message.
+    virtual bool CheckMore() { return true; }
+    // Puts back the given parts of the shape (QZCalculatorShape::Part).
+    virtual void Reset(int parts);
+    // Shows the help text in the shared help window; method names the handler in the log.
+    void ShowHelp(const QString &method);
+    // The next of Edit1, Edit2 ..., in Edits.
+    QLineEdit *AddEdit();
+    static QComboBox *NewCombo(const QString &name, const QStringList &items);
+    static QPushButton *NewButton(const QString &name, const QString &caption);
 
     // The trimmed text of Edit<number> as an amount or as an integer.
     long double Amount(int edit) const;
@@ -86,9 +101,8 @@ protected:
     void ShowResult(const QString &text);
 
     const QZCalculatorShape shape;
-
-private:
-    void Reset(int parts);
+    // The window's rows top to bottom: the inputs, the result label (if any), the buttons.
+    QVBoxLayout *Body;
 };
 
 // A calculator that prints one row of texts per period through its report of

@@ -19,7 +19,6 @@ QZCalculatorShape DecliningBalance()
 {
     QZCalculatorShape shape;
     shape.className = "TDoubleDecliningBalanceForm";
-    shape.objectName = "DoubleDecliningBalanceForm";
     shape.caption = "Double Declining Balance";
     shape.size = {343, 128};
     shape.fields = {costField, salvageField, {Kind::Integer, "Life:", "Life", longCount},
@@ -48,7 +47,6 @@ QZCalculatorShape StraightLine()
 {
     QZCalculatorShape shape;
     shape.className = "TStraightLineDepreciationForm";
-    shape.objectName = "StraightLineDepreciationForm";
     shape.caption = "Straight Line Depreciation";
     shape.size = {364, 120};
     shape.fields = {costField, salvageField, {Kind::Integer, "Life:", "Life", longCount}};
@@ -68,7 +66,6 @@ QZCalculatorShape SumOfTheYearDigits()
 {
     QZCalculatorShape shape;
     shape.className = "TSumOfTheYearDigitsDepreciationForm";
-    shape.objectName = "SumOfTheYearDigitsDepreciationForm";
     shape.caption = "Sum of the Year Or Month Digits Depreciation";
     shape.size = {343, 107};
     shape.fields = {costField, salvageField, {Kind::Integer, "Life:", "Life", "(Years, Months)"}};

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "calculator/QZCalculatorFormUnit.h"
+#include "calculator/QZFinanceFormUnit.h"
 
 // A loan or a savings plan at a fixed rate with a fixed payment per period: its balance after
 // each period, the periods it takes to reach a value, and the payment for each term.
 
-class TTheFutureValueOfAnInvestmentForm : public TCalculatorTableForm
+class TTheFutureValueOfAnInvestmentForm : public TFinanceTableForm
 {
     Q_OBJECT
 
@@ -13,7 +13,7 @@ public:
     explicit TTheFutureValueOfAnInvestmentForm(QWidget *parent = nullptr);
 
 protected:
-    QVariantList Row(int period) const override;
+    long double Value(int period) const override;
 };
 
 class TTheNumberOfPeriodsOfAnInvestmentForm : public TCalculatorForm
@@ -27,7 +27,7 @@ protected:
     void Compute() override;
 };
 
-class TMakingAnInvestmentOrPayingALoanForm : public TCalculatorTableForm
+class TMakingAnInvestmentOrPayingALoanForm : public TFinanceTableForm
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ public:
     explicit TMakingAnInvestmentOrPayingALoanForm(QWidget *parent = nullptr);
 
 protected:
-    QVariantList Row(int period) const override;
+    long double Value(int period) const override;
 };
 
 extern TTheFutureValueOfAnInvestmentForm *TheFutureValueOfAnInvestmentForm;

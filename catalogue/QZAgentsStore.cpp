@@ -100,6 +100,18 @@ void QZAgentsStore::SetPath(int id, const QString &path)
     QZSql::Execute("UPDATE users SET path=:p_path WHERE id=:p_id", {{"p_path", path}, {"p_id", id}});
 }
 
+void QZAgentsStore::SetParent(int id, int parentId)
+{
+    QZSql::Execute("UPDATE users SET parent_id=:p_parent_id WHERE id=:p_id", {{"p_parent_id", parentId}, {"p_id", id}});
+}
+
+void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath)
+{
+    QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+}
+
 void QZAgentsStore::Delete(int id)
 {
     QZSql::Execute("DELETE FROM users WHERE id=:p_id", {{"p_id", id}});

@@ -50,6 +50,10 @@ public:
     // A new active agent without a path yet; the new id.
     static int Add(int parentId, int rank, const QString &password, const QVariantHash &person);
     static void SetPath(int id, const QString &path);
+    static void SetParent(int id, int parentId);
+    // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
+    // subtree, is written last.
+    static void RewritePaths(const QString &oldPath, const QString &newPath);
     static void Delete(int id);
     static void Update(int id, int rank, const QVariantHash &person);
     static void SetPassword(int id, const QString &password);

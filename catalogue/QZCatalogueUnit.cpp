@@ -3,6 +3,7 @@
 #include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
@@ -16,6 +17,7 @@
 void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
+    QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
@@ -26,6 +28,13 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->InitMainTree(); });
         QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->PrintNodeDetails(); });
+        QObject::connect(MainForm->TreeView1, &QZTreeView::Dropped, MainForm,
+                         [](const QPoint &point) { mainFormDomusterra->TreeView1DragDrop(point.x(), point.y()); });
+        // The products shown on the Transactions tab's Transaction page.
+        QObject::connect(MainForm->PMLV2Rename, &QAction::triggered, MainForm,
+                         [] { TransRenameProdForm->QZShowModal(QZTransactionsLink::Current().mainId, false, 0); });
+        QObject::connect(MainForm->PMLV3Rename, &QAction::triggered, MainForm,
+                         [] { TransRenameProdForm->QZShowModal(QZTransactionsLink::Current().secondId, false, 0); });
 
         QObject::connect(MainForm->BitBtn14, &QPushButton::clicked, MainForm, [] {
             mainFormDomusterra->DeactivateProduct();
@@ -36,6 +45,10 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->UpdateProduct(); });
         QObject::connect(MainForm->BitBtn17, &QPushButton::clicked, MainForm,
                          [] { mainFormDomusterra->AddProductImage(); });
+        QObject::connect(MainForm->BitBtn18, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->ShowProductDetails(); });
+        QObject::connect(MainForm->BitBtn19, &QPushButton::clicked, MainForm,
+                         [] { mainFormDomusterra->ShowOwnerDetails(); });
         QObject::connect(MainForm->PMLV1AddImages, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->AddProductImage(); });
         QObject::connect(MainForm->PMLV1SaveImages, &QAction::triggered, MainForm,

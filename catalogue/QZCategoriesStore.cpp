@@ -46,6 +46,19 @@ void QZCategoriesStore::SetPath(int id, const QString &path)
     QZSql::Execute("UPDATE categories SET path=:p_path WHERE id=:p_id", {{"p_path", path}, {"p_id", id}});
 }
 
+void QZCategoriesStore::SetParent(int id, int parentId)
+{
+    QZSql::Execute("UPDATE categories SET parent_id=:p_parent_id WHERE id=:p_id",
+                   {{"p_parent_id", parentId}, {"p_id", id}});
+}
+
+void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newPath)
+{
+    QZSql::Execute("UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+}
+
 void QZCategoriesStore::Delete(int id)
 {
     QZSql::Execute("DELETE FROM categories WHERE id=:p_id", {{"p_id", id}});

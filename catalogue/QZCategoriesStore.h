@@ -30,6 +30,10 @@ public:
     // A new active category without a path yet; the new id.
     static int Add(int parentId, const QString &name, const QString &details);
     static void SetPath(int id, const QString &path);
+    static void SetParent(int id, int parentId);
+    // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
+    // subtree, is written last.
+    static void RewritePaths(const QString &oldPath, const QString &newPath);
     static void Delete(int id);
     static void Update(int id, const QString &name, const QString &details);
     static void Deactivate(int id);

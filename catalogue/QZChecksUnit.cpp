@@ -11,6 +11,14 @@ const QString QZChecks::categoryRightsMessage =
     "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
     "activate, deactivate or delete a \"Category\".";
 
+const QString QZChecks::categoryMoveRightsMessage =
+    "You do not have the right to create, move, update, activate, deactivate or delete \"Categories\".\n\n"
+    "Your rank is \"User\".\nOnly users with rank \"Administrator\" have the right to create, move, update, "
+    "activate, deactivate or delete \"Categories\".";
+
+const QString QZChecks::productRightsMessage =
+    "You cannot modify this product because is not assigned to you and is not public.";
+
 bool QZChecks::IsAdministrator()
 {
     return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
@@ -19,21 +27,33 @@ bool QZChecks::IsAdministrator()
     });
 }
 
-bool QZChecks::CategoryRights()
+bool QZChecks::CategoryRights(const QString &refusal)
 {
     if (IsAdministrator())
         return true;
-    Prompt::ShowMessage(categoryRightsMessage);
+    Prompt::ShowMessage(refusal);
     return false;
 }
 
 bool QZChecks::IsOwnOrPublic(int productId)
 {
-    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [productId] {
+    return IsOwnOrPublicFor(mainConfig->currentUserId, productId);
+}
+
+bool QZChecks::IsOwnOrPublicFor(int userId, int productId)
+{
+    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
-        return mainConfig->currentUserId != 0 && product
-               && (product->agentId == mainConfig->currentUserId || product->isPublic == 1);
+        return userId != 0 && product && (product->agentId == userId || product->isPublic == 1);
     });
+}
+
+bool QZChecks::MayModifyProduct(int productId)
+{
+    if (IsOwnOrPublic(productId))
+        return true;
+    Prompt::ShowMessage(productRightsMessage);
+    return false;
 }
 
 bool QZChecks::IsOwnAgent(int agentId, const QString &name)

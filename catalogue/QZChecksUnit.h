@@ -10,14 +10,22 @@ class QZChecks
 {
 public:
     static const QString categoryRightsMessage;
+    // The same refusal where a drag and drop moves categories.
+    static const QString categoryMoveRightsMessage;
+    // The refusal of the product editors and the images dialog.
+    static const QString productRightsMessage;
 
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.
     static bool IsAdministrator();
-    // IsAdministrator, else the category rights message.
-    static bool CategoryRights();
+    // IsAdministrator, else the category rights message (or the one given).
+    static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.
     static bool IsOwnOrPublic(int productId);
+    // IsOwnOrPublic, else the product rights message.
+    static bool MayModifyProduct(int productId);
+    // The same for the user userId; nobody (0) has no product.
+    static bool IsOwnOrPublicFor(int userId, int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
     static bool IsOwnAgent(int agentId, const QString &name);

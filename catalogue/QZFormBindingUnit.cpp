@@ -1,5 +1,6 @@
 #include "catalogue/QZFormBindingUnit.h"
 
+#include "foundation/QZPhoneEditUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/errors/Exception.h"
 
@@ -45,18 +46,30 @@ QZFormBinding::QZFormBinding(QList<QZBinding> bindings_) : bindings(std::move(bi
 
 void QZFormBinding::Fill(QWidget *form, const QVariantHash &values) const
 {
-    for (const QZBinding &binding : bindings) {
-        const QVariant value = values.value(QString::fromLatin1(binding.column));
-        switch (binding.kind) {
-        case QZBindingKind::Date:
-            Find<QDateEdit>(form, binding)->setDate(value.toDate());
-            break;
-        case QZBindingKind::Combo:
-            Find<QComboBox>(form, binding)->setCurrentText(value.toString());
-            break;
-        default:
-            SetText(form, binding, value.toString());
-        }
+    for (const QZBinding &binding : bindings)
+        Show(form, binding, values.value(QString::fromLatin1(binding.column)));
+}
+
+void QZFormBinding::FillInOrder(QWidget *form, const QStringList &texts) const
+{
+    for (qsizetype index = 0; index < bindings.size() && index < texts.size(); ++index)
+        Show(form, bindings.at(index), texts.at(index));
+}
+
+void QZFormBinding::Show(QWidget *form, const QZBinding &binding, const QVariant &value) const
+{
+    switch (binding.kind) {
+    case QZBindingKind::Date: {
+        QDateEdit *picker = Find<QDateEdit>(form, binding);
+        if (const QDate date = value.toDate(); date.isValid())
+            picker->setDate(date);
+        break;
+    }
+    case QZBindingKind::Combo:
+        Find<QComboBox>(form, binding)->setCurrentText(value.toString());
+        break;
+    default:
+        SetText(form, binding, value.toString());
     }
 }
 
@@ -73,7 +86,7 @@ QVariantHash QZFormBinding::Collect(const QWidget *form) const
             value = QZString::Trim(Find<QComboBox>(form, binding)->currentText());
             break;
         case QZBindingKind::Phone:
-            value = Find<QLineEdit>(form, binding)->text().replace(' ', '0');
+            value = QZPhoneEdit::Filled(Find<QLineEdit>(form, binding));
             break;
         default:
             value = QZString::Trim(TextOf(form, binding));

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantHash>
 
 class QWidget;
@@ -10,9 +11,10 @@ class QWidget;
 enum class QZBindingKind
 {
     Text,    // an edit or a memo: the trimmed text
-    Phone,   // a phone edit: the whole text, every blank turned into "0"
+    Phone,   // a phone edit (QZPhoneEdit): the whole text, every empty digit place as "0"
     Number,  // an edit that shows a number: the trimmed text, converted by its caller
-    Date,    // a date picker: a QDate in, the SQL date text "yyyy-MM-dd" out
+    Date,    // a date picker: a QDate in (an invalid one leaves the picker as it is), the SQL date
+             // text "yyyy-MM-dd" out
     Combo,   // a pick list: the trimmed text of the entry picked
 };
 
@@ -32,9 +34,15 @@ public:
 
     // Every bound control of form shows its column's value; a missing value shows as empty.
     void Fill(QWidget *form, const QVariantHash &values) const;
+    // The bound controls, in the order of the bindings, show the texts, as they are: the first
+    // text in the first control, and so on while there are texts; the controls after the last
+    // text keep what they show.
+    void FillInOrder(QWidget *form, const QStringList &texts) const;
     // The value of every bound column, as it is written to the database.
     QVariantHash Collect(const QWidget *form) const;
 
 private:
+    void Show(QWidget *form, const QZBinding &binding, const QVariant &value) const;
+
     QList<QZBinding> bindings;
 };

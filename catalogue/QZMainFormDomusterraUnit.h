@@ -30,6 +30,23 @@ public:
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetNodeById(int id, const QString &tableName);
 
+    // Drag and drop in the main tree (QZMainFormDomusterraMoves.cpp): the selected node dropped at
+    // (x, y), viewport coordinates. A node moves only after its rows were written; the Move
+    // operations answer false when they were not (the user was told).
+    void TreeView1DragDrop(int x, int y);
+    // Both agents still in the user's subtree, and no Administrator under a User, by the ranks
+    // as stored now; else the refusal.
+    bool AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    bool MoveAgent(int id, int newParentId);
+    // Under target; the root's agents go under "Sub Agents".
+    void MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    // newParentId 0: the top level. A category dropped on itself changes nothing.
+    bool MoveCategory(int id, int newParentId);
+    void MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    // false too when the product is no longer the user's: its node is then removed.
+    bool MoveProduct(int id, int categoryId);
+    void MoveProductNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+
     // The Agents page: one agent of the user's subtree, AgentId.
     void SetAgentForm(int id);
     void EmptyAgentForm();
@@ -85,6 +102,10 @@ public:
     void UpdateProduct();
     void UpdateProductNode(int productId, int type, const QString &name);
     void DeactivateProduct();
+    // The editors of the shown product's details and of its owner's, for a product that is
+    // still the user's: else "Please select a product." or RefuseNotAssigned.
+    void ShowProductDetails();
+    void ShowOwnerDetails();
 
     // The pictures of the shown product.
     void SetDefaultProductImage();
@@ -95,6 +116,10 @@ public:
     void SetProdImg(const QString &name);
     void SaveImagesFromList();
     void DeleteProdImg();
+
+private:
+    // A product is shown and is still the user's; else the refusal.
+    bool ShownProductIsTheUsers();
 };
 
 // Made when the program loads; lives until the process ends.

@@ -5,12 +5,13 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
 #include "catalogue/QZProductsStore.h"
+#include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZFileChooserUnit.h"
-#include "foundation/QZFileUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
@@ -19,21 +20,15 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
-#include "platform/ado/SqlStatement.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace
 {
 const QString scope = "QZMainFormDomusterra::";
-const QString confirmation = "Confirmation!";
 const QString selectProduct = "Please select a product.";
-// image_name holds this many latin1 characters.
-constexpr int imageNameLength = 128;
 
 QString ProductName()
 {
@@ -55,41 +50,6 @@ QString NameExistsMessage(const QString &name)
 QZNodeFiller MainTreeFiller()
 {
     return QZNodeFiller(*MainForm->MainTreeImageList);
-}
-
-// The picture file's bytes as they will be stored, or the reason it is refused.
-struct PickedFile
-{
-    QString name;
-    QByteArray bytes;
-    QString refusal;
-};
-
-PickedFile ReadPicked(const QString &path)
-{
-    PickedFile picked{QZFile::GetFileName(path, true), {}, {}};
-    if (!QFileInfo(path).isFile()) {
-        picked.refusal = "File \"" + path + "\" do not exists.";
-        return picked;
-    }
-    if (picked.name.size() > imageNameLength || !FitsLatin1(picked.name)) {
-        picked.refusal = "Image file name \"" + picked.name + "\" cannot be stored.\nPlease rename the file.";
-        return picked;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception("Cannot open \"" + path + "\".");
-    // Read once: the limits apply to the bytes stored, whatever the file does meanwhile.
-    const qint64 limit = mainConfig->maxImageFileSize;
-    picked.bytes = file.read(limit + 1);
-    const QString kiloBytes = QString::number(limit / 1024);
-    if (picked.bytes.size() > limit)
-        picked.refusal = "Image file \"" + picked.name + "\" is bigger than \"" + kiloBytes
-                         + "\" KiloBytes.\n\nPlease choose an image file smaller than \"" + kiloBytes + "\" KiloBytes.";
-    else if (picked.bytes.isEmpty())
-        picked.refusal = "Image file \"" + picked.name
-                         + "\" is empty \"0\" Bytes.Please choose an image file bigger than \"0\" Bytes.";
-    return picked;
 }
 }
 
@@ -215,6 +175,31 @@ void QZMainFormDomusterra::DeactivateProduct()
     });
 }
 
+void QZMainFormDomusterra::ShowProductDetails()
+{
+    QZGuard::RunVoid(scope + "ShowProductDetails", [this] {
+        if (ShownProductIsTheUsers())
+            QZRecordsLink::Current().ShowProductDetails(ProductId, 0);
+    });
+}
+
+void QZMainFormDomusterra::ShowOwnerDetails()
+{
+    QZGuard::RunVoid(scope + "ShowOwnerDetails", [this] {
+        if (ShownProductIsTheUsers())
+            QZRecordsLink::Current().ShowOwnerDetails(ProductId, 0);
+    });
+}
+
+bool QZMainFormDomusterra::ShownProductIsTheUsers()
+{
+    if (ProductId == 0) {
+        Prompt::ShowMessage(selectProduct);
+        return false;
+    }
+    return CheckAssignedToAg(ProductId);
+}
+
 void QZMainFormDomusterra::SetDefaultProductImage()
 {
     QZGuard::RunVoid(scope + "SetDefaultProductImage", [] {
@@ -238,33 +223,9 @@ void QZMainFormDomusterra::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            const QZProductImages images;
-            for (const QString &path : paths) {
-                const PickedFile picked = ReadPicked(path);
-                if (!picked.refusal.isEmpty()) {
-                    Prompt::ShowMessage(picked.refusal);
-                    continue;
-                }
-                const bool exists = ImageExistsInDB(picked.name);
-                if (exists) {
-                    const Prompt::Answer answer = Prompt::YesNoCancel(
-                        "Image \"" + picked.name + "\" already exists in database.\nDo you want to replaced it?",
-                        confirmation);
-                    if (answer == Prompt::Answer::Cancel)
-                        break;
-                    if (answer != Prompt::Answer::Yes)
-                        continue;
-                }
-                const bool written = QZChecks::Write(scope + "AddProductImage", [&] {
-                    if (exists)
-                        images.Replace(ProductId, picked.name, picked.bytes);
-                    else
-                        images.Insert(ProductId, picked.name, picked.bytes);
-                });
-                if (!written)
-                    return;
-            }
-            FillProdImgList();
+            if (QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); }))
+                FillProdImgList();
         },
         " :: Exception");
 }
@@ -277,18 +238,14 @@ bool QZMainFormDomusterra::ImageExistsInDB(const QString &name)
 
 void QZMainFormDomusterra::FillProdImgList()
 {
-    QZGuard::RunVoid(scope + "FillProdImgList", [this] {
-        QZListView *list = MainForm->ListView1;
-        list->clear();
-        for (const QString &name : QZProductImages().Names(ProductId))
-            list->AddRow({name});
-    });
+    QZGuard::RunVoid(scope + "FillProdImgList",
+                     [this] { QZPictureBatch::FillList(MainForm->ListView1, QZProductImages(), ProductId); });
 }
 
 void QZMainFormDomusterra::SetProdImg(const QString &name)
 {
     QZGuard::RunVoid(scope + "SetProdImg", [this, &name] {
-        const QPixmap picture = QZProductImages::Decode(QZProductImages().Read(ProductId, name), name);
+        const QPixmap picture = QZProductImages().Picture(ProductId, name);
         if (!picture.isNull())
             MainForm->Image1->SetPicture(picture);
     });
@@ -297,47 +254,8 @@ void QZMainFormDomusterra::SetProdImg(const QString &name)
 void QZMainFormDomusterra::SaveImagesFromList()
 {
     QZGuard::RunVoid(scope + "SaveImagesFromList", [this] {
-        const QList<QTreeWidgetItem *> rows = MainForm->ListView1->SelectedRows();
-        if (ProductId == 0) {
-            Prompt::ShowMessage(selectProduct);
-            return;
-        }
-        if (rows.isEmpty()) {
-            Prompt::ShowMessage("Please select at least one row from list.");
-            return;
-        }
-        const QString chosen = MainForm->dcBrowseDialog1->Execute();
-        if (chosen.isEmpty())
-            return;
-        QString folder = QZString::Trim(chosen);
-        if (folder.isEmpty()) {
-            Prompt::ShowMessage("Please choose a valid directory.");
-            return;
-        }
-        if (!folder.endsWith('/'))
-            folder += '/';
-        const QZProductImages images;
-        for (const QTreeWidgetItem *row : rows) {
-            const QString name = row->text(0);
-            QString bare;
-            try {
-                bare = QZFile::BareFileName(name);
-            } catch (const std::exception &) {
-                Prompt::ShowMessage("The image name \"" + name + "\" cannot be used as a file name.");
-                continue;
-            }
-            const QString target = folder + bare;
-            if (QFileInfo::exists(target)) {
-                const Prompt::Answer answer = Prompt::YesNoCancel(
-                    "This file \"" + target + "\" already exists.\nDo you want to replaced it?", confirmation);
-                if (answer == Prompt::Answer::Cancel)
-                    break;
-                if (answer != Prompt::Answer::Yes)
-                    continue;
-            }
-            if (!QZFile::WriteFileContent(target, images.Read(ProductId, name)))
-                throw Exception("Cannot write \"" + target + "\".");
-        }
+        QZPictureBatch::Export(QZProductImages(), ProductId, MainForm->ListView1->SelectedCaptions(),
+                               *MainForm->dcBrowseDialog1);
     });
 }
 
@@ -350,12 +268,8 @@ void QZMainFormDomusterra::DeleteProdImg()
         }
         if (!CheckAssignedToAg(ProductId))
             return;
-        if (Prompt::YesNo("Do you want to delete the images?", confirmation) != Prompt::Answer::Yes)
-            return;
-        const QZProductImages images;
-        for (const QTreeWidgetItem *row : MainForm->ListView1->SelectedRows())
-            if (!QZChecks::Write(scope + "DeleteProdImg", [&] { images.Delete(ProductId, row->text(0)); }))
-                return;
-        FillProdImgList();
+        if (QZPictureBatch::Delete(QZProductImages(), ProductId, MainForm->ListView1->SelectedCaptions(),
+                                   scope + "DeleteProdImg"))
+            FillProdImgList();
     });
 }

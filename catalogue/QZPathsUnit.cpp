@@ -1,8 +1,81 @@
 #include "catalogue/QZPathsUnit.h"
 
+#include "catalogue/QZAgentsStore.h"
+#include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZProductsStore.h"
+#include "platform/errors/Exception.h"
+
 const QString QZPaths::top = "/";
+
+namespace
+{
+QString Missing(const char *kind, int id)
+{
+    return QString("The %1 %2 no longer exists.").arg(kind).arg(id);
+}
+
+template <typename Store>
+QString StoredPath(const char *kind, int id)
+{
+    const auto row = Store::Row(id);
+    // An empty path would match every row of the rewrite.
+    if (!row || row->path.isEmpty())
+        throw Exception(Missing(kind, id));
+    return row->path;
+}
+
+QString CategoryPath(int categoryId)
+{
+    return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
+}
+
+template <typename Store>
+void Move(const char *kind, int id, int newParentId, const QString &parentPath,
+          void (*rewrite)(const QString &, const QString &))
+{
+    const QString oldPath = StoredPath<Store>(kind, id);
+    // Under its own subtree the row would lose its place in the hierarchy for good.
+    if (parentPath.contains("/" + QString::number(id) + "/"))
+        throw Exception(QString("The %1 %2 cannot be moved below itself.").arg(kind).arg(id));
+    rewrite(oldPath, QZPaths::Child(parentPath, id));
+    Store::SetParent(id, newParentId);
+}
+}
 
 QString QZPaths::Child(const QString &parentPath, int id)
 {
     return parentPath + QString::number(id) + "/";
+}
+
+void QZPaths::RewriteAgents(const QString &oldPath, const QString &newPath)
+{
+    QZProductsStore::RewriteAgentPaths(oldPath, newPath);
+    QZAgentsStore::RewritePaths(oldPath, newPath);
+}
+
+void QZPaths::RewriteCategories(const QString &oldPath, const QString &newPath)
+{
+    QZProductsStore::RewriteCategoryPaths(oldPath, newPath);
+    QZCategoriesStore::RewritePaths(oldPath, newPath);
+}
+
+void QZPaths::MoveAgent(int id, int newParentId)
+{
+    if (id == newParentId)
+        return;
+    Move<QZAgentsStore>("agent", id, newParentId, StoredPath<QZAgentsStore>("agent", newParentId), RewriteAgents);
+}
+
+void QZPaths::MoveCategory(int id, int newParentId)
+{
+    if (id == newParentId)
+        return;
+    const int parentId = newParentId > 0 ? newParentId : 0;
+    Move<QZCategoriesStore>("category", id, parentId, CategoryPath(parentId), RewriteCategories);
+}
+
+void QZPaths::MoveProduct(int productId, int categoryId)
+{
+    if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)
+        throw Exception(Missing("product", productId));
 }

@@ -5,7 +5,7 @@
 #include <exception>
 
 // The hierarchy paths of agents and categories: "/", then the ids from the top down to the row,
-// each followed by "/".
+// each followed by "/". A product carries the paths of its agent and of its category.
 class QZPaths
 {
 public:
@@ -29,4 +29,21 @@ public:
         }
         return path;
     }
+
+    // The rewrite of a move: every path that begins with oldPath begins with newPath instead, that
+    // is the moved row, its subtree and the products in them. Only the beginning is compared: a
+    // path already rewritten may hold oldPath further on (/4/ in /9/4/). The products' column goes
+    // first and the moved row's own path last, so that a failure part-way leaves the moved row's
+    // old path for the same move, tried again, to complete the rewrite from.
+    static void RewriteAgents(const QString &oldPath, const QString &newPath);
+    static void RewriteCategories(const QString &oldPath, const QString &newPath);
+
+    // The moves: the paths rewritten from the moved row's stored path, then its parent_id. A row
+    // moved under itself is left alone; a missing row, or a new parent inside the moved row's
+    // subtree, raises before anything is written. Failures raise.
+    static void MoveAgent(int id, int newParentId);
+    // newParentId 0 or below: the top level.
+    static void MoveCategory(int id, int newParentId);
+    // The product's category columns; its agent columns stay.
+    static void MoveProduct(int productId, int categoryId);
 };

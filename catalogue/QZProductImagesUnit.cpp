@@ -20,6 +20,13 @@ QZProductImages::QZProductImages(int mode) : table(mode == Archived ? "trans_pro
 {
 }
 
+std::optional<QZProductImages> QZProductImages::ForMode(int mode)
+{
+    if (mode != Live && mode != Archived)
+        return std::nullopt;
+    return QZProductImages(mode);
+}
+
 QStringList QZProductImages::Names(int productId) const
 {
     return QZSql::Rows<QString>("SELECT image_name FROM " + table
@@ -57,6 +64,11 @@ QByteArray QZProductImages::Read(int productId, const QString &name) const
         .value_or(QByteArray());
 }
 
+QPixmap QZProductImages::Picture(int productId, const QString &name) const
+{
+    return Decode(Read(productId, name), name);
+}
+
 void QZProductImages::Delete(int productId, const QString &name) const
 {
     QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
@@ -80,6 +92,11 @@ QPixmap QZProductImages::DefaultPicture()
     const QString file = mainConfig->noImagePath;
     if (QFileInfo(file).isFile())
         return Decode(QZFile::GetFileContentA(file), file);
+    return StoredDefaultPicture();
+}
+
+QPixmap QZProductImages::StoredDefaultPicture()
+{
     const auto stored = QZSql::FirstRow<NamedImage>(
         "SELECT image_name, img FROM product_images WHERE product_id=0", {},
         [](const QZRow &row) { return NamedImage{row.Text("image_name"), row.Bytes("img")}; });

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The pictures of products: the live ones in product_images, or the archived copies of a
 // finalized transaction in trans_product_images, the table chosen by the mode alone.
 // The statements raise on failure.
@@ -14,6 +16,8 @@ public:
     enum Mode { Live = 0, Archived = 1 };
 
     explicit QZProductImages(int mode = Live);
+    // The pictures of mode 0 or 1; none for another mode.
+    static std::optional<QZProductImages> ForMode(int mode);
 
     // The product's image names, by name.
     QStringList Names(int productId) const;
@@ -23,14 +27,18 @@ public:
     void Replace(int productId, const QString &name, const QByteArray &bytes) const;
     // The stored bytes; empty when there is no such picture.
     QByteArray Read(int productId, const QString &name) const;
+    // The stored picture decoded; a null picture when it is gone or does not decode.
+    QPixmap Picture(int productId, const QString &name) const;
     void Delete(int productId, const QString &name) const;
 
     // The picture in bytes, decoded as the name's extension says (gif, jpg, jpeg, bmp in any
     // case); a null picture for another extension or bytes that do not decode.
     static QPixmap Decode(const QByteArray &bytes, const QString &name);
-    // no_image.gif of the program folder when it is there, else the stored row of product 0;
-    // a null picture when neither decodes.
+    // no_image.gif of the program folder when it is there, else StoredDefaultPicture; a null
+    // picture when neither decodes.
     static QPixmap DefaultPicture();
+    // The stored row of product 0 of product_images, decoded in memory.
+    static QPixmap StoredDefaultPicture();
 
 private:
     QString table;

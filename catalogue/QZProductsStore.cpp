@@ -65,3 +65,44 @@ int QZProductsStore::Deactivate(int id, int agentId)
                           {{"p_id", id}, {"p_agent_id", agentId}})
         .rowsMatched;
 }
+
+int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)
+{
+    return QZSql::Execute("UPDATE products SET path_category=:p_path_category, category_id=:p_category_id WHERE id=:p_id",
+                          {{"p_path_category", pathCategory}, {"p_category_id", categoryId}, {"p_id", id}})
+        .rowsMatched;
+}
+
+void QZProductsStore::RewriteAgentPaths(const QString &oldPath, const QString &newPath)
+{
+    QZSql::Execute("UPDATE products SET path_agent=REPLACE(path_agent, :p_old_path1, :p_path) WHERE path_agent "
+                   "LIKE CONCAT(:p_old_path2, '%')",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+}
+
+void QZProductsStore::RewriteCategoryPaths(const QString &oldPath, const QString &newPath)
+{
+    QZSql::Execute("UPDATE products SET path_category=REPLACE(path_category, :p_old_path1, :p_path) WHERE "
+                   "path_category LIKE CONCAT(:p_old_path2, '%')",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+}
+
+void QZProductsStore::Rename(int id, const QString &name)
+{
+    QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
+}
+
+void QZProductsStore::RenameInTransactions(int id, bool main, const QString &name)
+{
+    QZSql::Execute(main ? "UPDATE transactions SET main_prod_name=:p_name WHERE main_id=:p_id"
+                        : "UPDATE transactions SET second_prod_name=:p_name WHERE second_id=:p_id",
+                   {{"p_name", name}, {"p_id", id}});
+}
+
+std::optional<QString> QZProductsStore::NameInTransactions(int id, bool main)
+{
+    return QZSql::FirstRow<QString>(
+        main ? "SELECT main_prod_name AS product_name FROM transactions WHERE main_id=:p_id"
+             : "SELECT second_prod_name AS product_name FROM transactions WHERE second_id=:p_id",
+        {{"p_id", id}}, [](const QZRow &row) { return row.Text("product_name"); });
+}

@@ -38,6 +38,17 @@ public:
     // These change the product only while it is agentId's; the rows matched (0 or 1).
     static int Update(const QZProductRow &row);
     static int Deactivate(int id, int agentId);
+    // The product into another category, with that category's path; the rows matched (0 or 1).
+    static int SetCategory(int id, int categoryId, const QString &pathCategory);
+    // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.
+    static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
+    static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);
+    // The rename of a product, and of the copies of its name that the transactions keep on its
+    // side: main_prod_name where it is the main product (main), else second_prod_name.
+    static void Rename(int id, const QString &name);
+    static void RenameInTransactions(int id, bool main, const QString &name);
+    // The copy of its name in the first transaction that names it on that side; none without one.
+    static std::optional<QString> NameInTransactions(int id, bool main);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.
     static QZProductRow FromRow(const QZRow &row);
 };

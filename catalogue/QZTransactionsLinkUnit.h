@@ -2,6 +2,10 @@
 
 #include "platform/replaceable/Replaceable.h"
 
+#include <QString>
+
+class QTreeWidgetItem;
+
 // What the catalogue uses of the transactions controller. The controller derives from this
 // and installs itself with Replace; until then every call does nothing and the ids stay 0.
 class QZTransactionsLink : public Replaceable<QZTransactionsLink>
@@ -20,6 +24,9 @@ public:
     virtual void FillListView9() {}
     virtual int GetAgentId(int /*productId*/) { return 0; }
     virtual void InitTransactionDetails() {}
+    // The first node of the Transactions tab's tree TreeView2 with that id whose table name
+    // begins with tableName; none when there is none.
+    virtual QTreeWidgetItem *GetNodeById(int /*id*/, const QString & /*tableName*/) { return nullptr; }
 
     static QZTransactionsLink &Default();
 };

@@ -7,6 +7,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZMainFormUnit.h"
+#include "foundation/QZPhoneEditUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZReportLaunchersUnit.h"
@@ -78,15 +79,6 @@ QLineEdit *NewPassword(const QString &name)
     QLineEdit *edit = NewEdit(name, 64);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet("lineedit-password-character: 42");  // shown as "*"
-    return edit;
-}
-
-// Three, three, three and four digits with the dashes kept in the text; "_" marks an empty position.
-QLineEdit *NewPhone(const QString &name)
-{
-    QLineEdit *edit = NewEdit(name);
-    edit->setInputMask("999-999-999-9999;_");
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("000-000-000-0000") + 8);
     return edit;
 }
 
@@ -383,9 +375,9 @@ void TMainForm::BuildAgentsPage()
     ComboBox1 = NewCombo("ComboBox1", {"Male", "Female"}, 0);
     Edit8 = NewEdit("Edit8", 256);
     Edit9 = NewEdit("Edit9", 128);
-    MaskEdit1 = NewPhone("MaskEdit1");
-    MaskEdit2 = NewPhone("MaskEdit2");
-    MaskEdit3 = NewPhone("MaskEdit3");
+    MaskEdit1 = new QZPhoneEdit("MaskEdit1", "TMainForm::");
+    MaskEdit2 = new QZPhoneEdit("MaskEdit2", "TMainForm::");
+    MaskEdit3 = new QZPhoneEdit("MaskEdit3", "TMainForm::");
     Edit10 = NewEdit("Edit10", 64);
     Edit11 = NewEdit("Edit11", 4);
     Edit12 = NewEdit("Edit12", 64);
@@ -1032,11 +1024,6 @@ void TMainForm::WireWindow()
         connect(tree, &QZTreeView::DragEnded, this, [this, tree] { DragCursor(tree, "EndDrag", Qt::ArrowCursor); });
     }
 
-    for (QLineEdit *phone : {MaskEdit1, MaskEdit2, MaskEdit3}) {
-        connect(phone, &QLineEdit::textChanged, this, [this, phone] { PhoneRule(phone, "Change"); });
-        phone->installEventFilter(this);
-    }
-
     // Enter runs the page's main button; the key still reaches the field. Enter in the category
     // name is the catalogue's own: it runs also where its button is disabled.
     RouteKey(Edit3, Qt::Key_Return, BitBtn7);
@@ -1058,11 +1045,7 @@ void TMainForm::RouteKey(QWidget *field, int key, QAbstractButton *button)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        for (QLineEdit *phone : {MaskEdit1, MaskEdit2, MaskEdit3})
-            if (watched == phone)
-                PhoneRule(phone, "Enter");
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         QAbstractButton *button = nullptr;
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -1190,20 +1173,6 @@ void TMainForm::PMLV8SelectAllClick()
 void TMainForm::PMLV8DeselectAllClick()
 {
     QZGuard::RunVoid("TMainForm::PMLV8DeselectAllClick", [this] { ListView8->clearSelection(); });
-}
-
-void TMainForm::PhoneRule(QLineEdit *edit, const char *event)
-{
-    QZGuard::RunVoid("TMainForm::" + edit->objectName() + event, [edit] {
-        // Every unfilled position reads "0"; the mask shows it as "_".
-        QString text = edit->displayText();
-        text.replace('_', '0');
-        if (text == edit->text())
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(text);
-        edit->setCursorPosition(cursor);
-    });
 }
 
 void TMainForm::DragCursor(QZTreeView *tree, const char *event, Qt::CursorShape shape)

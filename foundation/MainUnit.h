@@ -33,9 +33,9 @@ class TADOQuery;
 
 // The main window of Domusterra. Its controls are the interface between the window controllers:
 // each is a public member under its own name, which is also its objectName. The window itself
-// handles showing, closing, Escape, the tray, the drag cursors of both trees, the phone fields
-// and the keys that run a page's main button; every other command is connected by the
-// controller that carries it out.
+// handles showing, closing, Escape, the tray, the drag cursors of both trees and the keys
+// that run a page's main button; every other command is connected by the controller that
+// carries it out. The phone fields keep their own rule (QZPhoneEdit).
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -94,7 +94,6 @@ private:
 
     void HideToTray();
     void ToggleTray();
-    void PhoneRule(QLineEdit *edit, const char *event);
     void DragCursor(QZTreeView *tree, const char *event, Qt::CursorShape shape);
     void RouteKey(QWidget *field, int key, QAbstractButton *button);
 

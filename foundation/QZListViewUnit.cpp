@@ -79,6 +79,14 @@ QList<QTreeWidgetItem *> QZListView::SelectedRows() const
     return rows;
 }
 
+QStringList QZListView::SelectedCaptions() const
+{
+    QStringList captions;
+    for (const QTreeWidgetItem *row : SelectedRows())
+        captions << row->text(0);
+    return captions;
+}
+
 void QZListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTreeWidget::selectionChanged(selected, deselected);

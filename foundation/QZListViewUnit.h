@@ -29,6 +29,8 @@ public:
     QTreeWidgetItem *AddNumberedRow(const QStringList &texts, const QZItemInfo &info = QZItemInfo());
     // The selected rows, top to bottom.
     QList<QTreeWidgetItem *> SelectedRows() const;
+    // Their captions, top to bottom.
+    QStringList SelectedCaptions() const;
     // The row's payload; an empty one for no row.
     static QZItemInfo Info(const QTreeWidgetItem *row);
 

@@ -163,6 +163,11 @@ long double QZString::ToFloat(const QString &text)
     return QLocale::c().toDouble(text.trimmed().replace(QLocale().decimalPoint(), "."));
 }
 
+QString QZString::DecimalLiteral(const QString &text)
+{
+    return text.trimmed().replace(QLocale().decimalPoint(), ".");
+}
+
 namespace
 {
 QString Fixed(long double value, int decimals, bool grouped)
@@ -196,4 +201,22 @@ QString QZString::DecimalIntegerText(int value)
 QString QZString::GeneralText(long double value)
 {
     return FloatToText(static_cast<double>(value));
+}
+
+QString QZString::ShortDecimalText(long double value)
+{
+    const QLocale locale;
+    if (!std::isfinite(value))
+        return locale.toString(static_cast<double>(value));
+    // Fixed with two decimals always holds the point, so the zeros dropped are decimals only.
+    QString digits = QString::number(static_cast<double>(std::fabs(value)), 'f', 2);
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.endsWith(u'.'))
+        digits.chop(1);
+    if (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        return QString();
+    return (value < 0 ? locale.negativeSign() : QString()) + digits.replace(u'.', locale.decimalPoint());
 }

@@ -34,6 +34,9 @@ public:
     // locale (QLocale's default, which follows the system's unless a test pins one).
     // A text that passed IsFloat, as a number.
     static long double ToFloat(const QString &text);
+    // A text that passed IsFloat, written with "." as the decimal point and otherwise with its
+    // own digits: the server reads it as the exact number typed, with no rounding on the way.
+    static QString DecimalLiteral(const QString &text);
     // Grouped, exactly 2 decimals: 1234.5 gives "1,234.50".
     static QString AmountText(long double value);
     // Grouped, no decimals: 1000 gives "1,000".
@@ -44,6 +47,9 @@ public:
     static QString DecimalIntegerText(int value);
     // The general format below: 1000/3 gives "333.333333333333".
     static QString GeneralText(long double value);
+    // The pattern "#####.##": at most two decimals, no leading zero, no trailing zeros and no
+    // separator left alone, no grouping; 0.5 gives ".5", 12 gives "12", 0 the empty text.
+    static QString ShortDecimalText(long double value);
 
     // A number in the general format: rounded to 15 significant digits, trailing zeros dropped,
     // no thousands separator, fixed notation from 0.00001 up to 15 integer digits, else

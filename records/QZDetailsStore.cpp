@@ -1,6 +1,6 @@
 #include "records/QZDetailsStore.h"
 
-#include "foundation/QZSqlUnit.h"
+#include "records/QZProductDetailsStore.h"
 
 namespace
 {
@@ -60,32 +60,25 @@ const QList<Field> ownerFields{
     {"Details", "details"},
 };
 
-std::optional<QZDetailsStore::Fields> Read(const QString &sql, int productId, const QList<Field> &fields)
+std::optional<QZDetailsStore::Fields> Read(QZProductDetailsStore::Family family, int productId,
+                                           const QList<Field> &fields)
 {
-    return QZSql::FirstRow<QZDetailsStore::Fields>(sql, {{"p_product_id", productId}}, [&](const QZRow &row) {
-        QZDetailsStore::Fields values;
-        for (const Field &field : fields)
-            values.append({field.label, row.Text(field.column)});
-        return values;
-    });
+    const auto row = QZProductDetailsStore::ForMode(family, 0)->Row(productId);
+    if (!row)
+        return std::nullopt;
+    QZDetailsStore::Fields values;
+    for (const Field &field : fields)
+        values.append({field.label, row->value(QString::fromLatin1(field.column)).toString()});
+    return values;
 }
 }
 
 std::optional<QZDetailsStore::Fields> QZDetailsStore::ProductDetails(int productId)
 {
-    return Read("SELECT id, country, state, city, district, street_name, street_number, total_surface, "
-                "level_surface, surface_unit, levels_number, sublevels_number, block_number, apartment_number, "
-                "apartment_level, address_details, rooms_number, bathrooms_number, rent_period_start, "
-                "rent_period_end, rent_type, price, currency, details FROM product_details "
-                "WHERE product_id=:p_product_id",
-                productId, productFields);
+    return Read(QZProductDetailsStore::Family::Product, productId, productFields);
 }
 
 std::optional<QZDetailsStore::Fields> QZDetailsStore::OwnerDetails(int productId)
 {
-    return Read("SELECT id, product_id, firstname, middlename, lastname, cnp, seria, seria_number, "
-                "social_security_number, country, state, city, district, street_name, street_number, "
-                "apartment_number, block_number, address_details, homephone, officephone, mobilephone, email, "
-                "details FROM owner_details WHERE product_id=:p_product_id",
-                productId, ownerFields);
+    return Read(QZProductDetailsStore::Family::Owner, productId, ownerFields);
 }

@@ -1,11 +1,15 @@
 #include "records/QZRecordsUnit.h"
 
 #include "catalogue/QZRecordsLinkUnit.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "records/ListDetailsUnit.h"
+#include "records/OwnerDetailsUnit.h"
+#include "records/ProductDetailsUnit.h"
 #include "records/QZMainFormSearchUnit.h"
 #include "records/QZReportsDomusterraUnit.h"
+#include "records/TransProdImagesUnit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +27,8 @@ public:
     {
         QZReportsDomusterra::ProdReport(productId, isMain, source);
     }
+    void ShowProductDetails(int productId, int mode) override { ProductDetailsForm->QZShowModal(productId, mode); }
+    void ShowOwnerDetails(int productId, int mode) override { OwnerDetailsForm->QZShowModal(productId, mode); }
 };
 }
 
@@ -31,6 +37,9 @@ void RegisterRecords()
     static QZRecordsServices services;
     QZRecordsLink::Replace(&services);
     QZReportsDomusterra::Register();
+    QZSubsystems::RegisterForm(4, ProductDetailsForm);
+    QZSubsystems::RegisterForm(6, OwnerDetailsForm);
+    QZSubsystems::RegisterForm(15, TransProdImagesForm);
     QZSubsystems::RegisterForm(35, ListDetailsForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Search, [] { mainFormSearch->InitSearch(); });
     QZSubsystems::RegisterWiring("records", [] {
@@ -50,5 +59,11 @@ void RegisterRecords()
                          [] { mainFormSearch->PrintCategoryDetails(); });
         QObject::connect(form->PMLV10PrintProductDetails, &QAction::triggered, form,
                          [] { mainFormSearch->PrintProductDetails(); });
+        // The pictures of the product shown in ListView2 (main) or ListView3 (second).
+        for (const auto &[item, id] : {std::pair{form->PMLV2Images, &QZTransactionsLink::mainId},
+                                       std::pair{form->PMLV3Images, &QZTransactionsLink::secondId}})
+            QObject::connect(item, &QAction::triggered, form, [id] {
+                TransProdImagesForm->QZShowModal(QZTransactionsLink::Current().*id, 0);
+            });
     });
 }

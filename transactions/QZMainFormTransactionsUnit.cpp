@@ -54,6 +54,8 @@ void QZMainFormTransactions::InitTransactions()
         MainForm->TreeView2->clear();
         EnableProductType(false);
         InitTree();
+        EmptyTabTransactionDetails();
+        FillCombobox2();
     });
 }
 
@@ -308,13 +310,18 @@ void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
         const QZNodeInfo info = QZTreeView::Info(node);
         if (info.inTransaction == 0) {
             FillTabSimpleProd(info.id);
-        } else if (IsMainProduct(info.productType)) {
-            // A partner whose row is gone leaves both lists empty.
-            if (QTreeWidgetItem *second = GetFirstChildTV2(node))
-                FillTabTransactionData(info.id, QZTreeView::Info(second).id);
-        } else if (node->parent()) {
-            FillTabTransactionData(QZTreeView::Info(node->parent()).id, info.id);
+            EmptyTabTransactionDetails();
+            return;
         }
+        QTreeWidgetItem *mainNode = IsMainProduct(info.productType) ? node : node->parent();
+        QTreeWidgetItem *secondNode = IsMainProduct(info.productType) ? GetFirstChildTV2(node) : node;
+        // A partner whose row is gone leaves both lists and the details page empty.
+        if (!mainNode || !secondNode) {
+            EmptyTabTransactionDetails();
+            return;
+        }
+        FillTabTransactionData(QZTreeView::Info(mainNode).id, QZTreeView::Info(secondNode).id);
+        FillTabTransactionDetails();
     });
 }
 

@@ -26,7 +26,7 @@ public:
     void TreeView2DragDrop(int x, int y);
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetFirstChildTV2(QTreeWidgetItem *node);
-    QTreeWidgetItem *GetNodeById(int id, const QString &table);
+    QTreeWidgetItem *GetNodeById(int id, const QString &table) override;
     int GetSelectedProdCatId();
     // Changes the type (0 to 3) of the selected free product.
     void SetProductType(int type);
@@ -70,6 +70,17 @@ public:
     // Shows one product in the list of its type; the other list stays.
     void FillTabSimpleProd(int productId) override;
     void FillTabTransactionData(int mainProductId, int secondProductId);
+
+    // The "Transaction Details" page: the tax catalogue's combo, the transaction's taxes with
+    // their totals, and its details text.
+    void FillCombobox2();
+    void FillListView5();
+    void EmptyTabTransactionDetails();
+    void ComputeTotalValues() override;
+    void FillTabTransactionDetails();
+    void SaveTransactionDetails();
+    void AddNewTax();
+    void DeleteTransTaxes();
 
 private:
     void AddProductBlock(QZListView *list, int productId);

@@ -49,6 +49,19 @@ int QZTransactionsStore::TaxCount(const QString &name, int transactionId)
         .value_or(0);
 }
 
+std::optional<QZTransactionText> QZTransactionsStore::Text(int id)
+{
+    return QZSql::FirstRow<QZTransactionText>(
+        "SELECT details, open_date FROM transactions WHERE id=:p_id", {{"p_id", id}}, [](const QZRow &row) {
+            return QZTransactionText{row.Text("details"), row.Date("open_date")};
+        });
+}
+
+void QZTransactionsStore::SetDetails(int id, const QString &details)
+{
+    QZSql::Execute("UPDATE transactions SET details=:p_details WHERE id=:p_id", {{"p_details", details}, {"p_id", id}});
+}
+
 int QZTransactionsStore::Insert(const QZNewTransaction &row)
 {
     return int(QZSql::Execute("INSERT INTO transactions(main_id, main_cat_id, second_id, second_cat_id, agent_id, "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,13 @@ struct QZTransactionKeys
     int active = 0;
     int mainId = 0;
     int secondId = 0;
+};
+
+// The free text of a transaction and when it was opened.
+struct QZTransactionText
+{
+    QString details;
+    QDate openDate;
 };
 
 // The row an opening inserts; the rest takes the columns' defaults.
@@ -44,4 +52,6 @@ public:
     static void DeleteOpened(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
+    static std::optional<QZTransactionText> Text(int id);
+    static void SetDetails(int id, const QString &details);
 };

@@ -6,6 +6,7 @@
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
+#include "transactions/TaxesFormUnit.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 void RegisterTransactions()
 {
     QZTransactionsLink::Replace(mainFormTransactions);
+    QZSubsystems::RegisterForm(12, TaxesForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
@@ -54,5 +56,20 @@ void RegisterTransactions()
                 QZRecordsLink::Current().PrintAgentDetails(controller->GetAgentId(controller->*id));
             });
         }
+        // The Transaction Details page; Enter in ComboBox2 and Delete in ListView5 reach its buttons.
+        const auto forward = [form, controller](auto *sender, auto signal, void (QZMainFormTransactions::*operation)()) {
+            QObject::connect(sender, signal, form, [controller, operation] { (controller->*operation)(); });
+        };
+        forward(form->BitBtn26, &QPushButton::clicked, &QZMainFormTransactions::DeleteTransTaxes);
+        forward(form->PMLV5Delete, &QAction::triggered, &QZMainFormTransactions::DeleteTransTaxes);
+        forward(form->BitBtn27, &QPushButton::clicked, &QZMainFormTransactions::AddNewTax);
+        forward(form->PMLV5Add, &QAction::triggered, &QZMainFormTransactions::AddNewTax);
+        forward(form->BitBtn28, &QPushButton::clicked, &QZMainFormTransactions::SaveTransactionDetails);
+        const auto showTaxes = [](const QString &handler) {
+            return [handler] { QZGuard::RunVoid("TMainForm::" + handler, [] { TaxesForm->exec(); }); };
+        };
+        QObject::connect(form->BitBtn25, &QPushButton::clicked, form, showTaxes("BitBtn25Click"));
+        QObject::connect(form->PMLV5EditTaxes, &QAction::triggered, form, showTaxes("PMLV5EditTaxesClick"));
+        QObject::connect(form->MMEditTaxes, &QAction::triggered, form, showTaxes("MMEditTaxesClick"));
     });
 }

@@ -1,8 +1,11 @@
 #include "calculator/QZCalculatorUnit.h"
+#include "calculator/QZCashFlowFormsUnit.h"
 #include "calculator/QZDepreciationFormsUnit.h"
 #include "calculator/QZInvestmentFormsUnit.h"
+#include "calculator/QZLoanFormsUnit.h"
 #include "foundation/HintHelpUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "platform/ado/AdoConnection.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -24,7 +28,7 @@
 
 using Rows = QList<QStringList>;
 
-// The six calculator windows as the start-up creates them, on the main program's world, with
+// The twelve calculator windows as the start-up creates them, on the main program's world, with
 // a pinned English locale unless a test names another. Tables are read as the rows handed to
 // the report layer, and printed into PDF files read back as text.
 class CalculatorFormsTest : public QObject
@@ -39,6 +43,7 @@ private Q_SLOTS:
     void windowsTakeTheirPlacesInTheStartupOrder();
     void buttonsAndMenuEntriesShowTheirWindows_data();
     void buttonsAndMenuEntriesShowTheirWindows();
+    void hiddenInterestRateEntriesStillShowTheirWindow();
     void checkForm_data();
     void checkForm();
     void commaLocaleReadsAndPrintsItsOwnSeparator();
@@ -59,11 +64,33 @@ private Q_SLOTS:
     void unknownReportPrintsNothingAndSaysNothing();
     void apostropheGroupingKeepsTheRows();
     void helpShowsTheLastTextAndEmptiesOnClose();
+    void helpHeads_data();
+    void helpHeads();
+    void presentValueRows_data();
+    void presentValueRows();
+    void paymentListRefusesARow_data();
+    void paymentListRefusesARow();
+    void addAppendsTheTrimmedPaymentEveryTime();
+    void deleteRemovesTheSelectedRowsAndRenumbers_data();
+    void deleteRemovesTheSelectedRowsAndRenumbers();
+    void modifyChangesOnlyOneSelectedRow();
+    void selectedRowFillsTheFields();
+    void enterAddsARowInTheInternalRateWindowOnly_data();
+    void enterAddsARowInTheInternalRateWindowOnly();
+    void cashFlowResults_data();
+    void cashFlowResults();
+    void cashFlowWindowsAreSizeable();
 
 private:
     static TCalculatorForm *Window(const QString &name);
     static void Fill(TCalculatorForm *form, const QStringList &texts, int rateUnit = 0, int paymentTime = 0);
     static Rows TableOf(const QString &name);
+    static TCashFlowForm *CashFlow(const QString &name);
+    // The payment list's rows as the user reads them: Id, month, payment.
+    static Rows ListOf(TCashFlowForm *form);
+    // Adds one row per payment through the month combo, the payment edit and "Add"; the
+    // months run from January unless given.
+    static void AddPayments(TCashFlowForm *form, const QStringList &payments, const QString &month = QString());
     // Presses "Test" with the reports going into a PDF file; its text, or empty when none was made.
     QString Printed(TCalculatorForm *form);
 
@@ -127,6 +154,36 @@ Rows CalculatorFormsTest::TableOf(const QString &name)
     return rows;
 }
 
+TCashFlowForm *CalculatorFormsTest::CashFlow(const QString &name)
+{
+    auto *form = qobject_cast<TCashFlowForm *>(Window(name));
+    if (!form)
+        qFatal("%s has no payment list", qPrintable(name));
+    return form;
+}
+
+Rows CalculatorFormsTest::ListOf(TCashFlowForm *form)
+{
+    Rows rows;
+    for (int i = 0; i < form->ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = form->ListView1->topLevelItem(i);
+        rows << QStringList{row->text(0), row->text(1), row->text(2)};
+    }
+    return rows;
+}
+
+void CalculatorFormsTest::AddPayments(TCashFlowForm *form, const QStringList &payments, const QString &month)
+{
+    for (int i = 0; i < payments.size(); ++i) {
+        if (month.isEmpty())
+            form->ComboBox1->setCurrentIndex(i % 12);
+        else
+            form->ComboBox1->setCurrentText(month);
+        form->Edits[2]->setText(payments[i]);
+        QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    }
+}
+
 QString CalculatorFormsTest::Printed(TCalculatorForm *form)
 {
     const QString path = world->environment.Root() + "table" + QString::number(++runs) + ".pdf";
@@ -137,19 +194,25 @@ QString CalculatorFormsTest::Printed(TCalculatorForm *form)
 
 void CalculatorFormsTest::windowsTakeTheirPlacesInTheStartupOrder()
 {
-    // The program world has made every registered window; the calculators' stand at 19 to 24.
-    QStringList placed;
+    // The program world has made every registered window; the calculators' stand at 19 to 30.
+    QList<int> placed;
     for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-        if (form.position >= 19 && form.position <= 24)
-            placed << QString::number(form.position);
-    QCOMPARE(placed, QStringList({"19", "20", "21", "22", "23", "24"}));
+        if (form.position >= 19 && form.position <= 30)
+            placed << form.position;
+    QCOMPARE(placed, QList<int>({19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
     const QList<std::pair<QWidget *, QString>> windows{
         {DoubleDecliningBalanceForm, "Double Declining Balance"},
         {StraightLineDepreciationForm, "Straight Line Depreciation"},
         {SumOfTheYearDigitsDepreciationForm, "Sum of the Year Or Month Digits Depreciation"},
         {TheFutureValueOfAnInvestmentForm, "The Future Value of an Investment"},
         {TheNumberOfPeriodsOfAnInvestmentForm, "The Number of Periods of an Investment"},
-        {MakingAnInvestmentOrPayingALoanForm, "Making an Investment or Paying a Loan"}};
+        {MakingAnInvestmentOrPayingALoanForm, "Making an Investment or Paying a Loan"},
+        {TheAmountPaidAsPrincipalForm, "The Amount Paid as Principal"},
+        {ThePresentValueOfAnInvestmentForm, "The Present Value of an Investment"},
+        {TheAmountPaidAsInterestForm, "The Amount Paid as Interest"},
+        {TheInterestRateForm, "The Interest Rate"},
+        {TheInternalRateOfReturnForm, "The Internal Rate of Return"},
+        {TheNetPresentValueForm, "The Net Present Value"}};
     for (const auto &[window, caption] : windows) {
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), caption);
@@ -172,6 +235,13 @@ void CalculatorFormsTest::buttonsAndMenuEntriesShowTheirWindows_data()
                              << "TheNumberOfPeriodsOfAnInvestmentForm";
     QTest::newRow("payment") << "BitBtn45" << "MMMakingAnInvestmentOrPayingALoan"
                              << "MakingAnInvestmentOrPayingALoanForm";
+    QTest::newRow("principal") << "BitBtn46" << "MMTheAmountPaidAsPrincipal" << "TheAmountPaidAsPrincipalForm";
+    QTest::newRow("present value") << "BitBtn47" << "MMThePresentValueOfAnInvestment"
+                                   << "ThePresentValueOfAnInvestmentForm";
+    QTest::newRow("interest") << "BitBtn48" << "MMTheAmountPaidAsInterest" << "TheAmountPaidAsInterestForm";
+    QTest::newRow("internal rate of return") << "BitBtn50" << "MMTheInternalRateOfReturn"
+                                             << "TheInternalRateOfReturnForm";
+    QTest::newRow("net present value") << "BitBtn51" << "MMTheNetPresentValue" << "TheNetPresentValueForm";
 }
 
 void CalculatorFormsTest::buttonsAndMenuEntriesShowTheirWindows()
@@ -197,6 +267,24 @@ void CalculatorFormsTest::buttonsAndMenuEntriesShowTheirWindows()
     MainForm->findChild<QAction *>(entry)->trigger();
     QCOMPARE(shown, QStringList({window, window}));
     QVERIFY(!Window(window)->isVisible());
+}
+
+void CalculatorFormsTest::hiddenInterestRateEntriesStillShowTheirWindow()
+{
+    mainConfig->currentUserId = 1;
+    MainForm->ApplyLoginState();
+    QVERIFY(MainForm->BitBtn49->isHidden());
+    QVERIFY(!MainForm->MMTheInterestRate->isVisible());
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget *modal = QApplication::activeModalWidget();
+        shown = modal ? modal->objectName() : QString("none");
+        if (modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    // Only code reaches the window: the hidden button still has its handler.
+    MainForm->BitBtn49->click();
+    QCOMPARE(shown, QString("TheInterestRateForm"));
 }
 
 void CalculatorFormsTest::checkForm_data()
@@ -237,6 +325,54 @@ void CalculatorFormsTest::checkForm_data()
     QTest::newRow("a years' digits table of more rows is refused")
         << "SumOfTheYearDigitsDepreciationForm" << QStringList({"1", "0", "2147483647"}) << false
         << "A table can hold at most 100,000 rows." << 3;
+    QTest::newRow("a present-value table of more rows is refused")
+        << "ThePresentValueOfAnInvestmentForm" << QStringList({"0", "100", "1", "100001"}) << false
+        << "A table can hold at most 100,000 rows." << 4;
+    QTest::newRow("present value names its first field")
+        << "ThePresentValueOfAnInvestmentForm" << QStringList() << false
+        << "Please insert a valid number in field \"Future Value\"." << 0;
+    QTest::newRow("present value, the count")
+        << "ThePresentValueOfAnInvestmentForm" << QStringList({"0", "100", "1", "1.5"}) << false
+        << "Please insert a valid \"INTEGER\" number in field \"No. of Periods\"." << 0;
+    QTest::newRow("principal, the rate") << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", ""}) << false
+                                         << "Please insert a valid number in field \"Interest Rate\"." << 0;
+    QTest::newRow("interest, the period")
+        << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "x", "12"}) << false
+        << "Please insert a valid \"INTEGER\" number in field \"Period\"." << 0;
+    QTest::newRow("principal, period 13 of 12")
+        << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "1", "0", "13", "12"}) << false
+        << "The \"Period\" must be smaller than \"No. of Periods\"." << 0;
+    QTest::newRow("interest, period 13 of 12")
+        << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "13", "12"}) << false
+        << "The \"Period\" must be smaller than \"No. of Periods\"." << 0;
+    QTest::newRow("a bad count is named before the comparison")
+        << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "13", ""}) << false
+        << "Please insert a valid \"INTEGER\" number in field \"No. of Periods\"." << 0;
+    QTest::newRow("principal, period 12 of 12 passes")
+        << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "1", "0", "12", "12"}) << true << "" << 0;
+    QTest::newRow("principal, period 0 passes")
+        << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "1", "0", "0", "12"}) << true << "" << 0;
+    QTest::newRow("interest rate, its fields in order")
+        << "TheInterestRateForm" << QStringList({"1000", "0", "", "12"}) << false
+        << "Please insert a valid number in field \"Payment\"." << 0;
+    QTest::newRow("interest rate, the count")
+        << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "twelve"}) << false
+        << "Please insert a valid \"INTEGER\" number in field \"No. of Periods\"." << 0;
+    QTest::newRow("internal rate of return, the goal")
+        << "TheInternalRateOfReturnForm" << QStringList() << false
+        << "Please insert a valid number in field \"Investment Goal\"." << 0;
+    QTest::newRow("internal rate of return, the guess")
+        << "TheInternalRateOfReturnForm" << QStringList({"1000", "10 %"}) << false
+        << "Please insert a valid number in field \"Guess\"." << 0;
+    QTest::newRow("internal rate of return, an empty list")
+        << "TheInternalRateOfReturnForm" << QStringList({"1000", "10"}) << false
+        << "Please insert the \"Monthly Payments\"." << 0;
+    QTest::newRow("net present value, the rate")
+        << "TheNetPresentValueForm" << QStringList({"1000", ""}) << false
+        << "Please insert a valid number in field \"Rate\"." << 0;
+    QTest::newRow("net present value, an empty list")
+        << "TheNetPresentValueForm" << QStringList({"1000", "1"}) << false
+        << "Please insert the \"Monthly Payments\"." << 0;
 }
 
 void CalculatorFormsTest::checkForm()
@@ -287,6 +423,13 @@ void CalculatorFormsTest::resets_data()
         {"TheFutureValueOfAnInvestmentForm", {true, true, false}, {false, true, false}, {true, true, false}},
         {"TheNumberOfPeriodsOfAnInvestmentForm", {true, true, false}, {true, true, true}, {true, true, false}},
         {"MakingAnInvestmentOrPayingALoanForm", {true, true, false}, {true, true, false}, {true, true, false}},
+        {"ThePresentValueOfAnInvestmentForm", {true, true, false}, {true, true, false}, {true, true, false}},
+        {"TheAmountPaidAsPrincipalForm", {true, true, false}, {true, true, true}, {true, true, false}},
+        {"TheAmountPaidAsInterestForm", {true, true, false}, {true, true, true}, {true, true, false}},
+        {"TheInterestRateForm", {true, true, false}, {true, true, true}, {true, true, false}},
+        // The payment list is emptied with the edits.
+        {"TheInternalRateOfReturnForm", {true, true, false}, {true, true, true}, {true, true, false}},
+        {"TheNetPresentValueForm", {true, true, false}, {true, true, true}, {true, true, false}},
     };
     for (const auto &w : windows) {
         const auto row = [&](const char *event, const bool (&parts)[3]) {
@@ -309,8 +452,13 @@ void CalculatorFormsTest::resets()
     TCalculatorForm *form = Window(window);
     if (event == "close" || event == "escape")
         form->show();
-    const QStringList typed{"7", "7", "7", "7"};
+    const QStringList typed{"7", "7", "7", "7", "7"};
     Fill(form, typed, 1, 1);
+    auto *cashFlow = qobject_cast<TCashFlowForm *>(form);
+    if (cashFlow) {
+        QTest::mouseClick(cashFlow->BitBtn4, Qt::LeftButton);
+        QCOMPARE(cashFlow->ListView1->topLevelItemCount(), 1);
+    }
     if (form->ResultLabel)
         form->ResultLabel->setText("earlier result");
 
@@ -334,6 +482,8 @@ void CalculatorFormsTest::resets()
         QCOMPARE(form->ResultLabel->text() == "earlier result", !label);
     else
         QVERIFY(!label);
+    if (cashFlow)
+        QCOMPARE(cashFlow->ListView1->topLevelItemCount(), edits ? 0 : 1);
     form->hide();
 }
 
@@ -452,6 +602,41 @@ void CalculatorFormsTest::labels_data()
     QTest::newRow("periods, future value 0") << "TheNumberOfPeriodsOfAnInvestmentForm"
                                              << QStringList({"1000", "1", "100", "0"}) << 1 << 0
                                              << "The Number of Periods: -9.58 Months";
+
+    // A loan of 1000 at 1 % a month over 12 periods; a yearly 12 % gives the same rate.
+    const struct
+    {
+        const char *name, *period;
+        int paymentTime;
+        const char *principal, *interest;
+    } loan[] = {
+        {"period 1", "1", 0, "78.85", "10.00"},       {"period 12 of 12", "12", 0, "87.97", "0.88"},
+        {"start, period 1", "1", 1, "87.97", "0.00"}, {"start, period 2", "2", 1, "78.85", "9.12"},
+    };
+    for (const auto &l : loan) {
+        for (const auto &[unit, rate] : {std::pair{1, "1"}, std::pair{0, "12"}}) {
+            const QStringList texts{"1000", rate, "0", l.period, "12"};
+            QTest::addRow("principal, %s, %s", l.name, unit ? "monthly" : "yearly")
+                << "TheAmountPaidAsPrincipalForm" << texts << unit << l.paymentTime
+                << QString("Period Payment: %1 Months").arg(l.principal);
+            QTest::addRow("interest, %s, %s", l.name, unit ? "monthly" : "yearly")
+                << "TheAmountPaidAsInterestForm" << texts << unit << l.paymentTime
+                << QString("Payment: %1 (Euro, Dollar, ...) Per Month").arg(l.interest);
+        }
+    }
+    QTest::newRow("principal, rate 0") << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "0", "0", "5", "12"})
+                                       << 1 << 0 << "Period Payment: 83.33 Months";
+    QTest::newRow("interest, rate 0") << "TheAmountPaidAsInterestForm" << QStringList({"1000", "0", "0", "5", "12"})
+                                      << 1 << 0 << "Payment: 0.00 (Euro, Dollar, ...) Per Month";
+    QTest::newRow("interest rate, per year") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
+                                             << 0 << 0 << "Interest Rate: 12.00% (Per Year)";
+    QTest::newRow("interest rate, per month") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
+                                              << 1 << 0 << "Interest Rate: 1.00% (Per Month)";
+    QTest::newRow("interest rate, payment 100") << "TheInterestRateForm" << QStringList({"1000", "0", "100", "12"})
+                                                << 0 << 0 << "Interest Rate: 35.07% (Per Year)";
+    QTest::newRow("interest rate, payment 100 at the start")
+        << "TheInterestRateForm" << QStringList({"1000", "0", "100", "12"}) << 0 << 1
+        << "Interest Rate: 42.04% (Per Year)";
 }
 
 void CalculatorFormsTest::labels()
@@ -484,6 +669,20 @@ void CalculatorFormsTest::invalidArgumentsResetTheLabelAndSaySo_data()
     QTest::newRow("periods, a rate of -100 % per period")
         << "TheNumberOfPeriodsOfAnInvestmentForm" << QStringList({"1000", "1", "100", "5000"})
         << QStringList({"1000", "-100", "100", "5000"}) << 1 << "The Number of Periods: ?";
+    QTest::newRow("principal, period 0") << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "1", "0", "1", "12"})
+                                         << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Period Payment: ?";
+    QTest::newRow("interest, period 0") << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "1", "12"})
+                                        << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Payment: ?";
+    QTest::newRow("interest, a rate of -100 % per period")
+        << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "1", "12"})
+        << QStringList({"1000", "-100", "0", "1", "12"}) << 1 << "Payment: ?";
+    QTest::newRow("interest rate, loan 0") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
+                                           << QStringList({"0", "0", "88.85", "12"}) << 0 << "Interest Rate: ?";
+    QTest::newRow("interest rate, a negative payment against a positive loan")
+        << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
+        << QStringList({"1000", "0", "-100", "12"}) << 0 << "Interest Rate: ?";
+    QTest::newRow("interest rate, 0 periods") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
+                                              << QStringList({"1000", "0", "88.85", "0"}) << 0 << "Interest Rate: ?";
 }
 
 void CalculatorFormsTest::invalidArgumentsResetTheLabelAndSaySo()
@@ -524,6 +723,10 @@ void CalculatorFormsTest::tablesPrintThroughTheirReports_data()
         << "MakingAnInvestmentOrPayingALoanForm" << QStringList({"1000", "12", "0", "2"})
         << QStringList({"Making an Investment or Paying a Loan", "Loan Amount +Rate +Future Value +Period +Payment",
                         "1,000.00 +12.00 +0.00 +1 +1,010.00", "1,000.00 +12.00 +0.00 +2 +507.51"});
+    QTest::newRow("present value")
+        << "ThePresentValueOfAnInvestmentForm" << QStringList({"0", "100", "12", "2"})
+        << QStringList({"The Present Value of an Investment", "Future Value +Payment +Rate +Period +Present Value",
+                        "0.00 +100.00 +12.00 +1 +99.01", "0.00 +100.00 +12.00 +2 +197.04"});
 }
 
 void CalculatorFormsTest::tablesPrintThroughTheirReports()
@@ -565,6 +768,11 @@ void CalculatorFormsTest::failedTablesPrintNothing_data()
                                                    << QStringList({"1000", "12", "100", "-1"}) << 0 << "";
     QTest::newRow("payment, 0 periods") << "MakingAnInvestmentOrPayingALoanForm"
                                         << QStringList({"1000", "12", "0", "0"}) << 0 << "";
+    QTest::newRow("present value, 0 periods") << "ThePresentValueOfAnInvestmentForm"
+                                              << QStringList({"0", "100", "12", "0"}) << 0 << "";
+    QTest::newRow("present value at -100 % per period")
+        << "ThePresentValueOfAnInvestmentForm" << QStringList({"0", "100", "-100", "3"}) << 1
+        << "One of your arguments is wrong.";
 }
 
 void CalculatorFormsTest::failedTablesPrintNothing()
@@ -629,6 +837,354 @@ void CalculatorFormsTest::helpShowsTheLastTextAndEmptiesOnClose()
         QVERIFY2(decline->BitBtn3->toolTip().contains(input), input);
     QVERIFY(future->BitBtn3->toolTip().isEmpty());
     QVERIFY(Window("StraightLineDepreciationForm")->BitBtn3->toolTip().isEmpty());
+}
+
+void CalculatorFormsTest::helpHeads_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("head");
+    QTest::newRow("present value") << "ThePresentValueOfAnInvestmentForm" << "BitBtn3"
+                                   << "The Present Value of an Investment.\n\nComputes what future investments";
+    QTest::newRow("principal") << "TheAmountPaidAsPrincipalForm" << "BitBtn3"
+                               << "The Amount Paid as Principal.\n\nComputes the part of a payment";
+    QTest::newRow("interest") << "TheAmountPaidAsInterestForm" << "BitBtn3"
+                              << "The Amount Paid as Interest.\n\nComputes the amount paid as interest";
+    QTest::newRow("interest rate") << "TheInterestRateForm" << "BitBtn3"
+                                   << "The Interest Rate.\n\nComputes the interest applied to a loan";
+    QTest::newRow("internal rate of return") << "TheInternalRateOfReturnForm" << "BitBtn6"
+                                             << "The Internal Rate of Return.\n\nComputes an internal rate";
+    QTest::newRow("net present value") << "TheNetPresentValueForm" << "BitBtn6"
+                                       << "The Net Present Value.\n\nComputes the present value of an investment";
+}
+
+void CalculatorFormsTest::helpHeads()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, head);
+    TCalculatorForm *form = Window(window);
+    auto *help = form->findChild<QPushButton *>(button);
+    QVERIFY(help);
+    QVERIFY(help->toolTip().isEmpty());
+    QTest::mouseClick(help, Qt::LeftButton);
+    QVERIFY(HintHelpForm->isVisible());
+    const QString text = HintHelpForm->RichEdit1->toPlainText();
+    QVERIFY2(text.startsWith(head), qPrintable(text));
+    // Every finance calculator closes with the same paragraphs.
+    QVERIFY(text.endsWith("whether each payment is made at the beginning or at the end of the period."));
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void CalculatorFormsTest::presentValueRows_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("rateUnit");
+    QTest::addColumn<int>("paymentTime");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QStringList>("row");
+    const QStringList monthly{"0", "100", "1", "12"};
+    const auto row = [](const char *rate, const char *period, const char *value) {
+        return QStringList{"0.00", "100.00", rate, period, value};
+    };
+    QTest::newRow("period 1") << monthly << 1 << 0 << 1 << row("1.00", "1", "99.01");
+    QTest::newRow("period 2") << monthly << 1 << 0 << 2 << row("1.00", "2", "197.04");
+    QTest::newRow("period 12") << monthly << 1 << 0 << 12 << row("1.00", "12", "1,125.51");
+    QTest::newRow("period 12 at the start") << monthly << 1 << 1 << 12 << row("1.00", "12", "1,136.76");
+    QTest::newRow("yearly rate printed as typed")
+        << QStringList({"0", "100", "12", "12"}) << 0 << 0 << 12 << row("12.00", "12", "1,125.51");
+    QTest::newRow("rate 0") << QStringList({"0", "100", "0", "12"}) << 1 << 0 << 12 << row("0.00", "12", "1,200.00");
+    QTest::newRow("future value counts too")
+        << QStringList({"-1000", "0", "0", "3"}) << 1 << 0 << 3
+        << QStringList({"-1,000.00", "0.00", "0.00", "3", "-1,000.00"});
+    QTest::newRow("period 1000 is grouped")
+        << QStringList({"0", "100", "1", "1000"}) << 1 << 0 << 1000 << row("1.00", "1,000", "9,999.52");
+    // (1.5)^i passes the overflow limit from period 91 on: no jump there.
+    const QStringList steep{"0", "100", "50", "100"};
+    QTest::newRow("50 %, period 90") << steep << 1 << 0 << 90 << row("50.00", "90", "200.00");
+    QTest::newRow("50 %, period 91") << steep << 1 << 0 << 91 << row("50.00", "91", "200.00");
+    QTest::newRow("50 %, period 100") << steep << 1 << 0 << 100 << row("50.00", "100", "200.00");
+    QTest::newRow("50 % at the start, period 90") << steep << 1 << 1 << 90 << row("50.00", "90", "300.00");
+    QTest::newRow("50 % at the start, period 91") << steep << 1 << 1 << 91 << row("50.00", "91", "300.00");
+}
+
+void CalculatorFormsTest::presentValueRows()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, rateUnit);
+    QFETCH(int, paymentTime);
+    QFETCH(int, period);
+    QFETCH(QStringList, row);
+    Fill(Window("ThePresentValueOfAnInvestmentForm"), texts, rateUnit, paymentTime);
+    const Rows rows = TableOf("ThePresentValueOfAnInvestmentForm");
+    QCOMPARE(rows.size(), texts[3].toInt());
+    QCOMPARE(rows[period - 1], row);
+}
+
+void CalculatorFormsTest::paymentListRefusesARow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("month");   // the month combo's item, -1 none
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("message");
+    const QString noNumber = "Please insert a valid number in field \"Payment\".";
+    for (const char *window : {"TheInternalRateOfReturnForm", "TheNetPresentValueForm"}) {
+        for (const char *command : {"BitBtn4", "BitBtn5"}) {
+            QTest::addRow("%s %s, no month", window, command)
+                << window << command << -1 << "100" << "Please choose the month.";
+            QTest::addRow("%s %s, empty payment", window, command) << window << command << 0 << " " << noNumber;
+            QTest::addRow("%s %s, not a number", window, command) << window << command << 0 << "1,000" << noNumber;
+        }
+    }
+}
+
+void CalculatorFormsTest::paymentListRefusesARow()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, command);
+    QFETCH(int, month);
+    QFETCH(QString, payment);
+    QFETCH(QString, message);
+    TCashFlowForm *form = CashFlow(window);
+    AddPayments(form, {"50"});
+    form->ListView1->topLevelItem(0)->setSelected(true);
+    form->ComboBox1->setCurrentIndex(month);
+    form->Edits[2]->setText(payment);
+    QTest::mouseClick(form->findChild<QPushButton *>(command), Qt::LeftButton);
+    QCOMPARE(prompt->Texts(), QStringList{message});
+    QCOMPARE(ListOf(form), Rows({{"1", "January", "50"}}));
+}
+
+void CalculatorFormsTest::addAppendsTheTrimmedPaymentEveryTime()
+{
+    TCashFlowForm *form = CashFlow("TheNetPresentValueForm");
+    form->ComboBox1->setCurrentText("Octomber");
+    form->Edits[2]->setText(" -12.5 ");
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    // The fields keep their texts, so a second press adds the same row again.
+    QCOMPARE(form->Edits[2]->text(), QString(" -12.5 "));
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QCOMPARE(ListOf(form), Rows({{"1", "Octomber", "-12.5"}, {"2", "Octomber", "-12.5"}}));
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void CalculatorFormsTest::deleteRemovesTheSelectedRowsAndRenumbers_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<Rows>("left");
+    const Rows all{{"1", "January", "10"}, {"2", "February", "20"}, {"3", "March", "30"}, {"4", "April", "40"},
+                   {"5", "May", "50"}};
+    for (const char *window : {"TheInternalRateOfReturnForm", "TheNetPresentValueForm"}) {
+        for (const bool popup : {false, true}) {
+            const char *by = popup ? "popup" : "button";
+            QTest::addRow("%s %s, three of five", window, by)
+                << window << popup << QList<int>({0, 2, 3}) << Rows({{"1", "February", "20"}, {"2", "May", "50"}});
+            QTest::addRow("%s %s, none only renumbers", window, by) << window << popup << QList<int>() << all;
+            QTest::addRow("%s %s, all", window, by) << window << popup << QList<int>({0, 1, 2, 3, 4}) << Rows();
+        }
+    }
+}
+
+void CalculatorFormsTest::deleteRemovesTheSelectedRowsAndRenumbers()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, popup);
+    QFETCH(QList<int>, selected);
+    QFETCH(Rows, left);
+    TCashFlowForm *form = CashFlow(window);
+    AddPayments(form, {"10", "20", "30", "40", "50"});
+    // A number gone astray shows that the renumbering ran.
+    form->ListView1->topLevelItem(4)->setText(0, "9");
+    for (int row : selected)
+        form->ListView1->topLevelItem(row)->setSelected(true);
+    if (popup) {
+        QCOMPARE(form->PopupMenu1->actions(), QList<QAction *>{form->PM1Delete});
+        form->PM1Delete->trigger();
+    } else {
+        QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    }
+    QCOMPARE(ListOf(form), left);
+    QVERIFY(prompt->requests.isEmpty());
+}
+
+void CalculatorFormsTest::modifyChangesOnlyOneSelectedRow()
+{
+    TCashFlowForm *form = CashFlow("TheInternalRateOfReturnForm");
+    AddPayments(form, {"10", "20", "30"});
+    const Rows added = ListOf(form);
+    form->ComboBox1->setCurrentText("December");
+    form->Edits[2]->setText("99");
+
+    // None selected: nothing changes and nothing is said.
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    QCOMPARE(ListOf(form), added);
+    QVERIFY(prompt->requests.isEmpty());
+
+    form->ListView1->topLevelItem(0)->setSelected(true);
+    form->ListView1->topLevelItem(2)->setSelected(true);
+    form->ComboBox1->setCurrentText("December");
+    form->Edits[2]->setText("99");
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    QCOMPARE(prompt->Texts(), QStringList{"Please select only one row."});
+    QCOMPARE(ListOf(form), added);
+
+    form->ListView1->clearSelection();
+    form->ListView1->topLevelItem(1)->setSelected(true);
+    form->ComboBox1->setCurrentText("December");
+    form->Edits[2]->setText(" 99 ");
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    QCOMPARE(ListOf(form), Rows({{"1", "January", "10"}, {"2", "December", "99"}, {"3", "March", "30"}}));
+    QCOMPARE(prompt->requests.size(), 1);
+}
+
+void CalculatorFormsTest::selectedRowFillsTheFields()
+{
+    TCashFlowForm *form = CashFlow("TheNetPresentValueForm");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    AddPayments(form, {"10", "20", "30"});
+    form->ListView1->topLevelItem(1)->setSelected(true);
+    QCOMPARE(form->ComboBox1->currentText(), QString("February"));
+    QCOMPARE(form->Edits[2]->text(), QString("20"));
+    // The row selected last wins; a row that loses its selection changes nothing.
+    form->ListView1->topLevelItem(0)->setSelected(true);
+    QCOMPARE(form->ComboBox1->currentText(), QString("January"));
+    QCOMPARE(form->Edits[2]->text(), QString("10"));
+    form->ListView1->topLevelItem(0)->setSelected(false);
+    QCOMPARE(form->Edits[2]->text(), QString("10"));
+    // A click on a row selects it as the user does.
+    const QRect third = form->ListView1->visualItemRect(form->ListView1->topLevelItem(2));
+    QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    QCOMPARE(form->ComboBox1->currentText(), QString("March"));
+    QCOMPARE(form->Edits[2]->text(), QString("30"));
+    form->hide();
+}
+
+void CalculatorFormsTest::enterAddsARowInTheInternalRateWindowOnly_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("inCombo");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rows");
+    const std::pair<const char *, int> windows[] = {{"TheInternalRateOfReturnForm", 1}, {"TheNetPresentValueForm", 0}};
+    for (const auto &[window, rows] : windows) {
+        QTest::addRow("%s, Return in the payment", window) << window << false << int(Qt::Key_Return) << rows;
+        QTest::addRow("%s, keypad Enter in the payment", window) << window << false << int(Qt::Key_Enter) << rows;
+        QTest::addRow("%s, Return in the month", window) << window << true << int(Qt::Key_Return) << rows;
+    }
+}
+
+void CalculatorFormsTest::enterAddsARowInTheInternalRateWindowOnly()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, inCombo);
+    QFETCH(int, key);
+    QFETCH(int, rows);
+    TCashFlowForm *form = CashFlow(window);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->ComboBox1->setCurrentText("May");
+    form->Edits[2]->setText("100");
+    QWidget *target = inCombo ? static_cast<QWidget *>(form->ComboBox1) : form->Edits[2];
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(ListOf(form), rows ? Rows({{"1", "May", "100"}}) : Rows());
+    QVERIFY(form->isVisible());
+    QVERIFY(prompt->requests.isEmpty());
+    form->hide();
+}
+
+void CalculatorFormsTest::cashFlowResults_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("paymentTime");
+    QTest::addColumn<QStringList>("payments");
+    QTest::addColumn<QString>("month");   // empty: January to December
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    const auto twelve = [](const char *payment) { return QStringList(12, payment); };
+    const QString irr = "TheInternalRateOfReturnForm", npv = "TheNetPresentValueForm";
+    QTest::newRow("rate of return, twelve of 100") << irr << QStringList({"1000", "10"}) << 0 << twelve("100") << ""
+                                                   << "The Internal Rate of Return: 2.92% Per Month" << "";
+    QTest::newRow("rate of return, months do not matter")
+        << irr << QStringList({"1000", "10"}) << 0 << twelve("100") << "Octomber"
+        << "The Internal Rate of Return: 2.92% Per Month" << "";
+    QTest::newRow("rate of return, the guess is not used") << irr << QStringList({"1000", "-50"}) << 0
+                                                           << twelve("100") << ""
+                                                           << "The Internal Rate of Return: 2.92% Per Month" << "";
+    QTest::newRow("rate of return, twelve of 50") << irr << QStringList({"1000", "10"}) << 0 << twelve("50") << ""
+                                                  << "The Internal Rate of Return: -7.10% Per Month" << "";
+    QTest::newRow("rate of return, twelve of 0") << irr << QStringList({"1000", "10"}) << 0 << twelve("0") << ""
+                                                 << "The Internal Rate of Return: -100.00% Per Month" << "";
+    QTest::newRow("rate of return from the guess")
+        << irr << QStringList({"1000", "10"}) << 0 << QStringList({"500", "500", "500", "-200"}) << ""
+        << "The Internal Rate of Return: 16.86% Per Month" << "";
+    QTest::newRow("rate of return, goal 0") << irr << QStringList({"0", "10"}) << 0 << twelve("100") << ""
+                                            << "The Internal Rate of Return: -100.00% Per Month" << "";
+    QTest::newRow("rate of return, goal 0 and a guess of 100")
+        << irr << QStringList({"0", "100"}) << 0 << twelve("100") << "" << "The Internal Rate of Return: ?"
+        << "One of your arguments is wrong.";
+    QTest::newRow("rate of return, all flows 0")
+        << irr << QStringList({"0", "10"}) << 0 << twelve("0") << "" << "The Internal Rate of Return: ?"
+        << "One of your arguments is wrong.";
+    QTest::newRow("present value, end") << npv << QStringList({"1000", "1"}) << 0 << twelve("100") << ""
+                                        << "The Net Present Value: 125.51 (Euro, Dollar, ...)" << "";
+    QTest::newRow("present value, start") << npv << QStringList({"1000", "1"}) << 1 << twelve("100") << ""
+                                          << "The Net Present Value: 136.76 (Euro, Dollar, ...)" << "";
+    QTest::newRow("present value, rate 0") << npv << QStringList({"1000", "0"}) << 0 << twelve("100") << ""
+                                           << "The Net Present Value: 200.00 (Euro, Dollar, ...)" << "";
+    QTest::newRow("present value, months do not matter")
+        << npv << QStringList({"1000", "1"}) << 0 << twelve("100") << "Octomber"
+        << "The Net Present Value: 125.51 (Euro, Dollar, ...)" << "";
+    QTest::newRow("present value, a rate of -100 %")
+        << npv << QStringList({"1000", "-100"}) << 0 << twelve("100") << ""
+        << "The Net Present Value: ? (Euro, Dollar, ...)" << "One of your arguments is wrong.";
+}
+
+void CalculatorFormsTest::cashFlowResults()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, texts);
+    QFETCH(int, paymentTime);
+    QFETCH(QStringList, payments);
+    QFETCH(QString, month);
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    TCashFlowForm *form = CashFlow(window);
+    AddPayments(form, payments, month);
+    Fill(form, texts, 0, paymentTime);
+    form->ResultLabel->setText("earlier result");
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QCOMPARE(form->ResultLabel->text(), label);
+    QCOMPARE(prompt->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    // The list stands for the next try.
+    QCOMPARE(form->ListView1->topLevelItemCount(), payments.size());
+}
+
+void CalculatorFormsTest::cashFlowWindowsAreSizeable()
+{
+    for (const char *window : {"TheInternalRateOfReturnForm", "TheNetPresentValueForm"}) {
+        TCashFlowForm *form = CashFlow(window);
+        QVERIFY(form->minimumSize() != form->maximumSize());
+        // No picture button: "Delete" is BitBtn3 here, and help has a button of its own.
+        QCOMPARE(form->BitBtn3->text(), QString("Delete"));
+        QCOMPARE(form->BitBtn6->text(), QString("Help"));
+        QCOMPARE(form->ListView1->headerItem()->text(1), QString("Month"));
+        QCOMPARE(form->ComboBox1->itemText(9), QString("Octomber"));
+        QCOMPARE(form->ListView1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        form->show();
+        const int listHeight = form->ListView1->height();
+        form->resize(form->width() + 100, form->height() + 100);
+        QCoreApplication::processEvents();
+        QVERIFY(form->ListView1->height() > listHeight);
+        form->hide();
+    }
+    // The fixed windows keep their size.
+    TCalculatorForm *fixed = Window("TheInterestRateForm");
+    QCOMPARE(fixed->minimumSize(), fixed->maximumSize());
 }
 
 QTEST_MAIN(CalculatorFormsTest)

@@ -64,6 +64,23 @@ private Q_SLOTS:
                                {"born", "1975-03-04"}, {"sex", "Female"}}));
     }
 
+    void anInvalidDateLeavesThePicker()
+    {
+        binding.Fill(&form, {{"born", QDate(1990, 7, 8)}});
+        binding.Fill(&form, {{"name", "Ana"}, {"born", QVariant()}});
+        QCOMPARE(form.findChild<QDateEdit *>("Born")->date(), QDate(1990, 7, 8));
+    }
+
+    void fillInOrderStopsAfterTheLastText()
+    {
+        binding.Fill(&form, {{"name", "old"}, {"notes", "old"}, {"phone", "old"}, {"rooms", "old"}});
+        binding.FillInOrder(&form, {"Ana", ""});
+        QCOMPARE(form.findChild<QLineEdit *>("Name")->text(), QString("Ana"));
+        QCOMPARE(form.findChild<QPlainTextEdit *>("Notes")->toPlainText(), QString());
+        QCOMPARE(form.findChild<QLineEdit *>("Phone")->text(), QString("old"));
+        QCOMPARE(form.findChild<QLineEdit *>("Rooms")->text(), QString("old"));
+    }
+
     void aControlOfAnotherKindRaises()
     {
         const QZFormBinding wrong({{"Notes", "notes", QZBindingKind::Date}});

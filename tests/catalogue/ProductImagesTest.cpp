@@ -9,6 +9,7 @@
 #include "tests/catalogue/CatalogueScene.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,25 +30,7 @@ namespace
 {
 const QString confirmation = "Confirmation!";
 
-// A red picture of 1 by 1, written by hand: Qt reads GIF but cannot write it.
-QByteArray Gif()
-{
-    return QByteArray::fromHex("474946383961010001008000" "00ff000000000021f90400000000002c00000000010001000002024401003b");
-}
-
-QByteArray Encoded(const QSize &size, const char *format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QByteArray Jpeg() { return Encoded({3, 2}, "JPG"); }
-QByteArray Bmp() { return Encoded({5, 4}, "BMP"); }
+using namespace TestPictures;
 
 QSize Shown()
 {

@@ -198,6 +198,15 @@ private Q_SLOTS:
         QTest::newRow("general, 15 digits") << "en_US" << "general" << 1000.0 / 3 << "333.333333333333";
         QTest::newRow("general, no grouping") << "en_US" << "general" << 1234567.5 << "1234567.5";
         QTest::newRow("general, comma locale") << "de_DE" << "general" << 0.25 << "0,25";
+        QTest::newRow("short, one decimal") << "en_US" << "short" << 12.5 << "12.5";
+        QTest::newRow("short, rounded to hundredths") << "en_US" << "short" << 100.0 / 3 << "33.33";
+        QTest::newRow("short, no leading zero") << "en_US" << "short" << 0.5 << ".5";
+        QTest::newRow("short, whole") << "en_US" << "short" << 1.0 << "1";
+        QTest::newRow("short, zero is empty") << "en_US" << "short" << 0.0 << "";
+        QTest::newRow("short, rounds to zero") << "en_US" << "short" << 0.004 << "";
+        QTest::newRow("short, negative") << "en_US" << "short" << -0.25 << "-.25";
+        QTest::newRow("short, more digits than the pattern") << "en_US" << "short" << 1234567.891 << "1234567.89";
+        QTest::newRow("short, comma locale") << "de_DE" << "short" << 12.5 << "12,5";
     }
     void numberTexts()
     {
@@ -216,6 +225,8 @@ private Q_SLOTS:
             text = QZString::PlainCountText(value);
         else if (format == "integer")
             text = QZString::DecimalIntegerText(int(value));
+        else if (format == "short")
+            text = QZString::ShortDecimalText(value);
         else
             text = QZString::GeneralText(value);
         QLocale::setDefault(saved);

@@ -3,8 +3,10 @@
 const QString FailingWrites::message = "The test refuses this write.";
 const QString FailingWrites::refusal = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + message + "'";
 
-FailingWrites::FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write)
+FailingWrites::FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write,
+                             const QString &condition)
     : trigger(database, "refuse_" + write.toLower() + "_" + table,
-              "BEFORE " + write + " ON `" + table + "` FOR EACH ROW " + refusal)
+              "BEFORE " + write + " ON `" + table + "` FOR EACH ROW IF " + condition + " THEN " + refusal
+                  + "; END IF")
 {
 }

@@ -7,7 +7,8 @@
 class ScratchDatabase;
 
 // While it lives, every write of one kind ("INSERT", "UPDATE" or "DELETE") to a table of the
-// scratch database fails with the server's error: a BEFORE trigger signals it.
+// scratch database fails with the server's error: a BEFORE trigger signals it. With a condition
+// (the trigger's SQL over OLD and NEW, "NEW.id=7") only the rows that meet it fail.
 class FailingWrites
 {
 public:
@@ -15,7 +16,8 @@ public:
     // The statement that fails a write with that message, for a trigger's body.
     static const QString refusal;
 
-    FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write = "UPDATE");
+    FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write = "UPDATE",
+                  const QString &condition = "TRUE");
 
 private:
     ScopedTrigger trigger;

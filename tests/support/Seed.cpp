@@ -33,19 +33,19 @@ QString Seed::PathOf(const QString &table, int id) const
     return query.value(0).toString();
 }
 
-int Seed::Agent(const QString &name, int parentId, int rank, bool active) const
+int Seed::Agent(const QString &name, int parentId, int rank, bool active, int id) const
 {
-    const int id = Run("INSERT INTO users (parent_id, `rank`, active, username, password, path) "
-                          "VALUES (?, ?, ?, ?, SHA1(?), '')",
-                          {parentId, rank, active ? 1 : 0, name, name});
+    id = Run("INSERT INTO users (id, parent_id, `rank`, active, username, password, path) "
+             "VALUES (NULLIF(?, 0), ?, ?, ?, ?, SHA1(?), '')",
+             {id, parentId, rank, active ? 1 : 0, name, name});
     Run("UPDATE users SET path=? WHERE id=?", {PathOf("users", parentId) + QString::number(id) + "/", id});
     return id;
 }
 
-int Seed::Category(const QString &name, int parentId, bool active) const
+int Seed::Category(const QString &name, int parentId, bool active, int id) const
 {
-    const int id = Run("INSERT INTO categories (parent_id, active, name, path) VALUES (?, ?, ?, '')",
-                          {parentId, active ? 1 : 0, name});
+    id = Run("INSERT INTO categories (id, parent_id, active, name, path) VALUES (NULLIF(?, 0), ?, ?, ?, '')",
+             {id, parentId, active ? 1 : 0, name});
     Run("UPDATE categories SET path=? WHERE id=?", {PathOf("categories", parentId) + QString::number(id) + "/", id});
     return id;
 }
@@ -57,4 +57,9 @@ int Seed::Product(const QString &name, int agentId, int categoryId, int type, bo
                   "product_name, path_agent, path_category) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {agentId, categoryId, type, active ? 1 : 0, inTransaction ? 1 : 0, isPublic ? 1 : 0, name,
                    PathOf("users", agentId), PathOf("categories", categoryId)});
+}
+
+int Seed::Tax(const QString &name, int type, const QVariant &value) const
+{
+    return Run("INSERT INTO tax (type, value, name) VALUES (?, ?, ?)", {type, value, name});
 }

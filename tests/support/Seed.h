@@ -1,22 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 class ScratchDatabase;
 
 // Rows of the catalogue's tables written straight into a scratch database, each returning its
 // new id. An agent's or a category's path is his parent's path (or "/" at the top) with his
 // own id, as the program writes it; a product carries the paths of its agent and category.
+// An id of 0 leaves the new row's id to the server.
 class Seed
 {
 public:
     explicit Seed(const ScratchDatabase &database);
 
-    int Agent(const QString &name, int parentId, int rank = 1, bool active = true) const;
-    int Category(const QString &name, int parentId = 0, bool active = true) const;
+    int Agent(const QString &name, int parentId, int rank = 1, bool active = true, int id = 0) const;
+    int Category(const QString &name, int parentId = 0, bool active = true, int id = 0) const;
     // type 0 Seller, 1 Buyer, 2 Offer for Rent, 3 Ask to Rent; inTransaction: part of an open one.
     int Product(const QString &name, int agentId, int categoryId, int type = 0, bool active = true,
                 bool inTransaction = false, bool isPublic = true) const;
+
+    // A tax of the catalogue: type 0 fixed, 1 percent; an invalid value is NULL.
+    int Tax(const QString &name, int type, const QVariant &value) const;
 
 private:
     int Run(const QString &sql, const QVariantList &values) const;

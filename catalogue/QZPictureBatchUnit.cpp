@@ -1,0 +1,155 @@
+#include "catalogue/QZPictureBatchUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZProductImagesUnit.h"
+#include "foundation/QZFileChooserUnit.h"
+#include "foundation/QZFileUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/ado/SqlStatement.h"
+#include "platform/errors/Exception.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+const QString confirmation = "Confirmation!";
+// image_name holds this many latin1 characters.
+constexpr int imageNameLength = 128;
+
+// The picture file's bytes as they will be stored, or the reason it is refused.
+struct PickedFile
+{
+    QString name;
+    QByteArray bytes;
+    QString refusal;
+};
+
+PickedFile ReadPicked(const QString &path)
+{
+    PickedFile picked{QZFile::GetFileName(path, true), {}, {}};
+    if (!QFileInfo(path).isFile()) {
+        picked.refusal = "File \"" + path + "\" do not exists.";
+        return picked;
+    }
+    if (picked.name.size() > imageNameLength || !FitsLatin1(picked.name)) {
+        picked.refusal = "Image file name \"" + picked.name + "\" cannot be stored.\nPlease rename the file.";
+        return picked;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Cannot open \"" + path + "\".");
+    // Read once: the limits apply to the bytes stored, whatever the file does meanwhile.
+    const qint64 limit = mainConfig->maxImageFileSize;
+    picked.bytes = file.read(limit + 1);
+    const QString kiloBytes = QString::number(limit / 1024);
+    if (picked.bytes.size() > limit)
+        picked.refusal = "Image file \"" + picked.name + "\" is bigger than \"" + kiloBytes
+                         + "\" KiloBytes.\n\nPlease choose an image file smaller than \"" + kiloBytes + "\" KiloBytes.";
+    else if (picked.bytes.isEmpty())
+        picked.refusal = "Image file \"" + picked.name
+                         + "\" is empty \"0\" Bytes.Please choose an image file bigger than \"0\" Bytes.";
+    return picked;
+}
+
+// Yes goes on, No skips this one, Cancel ends the batch.
+Prompt::Answer AskToReplace(const QString &question)
+{
+    return Prompt::YesNoCancel(question, confirmation);
+}
+}
+
+namespace QZPictureBatch
+{
+void FillList(QZListView *list, const QZProductImages &images, int productId)
+{
+    list->clear();
+    for (const QString &name : images.Names(productId))
+        list->AddRow({name});
+}
+
+bool Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
+         const std::function<bool(const QString &)> &exists)
+{
+    for (const QString &path : paths) {
+        const PickedFile picked = ReadPicked(path);
+        if (!picked.refusal.isEmpty()) {
+            Prompt::ShowMessage(picked.refusal);
+            continue;
+        }
+        const bool known = exists(picked.name);
+        if (known) {
+            const Prompt::Answer answer = AskToReplace(
+                "Image \"" + picked.name + "\" already exists in database.\nDo you want to replaced it?");
+            if (answer == Prompt::Answer::Cancel)
+                break;
+            if (answer != Prompt::Answer::Yes)
+                continue;
+        }
+        const bool written = QZChecks::Write(scope, [&] {
+            if (known)
+                images.Replace(productId, picked.name, picked.bytes);
+            else
+                images.Insert(productId, picked.name, picked.bytes);
+        });
+        if (!written)
+            return false;
+    }
+    return true;
+}
+
+void Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders)
+{
+    if (productId == 0) {
+        Prompt::ShowMessage("Please select a product.");
+        return;
+    }
+    if (names.isEmpty()) {
+        Prompt::ShowMessage("Please select at least one row from list.");
+        return;
+    }
+    const QString chosen = folders.Execute();
+    if (chosen.isEmpty())
+        return;
+    QString folder = QZString::Trim(chosen);
+    if (folder.isEmpty()) {
+        Prompt::ShowMessage("Please choose a valid directory.");
+        return;
+    }
+    if (!folder.endsWith('/'))
+        folder += '/';
+    for (const QString &name : names) {
+        QString bare;
+        try {
+            bare = QZFile::BareFileName(name);
+        } catch (const std::exception &) {
+            Prompt::ShowMessage("The image name \"" + name + "\" cannot be used as a file name.");
+            continue;
+        }
+        const QString target = folder + bare;
+        if (QFileInfo::exists(target)) {
+            const Prompt::Answer answer =
+                AskToReplace("This file \"" + target + "\" already exists.\nDo you want to replaced it?");
+            if (answer == Prompt::Answer::Cancel)
+                break;
+            if (answer != Prompt::Answer::Yes)
+                continue;
+        }
+        if (!QZFile::WriteFileContent(target, images.Read(productId, name)))
+            throw Exception("Cannot write \"" + target + "\".");
+    }
+}
+
+bool Delete(const QZProductImages &images, int productId, const QStringList &names, const QString &scope)
+{
+    if (Prompt::YesNo("Do you want to delete the images?", confirmation) != Prompt::Answer::Yes)
+        return false;
+    for (const QString &name : names)
+        if (!QZChecks::Write(scope, [&] { images.Delete(productId, name); }))
+            return false;
+    return true;
+}
+}

@@ -1,0 +1,174 @@
+#include "catalogue/TransRenameProdUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZProductsStore.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidgetItem>
+
+TTransRenameProdForm *TransRenameProdForm = nullptr;
+
+namespace
+{
+const QString scope = "TTransRenameProdForm::";
+}
+
+TTransRenameProdForm::TTransRenameProdForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("TransRenameProdForm");
+    setWindowTitle("Rename Product");
+    setModal(true);
+
+    Label1 = new QLabel("Product Name", this);
+    Label1->setObjectName("Label1");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setMaxLength(64);
+    BitBtn1 = new QPushButton("Update", this);
+    BitBtn1->setObjectName("BitBtn1");
+    // Enter belongs to Edit1 alone: a default button would rename a second time.
+    BitBtn1->setAutoDefault(false);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Edit1, 1);
+    layout->addWidget(BitBtn1);
+    WindowFit::FixSize(*this, {452, 32});
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    connect(Edit1, &QLineEdit::returnPressed, this, &TTransRenameProdForm::Update);
+    connect(BitBtn1, &QPushButton::clicked, this, &TTransRenameProdForm::Update);
+}
+
+void TTransRenameProdForm::QZShowModal(int id, bool main, int showMode)
+{
+    QZGuard::RunVoid(scope + "QZShowModal", [=, this] {
+        productId = id;
+        isMain = main;
+        mode = showMode;
+        exec();
+    });
+}
+
+void TTransRenameProdForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    InitForm();
+}
+
+void TTransRenameProdForm::InitForm()
+{
+    QZGuard::RunVoid(scope + "InitForm", [this] {
+        std::optional<QString> name;
+        if (mode != 0)
+            name = QZProductsStore::NameInTransactions(productId, isMain);
+        else if (const auto product = QZProductsStore::Row(productId))
+            name = product->name;
+        Edit1->setText(name.value_or(QString()));
+    });
+}
+
+void TTransRenameProdForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TTransRenameProdForm::done(int result)
+{
+    productId = 0;
+    isMain = false;
+    mode = 0;
+    Edit1->clear();
+    QDialog::done(result);
+}
+
+bool TTransRenameProdForm::IfProductExists(const QString &name)
+{
+    return QZGuard::Run(scope + "IfProductExists", true,
+                        [this, &name] { return QZProductsStore::NameExists(name, productId); });
+}
+
+void TTransRenameProdForm::Update()
+{
+    if (mode == 0)
+        UpdateProduct1();
+    else
+        UpdateProduct2();
+}
+
+QString TTransRenameProdForm::EnteredName()
+{
+    const QString name = QZString::Trim(Edit1->text());
+    if (name.isEmpty())
+        Prompt::ShowMessage("Please insert a name for the product.");
+    return name;
+}
+
+void TTransRenameProdForm::UpdateProduct1()
+{
+    QZGuard::RunVoid(scope + "UpdateProduct1", [this] {
+        const QString name = EnteredName();
+        if (name.isEmpty())
+            return;
+        if (IfProductExists(name)) {
+            Prompt::ShowMessage("This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".");
+            return;
+        }
+        // Without a product on that side of the Transaction page there is nothing to rename.
+        if (productId != 0) {
+            if (!QZChecks::MayModifyProduct(productId))
+                return;
+            QZTransactionsLink &transactions = QZTransactionsLink::Current();
+            const int id = productId;
+            const bool written = QZChecks::Write(scope + "UpdateProduct1", [&] {
+                QZProductsStore::Rename(id, name);
+                if (transactions.mainId == id)
+                    QZProductsStore::RenameInTransactions(id, true, name);
+                if (transactions.secondId == id)
+                    QZProductsStore::RenameInTransactions(id, false, name);
+            });
+            if (!written)
+                return;
+            if (QTreeWidgetItem *node = transactions.GetNodeById(id, "products")) {
+                node->setText(0, name);
+                transactions.FillTabSimpleProd(id);
+            }
+        }
+        accept();
+    });
+}
+
+void TTransRenameProdForm::UpdateProduct2()
+{
+    QZGuard::RunVoid(scope + "UpdateProduct2", [this] {
+        const QString name = EnteredName();
+        if (name.isEmpty())
+            return;
+        const int id = productId;
+        const bool main = isMain;
+        if (!QZChecks::Write(scope + "UpdateProduct2",
+                             [&] { QZProductsStore::RenameInTransactions(id, main, name); }))
+            return;
+        QZTransactionsLink &transactions = QZTransactionsLink::Current();
+        transactions.InitTransactionDetails();
+        transactions.FillListView9();
+        accept();
+    });
+}

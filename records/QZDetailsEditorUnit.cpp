@@ -1,0 +1,173 @@
+#include "records/QZDetailsEditorUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "platform/errors/Exception.h"
+#include "platform/prompt/Prompt.h"
+#include "records/QZDialogKitUnit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+
+QZDetailsEditor::QZDetailsEditor(const QString &className, QZProductDetailsStore::Family storeFamily,
+                                 const QZFormBinding &formBinding, int countryLength, bool totals, QWidget *parent)
+    : QDialog(parent), scope(className + "::"), binding(formBinding), family(storeFamily), refreshTotals(totals)
+{
+    ComboBox1 = QZDialogKit::NewEditableCombo("ComboBox1", countryLength);
+    ComboBox2 = QZDialogKit::NewEditableCombo("ComboBox2", 64);
+    BitBtn1 = QZDialogKit::NewButton("BitBtn1", "Close");
+    BitBtn2 = QZDialogKit::NewButton("BitBtn2", "Save");
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        QZGuard::RunVoid(scope + "BitBtn1Click", [this] { reject(); });
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, &QZDetailsEditor::SaveForm);
+}
+
+QHBoxLayout *QZDetailsEditor::BottomRow(const QList<QWidget *> &beforeSave)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(BitBtn1);
+    row->addStretch(1);
+    row->addWidget(QZDialogKit::RequiredNote());
+    row->addStretch(1);
+    for (QWidget *button : beforeSave)
+        row->addWidget(button);
+    row->addWidget(BitBtn2);
+    return row;
+}
+
+void QZDetailsEditor::QZShowModal(int id, int showMode)
+{
+    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode] {
+        store = QZProductDetailsStore::ForMode(family, showMode);
+        if (!store)
+            throw Exception(QString("There is no mode %1.").arg(showMode));
+        productId = id;
+        mode = showMode;
+        tableName = store->Table();
+        exec();
+    });
+}
+
+void QZDetailsEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void QZDetailsEditor::FormShow()
+{
+    QZGuard::RunVoid(scope + "FormShow", [this] {
+        EmptyForm();
+        InitForm();
+    });
+}
+
+void QZDetailsEditor::done(int result)
+{
+    productId = 0;
+    mode = 0;
+    QZGuard::RunVoid(scope + "FormClose", [this] {
+        tableName.clear();
+        store.reset();
+        EmptyForm();
+    });
+    QDialog::done(result);
+}
+
+void QZDetailsEditor::FillComboBox1()
+{
+    QZGuard::RunVoid(scope + "FillComboBox1", [this] {
+        ComboBox1->clear();
+        ComboBox1->addItems(QZProductDetailsStore::Countries());
+        ComboBox1->setCurrentIndex(0);
+    });
+}
+
+void QZDetailsEditor::FillComboBox2()
+{
+    QZGuard::RunVoid(scope + "FillComboBox2", [this] {
+        ComboBox2->clear();
+        ComboBox2->addItems(QZProductDetailsStore::States());
+        ComboBox2->setCurrentIndex(0);
+    });
+}
+
+void QZDetailsEditor::LoadRow()
+{
+    QZGuard::RunVoid(scope + "InitForm", [this] {
+        if (!store)
+            return;
+        const std::optional<QVariantHash> row = store->Row(productId);
+        if (!row)
+            return;
+        const QVariantHash shown = binding.Collect(this);
+        QVariantHash values = *row;
+        AsShown(values);
+        for (auto value = values.begin(); value != values.end(); ++value)
+            if (value->isNull())
+                *value = shown.value(value.key());
+        binding.Fill(this, values);
+        Loaded();
+    });
+}
+
+bool QZDetailsEditor::HaveDetails()
+{
+    return QZGuard::Run(scope + "HaveDetails", true, [this] { return store && store->Exists(productId); });
+}
+
+bool QZDetailsEditor::AllowToModify(int userId, int id)
+{
+    return QZGuard::Run(scope + "AllowToModify", false,
+                        [this, userId, id] { return mode == 1 || QZChecks::IsOwnOrPublicFor(userId, id); });
+}
+
+QVariantHash QZDetailsEditor::Values() const
+{
+    return binding.Collect(this);
+}
+
+void QZDetailsEditor::SaveForm()
+{
+    QZGuard::RunVoid(scope + "SaveForm", [this] {
+        if (!AllowToModify(mainConfig->currentUserId, productId)) {
+            Prompt::ShowMessage(QZChecks::productRightsMessage);
+            return;
+        }
+        if (!CheckForm() || !store)
+            return;
+        const QVariantHash values = Values();
+        const int id = productId;
+        const bool written = QZChecks::Write(scope + "SaveForm", [&] {
+            if (store->Update(id, values) == 0)
+                store->Insert(id, values);
+        });
+        if (!written)
+            return;
+        Refresh();
+        accept();
+    });
+}
+
+void QZDetailsEditor::Refresh()
+{
+    QZGuard::RunVoid(scope + "SaveForm", [this] {
+        QZTransactionsLink &transactions = QZTransactionsLink::Current();
+        if (mode == 1) {
+            transactions.InitTransactionDetails();
+            return;
+        }
+        if (productId != transactions.mainId && productId != transactions.secondId)
+            return;
+        transactions.FillTabSimpleProd(productId);
+        if (refreshTotals && transactions.transactionId > 0)
+            transactions.ComputeTotalValues();
+    });
+}

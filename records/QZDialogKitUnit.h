@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// The controls of the records' dialogs, each made under its name (also its objectName), and the
+// pieces of their layouts.
+namespace QZDialogKit
+{
+// maxLength 0: no limit beyond the control's own.
+QLineEdit *NewEdit(const QString &name, int maxLength = 0);
+// Both scroll bars; a text longer than maxLength (when above 0) is cut to it as it is typed.
+QPlainTextEdit *NewMemo(const QString &name, int maxLength = 0);
+// A drop-down list the user may also type into, up to maxLength characters; what he types is
+// never added to the list.
+QComboBox *NewEditableCombo(const QString &name, int maxLength);
+QDateEdit *NewDatePicker(const QString &name);
+// Enter does not press it.
+QPushButton *NewButton(const QString &name, const QString &caption);
+// "Fields with (*) are required." in bold red.
+QLabel *RequiredNote();
+
+// False, after showing message, when the text trimmed is empty: a required field's check.
+bool Required(const QString &text, const QString &message);
+
+// Places label and control at a row of one of the grid's columns of pairs; the control may
+// span more rows and grid columns.
+void AddField(QGridLayout *grid, int row, int pair, const QString &label, QWidget *control, int rows = 1,
+              int columns = 1);
+
+// The dialog's name and caption; it is shown modally.
+void SetUpDialog(QDialog &dialog, const QString &name, const QString &caption);
+}

@@ -1,0 +1,193 @@
+#include "records/TransProdImagesUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZPictureBatchUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZFileChooserUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZImageUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZPicturesUnit.h"
+#include "platform/errors/Exception.h"
+#include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
+#include "records/QZDialogKitUnit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TTransProdImagesForm *TransProdImagesForm = nullptr;
+
+namespace
+{
+const QString scope = "TTransProdImagesForm::";
+}
+
+TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
+{
+    QZDialogKit::SetUpDialog(*this, "TransProdImagesForm", "Product Images");
+    ListView1 = new QZListView("ListView1", {{"Images", 180}}, true);
+    ListView1->setMinimumWidth(70);
+    Image1 = new QZImage("Image1");
+    Splitter1 = new QSplitter;
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->addWidget(ListView1);
+    Splitter1->addWidget(Image1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({200, 392});
+
+    using namespace QZPictures;
+    const QZImageList *pictures = MainForm->PopupMenuImageList;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const auto entry = [this](const QString &name, const QString &caption, const QIcon &icon) {
+        QAction *action = PopupMenu1->addAction(icon, caption);
+        action->setObjectName(name);
+        return action;
+    };
+    AddImages1 = entry("AddImages1", "Add Images", pictures->Icon(MenuImages));
+    SaveImages1 = entry("SaveImages1", "Save Images", pictures->Icon(MenuSave));
+    Separator1 = entry("Separator1", "____________", QIcon());
+    Separator1->setEnabled(false);
+    DeleteImages1 = entry("DeleteImages1", "Delete Images", pictures->Icon(MenuDelete));
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
+
+    connect(ListView1, &QZListView::SelectItem, this, [this](QTreeWidgetItem *row) {
+        QZGuard::RunVoid(scope + "ListView1SelectItem", [this, row] { SetProdImg(row->text(0)); });
+    });
+    connect(AddImages1, &QAction::triggered, this, &TTransProdImagesForm::AddProductImage);
+    connect(DeleteImages1, &QAction::triggered, this, &TTransProdImagesForm::DeleteProdImg);
+    connect(SaveImages1, &QAction::triggered, this, [this] {
+        SaveImagesFromList();
+        QZGuard::RunVoid(scope + "SaveImages1Click", [this] { reject(); });
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter1);
+    WindowFit::StartSize(*this, QSize(592, 396));
+}
+
+void TTransProdImagesForm::QZShowModal(int id, int showMode)
+{
+    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode] {
+        images = QZProductImages::ForMode(showMode);
+        if (!images)
+            throw Exception(QString("There is no mode %1.").arg(showMode));
+        productId = id;
+        mode = showMode;
+        exec();
+    });
+}
+
+void TTransProdImagesForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QZGuard::RunVoid(scope + "FormShow", [this] {
+        SetDefaultProductImage();
+        FillProdImgList();
+    });
+}
+
+void TTransProdImagesForm::done(int result)
+{
+    QZGuard::RunVoid(scope + "FormClose", [this] {
+        mode = 0;
+        productId = 0;
+        images.reset();
+        ListView1->clear();
+        SetDefaultProductImage();
+    });
+    QDialog::done(result);
+}
+
+void TTransProdImagesForm::SetDefaultProductImage()
+{
+    QZGuard::RunVoid(scope + "SetDefaultProductImage", [this] {
+        const QPixmap picture = QZProductImages::StoredDefaultPicture();
+        if (!picture.isNull())
+            Image1->SetPicture(picture);
+    });
+}
+
+void TTransProdImagesForm::FillProdImgList()
+{
+    QZGuard::RunVoid(scope + "FillProdImgList", [this] {
+        if (images)
+            QZPictureBatch::FillList(ListView1, *images, productId);
+    });
+}
+
+bool TTransProdImagesForm::ImageExistsInDB(const QString &name)
+{
+    return QZGuard::Run(scope + "ImageExistsInDB", true,
+                        [this, &name] { return !images || images->Exists(productId, name); });
+}
+
+void TTransProdImagesForm::SetProdImg(const QString &name)
+{
+    QZGuard::RunVoid(scope + "SetProdImg", [this, &name] {
+        if (!images)
+            return;
+        const QPixmap picture = images->Picture(productId, name);
+        if (!picture.isNull())
+            Image1->SetPicture(picture);
+    });
+}
+
+bool TTransProdImagesForm::MayChange()
+{
+    if (productId == 0 || !images) {
+        Prompt::ShowMessage("Please select a product.");
+        return false;
+    }
+    if (mode == 0 && !QZChecks::IsOwnOrPublic(productId)) {
+        Prompt::ShowMessage(QZChecks::productRightsMessage);
+        return false;
+    }
+    return true;
+}
+
+void TTransProdImagesForm::AddProductImage()
+{
+    QZGuard::RunVoid(
+        scope + "AddProductImage",
+        [this] {
+            if (!MayChange())
+                return;
+            const QStringList paths = MainForm->OpenPictureDialog1->Execute();
+            if (paths.isEmpty())
+                return;
+            if (QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); }))
+                FillProdImgList();
+        },
+        " :: Exception");
+}
+
+void TTransProdImagesForm::SaveImagesFromList()
+{
+    QZGuard::RunVoid(scope + "SaveImagesFromList", [this] {
+        // Closed, the product is 0 and refused before any picture is read.
+        QZPictureBatch::Export(images.value_or(QZProductImages()), productId, ListView1->SelectedCaptions(),
+                               *MainForm->dcBrowseDialog1);
+    });
+}
+
+void TTransProdImagesForm::DeleteProdImg()
+{
+    QZGuard::RunVoid(scope + "DeleteProdImg", [this] {
+        if (!MayChange())
+            return;
+        if (QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg"))
+            FillProdImgList();
+    });
+}

@@ -1,0 +1,268 @@
+#include "catalogue/QZPathsUnit.h"
+#include "platform/errors/Exception.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/Seed.h"
+#include "tests/support/SoundPaths.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+// The rows as the tests compare them, each "id:parent_id:path" in id order.
+const QString agentsBefore = "1:0:/1/ 5:1:/1/5/ 7:5:/1/5/7/ 9:1:/1/9/ 12:7:/1/5/7/12/ 15:1:/1/15/ 51:15:/1/15/51/";
+const QString categoriesBefore = "4:0:/4/ 9:4:/4/9/ 14:0:/14/ 19:9:/4/9/19/ 41:0:/41/";
+// The products by name: "name:path_agent" and "name:category_id:path_category".
+const QString agentPathsBefore = "P12:/1/5/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/5/7/";
+const QString categoryPathsBefore = "P12:19:/4/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/4/9/";
+
+// The message of the failure that move raises; empty when it raises none.
+QString Failure(const std::function<void()> &move)
+{
+    try {
+        move();
+    } catch (const Exception &error) {
+        return error.Message;
+    }
+    return {};
+}
+}
+
+// The hierarchy paths on the real server: the rewrite of a move, the three moves, and a move
+// that failed part-way and is tried again.
+class PathsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+
+    QString Read(const QString &sql) { return world->database.Scalar(sql).toString(); }
+    QString Agents() { return Read("SELECT GROUP_CONCAT(id, ':', parent_id, ':', path ORDER BY id SEPARATOR ' ') FROM users"); }
+    QString Categories()
+    {
+        return Read("SELECT GROUP_CONCAT(id, ':', parent_id, ':', path ORDER BY id SEPARATOR ' ') FROM categories");
+    }
+    QString AgentPaths()
+    {
+        return Read("SELECT GROUP_CONCAT(product_name, ':', path_agent ORDER BY product_name SEPARATOR ' ') FROM products");
+    }
+    QString CategoryPaths()
+    {
+        return Read("SELECT GROUP_CONCAT(product_name, ':', category_id, ':', path_category ORDER BY product_name "
+                    "SEPARATOR ' ') FROM products");
+    }
+    int Product(const QString &name)
+    {
+        return world->database.Scalar("SELECT id FROM products WHERE product_name='" + name + "'").toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    // Ids chosen so that one lies inside another: 5 in 15 and 51, 4 in 14 and 41.
+    void init()
+    {
+        const ScratchDatabase &database = world->database;
+        for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
+                                "UPDATE users SET parent_id=0, path='/1/' WHERE id=1"})
+            database.Exec(sql);
+        const Seed seed(database);
+        for (const auto &[id, parent] : QList<QPair<int, int>>{{5, 1}, {7, 5}, {12, 7}, {9, 1}, {15, 1}, {51, 15}})
+            seed.Agent(QString("A%1").arg(id), parent, 1, true, id);
+        for (const auto &[id, parent] : QList<QPair<int, int>>{{4, 0}, {9, 4}, {19, 9}, {14, 0}, {41, 0}})
+            seed.Category(QString("C%1").arg(id), parent, true, id);
+        for (const auto &[agent, category] : QList<QPair<int, int>>{{7, 9}, {12, 19}, {5, 14}, {15, 41}, {51, 4}})
+            seed.Product(QString("P%1").arg(agent), agent, category);
+        QCOMPARE(Agents(), agentsBefore);
+        QCOMPARE(Categories(), categoriesBefore);
+        QCOMPARE(AgentPaths(), agentPathsBefore);
+        QCOMPARE(CategoryPaths(), categoryPathsBefore);
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    void anAgentMovesWithHisSubtreeAndProducts_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<QString>("agents");
+        QTest::addColumn<QString>("agentPaths");
+        QTest::newRow("7 under 9") << 7 << 9
+                                   << "1:0:/1/ 5:1:/1/5/ 7:9:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
+                                   << "P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/";
+        QTest::newRow("5 under 15")
+            << 5 << 15 << "1:0:/1/ 5:15:/1/15/5/ 7:5:/1/15/5/7/ 9:1:/1/9/ 12:7:/1/15/5/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
+            << "P12:/1/15/5/7/12/ P15:/1/15/ P5:/1/15/5/ P51:/1/15/51/ P7:/1/15/5/7/";
+        QTest::newRow("12 up to the top agent")
+            << 12 << 1 << "1:0:/1/ 5:1:/1/5/ 7:5:/1/5/7/ 9:1:/1/9/ 12:1:/1/12/ 15:1:/1/15/ 51:15:/1/15/51/"
+            << "P12:/1/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/5/7/";
+        QTest::newRow("onto himself") << 7 << 7 << agentsBefore << agentPathsBefore;
+        QTest::newRow("to where he is") << 7 << 5 << agentsBefore << agentPathsBefore;
+    }
+
+    void anAgentMovesWithHisSubtreeAndProducts()
+    {
+        QFETCH(int, id);
+        QFETCH(int, parent);
+        QFETCH(QString, agents);
+        QFETCH(QString, agentPaths);
+        QZPaths::MoveAgent(id, parent);
+        QCOMPARE(Agents(), agents);
+        QCOMPARE(AgentPaths(), agentPaths);
+        QCOMPARE(Categories(), categoriesBefore);
+        QCOMPARE(CategoryPaths(), categoryPathsBefore);
+    }
+
+    void aCategoryMovesWithItsSubtreeAndProducts_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<QString>("categoryPaths");
+        QTest::newRow("9 to the top") << 9 << 0 << "4:0:/4/ 9:0:/9/ 14:0:/14/ 19:9:/9/19/ 41:0:/41/"
+                                      << "P12:19:/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/9/";
+        QTest::newRow("below 0 is the top") << 9 << -1 << "4:0:/4/ 9:0:/9/ 14:0:/14/ 19:9:/9/19/ 41:0:/41/"
+                                            << "P12:19:/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/9/";
+        QTest::newRow("4 under 41") << 4 << 41 << "4:41:/41/4/ 9:4:/41/4/9/ 14:0:/14/ 19:9:/41/4/9/19/ 41:0:/41/"
+                                    << "P12:19:/41/4/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/41/4/ P7:9:/41/4/9/";
+        QTest::newRow("19 under 14") << 19 << 14 << "4:0:/4/ 9:4:/4/9/ 14:0:/14/ 19:14:/14/19/ 41:0:/41/"
+                                     << "P12:19:/14/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/4/9/";
+        QTest::newRow("onto itself") << 9 << 9 << categoriesBefore << categoryPathsBefore;
+    }
+
+    void aCategoryMovesWithItsSubtreeAndProducts()
+    {
+        QFETCH(int, id);
+        QFETCH(int, parent);
+        QFETCH(QString, categories);
+        QFETCH(QString, categoryPaths);
+        QZPaths::MoveCategory(id, parent);
+        QCOMPARE(Categories(), categories);
+        QCOMPARE(CategoryPaths(), categoryPaths);
+        QCOMPARE(Agents(), agentsBefore);
+        QCOMPARE(AgentPaths(), agentPathsBefore);
+    }
+
+    void aProductChangesOnlyItsCategory_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("categoryPaths");
+        QTest::newRow("into a sub-category") << 19 << "P12:19:/4/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:19:/4/9/19/";
+        QTest::newRow("into no category") << 0 << "P12:19:/4/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:0:/";
+        QTest::newRow("into its own category") << 9 << categoryPathsBefore;
+    }
+
+    void aProductChangesOnlyItsCategory()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, categoryPaths);
+        QZPaths::MoveProduct(Product("P7"), category);
+        QCOMPARE(CategoryPaths(), categoryPaths);
+        QCOMPARE(AgentPaths(), agentPathsBefore);
+        QCOMPARE(Categories(), categoriesBefore);
+    }
+
+    void aMoveThatCannotBeIsRefusedBeforeAnyWrite_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an agent under his sub-agent's sub-agent") << "agent" << 5 << 12
+                                                                  << "The agent 5 cannot be moved below itself.";
+        QTest::newRow("an agent under a missing one") << "agent" << 7 << 99 << "The agent 99 no longer exists.";
+        QTest::newRow("a missing agent") << "agent" << 98 << 9 << "The agent 98 no longer exists.";
+        QTest::newRow("an agent under nobody") << "agent" << 7 << 0 << "The agent 0 no longer exists.";
+        QTest::newRow("a category under its sub-category") << "category" << 4 << 19
+                                                           << "The category 4 cannot be moved below itself.";
+        QTest::newRow("a category under a missing one") << "category" << 9 << 77 << "The category 77 no longer exists.";
+        QTest::newRow("a product into a missing category") << "product" << -1 << 77
+                                                           << "The category 77 no longer exists.";
+        QTest::newRow("a missing product") << "product" << 999 << 9 << "The product 999 no longer exists.";
+    }
+
+    void aMoveThatCannotBeIsRefusedBeforeAnyWrite()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, id);
+        QFETCH(int, target);
+        QFETCH(QString, message);
+        QCOMPARE(Failure([&] {
+                     if (move == "agent")
+                         QZPaths::MoveAgent(id, target);
+                     else if (move == "category")
+                         QZPaths::MoveCategory(id, target);
+                     else
+                         QZPaths::MoveProduct(id < 0 ? Product("P7") : id, target);
+                 }),
+                 message);
+        QCOMPARE(Agents(), agentsBefore);
+        QCOMPARE(Categories(), categoriesBefore);
+        QCOMPARE(AgentPaths(), agentPathsBefore);
+        QCOMPARE(CategoryPaths(), categoryPathsBefore);
+    }
+
+    void aFailedMoveIsCompletedByTheSameMoveAgain_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("movedRow");   // as the failure leaves it
+        QTest::newRow("agent: the products' paths") << "agent" << 7 << 9 << "products" << "TRUE" << "7:5:/1/5/7/";
+        QTest::newRow("agent: his own path") << "agent" << 7 << 9 << "users" << "NEW.id=7" << "7:5:/1/5/7/";
+        QTest::newRow("agent: his parent") << "agent" << 7 << 9 << "users" << "NEW.parent_id<>OLD.parent_id"
+                                           << "7:5:/1/9/7/";
+        QTest::newRow("category: the products' paths") << "category" << 9 << 14 << "products" << "TRUE" << "9:4:/4/9/";
+        QTest::newRow("category: its own path") << "category" << 9 << 14 << "categories" << "NEW.id=9" << "9:4:/4/9/";
+        QTest::newRow("category: its parent") << "category" << 9 << 14 << "categories"
+                                              << "NEW.parent_id<>OLD.parent_id" << "9:4:/14/9/";
+        // Its new path holds the old one: /41/4/ holds /4/.
+        QTest::newRow("top-level category: the products' paths") << "category" << 4 << 41 << "products" << "TRUE"
+                                                                 << "4:0:/4/";
+        QTest::newRow("top-level category: its own path") << "category" << 4 << 41 << "categories" << "NEW.id=4"
+                                                          << "4:0:/4/";
+        QTest::newRow("category to the top: its own path") << "category" << 19 << 0 << "categories" << "NEW.id=19"
+                                                           << "19:9:/4/9/19/";
+    }
+
+    void aFailedMoveIsCompletedByTheSameMoveAgain()
+    {
+        QFETCH(QString, move);
+        QFETCH(int, id);
+        QFETCH(int, target);
+        QFETCH(QString, table);
+        QFETCH(QString, condition);
+        QFETCH(QString, movedRow);
+        const bool agent = move == "agent";
+        const auto moveIt = [=] { agent ? QZPaths::MoveAgent(id, target) : QZPaths::MoveCategory(id, target); };
+        {
+            const FailingWrites failing(world->database, table, "UPDATE", condition);
+            QCOMPARE(Failure(moveIt), FailingWrites::message);
+        }
+        QVERIFY((agent ? Agents() : Categories()).split(' ').contains(movedRow));
+        moveIt();
+        QCOMPARE(world->database.Scalar(QString("SELECT parent_id FROM %1 WHERE id=%2")
+                                            .arg(agent ? "users" : "categories")
+                                            .arg(id))
+                     .toInt(),
+                 target);
+        QCOMPARE(UnsoundPaths(world->database), QStringList());
+        QCOMPARE(agent ? Categories() : Agents(), agent ? categoriesBefore : agentsBefore);
+    }
+
+    void theRewriteOfARemovedLevel()
+    {
+        // The rewrite alone, as a removal of agent 5 hands his subtree to his parent.
+        QZPaths::RewriteAgents("/1/5/", "/1/");
+        QCOMPARE(Agents(), QString("1:0:/1/ 5:1:/1/ 7:5:/1/7/ 9:1:/1/9/ 12:7:/1/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"));
+        QCOMPARE(AgentPaths(), QString("P12:/1/7/12/ P15:/1/15/ P5:/1/ P51:/1/15/51/ P7:/1/7/"));
+    }
+};
+
+QTEST_MAIN(PathsTest)
+#include "PathsTest.moc"

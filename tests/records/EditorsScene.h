@@ -1,0 +1,72 @@
+#pragma once
+
+#include "records/QZDetailsEditorUnit.h"
+#include "tests/support/ModalVisit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/Seed.h"
+
+#include <QPushButton>
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+// The products whose details the editors tests edit, seeded afresh beside the Administrator:
+//   agents    Ana (User, the one logged in) and Other, both below the Administrator
+//   products  Ana's Home in Houses; Other's Private (not public) and Shared (public)
+// No product has details, owner or pictures; the archived tables are empty.
+struct EditorsScene
+{
+    explicit EditorsScene(const ProgramWorld &world) : database(world.database)
+    {
+        for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
+                                "DELETE FROM product_details", "DELETE FROM owner_details",
+                                "DELETE FROM trans_product_details", "DELETE FROM trans_owner_details",
+                                "DELETE FROM product_images WHERE product_id<>0", "DELETE FROM trans_product_images"})
+            database.Exec(sql);
+        const Seed seed(database);
+        ana = seed.Agent("Ana", 1);
+        other = seed.Agent("Other", 1);
+        houses = seed.Category("Houses");
+        home = seed.Product("Home", ana, houses);
+        privateOne = seed.Product("Private", other, houses, 0, true, false, false);
+        shared = seed.Product("Shared", other, houses);
+    }
+
+    // The values of the columns of every row of table, each row joined by "|", by id.
+    QStringList Rows(const QString &table, const QString &columns) const
+    {
+        QSqlQuery query(database.Connection());
+        query.exec("SELECT CONCAT_WS('|', " + columns + ") FROM " + table + " ORDER BY id");
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        return rows;
+    }
+
+    // The editor shown for the product in mode; inside runs while it is shown. True when it
+    // was still open afterwards.
+    static bool Open(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &inside)
+    {
+        return ModalVisit(editor, [=] { editor->QZShowModal(productId, mode); }, inside);
+    }
+
+    // Types the input and presses "Save"; true when the editor closed.
+    static bool Save(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &type)
+    {
+        return !Open(editor, productId, mode, [&] {
+            type();
+            editor->BitBtn2->click();
+        });
+    }
+
+    int Count(const QString &table) const
+    {
+        return database.Scalar("SELECT COUNT(*) FROM " + table).toInt();
+    }
+
+    const ScratchDatabase &database;
+    int ana, other;
+    int houses;
+    int home, privateOne, shared;
+};

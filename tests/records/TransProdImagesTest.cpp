@@ -1,0 +1,234 @@
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZImageUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "records/TransProdImagesUnit.h"
+#include "tests/records/EditorsScene.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/ModalVisit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/RecordingTransactions.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestPictures.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace TestPictures;
+
+namespace
+{
+TTransProdImagesForm *Form()
+{
+    return TransProdImagesForm;
+}
+
+QStringList Listed()
+{
+    QStringList names;
+    for (int i = 0; i < Form()->ListView1->topLevelItemCount(); ++i)
+        names << Form()->ListView1->topLevelItem(i)->text(0);
+    return names;
+}
+
+void Select(const QString &name)
+{
+    for (int i = 0; i < Form()->ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = Form()->ListView1->topLevelItem(i);
+        row->setSelected(row->text(0) == name);
+    }
+}
+
+QSize Shown()
+{
+    return Form()->Image1->Picture().size();
+}
+}
+
+// The product images dialog of the Transactions tab and of finalized transactions.
+class TransProdImagesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<EditorsScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<QTemporaryDir> files;
+
+    static bool Open(int productId, int mode, const std::function<void()> &inside)
+    {
+        return ModalVisit(Form(), [=] { Form()->QZShowModal(productId, mode); }, inside);
+    }
+
+    void Store(const QString &table, int productId, const QString &name, const QByteArray &bytes) const
+    {
+        QSqlQuery query(world->database.Connection());
+        query.prepare("INSERT INTO " + table + "(product_id, image_name, img) VALUES(?, ?, ?)");
+        query.addBindValue(productId);
+        query.addBindValue(name);
+        query.addBindValue(bytes);
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+
+    QStringList Stored(const QString &table) const
+    {
+        return scene->Rows(table, "product_id, image_name");
+    }
+
+    QString File(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(files->filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        scene = std::make_unique<EditorsScene>(*world);
+        world->LogInAs(scene->ana);
+        prompt = std::make_unique<ScriptedPrompt>();
+        files = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        files.reset();
+        prompt.reset();
+        scene.reset();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    void productZeroListsTheDefaultRowAndRefusesChanges()
+    {
+        Open(0, 0, [this] {
+            QCOMPARE(Listed(), QStringList{"no_image.gif"});
+            Select("no_image.gif");
+            prompt->Pick({File("a.gif", Gif())});
+            Form()->AddImages1->trigger();
+            Form()->DeleteImages1->trigger();
+            Form()->SaveImages1->trigger();
+        });
+        QCOMPARE(prompt->Texts(), QStringList(3, "Please select a product."));
+        QCOMPARE(Stored("product_images"), QStringList{"0|no_image.gif"});
+    }
+
+    void theMainWindowsEntriesShowTheirProduct()
+    {
+        RecordingTransactions transactions;
+        transactions.mainId = scene->home;
+        transactions.secondId = scene->shared;
+        Store("product_images", scene->home, "home.gif", Gif());
+        Store("product_images", scene->shared, "shared.gif", Gif());
+        for (const auto &[item, name] : {std::pair{MainForm->PMLV2Images, "home.gif"},
+                                         std::pair{MainForm->PMLV3Images, "shared.gif"}}) {
+            QStringList listed;
+            DialogScript script(Form(), [] { Form()->reject(); });
+            script.Then([&listed] {
+                listed = Listed();
+                Form()->reject();
+            });
+            item->trigger();
+            QCOMPARE(listed, QStringList{name});
+        }
+    }
+
+    void mode1AddsAndDeletesInTheArchivedTableOnly()
+    {
+        Store("product_images", scene->privateOne, "a.gif", Gif());
+        Store("trans_product_images", scene->privateOne, "old.gif", Gif());
+        Open(scene->privateOne, 1, [this] {
+            QCOMPARE(Listed(), QStringList{"old.gif"});
+            prompt->Pick({File("a.gif", Gif())});
+            Form()->AddImages1->trigger();
+            QCOMPARE(Listed(), (QStringList{"a.gif", "old.gif"}));
+            Select("a.gif");
+            QCOMPARE(Shown(), QSize(1, 1));
+            prompt->Answer(Prompt::Answer::Yes);
+            Form()->DeleteImages1->trigger();
+            QCOMPARE(Listed(), QStringList{"old.gif"});
+        });
+        // After the picture chooser, the question.
+        QCOMPARE(prompt->Texts().mid(1), QStringList{"Do you want to delete the images?"});
+        QCOMPARE(Stored("trans_product_images"), QStringList{QString("%1|old.gif").arg(scene->privateOne)});
+        QCOMPARE(Stored("product_images").last(), QString("%1|a.gif").arg(scene->privateOne));
+    }
+
+    void anotherAgentsPrivateProductRefusesChangesInMode0()
+    {
+        Store("product_images", scene->privateOne, "a.gif", Gif());
+        Open(scene->privateOne, 0, [this] {
+            prompt->Pick({File("b.gif", Gif())});
+            Form()->AddImages1->trigger();
+            Select("a.gif");
+            prompt->Answer(Prompt::Answer::Yes);
+            Form()->DeleteImages1->trigger();
+        });
+        QCOMPARE(prompt->Texts(), QStringList(2, QZChecks::productRightsMessage));
+        QCOMPARE(Stored("product_images").last(), QString("%1|a.gif").arg(scene->privateOne));
+
+        // A public product of another agent is changed.
+        Open(scene->shared, 0, [this] {
+            prompt->Pick({File("b.gif", Gif())});
+            Form()->AddImages1->trigger();
+        });
+        QCOMPARE(Stored("product_images").last(), QString("%1|b.gif").arg(scene->shared));
+    }
+
+    void theDefaultPictureComesFromTheDatabase()
+    {
+        QVERIFY(QFile::exists(mainConfig->noImagePath));
+        world->database.Exec("UPDATE product_images SET image_name='default.bmp' WHERE product_id=0");
+        QSqlQuery query(world->database.Connection());
+        query.prepare("UPDATE product_images SET img=? WHERE product_id=0");
+        query.addBindValue(Bmp());
+        QVERIFY(query.exec());
+        Store("product_images", scene->home, "a.jpg", Jpeg());
+        Open(scene->home, 0, [] {
+            QCOMPARE(Shown(), QSize(5, 4));
+            Select("a.jpg");
+            QCOMPARE(Shown(), QSize(3, 2));
+        });
+        // Reopened for another product: the default picture, not the last one shown.
+        Open(scene->shared, 0, [] { QCOMPARE(Shown(), QSize(5, 4)); });
+    }
+
+    void saveImagesClosesTheDialogInEveryCase()
+    {
+        Store("trans_product_images", scene->home, "a.gif", Gif());
+        QVERIFY(!Open(scene->home, 1, [] { Form()->SaveImages1->trigger(); }));
+        QCOMPARE(prompt->Texts(), QStringList{"Please select at least one row from list."});
+
+        QVERIFY(!Open(scene->home, 1, [this] {
+            Select("a.gif");
+            prompt->Pick({files->path()});
+            Form()->SaveImages1->trigger();
+        }));
+        QFile exported(files->filePath("a.gif"));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), Gif());
+    }
+
+    void anUnknownModeShowsNothing()
+    {
+        DialogScript script(Form(), [] { Form()->reject(); });
+        Form()->QZShowModal(scene->home, -1);
+        QCOMPARE(script.Shows(), 0);
+    }
+};
+
+QTEST_MAIN(TransProdImagesTest)
+#include "TransProdImagesTest.moc"

@@ -1,0 +1,28 @@
+#include "tests/support/ListReading.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace ListReading
+{
+QStringList Rows(const QTreeWidget *list)
+{
+    QStringList rows;
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem *row = list->topLevelItem(index);
+        QStringList cells;
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << row->text(column);
+        rows << cells.join("|");
+    }
+    return rows;
+}
+
+QStringList Entries(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int index = 0; index < combo->count(); ++index)
+        texts << combo->itemText(index);
+    return texts;
+}
+}

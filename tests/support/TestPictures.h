@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+// Pictures made in the test, as the bytes of their files.
+namespace TestPictures
+{
+// A red picture of 1 by 1, written by hand: Qt reads GIF but cannot write it.
+QByteArray Gif();
+// A blue picture of 3 by 2.
+QByteArray Jpeg();
+// A blue picture of 5 by 4.
+QByteArray Bmp();
+}

@@ -1,0 +1,104 @@
+#include "transactions/QZMainFormTransactionsUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/prompt/Prompt.h"
+#include "transactions/QZTaxAssigning.h"
+#include "transactions/QZTaxRows.h"
+#include "transactions/QZTransactionsStore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace
+{
+const QString scope = "QZMainFormTransactions::";
+const QString openedOn = "Transaction Opened on Date:";
+
+// The taxes of the transaction the page shows, priced by its main product.
+QZTaxRows PageTaxes(QZMainFormTransactions *controller)
+{
+    return QZTaxRows(controller->transactionId, controller->mainPrice,
+                     [controller] { return controller->GetProductCurrency(controller->mainId); });
+}
+}
+
+void QZMainFormTransactions::FillCombobox2()
+{
+    QZGuard::RunVoid(scope + "FillCombobox2", [this] { QZTaxAssigning::FillCombo(MainForm->ComboBox2, transactionId); });
+}
+
+void QZMainFormTransactions::FillListView5()
+{
+    QZGuard::RunVoid(scope + "FillListView5", [this] { PageTaxes(this).Fill(MainForm->ListView5); });
+}
+
+void QZMainFormTransactions::EmptyTabTransactionDetails()
+{
+    QZGuard::RunVoid(scope + "EmptyTabTransactionDetails", [] {
+        MainForm->Label27->setText(openedOn);
+        MainForm->Label31->setText("Product Price: 0");
+        MainForm->Label35->setText("Total Taxes: 0; Total: 0");
+        MainForm->ListView4->clear();
+        MainForm->ListView5->clear();
+        MainForm->Memo3->clear();
+    });
+}
+
+void QZMainFormTransactions::ComputeTotalValues()
+{
+    QZGuard::RunVoid(scope + "ComputeTotalValues", [this] {
+        PageTaxes(this).ShowTotals(MainForm->ListView5, MainForm->Label31, MainForm->Label35);
+    });
+}
+
+void QZMainFormTransactions::FillTabTransactionDetails()
+{
+    QZGuard::RunVoid(scope + "FillTabTransactionDetails", [this] {
+        FillListView5();
+        const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
+        MainForm->Memo3->setPlainText(text ? text->details : QString());
+        MainForm->Label27->setText(text ? openedOn + " " + QLocale().toString(text->openDate, mainConfig->dateFormat)
+                                        : openedOn);
+        ComputeTotalValues();
+    });
+}
+
+void QZMainFormTransactions::SaveTransactionDetails()
+{
+    QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
+        if (transactionId == 0) {
+            Prompt::ShowMessage("There is no transaction opened.");
+            return;
+        }
+        const QString details = QZString::Trim(MainForm->Memo3->toPlainText());
+        QZChecks::Write(scope + "SaveTransactionDetails",
+                        [this, &details] { QZTransactionsStore::SetDetails(transactionId, details); });
+    });
+}
+
+void QZMainFormTransactions::AddNewTax()
+{
+    QZGuard::RunVoid(scope + "AddNewTax", [this] {
+        if (!QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, scope + "AddNewTax"))
+            return;
+        FillListView5();
+        ComputeTotalValues();
+    });
+}
+
+void QZMainFormTransactions::DeleteTransTaxes()
+{
+    QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
+        if (!QZTaxAssigning::Remove(MainForm->ListView5, scope + "DeleteTransTaxes"))
+            return;
+        FillListView5();
+        ComputeTotalValues();
+    });
+}

@@ -1,0 +1,65 @@
+#include "transactions/QZTaxAssigning.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/prompt/Prompt.h"
+#include "transactions/QZTaxesStore.h"
+#include "transactions/QZTransactionsStore.h"
+
+#include <QComboBox>
+
+namespace QZTaxAssigning
+{
+void FillCombo(QComboBox *combo, int transactionId)
+{
+    combo->clear();
+    for (const QZTax &tax : QZTaxesStore::Catalogue())
+        combo->addItem(tax.name, QVariant::fromValue(tax.Payload("tax", transactionId)));
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+bool Add(const QComboBox *combo, int transactionId, const QString &scope)
+{
+    if (transactionId == 0) {
+        Prompt::ShowMessage("There is no transaction opened.");
+        return false;
+    }
+    const QString name = QZString::Trim(combo->currentText());
+    if (name.isEmpty()) {
+        Prompt::ShowMessage("Please select a tax.");
+        return false;
+    }
+    if (QZTransactionsStore::TaxCount(name, transactionId) > 0) {
+        Prompt::ShowMessage("This tax is already assigned.");
+        return false;
+    }
+    // The entry may be older than the catalogue: the copy is of the row as stored now.
+    const std::optional<QZTax> tax = QZTaxesStore::CatalogueTax(combo->currentData().value<QZItemInfo>().id);
+    if (!tax) {
+        Prompt::ShowMessage("Tax \"" + name + "\" is not anymore available.");
+        return false;
+    }
+    return QZChecks::Write(scope, [&] { QZTaxesStore::Assign(transactionId, *tax); });
+}
+
+bool Remove(const QZListView *list, const QString &scope)
+{
+    const QList<QTreeWidgetItem *> rows = list->SelectedRows();
+    if (rows.isEmpty()) {
+        Prompt::ShowMessage("Please select a tax.");
+        return false;
+    }
+    if (Prompt::YesNo("You choose to delete one or more taxes assigned to the current transaction.\n\n"
+                      "Do you want to continue?",
+                      "Confirmation!")
+        != Prompt::Answer::Yes)
+        return false;
+    QZChecks::Write(scope, [&] {
+        for (const QTreeWidgetItem *row : rows)
+            QZTaxesStore::Unassign(QZListView::Info(row).id);
+    });
+    return true;
+}
+}

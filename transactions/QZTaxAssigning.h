@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QZListView;
+
+// Taxes copied from the catalogue into an opened transaction and taken off it again, with the
+// refusals and the question the user meets. The caller refreshes its list afterwards.
+namespace QZTaxAssigning
+{
+// The catalogue by name into combo, the first entry chosen; each entry carries its tax with
+// the transaction it was filled for.
+void FillCombo(QComboBox *combo, int transactionId);
+// The tax chosen in combo copied into the transaction, refused without a transaction, without
+// a choice, for a name the transaction has and for a tax gone from the catalogue. True when a
+// copy was written; a failed write is logged under scope and told.
+bool Add(const QComboBox *combo, int transactionId, const QString &scope);
+// The taxes selected in list taken off their transaction after a question, in list order;
+// stops at a failed write (logged under scope and told). True when anything was asked to go.
+bool Remove(const QZListView *list, const QString &scope);
+}

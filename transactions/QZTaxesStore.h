@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/QZItemInfoUnit.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A tax of the catalogue or one copied into a transaction. Its value as the database writes it
+// ("19.0000"; empty for NULL) and as a number (NULL reads as 0).
+struct QZTax
+{
+    int id = 0;
+    int type = 0;   // 0 a fixed amount; any other a percentage of the main product's price
+    QString valueText;
+    double value = 0;
+    QString name;
+
+    // The payload of its row or entry: "tax" for the catalogue, "trans_tax" for a copy.
+    QZItemInfo Payload(const QString &tableName, int transactionId = 0) const
+    {
+        QZItemInfo info;
+        info.valid = 1;
+        info.id = id;
+        info.transactionId = transactionId;
+        info.type = type;
+        info.tableName = tableName;
+        return info;
+    }
+};
+
+// The statements of the tax catalogue (tax) and of the taxes of transactions (trans_tax).
+// Failures raise.
+class QZTaxesStore
+{
+public:
+    // The catalogue by name.
+    static QList<QZTax> Catalogue();
+    static std::optional<QZTax> CatalogueTax(int id);
+    static std::optional<QZTax> CatalogueTaxNamed(const QString &name);
+    // As the database compares names.
+    static bool NameExists(const QString &name);
+    static void Add(int type, double value, const QString &name);
+    static void UpdateNamed(const QString &name, int type, double value);
+    static void Delete(int id);
+
+    // The taxes of a transaction by name.
+    static QList<QZTax> OfTransaction(int transactionId);
+    // A copy of the tax (its type, value and name) into the transaction.
+    static void Assign(int transactionId, const QZTax &tax);
+    static void Unassign(int id);
+};
