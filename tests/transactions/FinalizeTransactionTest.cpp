@@ -259,8 +259,7 @@ private Q_SLOTS:
         OpenPair();
         if (!withRows)
             Exec(QString("DELETE FROM product_details WHERE product_id=%1").arg(scene->cottage));
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')").arg(id));
-        Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')").arg(id));
+        scene->TaxAndContract(id);
         const QDateTime before = Scalar("SELECT NOW()").toDateTime();
         TransactionsScene::MarkMainTree();
         Finalize();

@@ -493,8 +493,7 @@ private Q_SLOTS:
         QFETCH(bool, finalizedMeanwhile);
         const int id = OpenForeignWithMansion();
         QVERIFY(id > 0);
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')").arg(id));
-        Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')").arg(id));
+        scene->TaxAndContract(id);
         if (finalizedMeanwhile)
             Exec(QString("UPDATE transactions SET executed=1 WHERE id=%1").arg(id));
         TransactionsScene::MarkMainTree();

@@ -96,6 +96,15 @@ struct TransactionsScene
                           .arg(price));
     }
 
+    // A tax and a contract document kept with the transaction.
+    void TaxAndContract(int transactionId) const
+    {
+        database.Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')")
+                          .arg(transactionId));
+        database.Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')")
+                          .arg(transactionId));
+    }
+
     // Every row of a read, its columns joined by "," (NULL as "NULL"), the rows by ";".
     QString Rows(const QString &sql) const
     {
