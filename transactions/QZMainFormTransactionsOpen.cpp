@@ -157,14 +157,8 @@ void QZMainFormTransactions::OpenTransaction()
 {
     const QZBusyButtons busy;
     QZGuard::RunVoid(scope + "OpenTransaction", [this] {
-        if (mainId == 0) {
-            Prompt::ShowMessage("Please select the \"Main Product\".");
+        if (!PairShown())
             return;
-        }
-        if (secondId == 0) {
-            Prompt::ShowMessage("Please select the \"Second Product\".");
-            return;
-        }
         QTreeWidgetItem *mainNode = ProductNode(*this, mainId);
         QTreeWidgetItem *secondNode = ProductNode(*this, secondId);
         if (QZTreeView::Info(mainNode).inTransaction == 1 || QZTreeView::Info(secondNode).inTransaction == 1) {

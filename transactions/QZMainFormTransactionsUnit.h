@@ -37,6 +37,10 @@ public:
     void OpenTransaction();
     // Drops the pair shown; an opened one frees its products and loses its row, taxes and contracts.
     void AbortTransaction();
+    // The "Transaction" page: the opened pair moved into the archive and its row marked executed,
+    // and the check that both products of a pair are shown (else the missing one is asked for).
+    void FinalizeTransaction();
+    bool PairShown();
 
     bool IsMainProduct(int type);
     // The price of the product selected in the tree; 0 for anything else.

@@ -1,6 +1,7 @@
 #include "transactions/QZTransactionsStore.h"
 
 #include "foundation/QZSqlUnit.h"
+#include "transactions/QZArchiveStore.h"
 
 namespace
 {
@@ -33,11 +34,9 @@ void QZTransactionsStore::SetActive(int id, bool active)
 void QZTransactionsStore::Delete(int id, int mainId, int secondId)
 {
     const QZValues transaction{{"p_id", id}};
-    const QZValues products{{"p_main_id", mainId}, {"p_second_id", secondId}};
     QZSql::Execute(deleteContracts, transaction);
-    QZSql::Execute("DELETE FROM trans_owner_details WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
-    QZSql::Execute("DELETE FROM trans_product_details WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
-    QZSql::Execute("DELETE FROM trans_product_images WHERE product_id=:p_main_id OR product_id=:p_second_id", products);
+    for (const QZArchiveKind kind : QZArchiveStore::kinds)
+        QZArchiveStore::DeleteCopies(kind, mainId, secondId);
     QZSql::Execute(deleteTaxes, transaction);
     QZSql::Execute("DELETE FROM transactions WHERE id=:p_id", transaction);
 }

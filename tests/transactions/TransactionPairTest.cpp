@@ -45,17 +45,6 @@ QString Shown(const QZListView *list)
 {
     return list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(1) : QString();
 }
-
-// A node that no rebuild of the main tree keeps.
-void MarkMainTree()
-{
-    MainForm->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList{"stale"}));
-}
-
-bool MainTreeRebuilt()
-{
-    return !TreeReading::Node(MainForm->TreeView1, "stale");
-}
 }
 
 // A pair of products initiated by a drop on the transactions tree, opened and aborted with
@@ -73,21 +62,7 @@ class TransactionPairTest : public QObject
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
-    // Every row of a read, its columns joined by ",", the rows by ";".
-    QString Rows(const QString &sql) const
-    {
-        QSqlQuery query(world->database.Connection());
-        if (!query.exec(sql))
-            qFatal("read failed: %s", qPrintable(sql));
-        QStringList rows;
-        while (query.next()) {
-            QStringList columns;
-            for (int column = 0; column < query.record().count(); ++column)
-                columns << query.value(column).toString();
-            rows << columns.join(",");
-        }
-        return rows.join(";");
-    }
+    QString Rows(const QString &sql) const { return scene->Rows(sql); }
 
     QString Product(int id) const
     {
@@ -273,7 +248,7 @@ private Q_SLOTS:
     {
         scene->Price(scene->foreign, "250000");
         Initiate(loftName, "Foreign");
-        MarkMainTree();
+        TransactionsScene::MarkMainTree();
         MainForm->BitBtn22->click();
 
         QCOMPARE(prompt->Texts(), QStringList{confirmation});
@@ -309,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(Shown(MainForm->ListView2), QString("Foreign"));
         QCOMPARE(Shown(MainForm->ListView3), loftName);
         TransactionsScene::IdsShown(scene->foreign, loft, id);
-        QVERIFY(MainTreeRebuilt());
+        QVERIFY(TransactionsScene::MainTreeRebuilt());
         QVERIFY(MainForm->BitBtn20->isEnabled() && MainForm->BitBtn21->isEnabled() && MainForm->BitBtn22->isEnabled());
     }
 
@@ -497,13 +472,13 @@ private Q_SLOTS:
         if (initiated)
             Initiate("Cottage", "Mansion");
         const QString before = Everything();
-        MarkMainTree();
+        TransactionsScene::MarkMainTree();
         MainForm->BitBtn20->click();
 
         QCOMPARE(Everything(), before);
         TransactionsScene::IdsShown(0, 0, 0);
         QCOMPARE(MainForm->ListView2->topLevelItemCount() + MainForm->ListView3->topLevelItemCount(), 0);
-        QVERIFY(MainTreeRebuilt());
+        QVERIFY(TransactionsScene::MainTreeRebuilt());
     }
 
     void abortOfAnOpenedPair_data()
@@ -518,11 +493,10 @@ private Q_SLOTS:
         QFETCH(bool, finalizedMeanwhile);
         const int id = OpenForeignWithMansion();
         QVERIFY(id > 0);
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')").arg(id));
-        Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')").arg(id));
+        scene->TaxAndContract(id);
         if (finalizedMeanwhile)
             Exec(QString("UPDATE transactions SET executed=1 WHERE id=%1").arg(id));
-        MarkMainTree();
+        TransactionsScene::MarkMainTree();
         MainForm->BitBtn20->click();
 
         const QString kept = Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), "
@@ -538,7 +512,7 @@ private Q_SLOTS:
         TransactionsScene::IdsShown(0, 0, 0);
         QCOMPARE(QZTreeView::Info(Node("Foreign")).inTransaction, 0);
         QCOMPARE(Node("Mansion")->parent(), Node("Houses"));
-        QVERIFY(MainTreeRebuilt());
+        QVERIFY(TransactionsScene::MainTreeRebuilt());
     }
 
     void abortKeepsAPairThatIsNoLongerOneIntact()

@@ -7,6 +7,9 @@
 #include "tests/support/TreeReading.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QtTest>
 
@@ -26,6 +29,8 @@ struct TransactionsScene
         for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
                                 "DELETE FROM transactions", "DELETE FROM trans_tax", "DELETE FROM trans_contracts",
                                 "DELETE FROM product_details", "DELETE FROM owner_details",
+                                "DELETE FROM product_images WHERE product_id<>0", "DELETE FROM trans_owner_details",
+                                "DELETE FROM trans_product_details", "DELETE FROM trans_product_images",
                                 "UPDATE users SET parent_id=0, `rank`=0, path='/1/', active=1 WHERE id=1"})
             database.Exec(sql);
         const Seed seed(database);
@@ -90,6 +95,36 @@ struct TransactionsScene
                           .arg(productId)
                           .arg(price));
     }
+
+    // A tax and a contract document kept with the transaction.
+    void TaxAndContract(int transactionId) const
+    {
+        database.Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')")
+                          .arg(transactionId));
+        database.Exec(QString("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (%1, 'deal.txt', 'x')")
+                          .arg(transactionId));
+    }
+
+    // Every row of a read, its columns joined by "," (NULL as "NULL"), the rows by ";".
+    QString Rows(const QString &sql) const
+    {
+        QSqlQuery query(database.Connection());
+        if (!query.exec(sql))
+            qFatal("read failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        QStringList rows;
+        while (query.next()) {
+            QStringList columns;
+            for (int column = 0; column < query.record().count(); ++column)
+                columns << (query.isNull(column) ? QString("NULL") : query.value(column).toString());
+            rows << columns.join(",");
+        }
+        return rows.join(";");
+    }
+
+    // A node that no rebuild of the main tree keeps.
+    static void MarkMainTree() { MainForm->TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList{"stale"})); }
+
+    static bool MainTreeRebuilt() { return !TreeReading::Node(MainForm->TreeView1, "stale"); }
 
     // The ids of what the "Transaction" page shows.
     static void IdsShown(int mainId, int secondId, int transactionId)

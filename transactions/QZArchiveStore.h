@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+// A transactions row as a finalization checks it.
+struct QZFinalizingRow
+{
+    int mainId = 0;
+    int secondId = 0;
+    int type = 0;   // the main product's
+    int executed = 0;
+};
+
+// A product's transaction codes.
+struct QZProductCodes
+{
+    int id = 0;
+    int code = 0;   // transaction_type
+    int executed = 0;
+    int partnerId = 0;
+};
+
+// The live rows a finalization moves into the archive, one pair of tables each.
+enum class QZArchiveKind { OwnerDetails, ProductDetails, Images };
+
+// The statements that move a pair of products into the archive; a finalization runs them
+// under the locks of Lock. Failures raise.
+class QZArchiveStore
+{
+public:
+    static const QList<QZArchiveKind> kinds;
+
+    // Write locks on the products, their live and archived rows and transactions.
+    static void Lock();
+    static std::optional<QZFinalizingRow> Row(int transactionId);
+    // Those of the two products that exist.
+    static QList<QZProductCodes> Codes(int mainId, int secondId);
+    static bool HasLive(QZArchiveKind kind, int mainId, int secondId);
+    // One archived copy of each live row; a NULL text is copied as "", a NULL price as 0,
+    // other NULLs as they are. The server copies image bytes itself.
+    static void Copy(QZArchiveKind kind, int mainId, int secondId);
+    static void DeleteCopies(QZArchiveKind kind, int mainId, int secondId);
+    static void DeleteLive(QZArchiveKind kind, int mainId, int secondId);
+    static void MarkExecuted(int transactionId);
+    static void DeleteProducts(int mainId, int secondId);
+};
