@@ -4,6 +4,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
@@ -15,6 +16,8 @@
 #include "tests/support/TreeReading.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -176,6 +179,49 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { world.reset(); }
+
+    void theWindowsAreMadeAtTheirPlaces()
+    {
+        QList<int> placed;
+        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
+            if (form.position == 8 || form.position == 9)
+                placed << form.position;
+        std::sort(placed.begin(), placed.end());
+        QCOMPARE(placed, QList<int>({8, 9}));
+        QVERIFY(CatProdForm && CatAssignChildrenForm);
+        QVERIFY(!CatProdForm->isVisible() && !CatAssignChildrenForm->isVisible());
+        QCOMPARE(CatProdForm->windowTitle(), QString("Activate / Deactivate / Delete Categories and Products"));
+        QCOMPARE((QStringList{CatProdForm->BitBtn1->text(), CatProdForm->BitBtn2->text(),
+                              CatProdForm->BitBtn3->text(), CatProdForm->BitBtn4->text()}),
+                 (QStringList{"Close", "Activate", "Deactivate", "Delete"}));
+        QStringList items;
+        for (const QAction *action : CatProdForm->TV1PopupMenu->actions())
+            items << action->objectName() + "=" + action->text();
+        QCOMPARE(items, QStringList({"SelectAll1=Select All", "DeselectAll1=Deselect All", "Refresh1=Refresh",
+                                     "Activate1=Activate", "Deactivate1=Deactivate", "Separator1=_________",
+                                     "Delete1=Delete"}));
+        QVERIFY(!CatProdForm->Separator1->isEnabled());
+        QCOMPARE(CatProdForm->TV1ImageList->Count(), 12);
+        QCOMPARE(CatAssignChildrenForm->TV1ImageList->Count(), 4);
+        for (int index = 0; index < 12; ++index)
+            QVERIFY(!Image(index).isNull());
+        QCOMPARE(CatAssignChildrenForm->Label1->text(), QString("This category do not have a valid parent."));
+        QCOMPARE(CatAssignChildrenForm->Label2->text(),
+                 QString("Please choose a new category parent for  sub categories and products."));
+        QCOMPARE((QStringList{CatAssignChildrenForm->BitBtn1->text(), CatAssignChildrenForm->BitBtn2->text()}),
+                 (QStringList{"Close", "Delete"}));
+    }
+
+    void refreshShowsTheRowsAsTheyNowStand()
+    {
+        Open(ana);
+        Exec(QString("UPDATE categories SET active=1 WHERE id=%1").arg(old));
+        Exec(QString("UPDATE products SET transaction_executed=1 WHERE id=%1").arg(mansion));
+        CatProdForm->Refresh1->trigger();
+        QCOMPARE(TreeReading::Picture(Node("Old")), Image(0));
+        QVERIFY(!Node("Mansion"));
+        QVERIFY(Node("Cottage"));
+    }
 
     void theMenuOpensTheTreeOfCategoriesAndOwnProducts()
     {
