@@ -1,5 +1,7 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/CatAssignChildrenUnit.h"
+#include "catalogue/CatProdUnit.h"
 #include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -18,6 +20,8 @@ void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
     QZSubsystems::RegisterForm(14, TransRenameProdForm);
+    QZSubsystems::RegisterForm(8, CatProdForm);
+    QZSubsystems::RegisterForm(9, CatAssignChildrenForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
@@ -30,6 +34,9 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->PrintNodeDetails(); });
         QObject::connect(MainForm->TreeView1, &QZTreeView::Dropped, MainForm,
                          [](const QPoint &point) { mainFormDomusterra->TreeView1DragDrop(point.x(), point.y()); });
+        QObject::connect(MainForm->MMCategoriesandProducts, &QAction::triggered, MainForm, [] {
+            QZGuard::RunVoid("TMainForm::MMCategoriesandProductsClick", [] { CatProdForm->exec(); });
+        });
         // The products shown on the Transactions tab's Transaction page.
         QObject::connect(MainForm->PMLV2Rename, &QAction::triggered, MainForm,
                          [] { TransRenameProdForm->QZShowModal(QZTransactionsLink::Current().mainId, false, 0); });

@@ -5,9 +5,11 @@
 QList<QZCategoryRow> QZCategoriesStore::All(bool activeOnly)
 {
     return QZSql::Rows<QZCategoryRow>(
-        "SELECT id, parent_id, path, name FROM categories WHERE active>=:p_active ORDER BY name ASC",
-        {{"p_active", activeOnly ? 1 : 0}},
-        [](const QZRow &row) { return QZCategoryRow{row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Text("name"), {}}; });
+        "SELECT id, parent_id, path, name, active FROM categories WHERE active>=:p_active ORDER BY name ASC",
+        {{"p_active", activeOnly ? 1 : 0}}, [](const QZRow &row) {
+            return QZCategoryRow{row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Text("name"), {},
+                                 row.Int("active")};
+        });
 }
 
 std::optional<QZCategoryRow> QZCategoriesStore::Row(int id)
@@ -22,7 +24,31 @@ std::optional<QZCategoryRow> QZCategoriesStore::Row(int id)
 
 void QZCategoriesStore::Deactivate(int id)
 {
-    QZSql::Execute("UPDATE categories SET active=0 WHERE id=:p_id", {{"p_id", id}});
+    SetActive(id, false);
+}
+
+void QZCategoriesStore::SetActive(int id, bool active)
+{
+    QZSql::Execute("UPDATE categories SET active=:p_active WHERE id=:p_id", {{"p_active", active ? 1 : 0}, {"p_id", id}});
+}
+
+std::optional<bool> QZCategoriesStore::IsActive(int id)
+{
+    return QZSql::FirstRow<bool>("SELECT active FROM categories WHERE id=:p_id", {{"p_id", id}},
+                                 [](const QZRow &row) { return row.Int("active") > 0; });
+}
+
+int QZCategoriesStore::ChildCount(int id)
+{
+    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM categories WHERE parent_id=:p_parent_id",
+                                {{"p_parent_id", id}}, [](const QZRow &row) { return row.Int("num"); })
+        .value_or(0);
+}
+
+void QZCategoriesStore::MoveChildren(int oldParentId, int newParentId)
+{
+    QZSql::Execute("UPDATE categories SET parent_id=:p_parent_id1 WHERE parent_id=:p_parent_id2",
+                   {{"p_parent_id1", newParentId}, {"p_parent_id2", oldParentId}});
 }
 
 bool QZCategoriesStore::NameExists(const QString &name, int exceptId)
@@ -52,10 +78,12 @@ void QZCategoriesStore::SetParent(int id, int parentId)
                    {{"p_parent_id", parentId}, {"p_id", id}});
 }
 
-void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newPath)
+void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newPath, bool withTop)
 {
-    QZSql::Execute("UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
+    QZSql::Execute(withTop ? "UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                             "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC"
+                           : "UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
+                             "CONCAT(:p_old_path2, '_%') ORDER BY LENGTH(path) DESC",
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 

@@ -13,6 +13,7 @@ struct QZCategoryRow
     QString path;
     QString name;
     QString details;    // read only for a single row
+    int active = 1;
 };
 // Moved in memory as it stands when a list of rows grows.
 Q_DECLARE_TYPEINFO(QZCategoryRow, Q_RELOCATABLE_TYPE);
@@ -32,9 +33,16 @@ public:
     static void SetPath(int id, const QString &path);
     static void SetParent(int id, int parentId);
     // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
-    // subtree, is written last.
-    static void RewritePaths(const QString &oldPath, const QString &newPath);
+    // subtree, is written last. Without withTop the row whose path is oldPath itself keeps it.
+    static void RewritePaths(const QString &oldPath, const QString &newPath, bool withTop = true);
     static void Delete(int id);
     static void Update(int id, const QString &name, const QString &details);
     static void Deactivate(int id);
+    static void SetActive(int id, bool active);
+    // The row's active flag; none without the row.
+    static std::optional<bool> IsActive(int id);
+    // The categories whose parent_id is id, active or not.
+    static int ChildCount(int id);
+    // Every category below oldParentId goes below newParentId.
+    static void MoveChildren(int oldParentId, int newParentId);
 };

@@ -74,6 +74,19 @@ void QZPaths::MoveCategory(int id, int newParentId)
     Move<QZCategoriesStore>("category", id, parentId, CategoryPath(parentId), RewriteCategories);
 }
 
+void QZPaths::DissolveCategory(int id, int newParentId)
+{
+    const QString oldPath = StoredPath<QZCategoriesStore>("category", id);
+    const QString parentPath = CategoryPath(newParentId);
+    if (id == newParentId || parentPath.contains("/" + QString::number(id) + "/"))
+        throw Exception(QString("The category %1 cannot hand its children to itself.").arg(id));
+    QZProductsStore::RewriteCategoryPaths(oldPath, parentPath);
+    QZCategoriesStore::RewritePaths(oldPath, parentPath, false);
+    QZProductsStore::MoveCategoryProducts(id, newParentId);
+    QZCategoriesStore::MoveChildren(id, newParentId);
+    QZCategoriesStore::Delete(id);
+}
+
 void QZPaths::MoveProduct(int productId, int categoryId)
 {
     if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)

@@ -46,4 +46,10 @@ public:
     static void MoveCategory(int id, int newParentId);
     // The product's category columns; its agent columns stay.
     static void MoveProduct(int productId, int categoryId);
+    // The category's sub-categories and products (of every agent) go to newParentId, then its row
+    // is deleted. The paths go first and the category's own path stays, then the parent links and
+    // the row last: a failure part-way leaves the category with its children, for the same call to
+    // complete. A missing row, or a new parent inside the category's subtree, raises before
+    // anything is written. Failures raise.
+    static void DissolveCategory(int id, int newParentId);
 };

@@ -11,9 +11,14 @@ QZProductRow QZProductsStore::FromRow(const QZRow &row)
 QList<QZProductRow> QZProductsStore::OfAgent(int agentId, bool activeOnly, bool openOnly)
 {
     return QZSql::Rows<QZProductRow>(
-        "SELECT id, agent_id, category_id, product_name, type, public FROM products WHERE agent_id=:p_agent_id "
+        "SELECT id, agent_id, category_id, product_name, type, public, active FROM products WHERE agent_id=:p_agent_id "
         "AND active>=:p_active AND transaction_executed<=:p_executed ORDER BY type, product_name ASC",
-        {{"p_agent_id", agentId}, {"p_active", activeOnly ? 1 : 0}, {"p_executed", openOnly ? 0 : 1}}, FromRow);
+        {{"p_agent_id", agentId}, {"p_active", activeOnly ? 1 : 0}, {"p_executed", openOnly ? 0 : 1}},
+        [](const QZRow &row) {
+            QZProductRow product = FromRow(row);
+            product.active = row.Int("active");
+            return product;
+        });
 }
 
 std::optional<QZProductRow> QZProductsStore::Row(int id)
@@ -61,9 +66,62 @@ int QZProductsStore::Update(const QZProductRow &row)
 
 int QZProductsStore::Deactivate(int id, int agentId)
 {
-    return QZSql::Execute("UPDATE products SET active=0 WHERE id=:p_id AND agent_id=:p_agent_id",
-                          {{"p_id", id}, {"p_agent_id", agentId}})
+    return SetActive(id, agentId, false);
+}
+
+int QZProductsStore::SetActive(int id, int agentId, bool active)
+{
+    return QZSql::Execute("UPDATE products SET active=:p_active WHERE id=:p_id AND agent_id=:p_agent_id",
+                          {{"p_active", active ? 1 : 0}, {"p_id", id}, {"p_agent_id", agentId}})
         .rowsMatched;
+}
+
+std::optional<bool> QZProductsStore::IsActive(int id)
+{
+    return QZSql::FirstRow<bool>("SELECT active FROM products WHERE id=:p_id", {{"p_id", id}},
+                                 [](const QZRow &row) { return row.Int("active") > 0; });
+}
+
+namespace
+{
+int Count(const QString &sql, const QZValues &values)
+{
+    return QZSql::FirstRow<int>(sql, values, [](const QZRow &row) { return row.Int("num"); }).value_or(0);
+}
+
+// The conditions under which a product may be deleted: bound as p_id and p_agent_id.
+const QString retired = " WHERE id=:p_id AND agent_id=:p_agent_id AND active=0 AND transaction_executed=0";
+}
+
+int QZProductsStore::CountInCategory(int categoryId)
+{
+    return Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id",
+                 {{"p_category_id", categoryId}});
+}
+
+int QZProductsStore::CountOutsiders(int categoryId, int userId)
+{
+    return Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id AND path_agent NOT LIKE "
+                 "CONCAT('%/', :p_user_id, '/%')",
+                 {{"p_category_id", categoryId}, {"p_user_id", userId}});
+}
+
+void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId)
+{
+    QZSql::Execute("UPDATE products SET category_id=:p_category_id1 WHERE category_id=:p_category_id2",
+                   {{"p_category_id1", newCategoryId}, {"p_category_id2", oldCategoryId}});
+}
+
+// The product row goes last, under the same conditions: a failure part-way leaves it to be
+// deleted again.
+bool QZProductsStore::DeleteRetired(int id, int agentId)
+{
+    const QZValues owner{{"p_id", id}, {"p_agent_id", agentId}};
+    if (Count("SELECT COUNT(*) AS num FROM products" + retired, owner) == 0)
+        return false;
+    for (const char *table : {"product_images", "product_details", "owner_details"})
+        QZSql::Execute(QString("DELETE FROM %1 WHERE product_id=:p_product_id").arg(table), {{"p_product_id", id}});
+    return QZSql::Execute("DELETE FROM products" + retired, owner).rowsMatched > 0;
 }
 
 int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)

@@ -16,6 +16,7 @@ struct QZProductRow
     QString name;
     int type = 0;
     int isPublic = 0;
+    int active = 1;     // read only for an agent's list
 };
 // Moved in memory as it stands when a list of rows grows.
 Q_DECLARE_TYPEINFO(QZProductRow, Q_RELOCATABLE_TYPE);
@@ -38,6 +39,18 @@ public:
     // These change the product only while it is agentId's; the rows matched (0 or 1).
     static int Update(const QZProductRow &row);
     static int Deactivate(int id, int agentId);
+    static int SetActive(int id, int agentId, bool active);
+    // The row's active flag; none without the row.
+    static std::optional<bool> IsActive(int id);
+    // The products in the category, of every agent, in any state.
+    static int CountInCategory(int categoryId);
+    // The products in the category whose agent lies outside userId's subtree.
+    static int CountOutsiders(int categoryId, int userId);
+    // Every product of oldCategoryId goes into newCategoryId.
+    static void MoveCategoryProducts(int oldCategoryId, int newCategoryId);
+    // The product with its images, details and owner rows, while it is agentId's, inactive and in no
+    // open transaction; false, with nothing deleted, when it is not.
+    static bool DeleteRetired(int id, int agentId);
     // The product into another category, with that category's path; the rows matched (0 or 1).
     static int SetCategory(int id, int categoryId, const QString &pathCategory);
     // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.

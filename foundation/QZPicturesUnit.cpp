@@ -373,6 +373,12 @@ QList<QIcon> Menus()
             p.translate(13, 13);
             House(p, QColor(0xef, 0x6c, 0x00));
         }),
+        Painted([](QPainter &p) {
+            p.setPen(Outline(QColor(0x2e, 0x7d, 0x32)));
+            p.setBrush(QColor(0xc8, 0xe6, 0xc9));
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            Check(p);
+        }),
     };
 }
 }

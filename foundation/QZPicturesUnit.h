@@ -25,7 +25,7 @@ enum Menu
 {
     MenuTray, MenuExit, MenuAgents, MenuCategories, MenuAssign, MenuContacts, MenuPrint, MenuTaxes,
     MenuCalculator, MenuEquation, MenuServer, MenuHelp, MenuAbout, MenuRefresh, MenuAdd, MenuDelete,
-    MenuEdit, MenuDetails, MenuImages, MenuSave, MenuDeactivate, MenuSelectAll, MenuProductType
+    MenuEdit, MenuDetails, MenuImages, MenuSave, MenuDeactivate, MenuSelectAll, MenuProductType, MenuActivate
 };
 QList<QIcon> Menus();
 }

@@ -255,6 +255,83 @@ private Q_SLOTS:
         QCOMPARE(agent ? Categories() : Agents(), agent ? categoriesBefore : agentsBefore);
     }
 
+    void aDissolvedCategoryHandsOnItsChildren_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<QString>("categoryPaths");
+        QTest::newRow("a sub-category to its parent") << 9 << 4 << "4:0:/4/ 14:0:/14/ 19:4:/4/19/ 41:0:/41/"
+                                                      << "P12:19:/4/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:4:/4/";
+        // The new parent's path holds the old one: /41/ begins with /4.
+        QTest::newRow("a top-level category into another") << 4 << 41
+                                                           << "9:41:/41/9/ 14:0:/14/ 19:9:/41/9/19/ 41:0:/41/"
+                                                           << "P12:19:/41/9/19/ P15:41:/41/ P5:14:/14/ P51:41:/41/ "
+                                                              "P7:9:/41/9/";
+    }
+
+    void aDissolvedCategoryHandsOnItsChildren()
+    {
+        QFETCH(int, id);
+        QFETCH(int, target);
+        QFETCH(QString, categories);
+        QFETCH(QString, categoryPaths);
+        QZPaths::DissolveCategory(id, target);
+        QCOMPARE(Categories(), categories);
+        QCOMPARE(CategoryPaths(), categoryPaths);
+        QCOMPARE(UnsoundPaths(world->database), QStringList());
+        QCOMPARE(Agents(), agentsBefore);
+    }
+
+    void aDissolveThatCannotBeIsRefusedBeforeAnyWrite_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("into its sub-category") << 4 << 19 << "The category 4 cannot hand its children to itself.";
+        QTest::newRow("into itself") << 9 << 9 << "The category 9 cannot hand its children to itself.";
+        QTest::newRow("a missing category") << 77 << 4 << "The category 77 no longer exists.";
+        QTest::newRow("into a missing category") << 9 << 77 << "The category 77 no longer exists.";
+    }
+
+    void aDissolveThatCannotBeIsRefusedBeforeAnyWrite()
+    {
+        QFETCH(int, id);
+        QFETCH(int, target);
+        QFETCH(QString, message);
+        QCOMPARE(Failure([&] { QZPaths::DissolveCategory(id, target); }), message);
+        QCOMPARE(Categories(), categoriesBefore);
+        QCOMPARE(CategoryPaths(), categoryPathsBefore);
+    }
+
+    void aFailedDissolveIsCompletedByTheSameCallAgain_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("the products' paths") << "products" << "UPDATE" << "NEW.path_category<>OLD.path_category";
+        QTest::newRow("the sub-categories' paths") << "categories" << "UPDATE" << "NEW.path<>OLD.path";
+        QTest::newRow("the products' category") << "products" << "UPDATE" << "NEW.category_id<>OLD.category_id";
+        QTest::newRow("the sub-categories' parent") << "categories" << "UPDATE" << "NEW.parent_id<>OLD.parent_id";
+        QTest::newRow("the row") << "categories" << "DELETE" << "TRUE";
+    }
+
+    void aFailedDissolveIsCompletedByTheSameCallAgain()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, write);
+        QFETCH(QString, condition);
+        {
+            const FailingWrites failing(world->database, table, write, condition);
+            QCOMPARE(Failure([] { QZPaths::DissolveCategory(9, 4); }), FailingWrites::message);
+        }
+        // The category keeps its row and its own path for the call again.
+        QVERIFY(Categories().split(' ').contains("9:4:/4/9/"));
+        QZPaths::DissolveCategory(9, 4);
+        QCOMPARE(Categories(), QString("4:0:/4/ 14:0:/14/ 19:4:/4/19/ 41:0:/41/"));
+        QCOMPARE(CategoryPaths(), QString("P12:19:/4/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:4:/4/"));
+    }
+
     void theRewriteOfARemovedLevel()
     {
         // The rewrite alone, as a removal of agent 5 hands his subtree to his parent.

@@ -1,0 +1,393 @@
+#include "catalogue/CatProdUnit.h"
+
+#include "catalogue/CatAssignChildrenUnit.h"
+#include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPathsUnit.h"
+#include "catalogue/QZProductsStore.h"
+#include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZImageListUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPicturesUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TCatProdForm *CatProdForm = nullptr;
+
+namespace
+{
+const QString scope = "TCatProdForm::";
+
+enum Picture { ActiveCategory = 0, InactiveCategory = 1, ActiveSelected = 2, InactiveSelected = 3, FirstProduct = 4 };
+
+// The same picture as the disabled state draws it: grey.
+QIcon Greyed(const QIcon &icon)
+{
+    QIcon grey;
+    for (int side : {16, 32, 64})
+        grey.addPixmap(icon.pixmap(side, QIcon::Disabled));
+    return grey;
+}
+
+bool Confirmed(const QString &text)
+{
+    return Prompt::YesNo(text, "Confirmation!") == Prompt::Answer::Yes;
+}
+}
+
+QList<QIcon> TCatProdForm::Pictures()
+{
+    // The main tree's folders and houses, greyed where the row is inactive.
+    const QList<QIcon> tree = QZPictures::Tree();
+    const QIcon closed = tree.value(3), open = tree.value(4);
+    QList<QIcon> pictures{closed, Greyed(closed), open, Greyed(open)};
+    for (int type = 0; type < 4; ++type)
+        pictures << tree.value(5 + type) << Greyed(tree.value(5 + type));
+    return pictures;
+}
+
+TCatProdForm::TCatProdForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("CatProdForm");
+    setWindowTitle("Activate / Deactivate / Delete Categories and Products");
+    setModal(true);
+
+    TV1ImageList = new QZImageList("TV1ImageList", Pictures(), this);
+    TreeView1 = new QZTreeView("TreeView1", true, this);
+    // Nothing is moved by dragging here.
+    TreeView1->setDragEnabled(false);
+    TreeView1->setDragDropMode(QAbstractItemView::NoDragDrop);
+
+    const auto button = [this](const char *name, const QString &caption, QZPictures::Menu picture) {
+        auto *result = new QPushButton(MainForm->PopupMenuImageList->Icon(picture), caption, this);
+        result->setObjectName(name);
+        result->setAutoDefault(false);
+        return result;
+    };
+    BitBtn1 = button("BitBtn1", "Close", QZPictures::MenuExit);
+    BitBtn2 = button("BitBtn2", "Activate", QZPictures::MenuActivate);
+    BitBtn3 = button("BitBtn3", "Deactivate", QZPictures::MenuDeactivate);
+    BitBtn4 = button("BitBtn4", "Delete", QZPictures::MenuDelete);
+
+    TV1PopupMenu = new QMenu(this);
+    TV1PopupMenu->setObjectName("TV1PopupMenu");
+    const auto entry = [this](const char *name, const QString &caption, const QIcon &icon) {
+        QAction *action = TV1PopupMenu->addAction(icon, caption);
+        action->setObjectName(name);
+        return action;
+    };
+    const QZImageList *menuPictures = MainForm->PopupMenuImageList;
+    SelectAll1 = entry("SelectAll1", "Select All", QIcon());
+    DeselectAll1 = entry("DeselectAll1", "Deselect All", QIcon());
+    Refresh1 = entry("Refresh1", "Refresh", menuPictures->Icon(QZPictures::MenuRefresh));
+    Activate1 = entry("Activate1", "Activate", menuPictures->Icon(QZPictures::MenuActivate));
+    Deactivate1 = entry("Deactivate1", "Deactivate", menuPictures->Icon(QZPictures::MenuDeactivate));
+    Separator1 = entry("Separator1", "_________", QIcon());
+    Separator1->setEnabled(false);
+    Delete1 = entry("Delete1", "Delete", menuPictures->Icon(QZPictures::MenuDelete));
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &point) { TV1PopupMenu->popup(TreeView1->viewport()->mapToGlobal(point)); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(BitBtn4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(TreeView1, 1);
+    layout->addLayout(buttons);
+    WindowFit::StartSize(*this, {598, 405});
+    WindowFit::Centre(*this);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    for (auto [control, action] : {std::pair{BitBtn2, Activate1}, std::pair{BitBtn3, Deactivate1},
+                                   std::pair{BitBtn4, Delete1}})
+        connect(control, &QPushButton::clicked, action, &QAction::trigger);
+    connect(Activate1, &QAction::triggered, this, &TCatProdForm::ActivateNode);
+    connect(Deactivate1, &QAction::triggered, this, &TCatProdForm::DeactivateNode);
+    connect(Delete1, &QAction::triggered, this, &TCatProdForm::DeleteNode);
+    connect(SelectAll1, &QAction::triggered, this, &TCatProdForm::SelectAll);
+    connect(DeselectAll1, &QAction::triggered, TreeView1, &QTreeWidget::clearSelection);
+    connect(Refresh1, &QAction::triggered, this, &TCatProdForm::InitTree);
+}
+
+void TCatProdForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The window system's own shows (a restore) are no new showing.
+    if (!event->spontaneous())
+        InitTree();
+}
+
+void TCatProdForm::done(int result)
+{
+    ClearTree();
+    QDialog::done(result);
+}
+
+void TCatProdForm::Paint(QTreeWidgetItem *node, bool active) const
+{
+    const QZNodeInfo info = QZTreeView::Info(node);
+    if (info.IsTable("products")) {
+        const int picture = FirstProduct + 2 * info.productType + (active ? 0 : 1);
+        node->setIcon(0, TV1ImageList->Icon(picture, picture));
+    } else {
+        PaintCategory(node, active, *TV1ImageList);
+    }
+}
+
+void TCatProdForm::InitTree()
+{
+    QZGuard::RunVoid(scope + "InitTree", [this] {
+        ClearTree();
+        QZNodeInfo rootInfo;
+        rootInfo.tableName = "categories";
+        QTreeWidgetItem *root = QZTreeView::NewNode("Categories and Products", rootInfo, QIcon());
+        Paint(root, true);
+        FillCatProdNode(root, 0);
+        TreeView1->addTopLevelItem(root);
+        root->setExpanded(true);
+    });
+}
+
+void TCatProdForm::FillCatProdNode(QTreeWidgetItem *node, int parentId)
+{
+    QZGuard::RunVoid(scope + "FillCatProdNode", [this, node, parentId] {
+        const QZCatalogueLoader loader({mainConfig->currentUserId, false, true});
+        const QZChildren<QZProductRow> products = loader.Products();
+        const QZNodeFiller filler(*TV1ImageList);
+        FillCategories(node, parentId, loader.Categories(), *TV1ImageList, [&](int categoryId) {
+            QList<QTreeWidgetItem *> nodes;
+            for (const QZProductRow &row : products.Of(categoryId)) {
+                nodes << filler.ProductNode(row);
+                Paint(nodes.last(), row.active > 0);
+            }
+            return nodes;
+        });
+    });
+}
+
+void TCatProdForm::FillCategories(QTreeWidgetItem *node, int parentId, const QZChildren<QZCategoryRow> &categories,
+                                  const QZImageList &images, const QZLeaves &leaves)
+{
+    QZNodeFiller(images).FillCategories(node, parentId, categories, leaves);
+    // The categories take their state from their rows, found among their siblings.
+    QList<QTreeWidgetItem *> pending{node};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *parent = pending.takeFirst();
+        for (int index = 0; index < parent->childCount(); ++index) {
+            QTreeWidgetItem *child = parent->child(index);
+            const QZNodeInfo info = QZTreeView::Info(child);
+            if (!info.IsTable("categories"))
+                continue;
+            for (const QZCategoryRow &row : categories.Of(info.parentId))
+                if (row.id == info.id)
+                    PaintCategory(child, row.active > 0, images);
+            pending << child;
+        }
+    }
+}
+
+void TCatProdForm::PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images)
+{
+    node->setIcon(0, active ? images.Icon(ActiveCategory, ActiveSelected) : images.Icon(InactiveCategory, InactiveSelected));
+}
+
+void TCatProdForm::ActivateNode()
+{
+    SetSelectedActive(true);
+}
+
+void TCatProdForm::DeactivateNode()
+{
+    SetSelectedActive(false);
+}
+
+void TCatProdForm::SetSelectedActive(bool active)
+{
+    QZGuard::RunVoid(scope + (active ? "ActivateNode" : "DeactivateNode"), [this, active] {
+        // The selection in index order: each parent before its children.
+        for (QTreeWidgetItem *node : TreeView1->Selection()) {
+            const QZNodeInfo info = QZTreeView::Info(node);
+            if (info.isItem != 1)
+                continue;
+            if (info.IsTable("categories")) {
+                // A User's walk ends here: the rows before stay written, nothing is rebuilt.
+                if (!QZChecks::CategoryRights())
+                    return;
+                QZCategoriesStore::SetActive(info.id, active);
+                Paint(node, active);
+            } else if (info.IsTable("products")) {
+                // A product no longer the user's keeps its row and its picture.
+                if (QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active) > 0)
+                    Paint(node, active);
+            }
+        }
+        TreeView1->viewport()->update();
+        mainFormDomusterra->InitMainTree();
+        QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+bool TCatProdForm::IsNodeActive(const QString &tableName, int id)
+{
+    // Logged under the scope the original trace line names.
+    return QZGuard::Run(scope + "InitTree", false, [&tableName, id] {
+        if (tableName.startsWith("categories"))
+            return QZCategoriesStore::IsActive(id).value_or(false);
+        if (tableName.startsWith("products"))
+            return QZProductsStore::IsActive(id).value_or(false);
+        return false;
+    });
+}
+
+bool TCatProdForm::HaveChildren(int categoryId)
+{
+    return QZGuard::Run(scope + "HaveChildren", true, [categoryId] {
+        return QZCategoriesStore::ChildCount(categoryId) > 0 || QZProductsStore::CountInCategory(categoryId) > 0;
+    });
+}
+
+bool TCatProdForm::HaveDeleteRights(int categoryId)
+{
+    return QZGuard::Run(scope + "HaveDeleteRights", false, [categoryId] {
+        return mainConfig->currentUserId == mainConfig->rootUserId
+               || QZProductsStore::CountOutsiders(categoryId, mainConfig->currentUserId) <= 0;
+    });
+}
+
+bool TCatProdForm::DeleteProduct(int productId, const QString &name)
+{
+    bool deleted = false;
+    if (!QZChecks::Write(scope + "DeleteProduct",
+                         [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
+        return false;
+    if (!deleted)
+        Prompt::ShowMessage("Product \"" + name
+                            + "\" was not deleted: it is active, in an open transaction or no longer yours.");
+    return deleted;
+}
+
+bool TCatProdForm::DeleteCategory(int categoryId)
+{
+    return QZChecks::Write(scope + "DeleteCategory", [categoryId] { QZCategoriesStore::Delete(categoryId); });
+}
+
+void TCatProdForm::DeleteCategory2(int newParentId)
+{
+    QZGuard::RunVoid(scope + "DeleteCategory2", [this, newParentId] {
+        QTreeWidgetItem *node = TreeView1->Selected();
+        if (!node || !node->parent()) {
+            Prompt::ShowMessage("Please select a valid node.");
+            return;
+        }
+        if (!Confirmed("You choose to delete category \"" + node->text(0)
+                       + "\".\n\nDeleted data cannot be retreived.\nDo you want to continue?"))
+            return;
+        const int id = QZTreeView::Info(node).id;
+        if (!QZChecks::Write(scope + "DeleteCategory2", [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
+            return;
+        // The children go where their rows went: the new parent's node.
+        QTreeWidgetItem *newParent = TreeView1->GetNodeById(newParentId, "categories", true);
+        MoveChildNodes(node, newParent ? newParent : node->parent());
+        delete node;
+        TreeView1->viewport()->update();
+        mainFormDomusterra->InitMainTree();
+        QZTransactionsLink::Current().InitTransactions();
+    });
+}
+
+void TCatProdForm::DeleteNode()
+{
+    QZGuard::RunVoid(scope + "DeleteNode", [this] {
+        const QList<QTreeWidgetItem *> selection = TreeView1->Selection();
+        if (selection.size() > 1) {
+            Prompt::ShowMessage("Please select only one node.\nOnly one node at a time can be deleted.");
+            return;
+        }
+        if (selection.isEmpty())
+            return;
+        QTreeWidgetItem *node = selection.first();
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (info.isItem == 0) {
+            Prompt::ShowMessage("Please select a valid node.");
+            return;
+        }
+        if (IsNodeActive(info.tableName, info.id)) {
+            Prompt::ShowMessage("If you want to delete a \"Category\" or \"Product\" you have to deactivate it "
+                                "first.\n\nNo action has been taken.");
+            return;
+        }
+        const QString caption = node->text(0);
+        if (info.IsTable("categories")) {
+            if (!QZChecks::CategoryRights())
+                return;
+            if (!HaveDeleteRights(info.id)) {
+                Prompt::ShowMessage("You do not have the right to delete category \"" + caption
+                                    + "\".\n\nOne or more users that are not your sub-users are using this "
+                                      "category.\nPlease ask your administrator to delete the category.");
+                return;
+            }
+            if (HaveChildren(info.id)) {
+                const QZNodeInfo parentInfo = QZTreeView::Info(node->parent());
+                if (parentInfo.isItem == 1)
+                    DeleteCategory2(parentInfo.id);
+                else
+                    CatAssignChildrenForm->exec();
+                return;
+            }
+            if (!Confirmed("You choose to delete category \"" + caption
+                           + "\".\nDeleted data cannot be retreived.\n\nDo you want to continue?"))
+                return;
+            if (!DeleteCategory(info.id))
+                return;
+        } else if (info.IsTable("products")) {
+            if (!Confirmed("You choose to delete product \"" + caption
+                           + "\".\nDeleted data cannot be retreived.\n\nDo you want to continue?"))
+                return;
+            if (!DeleteProduct(info.id, caption))
+                return;
+        } else {
+            return;
+        }
+        delete node;
+        TreeView1->viewport()->update();
+    });
+}
+
+void TCatProdForm::MoveChildNodes(QTreeWidgetItem *node, QTreeWidgetItem *newParent)
+{
+    QZGuard::RunVoid(scope + "MoveChildNodes", [this, node, newParent] {
+        while (node->childCount() > 0)
+            TreeView1->MoveNode(node->child(0), newParent);
+        TreeView1->viewport()->update();
+    });
+}
+
+void TCatProdForm::SelectAll()
+{
+    QZGuard::RunVoid(scope + "SelectAll", [this] {
+        TreeView1->clearSelection();
+        for (QTreeWidgetItem *node : TreeView1->Nodes())
+            node->setSelected(true);
+    });
+}
+
+void TCatProdForm::ClearTree()
+{
+    QZGuard::RunVoid(scope + "ClearTree", [this] { TreeView1->clear(); });
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "catalogue/QZNodeFiller.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTreeWidgetItem;
+class QZImageList;
+class QZTreeView;
+
+// Activates, deactivates and deletes the categories and the logged-in agent's own products,
+// inactive ones included; products in an open transaction are left out. Rows are written first
+// and the tree follows only what was written.
+class TCatProdForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TCatProdForm(QWidget *parent = nullptr);
+
+    // The dialog's pictures: 0 to 3 active, inactive, active selected and inactive selected
+    // category; 4 + 2 x type a product, one more when it is inactive.
+    static QList<QIcon> Pictures();
+    // Fills node with the categories below parentId, each with the pictures of its state from
+    // images (numbered as Pictures), and with the leaves under each.
+    static void FillCategories(QTreeWidgetItem *node, int parentId, const QZChildren<QZCategoryRow> &categories,
+                               const QZImageList &images, const QZLeaves &leaves);
+    // A category node's pictures for its state.
+    static void PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images);
+
+    void InitTree();
+    // The categories below parentId, each filled alike, then the user's products in parentId.
+    void FillCatProdNode(QTreeWidgetItem *node, int parentId);
+    void ActivateNode();
+    void DeactivateNode();
+    // False also when the row is gone or cannot be read.
+    bool IsNodeActive(const QString &tableName, int id);
+    // True also when it cannot be told.
+    bool HaveChildren(int categoryId);
+    // No product of an agent outside the user's subtree lies in the category itself.
+    bool HaveDeleteRights(int categoryId);
+    // True when the rows were deleted; a refusal or a failure has shown its message.
+    bool DeleteProduct(int productId, const QString &name);
+    bool DeleteCategory(int categoryId);
+    // Deletes the selected category after handing its children to newParentId.
+    void DeleteCategory2(int newParentId);
+    void DeleteNode();
+    void MoveChildNodes(QTreeWidgetItem *node, QTreeWidgetItem *newParent);
+    void SelectAll();
+    void ClearTree();
+
+    void done(int result) override;
+
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4;
+    QZTreeView *TreeView1;
+    QZImageList *TV1ImageList;
+    QMenu *TV1PopupMenu;
+    QAction *SelectAll1, *DeselectAll1, *Refresh1, *Activate1, *Deactivate1, *Separator1, *Delete1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The walk of ActivateNode and DeactivateNode.
+    void SetSelectedActive(bool active);
+    // The node's pictures for its kind and state.
+    void Paint(QTreeWidgetItem *node, bool active) const;
+};
+
+// Made at start-up; lives until exit.
+extern TCatProdForm *CatProdForm;
