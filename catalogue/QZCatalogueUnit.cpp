@@ -1,5 +1,7 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/AssignProductsToAgentsUnit.h"
+#include "catalogue/AssignProductsToCategoriesUnit.h"
 #include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -17,6 +19,8 @@
 void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
+    QZSubsystems::RegisterForm(10, AssignProductsToAgentsForm);
+    QZSubsystems::RegisterForm(11, AssignProductsToCategoriesForm);
     QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
@@ -79,5 +83,9 @@ void RegisterCatalogue()
         // Enter in the name adds also where the button is disabled: a User meets the refusal.
         QObject::connect(MainForm->Edit14, &QLineEdit::returnPressed, MainForm,
                          [] { mainFormDomusterra->AddCategory(); });
+        QObject::connect(MainForm->MMAssignProductstoAgents, &QAction::triggered, MainForm,
+                         [] { AssignProductsToAgentsForm->exec(); });
+        QObject::connect(MainForm->MMAssignProductstoCategories, &QAction::triggered, MainForm,
+                         [] { AssignProductsToCategoriesForm->exec(); });
     });
 }

@@ -5,9 +5,11 @@
 QList<QZCategoryRow> QZCategoriesStore::All(bool activeOnly)
 {
     return QZSql::Rows<QZCategoryRow>(
-        "SELECT id, parent_id, path, name FROM categories WHERE active>=:p_active ORDER BY name ASC",
-        {{"p_active", activeOnly ? 1 : 0}},
-        [](const QZRow &row) { return QZCategoryRow{row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Text("name"), {}}; });
+        "SELECT id, parent_id, path, name, active FROM categories WHERE active>=:p_active ORDER BY name ASC",
+        {{"p_active", activeOnly ? 1 : 0}}, [](const QZRow &row) {
+            return QZCategoryRow{row.Int("id"),   row.Int("parent_id"), row.Text("path"),
+                                 row.Text("name"), {},                  row.Int("active")};
+        });
 }
 
 std::optional<QZCategoryRow> QZCategoriesStore::Row(int id)

@@ -46,4 +46,9 @@ public:
     static void MoveCategory(int id, int newParentId);
     // The product's category columns; its agent columns stay.
     static void MoveProduct(int productId, int categoryId);
+    // The moves of a dialog's tree, which may be stale: the product takes the agent's (or the
+    // category's) columns only while it is in no open transaction and its agent, as stored, lies
+    // in userId's subtree. False when it did not; a missing agent or category raises.
+    static bool MoveProductToAgent(int productId, int agentId, int userId);
+    static bool MoveProductWithin(int productId, int categoryId, int userId);
 };
