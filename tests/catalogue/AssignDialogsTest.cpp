@@ -158,15 +158,20 @@ private Q_SLOTS:
 
     void cleanupTestCase() { world.reset(); }
 
-    // The menu entries show their dialogs modally with the tree built; Escape closes and empties it.
+    // The menu entries show their dialogs modally with the tree built; Escape or "Close" closes
+    // and empties it.
     void theMenuShowsEachDialog_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("root");
-        QTest::newRow("agents") << "MMAssignProductstoAgents" << "Assign Products to Agents" << "Eve";
-        QTest::newRow("categories") << "MMAssignProductstoCategories" << "Assign Products to Categories"
-                                    << "Categories and Products";
+        QTest::addColumn<bool>("escape");   // else "Close"
+        QTest::newRow("agents, Escape") << "MMAssignProductstoAgents" << "Assign Products to Agents" << "Eve" << true;
+        QTest::newRow("agents, Close") << "MMAssignProductstoAgents" << "Assign Products to Agents" << "Eve" << false;
+        QTest::newRow("categories, Escape") << "MMAssignProductstoCategories" << "Assign Products to Categories"
+                                            << "Categories and Products" << true;
+        QTest::newRow("categories, Close") << "MMAssignProductstoCategories" << "Assign Products to Categories"
+                                           << "Categories and Products" << false;
     }
 
     void theMenuShowsEachDialog()
@@ -174,6 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, caption);
         QFETCH(QString, root);
+        QFETCH(bool, escape);
         world->LogInAs(5);
         auto *action = MainForm->findChild<QAction *>(entry);
         QVERIFY(action);
@@ -186,7 +192,15 @@ private Q_SLOTS:
             QVERIFY(shown->TreeView1->topLevelItem(0)->isExpanded());
             QCOMPARE(shown->BitBtn1->text(), QString("Close"));
             QCOMPARE(shown->Refresh1->text(), QString("Refresh"));
-            QTest::keyClick(shown->TreeView1, Qt::Key_Escape);
+            // The tree shows the drag cursor while a drag lasts.
+            Q_EMIT shown->TreeView1->DragStarted();
+            QCOMPARE(shown->TreeView1->cursor().shape(), Qt::DragMoveCursor);
+            Q_EMIT shown->TreeView1->DragEnded();
+            QVERIFY(!shown->TreeView1->testAttribute(Qt::WA_SetCursor));
+            if (escape)
+                QTest::keyClick(shown->TreeView1, Qt::Key_Escape);
+            else
+                shown->BitBtn1->click();
         });
         QVERIFY(!open);
         QCOMPARE(shown->TreeView1->topLevelItemCount(), 0);
@@ -222,6 +236,9 @@ private Q_SLOTS:
         QTest::newRow("agent 5 onto his sub-agent 7") << 1 << "" << "Eve" << "Gus" << parentUnderChild;
         QTest::newRow("an Administrator onto a User")
             << 1 << "" << "Ada" << "Carl"
+            << "You cannot move an user with rank \"Administrator\" under an user with rank \"User\".";
+        QTest::newRow("an Administrator as stored, a User in the tree, onto a User")
+            << 1 << "UPDATE users SET `rank`=0 WHERE id=3" << "Carl" << "Eve"
             << "You cannot move an user with rank \"Administrator\" under an user with rank \"User\".";
         QTest::newRow("an agent onto a product") << 1 << "" << "Gus" << "Farm" << overAgent;
         QTest::newRow("a product onto a product") << 1 << "" << "Loft" << "Farm"
@@ -430,29 +447,35 @@ private Q_SLOTS:
     void aCategoriesDropIsRefused_data()
     {
         QTest::addColumn<int>("login");
+        QTest::addColumn<QString>("change");   // made after the tree was loaded
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty space") << 1 << "Flats" << "" << dropOverItem;
-        QTest::newRow("the root dragged") << 1 << "Categories and Products" << "Homes"
+        QTest::newRow("empty space") << 1 << "" << "Flats" << "" << dropOverItem;
+        QTest::newRow("the root dragged") << 1 << "" << "Categories and Products" << "Homes"
                                           << "Please drag a valid \"Item\".";
-        QTest::newRow("a User's category onto a category") << 5 << "Flats" << "Land"
+        QTest::newRow("a User's category onto a category") << 5 << "" << "Flats" << "Land"
                                                            << QZChecks::categoryMoveRightsMessage;
-        QTest::newRow("a User's category onto itself") << 5 << "Flats" << "Flats"
+        QTest::newRow("a User's category onto itself") << 5 << "" << "Flats" << "Flats"
                                                        << QZChecks::categoryMoveRightsMessage;
-        QTest::newRow("a User's category onto a product") << 5 << "Flats" << "Shed" << overCategory;
-        QTest::newRow("a category onto its own sub-category") << 1 << "Flats" << "Studios" << parentUnderChild;
-        QTest::newRow("a product onto the root") << 1 << "Loft" << "Categories and Products" << dropOverItem;
-        QTest::newRow("a product onto a product") << 1 << "Loft" << "Shed" << overCategory;
+        QTest::newRow("a User's category onto a product") << 5 << "" << "Flats" << "Shed" << overCategory;
+        QTest::newRow("a category onto its own sub-category") << 1 << "" << "Flats" << "Studios" << parentUnderChild;
+        QTest::newRow("a category of one demoted since the dialog opened")
+            << 1 << "UPDATE users SET `rank`=1 WHERE id=1" << "Flats" << "Land" << QZChecks::categoryMoveRightsMessage;
+        QTest::newRow("a product onto the root") << 1 << "" << "Loft" << "Categories and Products" << dropOverItem;
+        QTest::newRow("a product onto a product") << 1 << "" << "Loft" << "Shed" << overCategory;
     }
 
     void aCategoriesDropIsRefused()
     {
         QFETCH(int, login);
+        QFETCH(QString, change);
         QFETCH(QString, dragged);
         QFETCH(QString, target);
         QFETCH(QString, message);
         Open(AssignProductsToCategoriesForm, login);
+        if (!change.isEmpty())
+            Exec(change);
         Refused(dragged, target, message);
     }
 
