@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 class QZImageList;
 class QZTreeView;
 
-// The frame of the dialogs that move products and their owners' rows by drag and drop in a tree:
+// The frame of the dialogs that move products, agents and categories by drag and drop in a tree:
 // the tree with its pictures and its "Refresh" popup, the "Close" button, the drag cursors. The
 // tree is rebuilt each time the dialog is shown and emptied when it closes.
 class QZAssignTreeForm : public QDialog

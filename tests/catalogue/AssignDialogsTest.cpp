@@ -4,6 +4,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ModalVisit.h"
@@ -157,6 +158,21 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { world.reset(); }
+
+    void theDialogsAreMadeAtTheirPlacesInTheStartupOrder()
+    {
+        QList<int> positions;
+        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
+            if (form.position == 10 || form.position == 11)
+                positions << form.position;
+        QCOMPARE(positions, (QList<int>{10, 11}));
+        for (QZAssignTreeForm *dialog : {static_cast<QZAssignTreeForm *>(AssignProductsToAgentsForm),
+                                         static_cast<QZAssignTreeForm *>(AssignProductsToCategoriesForm)}) {
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(dialog->isModal());
+            QCOMPARE(dialog->TV1ImageList->Count(), 12);
+        }
+    }
 
     // The menu entries show their dialogs modally with the tree built; Escape or "Close" closes
     // and empties it.
