@@ -11,7 +11,8 @@ namespace
 {
 QZAgentRow MakeRow(const QZRow &row)
 {
-    return {row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Int("rank"), row.Text("username")};
+    return {row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Int("rank"), row.Text("username"),
+            row.Int("active")};
 }
 
 // The person's values bound by column.
@@ -29,14 +30,14 @@ const QString administratorsBelow = "rank=0 AND id<>:p_id1 AND path LIKE CONCAT(
 
 QList<QZAgentRow> QZAgentsStore::All(bool activeOnly)
 {
-    return QZSql::Rows<QZAgentRow>("SELECT id, parent_id, path, rank, username FROM users WHERE active>=:p_active "
+    return QZSql::Rows<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users WHERE active>=:p_active "
                                    "ORDER BY username ASC",
                                    {{"p_active", activeOnly ? 1 : 0}}, MakeRow);
 }
 
 std::optional<QZAgentRow> QZAgentsStore::Row(int id)
 {
-    return QZSql::FirstRow<QZAgentRow>("SELECT id, parent_id, path, rank, username FROM users WHERE id=:p_id",
+    return QZSql::FirstRow<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users WHERE id=:p_id",
                                               {{"p_id", id}}, MakeRow);
 }
 

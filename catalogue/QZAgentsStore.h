@@ -16,6 +16,7 @@ struct QZAgentRow
     QString path;
     int rank = 0;
     QString username;
+    int active = 1;     // above 0: active
 };
 // Moved in memory as it stands when a list of rows grows.
 Q_DECLARE_TYPEINFO(QZAgentRow, Q_RELOCATABLE_TYPE);

@@ -16,8 +16,8 @@ QZChildren<QZCategoryRow> QZCatalogueLoader::Categories() const
     return {QZCategoriesStore::All(filter.activeOnly), &QZCategoryRow::parentId};
 }
 
-QZChildren<QZProductRow> QZCatalogueLoader::Products() const
+QZChildren<QZProductRow> QZCatalogueLoader::Products(int QZProductRow::*by) const
 {
-    return {QZProductsStore::OfAgent(filter.agentId, filter.activeOnly, filter.openProductsOnly),
-            &QZProductRow::categoryId};
+    const auto read = filter.subtreeProducts ? &QZProductsStore::OfSubtree : &QZProductsStore::OfAgent;
+    return {read(filter.agentId, filter.activeOnly, filter.openProductsOnly), by};
 }

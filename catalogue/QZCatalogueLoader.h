@@ -13,6 +13,7 @@ struct QZCatalogueFilter
     int agentId = 0;                // whose subtree: the agent below whom agents hang, whose products show
     bool activeOnly = true;         // only active rows: an inactive one hides its subtree
     bool openProductsOnly = true;   // only products in no open transaction
+    bool subtreeProducts = false;   // the products of every agent in agentId's subtree, not his alone
 };
 
 // Rows grouped under the id of their parent, each group in the order the rows came.
@@ -42,7 +43,8 @@ public:
 
     QZChildren<QZAgentRow> Agents() const;          // by parent_id, each group by user name
     QZChildren<QZCategoryRow> Categories() const;   // by parent_id, each group by name
-    QZChildren<QZProductRow> Products() const;      // by category_id, each group by type and name
+    // By category_id (or the column given), each group by type and name.
+    QZChildren<QZProductRow> Products(int QZProductRow::*by = &QZProductRow::categoryId) const;
 
 private:
     QZCatalogueFilter filter;

@@ -1,5 +1,7 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/AssignProductsToAgentsUnit.h"
+#include "catalogue/AssignProductsToCategoriesUnit.h"
 #include "catalogue/CatAssignChildrenUnit.h"
 #include "catalogue/CatProdUnit.h"
 #include "catalogue/PreviewImageUnit.h"
@@ -19,9 +21,11 @@
 void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
-    QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterForm(8, CatProdForm);
     QZSubsystems::RegisterForm(9, CatAssignChildrenForm);
+    QZSubsystems::RegisterForm(10, AssignProductsToAgentsForm);
+    QZSubsystems::RegisterForm(11, AssignProductsToCategoriesForm);
+    QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
@@ -86,5 +90,9 @@ void RegisterCatalogue()
         // Enter in the name adds also where the button is disabled: a User meets the refusal.
         QObject::connect(MainForm->Edit14, &QLineEdit::returnPressed, MainForm,
                          [] { mainFormDomusterra->AddCategory(); });
+        QObject::connect(MainForm->MMAssignProductstoAgents, &QAction::triggered, MainForm,
+                         [] { AssignProductsToAgentsForm->exec(); });
+        QObject::connect(MainForm->MMAssignProductstoCategories, &QAction::triggered, MainForm,
+                         [] { AssignProductsToCategoriesForm->exec(); });
     });
 }

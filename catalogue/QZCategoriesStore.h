@@ -13,7 +13,7 @@ struct QZCategoryRow
     QString path;
     QString name;
     QString details;    // read only for a single row
-    int active = 1;
+    int active = 1;     // above 0: active
 };
 // Moved in memory as it stands when a list of rows grows.
 Q_DECLARE_TYPEINFO(QZCategoryRow, Q_RELOCATABLE_TYPE);

@@ -18,6 +18,14 @@ QZNodeInfo RowInfo(const QString &table, int id, int parentId = 0, const QString
 }
 
 enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCategory = 4, Product = 5, Count = 9 };
+
+enum MarkedPicture { MarkedAdministrator = 0, MarkedUser = 2, MarkedCategory = 0, MarkedSelectedCategory = 2,
+                     MarkedProduct = 4, MarkedCount = 12 };
+
+int Inactive(int active)
+{
+    return active > 0 ? 0 : 1;
+}
 }
 
 QZNodeFiller::QZNodeFiller(const QZImageList &images)
@@ -26,11 +34,39 @@ QZNodeFiller::QZNodeFiller(const QZImageList &images)
         pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
 }
 
+QZNodeFiller QZNodeFiller::Marked(const QZImageList &images)
+{
+    QZNodeFiller filler;
+    filler.marked = true;
+    for (int picture = 0; picture < MarkedCount; ++picture)
+        filler.pictures << images.Icon(picture);
+    for (int inactive : {0, 1})
+        filler.categoryPictures << images.Icon(MarkedCategory + inactive, MarkedSelectedCategory + inactive);
+    return filler;
+}
+
+QIcon QZNodeFiller::AgentPicture(int rank, int active) const
+{
+    if (marked)
+        return pictures.value((rank == 0 ? MarkedAdministrator : MarkedUser) + Inactive(active));
+    return pictures.value(rank == 0 ? Administrator : User);
+}
+
+QIcon QZNodeFiller::CategoryPicture(int active) const
+{
+    return marked ? categoryPictures.value(Inactive(active)) : pictures.value(Category);
+}
+
+QIcon QZNodeFiller::ProductPicture(int type, int active) const
+{
+    return marked ? pictures.value(MarkedProduct + 2 * type + Inactive(active)) : pictures.value(Product + type);
+}
+
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
 {
-    QTreeWidgetItem *node = QZTreeView::NewNode(row.username, RowInfo("users", row.id, row.parentId, row.path), {});
-    SetAgentRank(node, row.rank);
-    return node;
+    QZNodeInfo info = RowInfo("users", row.id, row.parentId, row.path);
+    info.rank = row.rank;
+    return QZTreeView::NewNode(row.username, info, AgentPicture(row.rank, row.active));
 }
 
 void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
@@ -38,12 +74,13 @@ void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
     QZNodeInfo info = QZTreeView::Info(node);
     info.rank = rank;
     QZTreeView::SetInfo(node, info);
-    node->setIcon(0, pictures.value(rank == 0 ? Administrator : User));
+    node->setIcon(0, AgentPicture(rank, 1));
 }
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
 {
-    return QZTreeView::NewNode(row.name, RowInfo("categories", row.id, row.parentId, row.path), pictures.value(Category));
+    return QZTreeView::NewNode(row.name, RowInfo("categories", row.id, row.parentId, row.path),
+                               CategoryPicture(row.active));
 }
 
 QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
@@ -53,7 +90,7 @@ QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
     info.categoryId = row.categoryId;
     info.productType = row.type;
     info.isPublic = row.isPublic;
-    return QZTreeView::NewNode(row.name, info, pictures.value(Product + row.type));
+    return QZTreeView::NewNode(row.name, info, ProductPicture(row.type, row.active));
 }
 
 void QZNodeFiller::SetProductType(QTreeWidgetItem *node, int type) const
@@ -61,29 +98,40 @@ void QZNodeFiller::SetProductType(QTreeWidgetItem *node, int type) const
     QZNodeInfo info = QZTreeView::Info(node);
     info.productType = type;
     QZTreeView::SetInfo(node, info);
-    node->setIcon(0, pictures.value(Product + type));
+    node->setIcon(0, ProductPicture(type, 1));
 }
 
 QTreeWidgetItem *QZNodeFiller::GroupNode(const QString &text, const QZNodeInfo &info) const
 {
-    return QZTreeView::NewNode(text, info, pictures.value(info.IsTable("categories") ? Category : Group));
+    return QZTreeView::NewNode(text, info, info.IsTable("categories") ? CategoryPicture(1) : pictures.value(Group));
 }
 
 void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents) const
 {
+    FillAgents(node, parentId, agents, [](int) { return QList<QTreeWidgetItem *>(); });
+}
+
+void QZNodeFiller::FillAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents,
+                              const QZLeaves &leaves) const
+{
     QSet<int> seen{parentId};
-    AddAgents(node, parentId, agents, seen);
+    AddAgents(node, parentId, agents, leaves, seen);
 }
 
 void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
                                   const QZChildren<QZProductRow> &products) const
 {
-    FillCategories(node, categoryId, categories, [this, &products](int id) {
+    FillCategories(node, categoryId, categories, ProductLeaves(products));
+}
+
+QZLeaves QZNodeFiller::ProductLeaves(const QZChildren<QZProductRow> &products) const
+{
+    return [this, &products](int id) {
         QList<QTreeWidgetItem *> nodes;
         for (const QZProductRow &row : products.Of(id))
             nodes << ProductNode(row);
         return nodes;
-    });
+    };
 }
 
 void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const QZChildren<QZCategoryRow> &categories,
@@ -95,7 +143,7 @@ void QZNodeFiller::FillCategories(QTreeWidgetItem *node, int categoryId, const Q
 
 // Children are made and filled before they join their parent, in one insertion per level.
 void QZNodeFiller::AddAgents(QTreeWidgetItem *node, int parentId, const QZChildren<QZAgentRow> &agents,
-                             QSet<int> &seen) const
+                             const QZLeaves &leaves, QSet<int> &seen) const
 {
     QList<QTreeWidgetItem *> children;
     for (const QZAgentRow &row : agents.Of(parentId)) {
@@ -103,7 +151,8 @@ void QZNodeFiller::AddAgents(QTreeWidgetItem *node, int parentId, const QZChildr
             continue;
         seen.insert(row.id);
         QTreeWidgetItem *child = AgentNode(row);
-        AddAgents(child, row.id, agents, seen);
+        AddAgents(child, row.id, agents, leaves, seen);
+        child->addChildren(leaves(row.id));
         children << child;
     }
     node->addChildren(children);

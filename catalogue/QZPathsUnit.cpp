@@ -92,3 +92,13 @@ void QZPaths::MoveProduct(int productId, int categoryId)
     if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)
         throw Exception(Missing("product", productId));
 }
+
+bool QZPaths::MoveProductToAgent(int productId, int agentId, int userId)
+{
+    return QZProductsStore::SetAgentWithin(productId, agentId, StoredPath<QZAgentsStore>("agent", agentId), userId) == 1;
+}
+
+bool QZPaths::MoveProductWithin(int productId, int categoryId, int userId)
+{
+    return QZProductsStore::SetCategoryWithin(productId, categoryId, CategoryPath(categoryId), userId) == 1;
+}

@@ -52,4 +52,9 @@ public:
     // complete. A missing row, or a new parent inside the category's subtree, raises before
     // anything is written. Failures raise.
     static void DissolveCategory(int id, int newParentId);
+    // The moves of a dialog's tree, which may be stale: the product takes the agent's (or the
+    // category's) columns only while it is in no open transaction and its agent, as stored, lies
+    // in userId's subtree. False when it did not; a missing agent or category raises.
+    static bool MoveProductToAgent(int productId, int agentId, int userId);
+    static bool MoveProductWithin(int productId, int categoryId, int userId);
 };

@@ -8,17 +8,40 @@ QZProductRow QZProductsStore::FromRow(const QZRow &row)
             row.Int("public")};
 }
 
-QList<QZProductRow> QZProductsStore::OfAgent(int agentId, bool activeOnly, bool openOnly)
+namespace
+{
+// The trees' products, with their active flag; whose products is the statement's own condition.
+QList<QZProductRow> TreeProducts(const QString &whose, int id, bool activeOnly, bool openOnly)
 {
     return QZSql::Rows<QZProductRow>(
-        "SELECT id, agent_id, category_id, product_name, type, public, active FROM products WHERE agent_id=:p_agent_id "
-        "AND active>=:p_active AND transaction_executed<=:p_executed ORDER BY type, product_name ASC",
-        {{"p_agent_id", agentId}, {"p_active", activeOnly ? 1 : 0}, {"p_executed", openOnly ? 0 : 1}},
-        [](const QZRow &row) {
-            QZProductRow product = FromRow(row);
+        "SELECT id, agent_id, category_id, product_name, type, public, active FROM products WHERE " + whose
+            + " AND active>=:p_active AND transaction_executed<=:p_executed ORDER BY type, product_name ASC",
+        {{"p_id", id}, {"p_active", activeOnly ? 1 : 0}, {"p_executed", openOnly ? 0 : 1}}, [](const QZRow &row) {
+            QZProductRow product = QZProductsStore::FromRow(row);
             product.active = row.Int("active");
             return product;
         });
+}
+
+// A move of a product by one of the user's trees, which may be stale.
+int MoveWithin(const QString &set, int id, int targetId, const QString &path, int userId)
+{
+    return QZSql::Execute("UPDATE products SET " + set
+                              + " WHERE id=:p_id AND transaction_executed=0 AND agent_id IN "
+                                "(SELECT id FROM users WHERE path LIKE CONCAT('%/', :p_user_id, '/%'))",
+                          {{"p_path", path}, {"p_target_id", targetId}, {"p_id", id}, {"p_user_id", userId}})
+        .rowsMatched;
+}
+}
+
+QList<QZProductRow> QZProductsStore::OfAgent(int agentId, bool activeOnly, bool openOnly)
+{
+    return TreeProducts("agent_id=:p_id", agentId, activeOnly, openOnly);
+}
+
+QList<QZProductRow> QZProductsStore::OfSubtree(int userId, bool activeOnly, bool openOnly)
+{
+    return TreeProducts("path_agent LIKE CONCAT('%/', :p_id, '/%')", userId, activeOnly, openOnly);
 }
 
 std::optional<QZProductRow> QZProductsStore::Row(int id)
@@ -129,6 +152,16 @@ int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCate
     return QZSql::Execute("UPDATE products SET path_category=:p_path_category, category_id=:p_category_id WHERE id=:p_id",
                           {{"p_path_category", pathCategory}, {"p_category_id", categoryId}, {"p_id", id}})
         .rowsMatched;
+}
+
+int QZProductsStore::SetAgentWithin(int id, int agentId, const QString &pathAgent, int userId)
+{
+    return MoveWithin("path_agent=:p_path, agent_id=:p_target_id", id, agentId, pathAgent, userId);
+}
+
+int QZProductsStore::SetCategoryWithin(int id, int categoryId, const QString &pathCategory, int userId)
+{
+    return MoveWithin("path_category=:p_path, category_id=:p_target_id", id, categoryId, pathCategory, userId);
 }
 
 void QZProductsStore::RewriteAgentPaths(const QString &oldPath, const QString &newPath)

@@ -16,7 +16,7 @@ struct QZProductRow
     QString name;
     int type = 0;
     int isPublic = 0;
-    int active = 1;     // read only for an agent's list
+    int active = 1;     // read by the tree loads only
 };
 // Moved in memory as it stands when a list of rows grows.
 Q_DECLARE_TYPEINFO(QZProductRow, Q_RELOCATABLE_TYPE);
@@ -29,6 +29,8 @@ public:
     // The agent's products (only the active ones, only those in no open transaction, as asked)
     // by type and name.
     static QList<QZProductRow> OfAgent(int agentId, bool activeOnly, bool openOnly);
+    // The same for every agent of userId's subtree (their path holds his id), himself included.
+    static QList<QZProductRow> OfSubtree(int userId, bool activeOnly, bool openOnly);
     static std::optional<QZProductRow> Row(int id);
     // A product of that name, other than excludeId (0: none excluded), active or not; the
     // comparison is the column's (no case, no trailing blanks).
@@ -53,6 +55,10 @@ public:
     static bool DeleteRetired(int id, int agentId);
     // The product into another category, with that category's path; the rows matched (0 or 1).
     static int SetCategory(int id, int categoryId, const QString &pathCategory);
+    // The product to another agent, or into another category, with its path, only while it is in
+    // no open transaction and its agent, as stored, lies in userId's subtree; the rows matched.
+    static int SetAgentWithin(int id, int agentId, const QString &pathAgent, int userId);
+    static int SetCategoryWithin(int id, int categoryId, const QString &pathCategory, int userId);
     // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.
     static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
     static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);

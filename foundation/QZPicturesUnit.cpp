@@ -278,6 +278,60 @@ const QColor adminColour(0xc6, 0x28, 0x28);
 const QColor userColour(0x15, 0x65, 0xc0);
 const QColor groupColour(0x45, 0x8a, 0x4a);
 
+void Banknotes(QPainter &p)
+{
+    const QColor green(0x43, 0xa0, 0x47);
+    p.setPen(Outline(green.darker(170)));
+    for (qreal shift : {0.0, 3.0}) {
+        p.setBrush(shift > 0 ? green : green.lighter(130));
+        p.drawRect(QRectF(1 + shift, 3 + shift, 11, 6.5));
+    }
+    p.setBrush(green.lighter(160));
+    p.drawEllipse(QRectF(7.5, 7.5, 3.5, 3.5));
+}
+
+void Dollar(QPainter &p)
+{
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(QColor(0x2e, 0x7d, 0x32));
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, "$");
+}
+
+// The mark of an inactive row, in the lower right corner.
+void Prohibited(QPainter &p)
+{
+    const QColor red(0xd3, 0x2f, 0x2f);
+    p.setPen(QPen(red, 1.4));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+    p.drawLine(QPointF(9.8, 14.2), QPointF(14.2, 9.8));
+}
+
+// Each picture, then the same marked inactive.
+QList<QIcon> WithInactive(const QList<Draw> &draws)
+{
+    QList<QIcon> icons;
+    for (const Draw &draw : draws) {
+        icons << Painted(draw);
+        icons << Painted([draw](QPainter &p) {
+            p.save();
+            draw(p);
+            p.restore();
+            Prohibited(p);
+        });
+    }
+    return icons;
+}
+
+void Administrator(QPainter &p)
+{
+    Person(p, adminColour);
+    Star(p, QPointF(12.5, 3.5), 3.3, QColor(0xff, 0xc1, 0x07));
+}
+
 void Group(QPainter &p)
 {
     Person(p, groupColour.lighter(125), 5, 0, 0.7);
@@ -294,10 +348,7 @@ QList<QIcon> Tree()
 {
     return {
         Painted(Group),
-        Painted([](QPainter &p) {
-            Person(p, adminColour);
-            Star(p, QPointF(12.5, 3.5), 3.3, QColor(0xff, 0xc1, 0x07));
-        }),
+        Painted(Administrator),
         Painted([](QPainter &p) { Person(p, userColour); }),
         Painted([](QPainter &p) { Folder(p, false); }),
         Painted([](QPainter &p) { Folder(p, true); }),
@@ -306,6 +357,28 @@ QList<QIcon> Tree()
         Painted([](QPainter &p) { House(p, QColor(0xef, 0x6c, 0x00)); }),
         Painted([](QPainter &p) { House(p, QColor(0x6a, 0x1b, 0x9a)); }),
     };
+}
+
+namespace
+{
+const QList<Draw> productDraws{
+    [](QPainter &p) { House(p, QColor(0x2e, 0x7d, 0x32)); },
+    Banknotes,
+    [](QPainter &p) { House(p, QColor(0xf5, 0xf5, 0xf5)); },
+    Dollar,
+};
+}
+
+QList<QIcon> AgentsDialogTree()
+{
+    return WithInactive(QList<Draw>{Administrator, [](QPainter &p) { Person(p, userColour); }}
+                        + productDraws);
+}
+
+QList<QIcon> CategoriesDialogTree()
+{
+    return WithInactive(QList<Draw>{[](QPainter &p) { Folder(p, false); }, [](QPainter &p) { Folder(p, true); }}
+                        + productDraws);
 }
 
 QList<QIcon> Tabs()

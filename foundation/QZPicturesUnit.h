@@ -14,6 +14,13 @@ QIcon Program();
 // 7 Offer for Rent, 8 Ask to Rent.
 QList<QIcon> Tree();
 
+// The twelve pictures of the dialogs' trees, each followed by the same marked inactive (a red
+// prohibition badge): for agents an Administrator and a User, for categories a folder and an
+// open folder; then for both a house (Seller), banknotes (Buyer), a white house (Offer for
+// Rent) and a dollar sign (Ask to Rent).
+QList<QIcon> AgentsDialogTree();
+QList<QIcon> CategoriesDialogTree();
+
 enum Tab
 {
     TabHouse, TabExchange, TabDocument, TabSearch, TabAgent, TabFolder, TabProduct, TabContacts,

@@ -76,27 +76,12 @@ class TreeMovesTest : public QObject
         return ids.value(name);
     }
 
-    // The node named is dragged (the press selects it) and dropped on target, or below the last
-    // node when target is empty.
     static void Drag(const QString &dragged, const QString &target)
     {
-        if (!dragged.isEmpty())
-            Tree()->setCurrentItem(CatalogueScene::Node(dragged));
-        const QRect last = Tree()->visualItemRect(Tree()->Nodes().last());
-        const QPoint point = target.isEmpty() ? QPoint(last.left() + 2, last.bottom() + 10)
-                                              : Tree()->visualItemRect(CatalogueScene::Node(target)).center();
-        Q_EMIT Tree()->Dropped(point);
+        TreeReading::Drag(Tree(), dragged, target);
     }
 
-    // The node's parent's caption, and whether it is the parent's last child.
-    static QString PlaceOf(const QString &text)
-    {
-        QTreeWidgetItem *node = CatalogueScene::Node(text);
-        if (!node || !node->parent())
-            return "nowhere";
-        const QTreeWidgetItem *parent = node->parent();
-        return parent->text(0) + (parent->indexOfChild(node) == parent->childCount() - 1 ? ", last" : ", not last");
-    }
+    static QString PlaceOf(const QString &text) { return TreeReading::PlaceOf(Tree(), text); }
 
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }

@@ -26,6 +26,25 @@ QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text)
     return nullptr;
 }
 
+void Drag(QZTreeView *tree, const QString &dragged, const QString &target)
+{
+    if (!dragged.isEmpty())
+        tree->setCurrentItem(Node(tree, dragged));
+    const QRect last = tree->visualItemRect(tree->Nodes().last());
+    const QPoint point = target.isEmpty() ? QPoint(last.left() + 2, last.bottom() + 10)
+                                          : tree->visualItemRect(Node(tree, target)).center();
+    Q_EMIT tree->Dropped(point);
+}
+
+QString PlaceOf(const QZTreeView *tree, const QString &text)
+{
+    QTreeWidgetItem *node = Node(tree, text);
+    if (!node || !node->parent())
+        return "nowhere";
+    const QTreeWidgetItem *parent = node->parent();
+    return parent->text(0) + (parent->indexOfChild(node) == parent->childCount() - 1 ? ", last" : ", not last");
+}
+
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode)
 {
     return node->icon(0).pixmap(16, mode).toImage();

@@ -14,6 +14,11 @@ namespace TreeReading
 QStringList Outline(const QZTreeView *tree);
 // The first node in index order with that caption, or nullptr.
 QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text);
+// The node with that caption is dragged (the press selects it) and dropped on the node with
+// the target's caption, or below the last node when target is empty.
+void Drag(QZTreeView *tree, const QString &dragged, const QString &target);
+// The caption of the node's parent, and whether it is the parent's last child: "Bob, last".
+QString PlaceOf(const QZTreeView *tree, const QString &text);
 // The node's picture as drawn in the given mode.
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal);
 // Picture index of the main window's tree images.

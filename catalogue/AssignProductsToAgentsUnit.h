@@ -1,0 +1,27 @@
+#pragma once
+
+#include "catalogue/QZAssignTreeForm.h"
+
+// "Assign Products to Agents": the logged-in agent, every agent below him, inactive ones too,
+// and each one's products in no open transaction. A product dropped on an agent goes to him;
+// an agent dropped on another goes under him with his subtree.
+class TAssignProductsToAgentsForm : public QZAssignTreeForm
+{
+    Q_OBJECT
+
+public:
+    explicit TAssignProductsToAgentsForm(QWidget *parent = nullptr);
+
+    void InitTree() override;
+    // The agents below parentId (0: the logged-in user), each with his own agents and products.
+    void FillSubAgentsNode(QTreeWidgetItem *node, int parentId);
+    void FillWithProducts(QTreeWidgetItem *node, int agentId);
+    void QZDoDragDrop(int x, int y) override;
+    bool AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
+    // The rows of a move; false when they were not written (told).
+    bool MoveAgent(int id, int newParentId);
+    bool MoveProduct(int id, int agentId, const QString &name);
+};
+
+// Made at start-up; lives until exit.
+extern TAssignProductsToAgentsForm *AssignProductsToAgentsForm;

@@ -1,0 +1,85 @@
+#include "catalogue/AssignProductsToCategoriesUnit.h"
+
+#include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZDropChecksUnit.h"
+#include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPathsUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPicturesUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+
+TAssignProductsToCategoriesForm *AssignProductsToCategoriesForm = nullptr;
+
+namespace
+{
+const QString scope = "TAssignProductsToCategoriesForm::";
+}
+
+TAssignProductsToCategoriesForm::TAssignProductsToCategoriesForm(QWidget *parent)
+    : QZAssignTreeForm("AssignProductsToCategoriesForm", "Assign Products to Categories",
+                       QZPictures::CategoriesDialogTree(), parent)
+{
+}
+
+void TAssignProductsToCategoriesForm::InitTree()
+{
+    QZGuard::RunVoid(scope + "InitTree", [this] {
+        ClearTree();
+        QZNodeInfo top;
+        top.tableName = "categories";
+        QTreeWidgetItem *root = QZNodeFiller::Marked(*TV1ImageList).GroupNode("Categories and Products", top);
+        FillCatProdNode(root, 0);
+        TreeView1->addTopLevelItem(root);
+        root->setExpanded(true);
+    });
+}
+
+void TAssignProductsToCategoriesForm::FillCatProdNode(QTreeWidgetItem *node, int categoryId)
+{
+    QZGuard::RunVoid(scope + "FillCatProdNode", [this, node, categoryId] {
+        const QZCatalogueLoader loader({mainConfig->currentUserId, false, true, true});
+        QZNodeFiller::Marked(*TV1ImageList).FillCategories(node, categoryId, loader.Categories(), loader.Products());
+    });
+}
+
+void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
+{
+    QZGuard::RunVoid(scope + "QZDoDragDrop", [this, x, y] {
+        QTreeWidgetItem *target = TreeView1->NodeAt({x, y});
+        QTreeWidgetItem *dragged = TreeView1->Selected();
+        if (!QZDropChecks::HasTarget(target) || !QZDropChecks::DraggedItem(dragged)
+            || !QZDropChecks::NotBelowDragged(dragged, target))
+            return;
+        const QZNodeInfo from = QZTreeView::Info(dragged);
+        const QZNodeInfo to = QZTreeView::Info(target);
+        if (from.IsTable("categories")) {
+            const auto parentId = QZDropChecks::CategoryParent(to);
+            if (!parentId)
+                return;
+            if (MoveCategory(from.id, *parentId))
+                MoveNode(dragged, target);
+            RebuildMainTrees();
+        } else if (from.IsTable("products")) {
+            const auto categoryId = QZDropChecks::ProductCategory(to);
+            if (!categoryId)
+                return;
+            if (MoveProduct(from.id, *categoryId, dragged->text(0)))
+                MoveNode(dragged, target);
+            RebuildMainTrees();
+        }
+    });
+}
+
+bool TAssignProductsToCategoriesForm::MoveCategory(int id, int newParentId)
+{
+    return QZChecks::Write(scope + "MoveCategory", [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+}
+
+bool TAssignProductsToCategoriesForm::MoveProduct(int id, int categoryId, const QString &name)
+{
+    return MoveProductRow(scope + "MoveProduct", name, [id, categoryId] {
+        return QZPaths::MoveProductWithin(id, categoryId, mainConfig->currentUserId);
+    });
+}
