@@ -19,14 +19,6 @@ namespace
 {
 const QString scope = "TAssignContToTransForm::";
 constexpr int nameColumn = 1;
-
-QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 }
 
 TAssignContToTransForm::TAssignContToTransForm(QWidget *parent) : QDialog(parent)
@@ -36,8 +28,13 @@ TAssignContToTransForm::TAssignContToTransForm(QWidget *parent) : QDialog(parent
     setModal(true);
 
     ListView1 = new QZListView("ListView1", {{"Id", 50}, {"Contract Name", 450}}, true, this);
-    BitBtn1 = NewButton("BitBtn1", "Close", this);
-    BitBtn2 = NewButton("BitBtn2", "Assign", this);
+    BitBtn1 = new QPushButton("Close", this);
+    BitBtn2 = new QPushButton("Assign", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn2->setObjectName("BitBtn2");
+    // Enter presses neither.
+    for (QPushButton *button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
     buttons->addStretch(1);
@@ -86,13 +83,8 @@ void TAssignContToTransForm::FillLV1()
 {
     QZGuard::RunVoid(scope + "FillLV1", [this] {
         ListView1->clear();
-        for (const QZContract &contract : QZContractsStore::Templates()) {
-            QZItemInfo info;
-            info.valid = 1;
-            info.id = contract.id;
-            info.tableName = mainConfig->tableContracts;
-            ListView1->AddNumberedRow({contract.name}, info);
-        }
+        for (const QZContract &contract : QZContractsStore::Templates())
+            ListView1->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
     });
 }
 

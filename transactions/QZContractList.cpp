@@ -12,14 +12,8 @@ QZContractList::QZContractList(QZListView *list_) : list(list_)
 void QZContractList::Fill(int transactionId) const
 {
     list->clear();
-    for (const QZContract &contract : QZContractsStore::OfTransaction(transactionId)) {
-        QZItemInfo info;
-        info.valid = 1;
-        info.id = contract.id;
-        info.transactionId = transactionId;
-        info.tableName = mainConfig->tableTransContracts;
-        list->AddRow({contract.name}, info);
-    }
+    for (const QZContract &contract : QZContractsStore::OfTransaction(transactionId))
+        list->AddRow({contract.name}, contract.Payload(mainConfig->tableTransContracts, transactionId));
 }
 
 bool QZContractList::Remove(const QString &scope) const

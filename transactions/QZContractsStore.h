@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZItemInfoUnit.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,6 +15,18 @@ struct QZContract
 {
     int id = 0;
     QString name;
+
+    // The payload of its row: "contracts" for a template, "trans_contracts" with the
+    // transaction for a copy.
+    QZItemInfo Payload(const QString &tableName, int transactionId = 0) const
+    {
+        QZItemInfo info;
+        info.valid = 1;
+        info.id = id;
+        info.transactionId = transactionId;
+        info.tableName = tableName;
+        return info;
+    }
 };
 
 // The two tables that hold contract documents: the templates and the transactions' copies.

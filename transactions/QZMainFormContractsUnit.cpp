@@ -54,13 +54,8 @@ void QZMainFormContracts::InitList()
     QZGuard::RunVoid(scope + "InitList", [] {
         QZListView *list = MainForm->ListView8;
         list->clear();
-        for (const QZContract &contract : QZContractsStore::Templates()) {
-            QZItemInfo info;
-            info.valid = 1;
-            info.id = contract.id;
-            info.tableName = mainConfig->tableContracts;
-            list->AddNumberedRow({contract.name}, info);
-        }
+        for (const QZContract &contract : QZContractsStore::Templates())
+            list->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
     });
 }
 
