@@ -27,6 +27,13 @@ bool QZChecks::IsAdministrator()
     });
 }
 
+bool QZChecks::IsActiveAdministrator()
+{
+    return IsAdministrator()
+           && QZGuard::Run("QZChecks::IsActiveAdministrator", false,
+                           [] { return QZAgentsStore::IsActive(mainConfig->currentUserId); });
+}
+
 bool QZChecks::CategoryRights(const QString &refusal)
 {
     if (IsAdministrator())

@@ -18,6 +18,8 @@ public:
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.
     static bool IsAdministrator();
+    // IsAdministrator, and his row is active as stored now.
+    static bool IsActiveAdministrator();
     // IsAdministrator, else the category rights message (or the one given).
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.

@@ -5,11 +5,12 @@
 
 namespace
 {
-TADOConnection *Connection()
+TADOConnection *Connection(TADOConnection *given = nullptr)
 {
-    if (!db || !db->connection || !db->connection->Connected())
+    TADOConnection *connection = given ? given : db ? db->connection : nullptr;
+    if (!connection || !connection->Connected())
         throw EOleException("Operation is not allowed when the object is closed.");
-    return db->connection;
+    return connection;
 }
 
 void Bind(TParameters &parameters, const QZValues &values)
@@ -71,9 +72,10 @@ int QZRow::Count() const
 
 namespace QZSql
 {
-void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take)
+void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take,
+                TADOConnection *connection)
 {
-    TADOQuery query(Connection());
+    TADOQuery query(Connection(connection));
     query.SQL->SetText(sql);
     Bind(*query.Parameters, values);
     query.Open();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class TADOConnection;
 class TADOQuery;
 
 // The values bound to a statement's named parameters: {"p_id", 5} binds ":p_id".
@@ -47,30 +48,36 @@ struct QZWritten
 };
 
 // Statements with bound values on db's connection, each on a query or command of its own, so
-// that a read never disturbs another that is still open. Errors raise EOleException.
+// that a read never disturbs another that is still open. A read may name another connection
+// (a worker thread's own). Errors raise EOleException.
 namespace QZSql
 {
-void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take);
+void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take,
+                TADOConnection *connection = nullptr);
 QZWritten Execute(const QString &sql, const QZValues &values);
 
 // Every row made into a value by make.
 template <typename T, typename Make>
-QList<T> Rows(const QString &sql, const QZValues &values, Make &&make)
+QList<T> Rows(const QString &sql, const QZValues &values, Make &&make, TADOConnection *connection = nullptr)
 {
     QList<T> rows;
-    ForEachRow(sql, values, [&](const QZRow &row) {
-        if (rows.isEmpty())
-            rows.reserve(row.Count());
-        rows.append(make(row));
-    });
+    ForEachRow(
+        sql, values,
+        [&](const QZRow &row) {
+            if (rows.isEmpty())
+                rows.reserve(row.Count());
+            rows.append(make(row));
+        },
+        connection);
     return rows;
 }
 
 // The first row made into a value; none when there is no row.
 template <typename T, typename Make>
-std::optional<T> FirstRow(const QString &sql, const QZValues &values, Make &&make)
+std::optional<T> FirstRow(const QString &sql, const QZValues &values, Make &&make,
+                          TADOConnection *connection = nullptr)
 {
-    const QList<T> rows = Rows<T>(sql, values, std::forward<Make>(make));
+    const QList<T> rows = Rows<T>(sql, values, std::forward<Make>(make), connection);
     return rows.isEmpty() ? std::nullopt : std::optional<T>(rows.first());
 }
 }

@@ -61,6 +61,7 @@ void QZMainFormTransactions::ComputeTotalValues()
 void QZMainFormTransactions::FillTabTransactionDetails()
 {
     QZGuard::RunVoid(scope + "FillTabTransactionDetails", [this] {
+        FillListView4();
         FillListView5();
         const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
         MainForm->Memo3->setPlainText(text ? text->details : QString());

@@ -81,6 +81,10 @@ public:
     void SaveTransactionDetails();
     void AddNewTax();
     void DeleteTransTaxes();
+    // The "Transaction Details" page's contract documents and the assign dialog over them.
+    void FillListView4();
+    void DeleteTransContracts();
+    void ShowAssignContToTransForm();
     // The Calculator page's equation list ListView7.
     void FillListView7();
     // "Compute": the selected equation, asking for the price when it holds the price token.

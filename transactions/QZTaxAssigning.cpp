@@ -1,9 +1,9 @@
 #include "transactions/QZTaxAssigning.h"
 
 #include "catalogue/QZChecksUnit.h"
-#include "foundation/QZListViewUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "transactions/QZListRemoval.h"
 #include "transactions/QZTaxesStore.h"
 #include "transactions/QZTransactionsStore.h"
 
@@ -46,20 +46,9 @@ bool Add(const QComboBox *combo, int transactionId, const QString &scope)
 
 bool Remove(const QZListView *list, const QString &scope)
 {
-    const QList<QTreeWidgetItem *> rows = list->SelectedRows();
-    if (rows.isEmpty()) {
-        Prompt::ShowMessage("Please select a tax.");
-        return false;
-    }
-    if (Prompt::YesNo("You choose to delete one or more taxes assigned to the current transaction.\n\n"
-                      "Do you want to continue?",
-                      "Confirmation!")
-        != Prompt::Answer::Yes)
-        return false;
-    QZChecks::Write(scope, [&] {
-        for (const QTreeWidgetItem *row : rows)
-            QZTaxesStore::Unassign(QZListView::Info(row).id);
-    });
-    return true;
+    return QZListRemoval::Remove(list, "Please select a tax.",
+                                 "You choose to delete one or more taxes assigned to the current transaction.\n\n"
+                                 "Do you want to continue?",
+                                 QZTaxesStore::Unassign, scope);
 }
 }

@@ -6,7 +6,9 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "transactions/AssignContToTransUnit.h"
 #include "transactions/ConfirmationUnit.h"
+#include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
 
@@ -15,6 +17,13 @@
 
 namespace
 {
+// A main window handler that only calls the controller's operation.
+template <typename Sender, typename Signal, typename Controller>
+void Forward(Sender *sender, Signal signal, Controller *controller, void (Controller::*operation)())
+{
+    QObject::connect(sender, signal, MainForm, [controller, operation] { (controller->*operation)(); });
+}
+
 // What the equation dialogs reach of the tab.
 class QZEquationServices : public QZEquationsLink
 {
@@ -30,9 +39,11 @@ void RegisterTransactions()
     static QZEquationServices equationServices;
     QZTransactionsLink::Replace(mainFormTransactions);
     QZSubsystems::RegisterForm(12, TaxesForm);
+    QZSubsystems::RegisterForm(13, AssignContToTransForm);
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
     QZSubsystems::RegisterForm(40, ConfirmationForm);
+    QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Contracts, [] { mainFormContracts->InitContracts(); });
     QZSubsystems::RegisterWiring("transactions", [] {
         TMainForm *form = MainForm;
         QZMainFormTransactions *controller = mainFormTransactions;
@@ -74,14 +85,15 @@ void RegisterTransactions()
             });
         }
         // The Transaction Details page; Enter in ComboBox2 and Delete in ListView5 reach its buttons.
-        const auto forward = [form, controller](auto *sender, auto signal, void (QZMainFormTransactions::*operation)()) {
-            QObject::connect(sender, signal, form, [controller, operation] { (controller->*operation)(); });
-        };
-        forward(form->BitBtn26, &QPushButton::clicked, &QZMainFormTransactions::DeleteTransTaxes);
-        forward(form->PMLV5Delete, &QAction::triggered, &QZMainFormTransactions::DeleteTransTaxes);
-        forward(form->BitBtn27, &QPushButton::clicked, &QZMainFormTransactions::AddNewTax);
-        forward(form->PMLV5Add, &QAction::triggered, &QZMainFormTransactions::AddNewTax);
-        forward(form->BitBtn28, &QPushButton::clicked, &QZMainFormTransactions::SaveTransactionDetails);
+        Forward(form->BitBtn26, &QPushButton::clicked, controller, &QZMainFormTransactions::DeleteTransTaxes);
+        Forward(form->PMLV5Delete, &QAction::triggered, controller, &QZMainFormTransactions::DeleteTransTaxes);
+        Forward(form->BitBtn27, &QPushButton::clicked, controller, &QZMainFormTransactions::AddNewTax);
+        Forward(form->PMLV5Add, &QAction::triggered, controller, &QZMainFormTransactions::AddNewTax);
+        Forward(form->BitBtn28, &QPushButton::clicked, controller, &QZMainFormTransactions::SaveTransactionDetails);
+        Forward(form->BitBtn23, &QPushButton::clicked, controller, &QZMainFormTransactions::ShowAssignContToTransForm);
+        Forward(form->PMLV4Assign, &QAction::triggered, controller, &QZMainFormTransactions::ShowAssignContToTransForm);
+        Forward(form->BitBtn24, &QPushButton::clicked, controller, &QZMainFormTransactions::DeleteTransContracts);
+        Forward(form->PMLV4Delete, &QAction::triggered, controller, &QZMainFormTransactions::DeleteTransContracts);
         const auto showTaxes = [](const QString &handler) {
             return [handler] { QZGuard::RunVoid("TMainForm::" + handler, [] { TaxesForm->exec(); }); };
         };
@@ -104,14 +116,24 @@ void RegisterTransactions()
             QObject::connect(command.entry, &QAction::triggered, form, run);
         }
         // The "Possible Offers" page.
-        QObject::connect(form->BitBtn29, &QPushButton::clicked, form, [controller] { controller->CheckAllFields(); });
-        QObject::connect(form->BitBtn30, &QPushButton::clicked, form, [controller] { controller->UncheckAllFields(); });
-        QObject::connect(form->BitBtn31, &QPushButton::clicked, form,
-                         [controller] { controller->EmptyTabPossibleOffers(); });
-        QObject::connect(form->BitBtn32, &QPushButton::clicked, form, [controller] { controller->FindPossibleOffers(); });
+        Forward(form->BitBtn29, &QPushButton::clicked, controller, &QZMainFormTransactions::CheckAllFields);
+        Forward(form->BitBtn30, &QPushButton::clicked, controller, &QZMainFormTransactions::UncheckAllFields);
+        Forward(form->BitBtn31, &QPushButton::clicked, controller, &QZMainFormTransactions::EmptyTabPossibleOffers);
+        Forward(form->BitBtn32, &QPushButton::clicked, controller, &QZMainFormTransactions::FindPossibleOffers);
         QObject::connect(form->MMFinalizedTransactions, &QAction::triggered, form, [] {
             ConfirmationForm->mode = 1;
             ConfirmationForm->exec();
         });
+    });
+    QZSubsystems::RegisterWiring("contracts", [] {
+        TMainForm *form = MainForm;
+        QZMainFormContracts *controller = mainFormContracts;
+        Forward(form->PMLV8Refresh, &QAction::triggered, controller, &QZMainFormContracts::InitList);
+        Forward(form->BitBtn39, &QPushButton::clicked, controller, &QZMainFormContracts::AddContracts);
+        Forward(form->PMLV8AddContract, &QAction::triggered, controller, &QZMainFormContracts::AddContracts);
+        Forward(form->BitBtn38, &QPushButton::clicked, controller, &QZMainFormContracts::SaveContracts);
+        Forward(form->PMLV8SaveContract, &QAction::triggered, controller, &QZMainFormContracts::SaveContracts);
+        Forward(form->BitBtn37, &QPushButton::clicked, controller, &QZMainFormContracts::DeleteContracts);
+        Forward(form->PMLV8DeleteContract, &QAction::triggered, controller, &QZMainFormContracts::DeleteContracts);
     });
 }

@@ -1,12 +1,10 @@
 #include "transactions/TaxesFormUnit.h"
 
-#include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
-#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -229,9 +227,7 @@ bool TTaxesForm::TaxNameExists(const QString &name)
 bool TTaxesForm::MayChange()
 {
     // The rank and state as stored now: he may have been demoted or deactivated since his login.
-    const bool allowed = QZChecks::IsAdministrator()
-                         && QZGuard::Run(scope + "MayChange", false,
-                                         [] { return QZAgentsStore::IsActive(mainConfig->currentUserId); });
+    const bool allowed = QZChecks::IsActiveAdministrator();
     if (!allowed)
         Prompt::ShowMessage(rightsMessage);
     return allowed;

@@ -59,6 +59,14 @@ int Seed::Product(const QString &name, int agentId, int categoryId, int type, bo
                    PathOf("users", agentId), PathOf("categories", categoryId)});
 }
 
+int Seed::Contract(const QString &name, const QByteArray &content, int transactionId) const
+{
+    if (transactionId == 0)
+        return Run("INSERT INTO contracts (name, contract) VALUES (?, ?)", {name, content});
+    return Run("INSERT INTO trans_contracts (transaction_id, name, contract) VALUES (?, ?, ?)",
+               {transactionId, name, content});
+}
+
 int Seed::Tax(const QString &name, int type, const QVariant &value) const
 {
     return Run("INSERT INTO tax (type, value, name) VALUES (?, ?, ?)", {type, value, name});

@@ -22,6 +22,8 @@ public:
 
     // A tax of the catalogue: type 0 fixed, 1 percent; an invalid value is NULL.
     int Tax(const QString &name, int type, const QVariant &value) const;
+    // A contract template; with a transaction id, that transaction's copy of a document.
+    int Contract(const QString &name, const QByteArray &content, int transactionId = 0) const;
 
 private:
     int Run(const QString &sql, const QVariantList &values) const;

@@ -1,0 +1,152 @@
+#include "transactions/AssignContToTransUnit.h"
+
+#include "foundation/QZGuard.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
+#include "transactions/QZContractsStore.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TAssignContToTransForm *AssignContToTransForm = nullptr;
+
+namespace
+{
+const QString scope = "TAssignContToTransForm::";
+constexpr int nameColumn = 1;
+}
+
+TAssignContToTransForm::TAssignContToTransForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("AssignContToTransForm");
+    setWindowTitle("Assign Contracts to a Transaction");
+    setModal(true);
+
+    ListView1 = new QZListView("ListView1", {{"Id", 50}, {"Contract Name", 450}}, true, this);
+    BitBtn1 = new QPushButton("Close", this);
+    BitBtn2 = new QPushButton("Assign", this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn2->setObjectName("BitBtn2");
+    // Enter presses neither.
+    for (QPushButton *button : {BitBtn1, BitBtn2})
+        button->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(buttons);
+    WindowFit::FixSize(*this, QSize(525, 345));
+    WindowFit::Centre(*this);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this] { QZGuard::RunVoid(scope + "BitBtn2Click", [this] { AssignContracts(); }); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
+            [this] { QZGuard::RunVoid(scope + "ListView1DblClick", [this] { AssignContracts(); }); });
+}
+
+void TAssignContToTransForm::QZShowModal(int showMode, int id)
+{
+    QZGuard::RunVoid(scope + "QZShowModal", [this, showMode, id] {
+        mode = showMode;
+        transactionId = id;
+        exec();
+    });
+}
+
+void TAssignContToTransForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QZGuard::RunVoid(scope + "FormShow", [this] {
+        if (mode == 0)
+            transactionId = mainFormTransactions->GetTransactionId();
+        FillLV1();
+    });
+}
+
+void TAssignContToTransForm::done(int result)
+{
+    EmptyForm();
+    QDialog::done(result);
+}
+
+void TAssignContToTransForm::FillLV1()
+{
+    QZGuard::RunVoid(scope + "FillLV1", [this] {
+        ListView1->clear();
+        for (const QZContract &contract : QZContractsStore::Templates())
+            ListView1->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
+    });
+}
+
+bool TAssignContToTransForm::ContractExist(const QString &name)
+{
+    return QZGuard::Run(scope + "ContractExist", true,
+                        [this, &name] { return QZContractsStore::IsAssigned(transactionId, name); });
+}
+
+void TAssignContToTransForm::AssignContracts()
+{
+    QZGuard::RunVoid(scope + "AssignContracts", [this] {
+        if (ListView1->SelectedRows().isEmpty())
+            return;
+        if (mode == 0 && mainFormTransactions->transactionId == 0) {
+            Prompt::ShowMessage("There is no transaction opened.");
+            return;
+        }
+        if (mode == 1 && transactionId == 0) {
+            Prompt::ShowMessage("There is no transaction selected.");
+            return;
+        }
+        // A failed statement ends the copying: the list stays as it was, the dialog closes.
+        const bool copied = QZGuard::Run(scope + "AssignContracts", false, [this] {
+            CopySelected();
+            return true;
+        });
+        if (copied && mode == 0)
+            mainFormTransactions->FillListView4();
+        accept();
+    });
+}
+
+void TAssignContToTransForm::CopySelected()
+{
+    for (const QTreeWidgetItem *row : ListView1->SelectedRows()) {
+        const QString name = row->text(nameColumn);
+        bool written = true;
+        if (ContractExist(name)) {
+            const Prompt::Answer answer =
+                Prompt::YesNoCancel("Contract \"" + name + "\" is already assigned to this transaction.\n\n"
+                                    + "Do you want to overwrite it?",
+                                    "Confirmation!");
+            if (answer == Prompt::Answer::Cancel)
+                return;
+            if (answer == Prompt::Answer::No)
+                continue;
+            written = QZContractsStore::Overwrite(transactionId, name);
+        } else {
+            written = QZContractsStore::Assign(transactionId, name);
+        }
+        // The template went after the list was filled: nothing is written for it.
+        if (!written)
+            Prompt::ShowMessage("Contract \"" + name + "\" is not anymore available.");
+    }
+}
+
+void TAssignContToTransForm::EmptyForm()
+{
+    QZGuard::RunVoid(scope + "EmptyForm", [this] {
+        mode = 0;
+        transactionId = 0;
+        ListView1->clear();
+    });
+}

@@ -1,0 +1,107 @@
+#include "transactions/QZContractsStore.h"
+
+#include "foundation/QZSqlUnit.h"
+
+namespace
+{
+QZContract MakeContract(const QZRow &row)
+{
+    return {row.Int("id"), row.Text("name")};
+}
+
+int Num(const QZRow &row)
+{
+    return row.Int("num");
+}
+
+// Identifiers never come from outside: the table is one of these two.
+QString TableName(QZContractTable table)
+{
+    return table == QZContractTable::Templates ? "contracts" : "trans_contracts";
+}
+}
+
+QList<QZContract> QZContractsStore::Templates()
+{
+    return QZSql::Rows<QZContract>("SELECT id, name FROM contracts ORDER BY name ASC", {}, MakeContract);
+}
+
+bool QZContractsStore::NameExists(const QString &name, QZContractTable table)
+{
+    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + TableName(table) + " WHERE name=:p_name",
+                                {{"p_name", name}}, Num)
+               .value_or(0)
+           > 0;
+}
+
+bool QZContractsStore::IdExists(int id, QZContractTable table, TADOConnection *connection)
+{
+    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + TableName(table) + " WHERE id=:p_id",
+                                {{"p_id", id}}, Num, connection)
+               .value_or(0)
+           > 0;
+}
+
+void QZContractsStore::Add(const QString &name, const QByteArray &content)
+{
+    QZSql::Execute("INSERT INTO contracts(name, contract) VALUES(:p_name, :p_contract)",
+                   {{"p_name", name}, {"p_contract", content}});
+}
+
+bool QZContractsStore::Replace(const QString &name, const QByteArray &content)
+{
+    return QZSql::Execute("UPDATE contracts SET contract=:p_contract WHERE name=:p_name",
+                          {{"p_contract", content}, {"p_name", name}})
+               .rowsMatched
+           > 0;
+}
+
+std::optional<QByteArray> QZContractsStore::Content(int id)
+{
+    return QZSql::FirstRow<QByteArray>("SELECT contract FROM contracts WHERE id=:p_id", {{"p_id", id}},
+                                       [](const QZRow &row) { return row.Bytes("contract"); });
+}
+
+void QZContractsStore::Delete(int id)
+{
+    QZSql::Execute("DELETE FROM contracts WHERE id=:p_id", {{"p_id", id}});
+}
+
+QList<QZContract> QZContractsStore::OfTransaction(int transactionId)
+{
+    return QZSql::Rows<QZContract>("SELECT id, name FROM trans_contracts WHERE transaction_id=:p_tid",
+                                   {{"p_tid", transactionId}}, MakeContract);
+}
+
+bool QZContractsStore::IsAssigned(int transactionId, const QString &name)
+{
+    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM trans_contracts "
+                                "WHERE transaction_id=:p_trs_id AND name=:p_name",
+                                {{"p_trs_id", transactionId}, {"p_name", name}}, Num)
+               .value_or(0)
+           > 0;
+}
+
+bool QZContractsStore::Assign(int transactionId, const QString &name)
+{
+    return QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
+                          "SELECT :p_tid, name, contract FROM contracts WHERE name=:p_name",
+                          {{"p_tid", transactionId}, {"p_name", name}})
+               .rowsMatched
+           > 0;
+}
+
+bool QZContractsStore::Overwrite(int transactionId, const QString &name)
+{
+    return QZSql::Execute("UPDATE trans_contracts INNER JOIN contracts ON contracts.name=:p_name1 "
+                          "SET trans_contracts.contract=contracts.contract "
+                          "WHERE trans_contracts.name=:p_name2 AND trans_contracts.transaction_id=:p_trs_id",
+                          {{"p_name1", name}, {"p_name2", name}, {"p_trs_id", transactionId}})
+               .rowsMatched
+           > 0;
+}
+
+void QZContractsStore::Unassign(int id)
+{
+    QZSql::Execute("DELETE FROM trans_contracts WHERE id=:p_id", {{"p_id", id}});
+}

@@ -1,0 +1,200 @@
+#include "transactions/QZMainFormContractsUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "foundation/EQZFileUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZFileChooserUnit.h"
+#include "foundation/QZFileUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QZMainFormContracts *mainFormContracts = new QZMainFormContracts;
+
+namespace
+{
+const QString scope = "QZMainFormContracts::";
+const QString rightsMessage = "You do not have the right to delete or add new \"Contracts\".\n\n"
+                              "Your rank is \"User\".\n"
+                              "Only users with rank \"Administrator\" have the right to delete or add new \"Contracts\".";
+constexpr int nameColumn = 1;
+
+QString Quoted(const QString &text)
+{
+    return "\"" + text + "\"";
+}
+}
+
+QZMainFormContracts::QZMainFormContracts()
+{
+    tags.Init_pdTagsArray();
+    tags.Init_odTagsArray();
+}
+
+bool QZMainFormContracts::MayChange()
+{
+    if (QZChecks::IsActiveAdministrator())
+        return true;
+    Prompt::ShowMessage(rightsMessage);
+    return false;
+}
+
+void QZMainFormContracts::InitContracts()
+{
+    QZGuard::RunVoid(scope + "InitContracts", [this] {
+        MainForm->ListView8->clear();
+        InitList();
+    });
+}
+
+void QZMainFormContracts::InitList()
+{
+    QZGuard::RunVoid(scope + "InitList", [] {
+        QZListView *list = MainForm->ListView8;
+        list->clear();
+        for (const QZContract &contract : QZContractsStore::Templates())
+            list->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
+    });
+}
+
+void QZMainFormContracts::AddContracts()
+{
+    QZGuard::RunVoid(scope + "AddContracts", [this] {
+        if (!MayChange())
+            return;
+        const QStringList files = MainForm->OpenDialog1->Execute();
+        if (files.isEmpty())
+            return;
+        for (const QString &path : files)
+            if (!AddFile(path))
+                break;
+        InitList();
+    });
+}
+
+bool QZMainFormContracts::AddFile(const QString &path)
+{
+    const QString name = QZFile::GetFileName(path, true);
+    if (!QZFile::IsFile(path)) {
+        Prompt::ShowMessage("File " + Quoted(path) + " do not exists.");
+        return true;
+    }
+    const qint64 size = QZFile::GetFileSize(path);
+    const QString limit = QString::number(mainConfig->maxAttachedFileSize / 1024);
+    if (size > mainConfig->maxAttachedFileSize) {
+        Prompt::ShowMessage("The file " + Quoted(name) + " is bigger than " + Quoted(limit) + " KiloBytes.\n\n"
+                            + "Please choose a file smaller than " + Quoted(limit) + " KiloBytes.");
+        return true;
+    }
+    if (size == 0) {
+        Prompt::ShowMessage("The file " + Quoted(name) + " is empty \"0\" Bytes.\n\n"
+                            + "Please choose a file bigger than \"0\" Bytes.");
+        return true;
+    }
+    const bool exists = ContractExistsInDB(name, QZContractTable::Templates);
+    if (exists) {
+        const Prompt::Answer answer = Prompt::YesNoCancel("Contract " + Quoted(name) + " already exists in database.\n"
+                                                          + "Do you want to replaced it?",
+                                                          "Confirmation!");
+        if (answer == Prompt::Answer::Cancel)
+            return false;
+        if (answer == Prompt::Answer::No)
+            return true;
+    }
+    QCoreApplication::processEvents();
+    const QByteArray content = QZFile::GetFileContentA(path);
+    if (content.isNull())
+        ThrowCoded<EQZFile>(1, "Unable to read file " + Quoted(path));
+    // A row gone since the test (or a test that failed) leaves nothing to replace: it is added.
+    if (!exists || !QZContractsStore::Replace(name, content))
+        QZContractsStore::Add(name, content);
+    return true;
+}
+
+void QZMainFormContracts::SaveContracts()
+{
+    QZGuard::RunVoid(scope + "SaveContracts", [this] {
+        if (MainForm->ListView8->SelectedRows().isEmpty()) {
+            Prompt::ShowMessage("Please select the contracts from list.");
+            return;
+        }
+        const QString folder = MainForm->dcBrowseDialog1->Execute();
+        if (folder.isEmpty())
+            return;
+        if (QZString::Trim(folder).isEmpty()) {
+            Prompt::ShowMessage("Please choose a valid directory.");
+            return;
+        }
+        SaveConToDir(folder);
+    });
+}
+
+void QZMainFormContracts::SaveConToDir(const QString &folder)
+{
+    QZGuard::RunVoid(scope + "SaveConToDir", [&folder] {
+        if (!QFileInfo(folder).isDir()) {
+            Prompt::ShowMessage("Directory " + Quoted(folder) + " do not exists.\nPlease try again.");
+            return;
+        }
+        for (const QTreeWidgetItem *row : MainForm->ListView8->SelectedRows()) {
+            // Whatever a client stored as the name, the file stays inside the folder.
+            const QString target =
+                QDir(folder).filePath(QZFile::BareFileName(QZString::Trim(row->text(nameColumn))));
+            if (QFileInfo::exists(target)) {
+                const Prompt::Answer answer =
+                    Prompt::YesNoCancel("This file " + Quoted(target) + " already exists.\n"
+                                        + "Do you want to replaced it?\n\n" + "Click \"Yes\" to replace it.\n"
+                                        + "Click \"No\" to not replace it.\n"
+                                        + "Click \"Cancel\" to stop the saving action.",
+                                        "Confirmation!");
+                if (answer == Prompt::Answer::Cancel)
+                    break;
+                if (answer == Prompt::Answer::No)
+                    continue;
+            }
+            const std::optional<QByteArray> content = QZContractsStore::Content(QZListView::Info(row).id);
+            if (content && !QZFile::WriteFileContent(target, *content))
+                ThrowCoded<EQZFile>(1, "Unable to write file " + Quoted(target));
+        }
+    });
+}
+
+void QZMainFormContracts::DeleteContracts()
+{
+    QZGuard::RunVoid(scope + "DeleteContracts", [this] {
+        if (!MayChange())
+            return;
+        const QList<QTreeWidgetItem *> rows = MainForm->ListView8->SelectedRows();
+        if (rows.isEmpty()) {
+            Prompt::ShowMessage("Please select a contract from list.");
+            return;
+        }
+        if (Prompt::YesNo("You choose to delete one o more contracts.\n"
+                          "Deleted data cannot be recovered.\n\n"
+                          "Do you want to continue?",
+                          "Confirmation!")
+            != Prompt::Answer::Yes)
+            return;
+        for (const QTreeWidgetItem *row : rows)
+            QZContractsStore::Delete(QZListView::Info(row).id);
+        InitList();
+    });
+}
+
+bool QZMainFormContracts::ContractExistsInDB(const QString &fileName, QZContractTable table)
+{
+    return QZGuard::Run(scope + "ContractExistsInDB(fileName, table)", true,
+                        [&] { return QZContractsStore::NameExists(fileName, table); });
+}
+
+bool QZMainFormContracts::ContractExistsInDB(int id, QZContractTable table, TADOConnection *connection)
+{
+    return QZGuard::Run(scope + "ContractExistsInDB(id, table)", true,
+                        [&] { return QZContractsStore::IdExists(id, table, connection); });
+}

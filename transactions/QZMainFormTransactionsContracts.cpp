@@ -1,0 +1,37 @@
+#include "transactions/QZMainFormTransactionsUnit.h"
+
+#include "foundation/MainUnit.h"
+#include "foundation/QZGuard.h"
+#include "platform/prompt/Prompt.h"
+#include "transactions/AssignContToTransUnit.h"
+#include "transactions/QZContractList.h"
+
+namespace
+{
+const QString scope = "QZMainFormTransactions::";
+}
+
+void QZMainFormTransactions::FillListView4()
+{
+    QZGuard::RunVoid(scope + "FillListView4",
+                     [this] { QZContractList(MainForm->ListView4).Fill(transactionId); });
+}
+
+void QZMainFormTransactions::DeleteTransContracts()
+{
+    QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
+        if (QZContractList(MainForm->ListView4).Remove(scope + "DeleteTransContracts"))
+            FillListView4();
+    });
+}
+
+void QZMainFormTransactions::ShowAssignContToTransForm()
+{
+    QZGuard::RunVoid(scope + "ShowAssignContToTransForm", [this] {
+        if (transactionId == 0) {
+            Prompt::ShowMessage("There is no transaction opened.");
+            return;
+        }
+        AssignContToTransForm->exec();
+    });
+}
