@@ -64,6 +64,19 @@ QString Filter(const QZSearchColumn *column, const QString &text)
     return QString("AND contacts.`%1` LIKE CONCAT('%', :p_value, '%') ").arg(column->column);
 }
 
+// "c_" and the column, by the index in columns. A read looks a field up by the name's address,
+// so each name lives as long as the program.
+const QList<QByteArray> &Aliases()
+{
+    static const QList<QByteArray> aliases = [] {
+        QList<QByteArray> names;
+        for (const QZSearchColumn &column : columns)
+            names << QByteArray("c_") + column.column;
+        return names;
+    }();
+    return aliases;
+}
+
 void Read(const QString &sql, int agentId, const QString &text, bool withDetails,
           const std::function<void(const QZContact &)> &take)
 {
@@ -75,10 +88,8 @@ void Read(const QString &sql, int agentId, const QString &text, bool withDetails
         contact.id = row.Int("c_id");
         contact.active = row.Int("c_active");
         contact.isPublic = row.Int("c_public");
-        for (const QZSearchColumn &column : columns) {
-            const QByteArray alias = QByteArray("c_") + column.column;
-            contact.texts.insert(column.column, row.Text(alias.constData()));
-        }
+        for (qsizetype index = 0; index < columns.size(); ++index)
+            contact.texts.insert(columns.at(index).column, row.Text(Aliases().at(index).constData()));
         if (withDetails)
             contact.texts.insert("details", row.Text("c_details"));
         take(contact);

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTest::newRow("middle of a city") << "City" << "apo" << QStringList{"Bea", "Cara"};
         QTest::newRow("blanks around the text") << "City" << "  apo " << QStringList{"Bea", "Cara"};
         QTest::newRow("percent: every non-NULL city") << "City" << "%" << QStringList{"Bea", "Cara", "Zed"};
-        QTest::newRow("underscore: one character") << "City" << "N_p" << QStringList{"Cara"};
+        QTest::newRow("underscore: one character") << "City" << "_poli" << QStringList{"Cara"};
         QTest::newRow("other agents and inactive never") << "City" << "Cluj" << QStringList{"Bea"};
         QTest::newRow("no match") << "First Name" << "Ina" << QStringList{};
         QTest::newRow("block number") << "Block Number" << "B" << QStringList{"Zed"};

@@ -154,7 +154,7 @@ private Q_SLOTS:
                            product(3, "Old", "Offer for Rent", "Not Public", "Inactive", old)};
         QTest::newRow("a digit inside a price")
             << "Product Details" << "Price" << " 5 "
-            << QStringList{product(1, "Bare", "Buyer", "Not Public", "Active", {}),
+            << QStringList{product(1, "Bare", "Buyer", "Not Public", "Active", {{7, "Nowhere"}}),
                            product(2, "Home", "Seller", "Not Public", "Active", home),
                            product(3, "Shared", "Ask to Rent", "Public", "Active", shared),
                            product(4, "Old", "Offer for Rent", "Not Public", "Inactive", old)};
