@@ -77,12 +77,18 @@ const QList<QByteArray> &Aliases()
     return aliases;
 }
 
-void Read(const QString &sql, int agentId, const QString &text, bool withDetails,
-          const std::function<void(const QZContact &)> &take)
+// The values of a statement with Filter(column, text).
+QZValues Bound(int agentId, const QZSearchColumn *column, const QString &text)
 {
     QZValues values{{"p_agent_id", agentId}};
-    if (sql.contains(":p_value"))
+    if (column && !text.isEmpty())
         values.append({"p_value", text});
+    return values;
+}
+
+void Read(const QString &sql, const QZValues &values, bool withDetails,
+          const std::function<void(const QZContact &)> &take)
+{
     QZSql::ForEachRow(sql, values, [&](const QZRow &row) {
         QZContact contact;
         contact.id = row.Int("c_id");
@@ -116,7 +122,7 @@ void QZContactsStore::List(int agentId, bool active, const QZSearchColumn *colum
     const QString sql = "SELECT " + SelectList(false) + " FROM contacts WHERE contacts.active="
                         + (active ? "1" : "0") + " AND contacts.agent_id=:p_agent_id " + Filter(column, text)
                         + "ORDER BY " + OrderBy(false) + " ASC";
-    Read(sql, agentId, text, false, take);
+    Read(sql, Bound(agentId, column, text), false, take);
 }
 
 void QZContactsStore::ListAll(int agentId, const QZSearchColumn *column, const QString &text,
@@ -124,7 +130,7 @@ void QZContactsStore::ListAll(int agentId, const QZSearchColumn *column, const Q
 {
     const QString sql = "SELECT " + SelectList(true) + " FROM contacts WHERE contacts.agent_id=:p_agent_id "
                         + Filter(column, text) + "ORDER BY contacts.active DESC, " + OrderBy(true) + " ASC";
-    Read(sql, agentId, text, true, take);
+    Read(sql, Bound(agentId, column, text), true, take);
 }
 
 std::optional<QVariantHash> QZContactsStore::Row(int id)

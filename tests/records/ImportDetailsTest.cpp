@@ -17,6 +17,9 @@
 
 namespace
 {
+// The slots of a details array that hold text, by slot.
+using Filled = QMap<int, QString>;
+
 // What the picker handed over, one array per call.
 QList<DetailsArray> received;
 
@@ -181,35 +184,38 @@ private Q_SLOTS:
         });
     }
 
-    void importingAProductDetailsRowHandsOverItsAddress()
+    void importHandsOverTheSelectedRowOnce_data()
     {
-        QVERIFY(!Visit([] {
-            SearchFor("Product Details", "Country", "Rom");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Filled>("filled");
+        QTest::newRow("product details: the address only")
+            << "Product Details" << "Country" << "Rom"
+            << Filled{{3, "Romania"}, {5, "Cluj"}, {7, "Horea"}, {20, "d1"}};
+        QTest::newRow("owner details: every slot")
+            << "Owner Details" << "Last Name" << ""
+            << Filled{{0, "Ion"}, {2, "Pop"}, {12, "021-555-111-2222"}, {15, "ion@example.org"}};
+        QTest::newRow("contacts: every slot") << "Contacts" << "City" << "as"
+                                              << Filled{{0, "Eva"}, {5, "Iasi"}, {20, "friend"}};
+    }
+
+    void importHandsOverTheSelectedRowOnce()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(Filled, filled);
+        QVERIFY(!Visit([&] {
+            SearchFor(source, column, text);
             ImportForm->ListView1->topLevelItem(0)->setSelected(true);
             ImportForm->BitBtn2->click();
         }));
         DetailsArray expected(21);
-        expected[3] = "Romania";
-        expected[5] = "Cluj";
-        expected[7] = "Horea";
-        expected[20] = "d1";
+        for (auto slot = filled.begin(); slot != filled.end(); ++slot)
+            expected[slot.key()] = slot.value();
         QCOMPARE(received, QList<DetailsArray>{expected});
         QCOMPARE(ImportForm->detailsArray, DetailsArray(21));
-    }
-
-    void importingAnOwnerHandsOverEverySlot()
-    {
-        Visit([] {
-            SearchFor("Owner Details", "Last Name", "");
-            ImportForm->ListView1->topLevelItem(0)->setSelected(true);
-            ImportForm->BitBtn2->click();
-        });
-        DetailsArray expected(21);
-        expected[0] = "Ion";
-        expected[2] = "Pop";
-        expected[12] = "021-555-111-2222";
-        expected[15] = "ion@example.org";
-        QCOMPARE(received, QList<DetailsArray>{expected});
     }
 
     void changingTheSourceEmptiesRowsAndArray()
