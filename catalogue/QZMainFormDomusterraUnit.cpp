@@ -73,6 +73,7 @@ void QZMainFormDomusterra::InitDomusterra()
             SetCategoryTabEditable(true);
         }
         InitMainTree();
+        QZRecordsLink::Current().InitContacts();
     });
 }
 

@@ -117,6 +117,19 @@ public:
     void SaveImagesFromList();
     void DeleteProdImg();
 
+    // The Contacts page: the user's active contacts. The records subsystem defines these
+    // (records/QZMainFormDomusterraContacts.cpp); InitDomusterra reaches them through QZRecordsLink.
+    void InitContacts();
+    void EmptyContacts();
+    void FillComboBox7();
+    // The list afresh, filtered by Edit19 on the column chosen in ComboBox7.
+    void SearchContacts();
+    // The selected contacts deactivated, without asking; then SearchContacts.
+    void DeactivateContacts();
+    // The one selected contact in the contact details dialog; else "Please select only one row
+    // from list.".
+    void ShowContactDetails();
+
 private:
     // A product is shown and is still the user's; else the refusal.
     bool ShownProductIsTheUsers();

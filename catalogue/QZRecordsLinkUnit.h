@@ -17,6 +17,8 @@ public:
     virtual void PrintAgentDetails(int /*agentId*/) {}
     virtual void PrintCategoryDetails(int /*categoryId*/) {}
     virtual void PrintProductDetails(int /*productId*/, bool /*isMain*/, int /*source*/) {}
+    // The Contacts page of the first tab after a login.
+    virtual void InitContacts() {}
 
     static QZRecordsLink &Default();
 };

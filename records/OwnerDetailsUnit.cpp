@@ -2,6 +2,7 @@
 
 #include "foundation/QZGuard.h"
 #include "platform/forms/WindowFit.h"
+#include "records/ImportDetailsFormUnit.h"
 #include "records/QZDialogKitUnit.h"
 
 #include <QGroupBox>
@@ -24,6 +25,9 @@ TOwnerDetailsForm::TOwnerDetailsForm(QWidget *parent)
     layout->addWidget(GroupBox1, 1);
     layout->addLayout(BottomRow({BitBtn3}));
     WindowFit::FixSize(*this, QSize(583, 396));
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        QZGuard::RunVoid(scope + "BitBtn3Click", [] { ImportForm->QZShowModal(&TOwnerDetailsForm::FillForm); });
+    });
 }
 
 TOwnerDetailsForm::~TOwnerDetailsForm() = default;

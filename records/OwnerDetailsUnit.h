@@ -9,7 +9,7 @@ class QGroupBox;
 
 // The editor of a product owner's row: names, identity papers, address, phones, e-mail and
 // notes (the fields of QZPersonFields). Mode 0 edits the live row of owner_details, mode 1 the
-// copy in trans_owner_details. "Import" is connected by the details picker's issue to FillForm.
+// copy in trans_owner_details. "Import" fills the fields from the details picker (FillForm).
 class TOwnerDetailsForm : public QZDetailsEditor
 {
     Q_OBJECT

@@ -84,18 +84,14 @@ void QZDetailsEditor::done(int result)
 void QZDetailsEditor::FillComboBox1()
 {
     QZGuard::RunVoid(scope + "FillComboBox1", [this] {
-        ComboBox1->clear();
-        ComboBox1->addItems(QZProductDetailsStore::Countries());
-        ComboBox1->setCurrentIndex(0);
+        QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
     });
 }
 
 void QZDetailsEditor::FillComboBox2()
 {
     QZGuard::RunVoid(scope + "FillComboBox2", [this] {
-        ComboBox2->clear();
-        ComboBox2->addItems(QZProductDetailsStore::States());
-        ComboBox2->setCurrentIndex(0);
+        QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
     });
 }
 

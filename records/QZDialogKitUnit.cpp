@@ -51,6 +51,13 @@ QComboBox *NewEditableCombo(const QString &name, int maxLength)
     return combo;
 }
 
+void FillPickList(QComboBox *combo, const QStringList &entries)
+{
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(0);
+}
+
 QDateEdit *NewDatePicker(const QString &name)
 {
     auto *picker = new QDateEdit(QDate::currentDate());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QDateEdit;
@@ -24,6 +25,8 @@ QPlainTextEdit *NewMemo(const QString &name, int maxLength = 0);
 // never added to the list.
 QComboBox *NewEditableCombo(const QString &name, int maxLength);
 QDateEdit *NewDatePicker(const QString &name);
+// The list's entries replaced by entries, the first one chosen.
+void FillPickList(QComboBox *combo, const QStringList &entries);
 // Enter does not press it.
 QPushButton *NewButton(const QString &name, const QString &caption);
 // "Fields with (*) are required." in bold red.

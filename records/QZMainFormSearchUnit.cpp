@@ -5,6 +5,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZProductTypeUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "records/QZColumnListUnit.h"
 #include "records/QZReportsDomusterraUnit.h"
 #include "records/QZSearchStore.h"
 
@@ -62,8 +63,7 @@ std::optional<QZSearchEntity> ChosenEntity()
 // The column chosen in ComboBox6, when its payload names one of the entity's columns.
 const QZSearchColumn *ChosenColumn(QZSearchEntity entity)
 {
-    const auto info = MainForm->ComboBox6->currentData().value<QZItemInfo>();
-    return QZSearchStore::Find(entity, info.tableName, info.columnName);
+    return QZColumnList::Chosen(MainForm->ComboBox6, QZSearchStore::Columns(entity));
 }
 
 QString SearchText()
@@ -136,17 +136,8 @@ void QZMainFormSearch::FillComboBox6()
     QZGuard::RunVoid("QZMainFormSearch::FillComboBox6", [] {
         QComboBox *combo = MainForm->ComboBox6;
         combo->clear();
-        const auto entity = ChosenEntity();
-        if (!entity)
-            return;
-        for (const QZSearchColumn &column : QZSearchStore::Columns(*entity)) {
-            QZItemInfo info;
-            info.valid = 1;
-            info.tableName = column.table;
-            info.columnName = column.column;
-            combo->addItem(column.caption, QVariant::fromValue(info));
-        }
-        combo->setCurrentIndex(0);
+        if (const auto entity = ChosenEntity())
+            QZColumnList::Fill(combo, QZSearchStore::Columns(*entity));
     });
 }
 

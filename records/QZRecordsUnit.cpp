@@ -1,9 +1,13 @@
 #include "records/QZRecordsUnit.h"
 
+#include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
+#include "records/ContactDetailsUnit.h"
+#include "records/DeactivatedContactsUnit.h"
+#include "records/ImportDetailsFormUnit.h"
 #include "records/ListDetailsUnit.h"
 #include "records/OwnerDetailsUnit.h"
 #include "records/ProductDetailsUnit.h"
@@ -14,6 +18,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace
 {
@@ -29,6 +35,7 @@ public:
     }
     void ShowProductDetails(int productId, int mode) override { ProductDetailsForm->QZShowModal(productId, mode); }
     void ShowOwnerDetails(int productId, int mode) override { OwnerDetailsForm->QZShowModal(productId, mode); }
+    void InitContacts() override { mainFormDomusterra->InitContacts(); }
 };
 }
 
@@ -41,6 +48,9 @@ void RegisterRecords()
     QZSubsystems::RegisterForm(6, OwnerDetailsForm);
     QZSubsystems::RegisterForm(15, TransProdImagesForm);
     QZSubsystems::RegisterForm(35, ListDetailsForm);
+    QZSubsystems::RegisterForm(36, ContactDetailsForm);
+    QZSubsystems::RegisterForm(37, DeactivatedContactsForm);
+    QZSubsystems::RegisterForm(38, ImportForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Search, [] { mainFormSearch->InitSearch(); });
     QZSubsystems::RegisterWiring("records", [] {
         TMainForm *form = MainForm;
@@ -59,6 +69,18 @@ void RegisterRecords()
                          [] { mainFormSearch->PrintCategoryDetails(); });
         QObject::connect(form->PMLV10PrintProductDetails, &QAction::triggered, form,
                          [] { mainFormSearch->PrintProductDetails(); });
+        // The Contacts page; "Add" shows the contact dialog without a contact: a new one.
+        for (const auto &[button, item, run] :
+             {std::tuple{form->BitBtn56, form->PMLV11Refresh, &QZMainFormDomusterra::SearchContacts},
+              std::tuple{form->BitBtn57, form->PMLV11Deactivate, &QZMainFormDomusterra::DeactivateContacts},
+              std::tuple{form->BitBtn59, form->PMLV11Edit, &QZMainFormDomusterra::ShowContactDetails}}) {
+            QObject::connect(button, &QPushButton::clicked, form, [run] { (mainFormDomusterra->*run)(); });
+            QObject::connect(item, &QAction::triggered, form, [run] { (mainFormDomusterra->*run)(); });
+        }
+        QObject::connect(form->BitBtn58, &QPushButton::clicked, form, [] { ContactDetailsForm->exec(); });
+        QObject::connect(form->PMLV11Add, &QAction::triggered, form, [] { ContactDetailsForm->exec(); });
+        QObject::connect(form->MMDeactivatedContacts, &QAction::triggered, form,
+                         [] { DeactivatedContactsForm->exec(); });
         // The pictures of the product shown in ListView2 (main) or ListView3 (second).
         for (const auto &[item, id] : {std::pair{form->PMLV2Images, &QZTransactionsLink::mainId},
                                        std::pair{form->PMLV3Images, &QZTransactionsLink::secondId}})

@@ -129,9 +129,10 @@ const QList<QZSearchColumn> &QZSearchStore::Columns(QZSearchEntity entity)
     return productColumns;
 }
 
-const QZSearchColumn *QZSearchStore::Find(QZSearchEntity entity, const QString &table, const QString &column)
+const QZSearchColumn *QZSearchStore::FindIn(const QList<QZSearchColumn> &list, const QString &table,
+                                            const QString &column)
 {
-    for (const QZSearchColumn &known : Columns(entity))
+    for (const QZSearchColumn &known : list)
         if (table == QLatin1String(known.table) && column == QLatin1String(known.column))
             return &known;
     return nullptr;

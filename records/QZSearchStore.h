@@ -48,8 +48,9 @@ class QZSearchStore
 {
 public:
     static const QList<QZSearchColumn> &Columns(QZSearchEntity entity);
-    // The entity's column at that table and column; none for a pair outside its list.
-    static const QZSearchColumn *Find(QZSearchEntity entity, const QString &table, const QString &column);
+    // The column of list at that table and column; none for a pair outside it.
+    static const QZSearchColumn *FindIn(const QList<QZSearchColumn> &list, const QString &table,
+                                        const QString &column);
 
     // The rows whose column holds text (LIKE: "%" and "_" are wildcards; NULL never matches),
     // ascending by that column. A product is found once per matching details row.

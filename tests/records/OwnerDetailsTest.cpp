@@ -1,6 +1,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "records/OwnerDetailsUnit.h"
 #include "tests/records/EditorsScene.h"
+#include "tests/records/PersonInput.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
@@ -25,28 +26,12 @@ QZPersonFields &Fields()
 
 void TypeRequired()
 {
-    Fields().Edit1->setText("Ion");
-    Fields().Edit3->setText("Pop");
-    Fields().ComboBox1->setEditText("Romania");
-    Fields().Edit4->setText("Cluj");
-    Fields().Edit6->setText("Horea");
+    PersonInput::TypeRequired(Fields());
 }
 
-// The texts of the 21 fields in slot order.
 QStringList Shown()
 {
-    QStringList texts;
-    QZPersonFields &f = Fields();
-    for (QLineEdit *edit : {f.Edit1, f.Edit2, f.Edit3})
-        texts << edit->text();
-    texts << f.ComboBox1->currentText() << f.ComboBox2->currentText();
-    for (QLineEdit *edit : {f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9})
-        texts << edit->text();
-    texts << f.Memo1->toPlainText();
-    for (QLineEdit *edit : {f.MaskEdit1, f.MaskEdit2, f.MaskEdit3, f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit14})
-        texts << edit->text();
-    texts << f.Memo2->toPlainText();
-    return texts;
+    return PersonInput::Shown(Fields());
 }
 
 const QString noPhone = "000-000-000-0000";

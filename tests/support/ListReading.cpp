@@ -18,6 +18,14 @@ QStringList Rows(const QTreeWidget *list)
     return rows;
 }
 
+QString Row(int columns, const QMap<int, QString> &cells)
+{
+    QStringList texts(columns);
+    for (auto cell = cells.begin(); cell != cells.end(); ++cell)
+        texts[cell.key()] = cell.value();
+    return texts.join("|");
+}
+
 QStringList Entries(const QComboBox *combo)
 {
     QStringList texts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QStringList>
 
 class QComboBox;
@@ -10,6 +11,8 @@ namespace ListReading
 {
 // Each row as the texts of all its columns joined by "|".
 QStringList Rows(const QTreeWidget *list);
+// A row as Rows gives it: columns texts, empty but where cells (by column index) says.
+QString Row(int columns, const QMap<int, QString> &cells);
 // The entries' texts in order.
 QStringList Entries(const QComboBox *combo);
 }

@@ -1,0 +1,177 @@
+#include "records/ContactDetailsUnit.h"
+
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZMainFormDomusterraUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
+#include "records/DeactivatedContactsUnit.h"
+#include "records/ImportDetailsFormUnit.h"
+#include "records/QZContactsStore.h"
+#include "records/QZDialogKitUnit.h"
+#include "records/QZProductDetailsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TContactDetailsForm *ContactDetailsForm = nullptr;
+
+namespace
+{
+const QString scope = "TContactDetailsForm::";
+}
+
+const QString TContactDetailsForm::notSavedMessage =
+    "The contact was not saved: it no longer exists or is no longer yours.";
+
+TContactDetailsForm::TContactDetailsForm(QWidget *parent) : QDialog(parent)
+{
+    using namespace QZDialogKit;
+    SetUpDialog(*this, "ContactDetailsForm", "Contact Details");
+    GroupBox1 = new QGroupBox(" Contact Details ");
+    GroupBox1->setObjectName("GroupBox1");
+    ComboBox1 = NewEditableCombo("ComboBox1", 64);
+    ComboBox2 = NewEditableCombo("ComboBox2", 64);
+    fields = std::make_unique<QZPersonFields>(GroupBox1, ComboBox1, ComboBox2, scope);
+    CheckBox1 = new QCheckBox("Public", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->hide();
+    BitBtn1 = NewButton("BitBtn1", "Close");
+    BitBtn2 = NewButton("BitBtn2", "Save");
+    BitBtn3 = NewButton("BitBtn3", "Import");
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(BitBtn1);
+    row->addStretch(1);
+    row->addWidget(RequiredNote());
+    row->addStretch(1);
+    row->addWidget(BitBtn3);
+    row->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1, 1);
+    layout->addLayout(row);
+    setMinimumSize(589, 420);
+    WindowFit::StartSize(*this, QSize(589, 420));
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { QZGuard::RunVoid(scope + "BitBtn1Click", [this] { reject(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TContactDetailsForm::SaveForm);
+    connect(BitBtn3, &QPushButton::clicked, this, [] {
+        QZGuard::RunVoid(scope + "BitBtn3Click", [] { ImportForm->QZShowModal(&TContactDetailsForm::FillForm); });
+    });
+}
+
+TContactDetailsForm::~TContactDetailsForm() = default;
+
+void TContactDetailsForm::QZShowModal(int contactId)
+{
+    QZGuard::RunVoid(scope + "QZShowModal", [this, contactId] {
+        ContactId = contactId;
+        exec();
+    });
+}
+
+void TContactDetailsForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QZGuard::RunVoid(scope + "FormShow", [this] {
+        EmptyForm();
+        InitForm();
+    });
+}
+
+void TContactDetailsForm::done(int result)
+{
+    ContactId = 0;
+    EmptyForm();
+    QDialog::done(result);
+}
+
+void TContactDetailsForm::EmptyForm()
+{
+    QZGuard::RunVoid(scope + "EmptyForm", [this] {
+        fields->Empty();
+        CheckBox1->setChecked(false);
+    });
+}
+
+void TContactDetailsForm::InitForm()
+{
+    FillComboBox1();
+    FillComboBox2();
+    QZGuard::RunVoid(scope + "InitForm", [this] {
+        if (ContactId == 0)
+            return;
+        const std::optional<QVariantHash> row = QZContactsStore::Row(ContactId);
+        if (!row)
+            return;
+        CheckBox1->setChecked(row->value("public").toInt() > 0);
+        QZPersonFields::Binding().Fill(this, *row);
+    });
+}
+
+void TContactDetailsForm::FillComboBox1()
+{
+    QZGuard::RunVoid(scope + "FillComboBox1",
+                     [this] { QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries()); });
+}
+
+void TContactDetailsForm::FillComboBox2()
+{
+    QZGuard::RunVoid(scope + "FillComboBox2",
+                     [this] { QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States()); });
+}
+
+bool TContactDetailsForm::CheckForm()
+{
+    return QZGuard::Run(scope + "CheckForm", false, [this] { return fields->CheckRequired(); });
+}
+
+void TContactDetailsForm::SaveForm()
+{
+    QZGuard::RunVoid(scope + "SaveForm", [this] {
+        if (!CheckForm())
+            return;
+        QVariantHash values = QZPersonFields::Binding().Collect(this);
+        values.insert("public", CheckBox1->isChecked() ? 1 : 0);
+        const int id = ContactId;
+        const int agentId = mainConfig->currentUserId;
+        int matched = 1;
+        const bool written = QZChecks::Write(scope + "SaveForm", [&] {
+            if (id < 1)
+                QZContactsStore::Insert(agentId, values);
+            else
+                matched = QZContactsStore::Update(id, agentId, values);
+        });
+        if (!written)
+            return;
+        if (matched == 0) {
+            Prompt::ShowMessage(notSavedMessage);
+            return;
+        }
+        RefreshList();
+        accept();
+    });
+}
+
+void TContactDetailsForm::RefreshList()
+{
+    if (DeactivatedContactsForm && DeactivatedContactsForm->isVisible())
+        DeactivatedContactsForm->SearchContacts();
+    else
+        mainFormDomusterra->SearchContacts();
+}
+
+void TContactDetailsForm::FillForm(const DetailsArray &details)
+{
+    QZGuard::RunVoid(scope + "FillForm",
+                     [&details] { QZPersonFields::FillFromDetails(ContactDetailsForm, details); });
+}

@@ -1,0 +1,90 @@
+#include "records/QZContactsListUnit.h"
+
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZStringUnit.h"
+#include "platform/prompt/Prompt.h"
+#include "records/ContactDetailsUnit.h"
+#include "records/QZColumnListUnit.h"
+#include "records/QZContactsStore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace
+{
+// The person columns of a row in the list's order.
+QList<QZSearchColumn> RowColumns(bool apartmentFirst)
+{
+    QList<QZSearchColumn> columns = QZContactsStore::Columns();
+    // The store's list has Apartment Number (9) before Block Number (10).
+    if (!apartmentFirst)
+        columns.swapItemsAt(9, 10);
+    return columns;
+}
+}
+
+QStringList QZContactsList::Captions(bool apartmentFirst)
+{
+    QStringList captions{"Id"};
+    for (const QZSearchColumn &column : RowColumns(apartmentFirst))
+        captions << column.caption;
+    return captions;
+}
+
+void QZContactsList::Empty() const
+{
+    text->clear();
+    column->clear();
+    list->clear();
+}
+
+void QZContactsList::FillColumns() const
+{
+    QZColumnList::Fill(column, QZContactsStore::Columns());
+}
+
+void QZContactsList::Search() const
+{
+    list->clear();
+    const int agentId = mainConfig->currentUserId;
+    const QList<QZSearchColumn> columns = RowColumns(apartmentFirst);
+    QZContactsStore::List(agentId, active, QZColumnList::Chosen(column, QZContactsStore::Columns()),
+                          QZString::Trim(text->text()), [&](const QZContact &contact) {
+                              QZItemInfo info;
+                              info.valid = 1;
+                              info.id = contact.id;
+                              info.agentId = agentId;
+                              info.isPublic = contact.isPublic;
+                              info.active = contact.active;
+                              info.tableName = mainConfig->tableContacts;
+                              QStringList texts;
+                              for (const QZSearchColumn &shown : columns)
+                                  texts << contact.texts.value(shown.column);
+                              list->AddNumberedRow(texts, info);
+                          });
+}
+
+QList<int> QZContactsList::SelectedIds() const
+{
+    QList<int> ids;
+    for (QTreeWidgetItem *row : list->SelectedRows())
+        ids << QZListView::Info(row).id;
+    return ids;
+}
+
+void QZContactsList::WriteSelected(int (*write)(int id, int agentId)) const
+{
+    for (const int id : SelectedIds())
+        write(id, mainConfig->currentUserId);
+}
+
+void QZContactsList::ShowDetails() const
+{
+    const QList<int> ids = SelectedIds();
+    if (ids.size() != 1) {
+        Prompt::ShowMessage("Please select only one row from list.");
+        return;
+    }
+    ContactDetailsForm->QZShowModal(ids.first());
+}
