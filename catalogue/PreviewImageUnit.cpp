@@ -3,10 +3,9 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageUnit.h"
+#include "platform/forms/WindowFit.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TPreviewImageForm *PreviewImageForm = nullptr;
@@ -24,11 +23,7 @@ TPreviewImageForm::TPreviewImageForm(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Image1);
     resize(536, 368);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowFit::Centre(*this);
 }
 
 TPreviewImageForm *TPreviewImageForm::ShowNew()

@@ -8,13 +8,11 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidgetItem>
 
 TTransRenameProdForm *TransRenameProdForm = nullptr;
@@ -44,11 +42,7 @@ TTransRenameProdForm::TTransRenameProdForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Edit1, 1);
     layout->addWidget(BitBtn1);
     WindowFit::FixSize(*this, {452, 32});
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowFit::Centre(*this);
 
     connect(Edit1, &QLineEdit::returnPressed, this, &TTransRenameProdForm::Update);
     connect(BitBtn1, &QPushButton::clicked, this, &TTransRenameProdForm::Update);
