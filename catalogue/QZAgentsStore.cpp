@@ -11,7 +11,8 @@ namespace
 {
 QZAgentRow MakeRow(const QZRow &row)
 {
-    return {row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Int("rank"), row.Text("username")};
+    return {row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Int("rank"), row.Text("username"),
+            row.Int("active")};
 }
 
 // The person's values bound by column.
@@ -29,14 +30,15 @@ const QString administratorsBelow = "rank=0 AND id<>:p_id1 AND path LIKE CONCAT(
 
 QList<QZAgentRow> QZAgentsStore::All(bool activeOnly)
 {
-    return QZSql::Rows<QZAgentRow>("SELECT id, parent_id, path, rank, username FROM users WHERE active>=:p_active "
+    return QZSql::Rows<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users "
+                                   "WHERE active>=:p_active "
                                    "ORDER BY username ASC",
                                    {{"p_active", activeOnly ? 1 : 0}}, MakeRow);
 }
 
 std::optional<QZAgentRow> QZAgentsStore::Row(int id)
 {
-    return QZSql::FirstRow<QZAgentRow>("SELECT id, parent_id, path, rank, username FROM users WHERE id=:p_id",
+    return QZSql::FirstRow<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users WHERE id=:p_id",
                                               {{"p_id", id}}, MakeRow);
 }
 
@@ -105,11 +107,17 @@ void QZAgentsStore::SetParent(int id, int parentId)
     QZSql::Execute("UPDATE users SET parent_id=:p_parent_id WHERE id=:p_id", {{"p_parent_id", parentId}, {"p_id", id}});
 }
 
-void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath)
+void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath, int exceptId)
 {
     QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+                   "CONCAT(:p_old_path2, '%') AND id<>:p_id ORDER BY LENGTH(path) DESC",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}, {"p_id", exceptId}});
+}
+
+void QZAgentsStore::AdoptChildren(int fromId, int toId)
+{
+    QZSql::Execute("UPDATE users SET parent_id=:p_parent_id1 WHERE parent_id=:p_parent_id2",
+                   {{"p_parent_id1", toId}, {"p_parent_id2", fromId}});
 }
 
 void QZAgentsStore::Delete(int id)
@@ -136,6 +144,16 @@ void QZAgentsStore::SetPassword(int id, const QString &password)
 void QZAgentsStore::Deactivate(int id)
 {
     QZSql::Execute("UPDATE users SET active=0 WHERE id=:p_id", {{"p_id", id}});
+}
+
+void QZAgentsStore::Activate(int id)
+{
+    QZSql::Execute("UPDATE users SET active=1 WHERE id=:p_id", {{"p_id", id}});
+}
+
+void QZAgentsStore::DeactivateSubtree(int id)
+{
+    QZSql::Execute("UPDATE users SET active=0 WHERE path LIKE CONCAT('%/', :p_user_id, '/%')", {{"p_user_id", id}});
 }
 
 QList<int> QZAgentsStore::AdministratorsBelow(int id)

@@ -1,5 +1,6 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/AgentsUnit.h"
 #include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -17,6 +18,7 @@
 void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
+    QZSubsystems::RegisterForm(7, AgentsForm);
     QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
     QZSubsystems::RegisterWiring("catalogue", [] {
@@ -26,6 +28,8 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->InitMainTree(); });
+        QObject::connect(MainForm->MMAgents, &QAction::triggered, MainForm,
+                         [] { QZGuard::RunVoid("TMainForm::MMAgentsClick", [] { AgentsForm->exec(); }); });
         QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->PrintNodeDetails(); });
         QObject::connect(MainForm->TreeView1, &QZTreeView::Dropped, MainForm,

@@ -21,16 +21,24 @@ enum Picture { Group = 0, Administrator = 1, User = 2, Category = 3, SelectedCat
 }
 
 QZNodeFiller::QZNodeFiller(const QZImageList &images)
+    : QZNodeFiller(images, [](const QZAgentRow &row) { return row.rank == 0 ? Administrator : User; })
+{
+}
+
+QZNodeFiller::QZNodeFiller(const QZImageList &images, const QZAgentPicture &agentPicture_)
+    : agentPicture(agentPicture_)
 {
     for (int picture = 0; picture < Count; ++picture)
         pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
+    for (int picture = 0; picture < images.Count(); ++picture)
+        agentPictures << images.Icon(picture);
 }
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
 {
-    QTreeWidgetItem *node = QZTreeView::NewNode(row.username, RowInfo("users", row.id, row.parentId, row.path), {});
-    SetAgentRank(node, row.rank);
-    return node;
+    QZNodeInfo info = RowInfo("users", row.id, row.parentId, row.path);
+    info.rank = row.rank;
+    return QZTreeView::NewNode(row.username, info, agentPictures.value(agentPicture(row)));
 }
 
 void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
@@ -38,7 +46,7 @@ void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
     QZNodeInfo info = QZTreeView::Info(node);
     info.rank = rank;
     QZTreeView::SetInfo(node, info);
-    node->setIcon(0, pictures.value(rank == 0 ? Administrator : User));
+    node->setIcon(0, agentPictures.value(agentPicture({info.id, info.parentId, info.path, rank, node->text(0)})));
 }
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const

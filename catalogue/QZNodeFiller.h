@@ -12,6 +12,9 @@
 class QTreeWidgetItem;
 class QZImageList;
 
+// The number of the picture that an agent's node shows, chosen by his row.
+using QZAgentPicture = std::function<int(const QZAgentRow &row)>;
+
 // The nodes that follow a category's sub-categories under it, made for the category's id.
 using QZLeaves = std::function<QList<QTreeWidgetItem *>(int categoryId)>;
 
@@ -24,6 +27,8 @@ public:
     // Pictures by the tree images' numbers: 0 group, 1 Administrator, 2 User, 3 and 4 category
     // and selected category, 5 + type product.
     explicit QZNodeFiller(const QZImageList &images);
+    // Agents' nodes show the pictures of images that agentPicture chooses.
+    QZNodeFiller(const QZImageList &images, const QZAgentPicture &agentPicture);
 
     QTreeWidgetItem *AgentNode(const QZAgentRow &row) const;
     QTreeWidgetItem *CategoryNode(const QZCategoryRow &row) const;
@@ -51,4 +56,7 @@ private:
 
     // By picture number, each with its selected picture.
     QList<QIcon> pictures;
+    // Every picture of the list, for the agents' nodes.
+    QList<QIcon> agentPictures;
+    QZAgentPicture agentPicture;
 };

@@ -283,6 +283,27 @@ void Group(QPainter &p)
     Person(p, groupColour.lighter(125), 5, 0, 0.7);
     Person(p, groupColour, 0, 4, 0.75);
 }
+
+void Administrator(QPainter &p)
+{
+    Person(p, adminColour);
+    Star(p, QPointF(12.5, 3.5), 3.3, QColor(0xff, 0xc1, 0x07));
+}
+
+void User(QPainter &p)
+{
+    Person(p, userColour);
+}
+
+// A red prohibition badge in the lower right corner: the agent is inactive.
+void Prohibited(QPainter &p)
+{
+    const QRectF badge(8.5, 8.5, 7, 7);
+    p.setPen(QPen(QColor(0xd3, 0x2f, 0x2f), 1.4));
+    p.setBrush(Qt::white);
+    p.drawEllipse(badge);
+    p.drawLine(QPointF(badge.left() + 1.3, badge.top() + 1.3), QPointF(badge.right() - 1.3, badge.bottom() - 1.3));
+}
 }
 
 QIcon Program()
@@ -294,17 +315,31 @@ QList<QIcon> Tree()
 {
     return {
         Painted(Group),
-        Painted([](QPainter &p) {
-            Person(p, adminColour);
-            Star(p, QPointF(12.5, 3.5), 3.3, QColor(0xff, 0xc1, 0x07));
-        }),
-        Painted([](QPainter &p) { Person(p, userColour); }),
+        Painted(Administrator),
+        Painted(User),
         Painted([](QPainter &p) { Folder(p, false); }),
         Painted([](QPainter &p) { Folder(p, true); }),
         Painted([](QPainter &p) { House(p, QColor(0x2e, 0x7d, 0x32)); }),
         Painted([](QPainter &p) { House(p, QColor(0x15, 0x65, 0xc0)); }),
         Painted([](QPainter &p) { House(p, QColor(0xef, 0x6c, 0x00)); }),
         Painted([](QPainter &p) { House(p, QColor(0x6a, 0x1b, 0x9a)); }),
+    };
+}
+
+QList<QIcon> AgentStates()
+{
+    return {
+        Painted(Administrator),
+        Painted([](QPainter &p) {
+            Administrator(p);
+            Prohibited(p);
+        }),
+        Painted(Group),
+        Painted(User),
+        Painted([](QPainter &p) {
+            User(p);
+            Prohibited(p);
+        }),
     };
 }
 
@@ -315,7 +350,7 @@ QList<QIcon> Tabs()
         Painted(Exchange),
         Painted(Document),
         Painted(Magnifier),
-        Painted([](QPainter &p) { Person(p, userColour); }),
+        Painted(User),
         Painted([](QPainter &p) { Folder(p, false); }),
         Painted([](QPainter &p) { House(p, QColor(0x2e, 0x7d, 0x32)); }),
         Painted(ContactCard),

@@ -14,6 +14,10 @@ QIcon Program();
 // 7 Offer for Rent, 8 Ask to Rent.
 QList<QIcon> Tree();
 
+// The agents administration dialog's tree pictures: 0 Administrator, 1 inactive Administrator,
+// 2 group, 3 User, 4 inactive User.
+QList<QIcon> AgentStates();
+
 enum Tab
 {
     TabHouse, TabExchange, TabDocument, TabSearch, TabAgent, TabFolder, TabProduct, TabContacts,
