@@ -163,7 +163,6 @@ void TAgentsForm::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
 {
     QZGuard::RunVoid(scope + "FillSubAgentsNode", [this, node, parentId] {
         QZCatalogueFilter filter;
-        filter.agentId = mainConfig->currentUserId;
         filter.activeOnly = false;
         const QZNodeFiller filler(*TV1ImageList,
                                   [](const QZAgentRow &row) { return PictureOf(row.rank, row.active > 0); });

@@ -89,14 +89,7 @@ class TreeMovesTest : public QObject
     }
 
     // The node's parent's caption, and whether it is the parent's last child.
-    static QString PlaceOf(const QString &text)
-    {
-        QTreeWidgetItem *node = CatalogueScene::Node(text);
-        if (!node || !node->parent())
-            return "nowhere";
-        const QTreeWidgetItem *parent = node->parent();
-        return parent->text(0) + (parent->indexOfChild(node) == parent->childCount() - 1 ? ", last" : ", not last");
-    }
+    static QString PlaceOf(const QString &text) { return TreeReading::PlaceOf(Tree(), text); }
 
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }

@@ -26,6 +26,15 @@ QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text)
     return nullptr;
 }
 
+QString PlaceOf(const QZTreeView *tree, const QString &text)
+{
+    QTreeWidgetItem *node = Node(tree, text);
+    if (!node || !node->parent())
+        return "nowhere";
+    const QTreeWidgetItem *parent = node->parent();
+    return parent->text(0) + (parent->indexOfChild(node) == parent->childCount() - 1 ? ", last" : ", not last");
+}
+
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode)
 {
     return node->icon(0).pixmap(16, mode).toImage();

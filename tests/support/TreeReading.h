@@ -14,6 +14,9 @@ namespace TreeReading
 QStringList Outline(const QZTreeView *tree);
 // The first node in index order with that caption, or nullptr.
 QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text);
+// The parent's caption of the first node with that caption, then ", last" when it is the parent's
+// last child, else ", not last"; "nowhere" for a missing node or one at the top.
+QString PlaceOf(const QZTreeView *tree, const QString &text);
 // The node's picture as drawn in the given mode.
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal);
 // Picture index of the main window's tree images.
