@@ -22,6 +22,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 TAgentsForm *AgentsForm = nullptr;
 
 namespace
@@ -138,7 +140,13 @@ void TAgentsForm::done(int result)
 
 QIcon TAgentsForm::Picture(int rank, bool active) const
 {
-    return TV1ImageList->Icon(PictureOf(rank, active));
+    const int picture = PictureOf(rank, active);
+    return TV1ImageList->Icon(picture, picture);
+}
+
+QZNodeFiller TAgentsForm::Filler() const
+{
+    return {*TV1ImageList, [](const QZAgentRow &row) { return PictureOf(row.rank, row.active > 0); }};
 }
 
 void TAgentsForm::InitTree()
@@ -150,9 +158,7 @@ void TAgentsForm::InitTree()
             return;
         const QZAgentRow user{mainConfig->currentUserId, mainConfig->currentParentId, mainConfig->currentUserPath,
                               mainConfig->currentUserRank, mainConfig->currentUserName};
-        QTreeWidgetItem *root = QZNodeFiller(*TV1ImageList, [](const QZAgentRow &row) {
-                                    return PictureOf(row.rank, true);
-                                }).AgentNode(user);
+        QTreeWidgetItem *root = Filler().AgentNode(user);
         FillSubAgentsNode(root, mainConfig->currentUserId);
         TreeView1->addTopLevelItem(root);
         root->setExpanded(true);
@@ -164,9 +170,7 @@ void TAgentsForm::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
     QZGuard::RunVoid(scope + "FillSubAgentsNode", [this, node, parentId] {
         QZCatalogueFilter filter;
         filter.activeOnly = false;
-        const QZNodeFiller filler(*TV1ImageList,
-                                  [](const QZAgentRow &row) { return PictureOf(row.rank, row.active > 0); });
-        filler.FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId,
+        Filler().FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId,
                           QZCatalogueLoader(filter).Agents());
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/QZNodeFiller.h"
+
 #include <QDialog>
 #include <QIcon>
 
@@ -57,6 +59,8 @@ protected:
 private:
     // The picture of an agent's node by his rank and state.
     QIcon Picture(int rank, bool active) const;
+    // Nodes with the dialog's pictures.
+    QZNodeFiller Filler() const;
 };
 
 // Made at start-up; lives until exit.

@@ -31,7 +31,7 @@ QZNodeFiller::QZNodeFiller(const QZImageList &images, const QZAgentPicture &agen
     for (int picture = 0; picture < Count; ++picture)
         pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
     for (int picture = 0; picture < images.Count(); ++picture)
-        agentPictures << images.Icon(picture);
+        agentPictures << images.Icon(picture, picture);
 }
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
