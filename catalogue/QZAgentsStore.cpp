@@ -106,11 +106,17 @@ void QZAgentsStore::SetParent(int id, int parentId)
     QZSql::Execute("UPDATE users SET parent_id=:p_parent_id WHERE id=:p_id", {{"p_parent_id", parentId}, {"p_id", id}});
 }
 
-void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath)
+void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath, int exceptId)
 {
     QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                   "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
+                   "CONCAT(:p_old_path2, '%') AND id<>:p_id ORDER BY LENGTH(path) DESC",
+                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}, {"p_id", exceptId}});
+}
+
+void QZAgentsStore::AdoptChildren(int fromId, int toId)
+{
+    QZSql::Execute("UPDATE users SET parent_id=:p_parent_id1 WHERE parent_id=:p_parent_id2",
+                   {{"p_parent_id1", toId}, {"p_parent_id2", fromId}});
 }
 
 void QZAgentsStore::Delete(int id)
@@ -137,6 +143,16 @@ void QZAgentsStore::SetPassword(int id, const QString &password)
 void QZAgentsStore::Deactivate(int id)
 {
     QZSql::Execute("UPDATE users SET active=0 WHERE id=:p_id", {{"p_id", id}});
+}
+
+void QZAgentsStore::Activate(int id)
+{
+    QZSql::Execute("UPDATE users SET active=1 WHERE id=:p_id", {{"p_id", id}});
+}
+
+void QZAgentsStore::DeactivateSubtree(int id)
+{
+    QZSql::Execute("UPDATE users SET active=0 WHERE path LIKE CONCAT('%/', :p_user_id, '/%')", {{"p_user_id", id}});
 }
 
 QList<int> QZAgentsStore::AdministratorsBelow(int id)

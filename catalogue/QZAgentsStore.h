@@ -53,12 +53,17 @@ public:
     static void SetPath(int id, const QString &path);
     static void SetParent(int id, int parentId);
     // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
-    // subtree, is written last.
-    static void RewritePaths(const QString &oldPath, const QString &newPath);
+    // subtree, is written last. The row exceptId (0: none) keeps its path.
+    static void RewritePaths(const QString &oldPath, const QString &newPath, int exceptId = 0);
+    // The agents right below fromId hang below toId.
+    static void AdoptChildren(int fromId, int toId);
     static void Delete(int id);
     static void Update(int id, int rank, const QVariantHash &person);
     static void SetPassword(int id, const QString &password);
     static void Deactivate(int id);
+    static void Activate(int id);
+    // The agent and every agent below him, by the segments of their paths.
+    static void DeactivateSubtree(int id);
     // The Administrators below the agent, inactive ones too, and their demotion to User.
     static QList<int> AdministratorsBelow(int id);
     static void DemoteAdministratorsBelow(int id);

@@ -1,5 +1,6 @@
 #include "catalogue/QZCatalogueUnit.h"
 
+#include "catalogue/AgentsUnit.h"
 #include "catalogue/AssignProductsToAgentsUnit.h"
 #include "catalogue/AssignProductsToCategoriesUnit.h"
 #include "catalogue/CatAssignChildrenUnit.h"
@@ -21,6 +22,7 @@
 void RegisterCatalogue()
 {
     QZSubsystems::RegisterForm(5, PreviewImageForm);
+    QZSubsystems::RegisterForm(7, AgentsForm);
     QZSubsystems::RegisterForm(8, CatProdForm);
     QZSubsystems::RegisterForm(9, CatAssignChildrenForm);
     QZSubsystems::RegisterForm(10, AssignProductsToAgentsForm);
@@ -34,6 +36,8 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->InitMainTree(); });
+        QObject::connect(MainForm->MMAgents, &QAction::triggered, MainForm,
+                         [] { QZGuard::RunVoid("TMainForm::MMAgentsClick", [] { AgentsForm->exec(); }); });
         QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->PrintNodeDetails(); });
         QObject::connect(MainForm->TreeView1, &QZTreeView::Dropped, MainForm,

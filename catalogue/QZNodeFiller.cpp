@@ -29,9 +29,17 @@ int Inactive(int active)
 }
 
 QZNodeFiller::QZNodeFiller(const QZImageList &images)
+    : QZNodeFiller(images, [](int rank, bool) { return rank == 0 ? Administrator : User; })
+{
+}
+
+QZNodeFiller::QZNodeFiller(const QZImageList &images, const QZAgentPicture &agentPicture_)
+    : agentPicture(agentPicture_)
 {
     for (int picture = 0; picture < Count; ++picture)
         pictures << images.Icon(picture, picture == Category ? SelectedCategory : picture);
+    for (int picture = 0; picture < images.Count(); ++picture)
+        agentPictures << images.Icon(picture, picture);
 }
 
 QZNodeFiller QZNodeFiller::Marked(const QZImageList &images)
@@ -40,6 +48,10 @@ QZNodeFiller QZNodeFiller::Marked(const QZImageList &images)
     filler.marked = true;
     for (int picture = 0; picture < MarkedCount; ++picture)
         filler.pictures << images.Icon(picture);
+    filler.agentPictures = filler.pictures;
+    filler.agentPicture = [](int rank, bool active) {
+        return (rank == 0 ? MarkedAdministrator : MarkedUser) + Inactive(active);
+    };
     for (int inactive : {0, 1})
         filler.categoryPictures << images.Icon(MarkedCategory + inactive, MarkedSelectedCategory + inactive);
     return filler;
@@ -47,9 +59,7 @@ QZNodeFiller QZNodeFiller::Marked(const QZImageList &images)
 
 QIcon QZNodeFiller::AgentPicture(int rank, int active) const
 {
-    if (marked)
-        return pictures.value((rank == 0 ? MarkedAdministrator : MarkedUser) + Inactive(active));
-    return pictures.value(rank == 0 ? Administrator : User);
+    return agentPictures.value(agentPicture(rank, active > 0));
 }
 
 QIcon QZNodeFiller::CategoryPicture(int active) const

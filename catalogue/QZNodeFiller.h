@@ -12,6 +12,9 @@
 class QTreeWidgetItem;
 class QZImageList;
 
+// The number of the picture that an agent's node shows, chosen by his rank and state.
+using QZAgentPicture = std::function<int(int rank, bool active)>;
+
 // The nodes that follow a row's sub-rows under it (a category's sub-categories, an agent's
 // sub-agents), made for the row's id.
 using QZLeaves = std::function<QList<QTreeWidgetItem *>(int categoryId)>;
@@ -25,6 +28,8 @@ public:
     // Pictures by the tree images' numbers: 0 group, 1 Administrator, 2 User, 3 and 4 category
     // and selected category, 5 + type product.
     explicit QZNodeFiller(const QZImageList &images);
+    // Agents' nodes show the pictures of images that agentPicture chooses.
+    QZNodeFiller(const QZImageList &images, const QZAgentPicture &agentPicture);
     // The dialogs' pictures, where an inactive row shows the number after its active one:
     // 0 Administrator, 2 User, 0 category (2 selected), 4 + 2 * type product.
     static QZNodeFiller Marked(const QZImageList &images);
@@ -70,4 +75,7 @@ private:
     bool marked = false;
     // The marked categories', active and inactive, with their selected pictures.
     QList<QIcon> categoryPictures;
+    // Every picture of the list, for the agents' nodes.
+    QList<QIcon> agentPictures;
+    QZAgentPicture agentPicture;
 };

@@ -171,6 +171,12 @@ void QZProductsStore::RewriteAgentPaths(const QString &oldPath, const QString &n
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 
+void QZProductsStore::HandOver(int fromId, int toId)
+{
+    QZSql::Execute("UPDATE products SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",
+                   {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
+}
+
 void QZProductsStore::RewriteCategoryPaths(const QString &oldPath, const QString &newPath)
 {
     QZSql::Execute("UPDATE products SET path_category=REPLACE(path_category, :p_old_path1, :p_path) WHERE "

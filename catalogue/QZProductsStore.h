@@ -62,6 +62,8 @@ public:
     // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.
     static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
     static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);
+    // Every product of the agent fromId, active or not, becomes toId's.
+    static void HandOver(int fromId, int toId);
     // The rename of a product, and of the copies of its name that the transactions keep on its
     // side: main_prod_name where it is the main product (main), else second_prod_name.
     static void Rename(int id, const QString &name);

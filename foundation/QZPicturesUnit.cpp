@@ -337,6 +337,11 @@ void Group(QPainter &p)
     Person(p, groupColour.lighter(125), 5, 0, 0.7);
     Person(p, groupColour, 0, 4, 0.75);
 }
+
+void User(QPainter &p)
+{
+    Person(p, userColour);
+}
 }
 
 QIcon Program()
@@ -349,7 +354,7 @@ QList<QIcon> Tree()
     return {
         Painted(Group),
         Painted(Administrator),
-        Painted([](QPainter &p) { Person(p, userColour); }),
+        Painted(User),
         Painted([](QPainter &p) { Folder(p, false); }),
         Painted([](QPainter &p) { Folder(p, true); }),
         Painted([](QPainter &p) { House(p, QColor(0x2e, 0x7d, 0x32)); }),
@@ -371,14 +376,18 @@ const QList<Draw> productDraws{
 
 QList<QIcon> AgentsDialogTree()
 {
-    return WithInactive(QList<Draw>{Administrator, [](QPainter &p) { Person(p, userColour); }}
-                        + productDraws);
+    return WithInactive(QList<Draw>{Administrator, User} + productDraws);
 }
 
 QList<QIcon> CategoriesDialogTree()
 {
     return WithInactive(QList<Draw>{[](QPainter &p) { Folder(p, false); }, [](QPainter &p) { Folder(p, true); }}
                         + productDraws);
+}
+
+QList<QIcon> AgentStates()
+{
+    return WithInactive({Administrator}) + QList<QIcon>{Painted(Group)} + WithInactive({User});
 }
 
 QList<QIcon> Tabs()
@@ -388,7 +397,7 @@ QList<QIcon> Tabs()
         Painted(Exchange),
         Painted(Document),
         Painted(Magnifier),
-        Painted([](QPainter &p) { Person(p, userColour); }),
+        Painted(User),
         Painted([](QPainter &p) { Folder(p, false); }),
         Painted([](QPainter &p) { House(p, QColor(0x2e, 0x7d, 0x32)); }),
         Painted(ContactCard),

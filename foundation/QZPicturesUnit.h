@@ -20,6 +20,9 @@ QList<QIcon> Tree();
 // Rent) and a dollar sign (Ask to Rent).
 QList<QIcon> AgentsDialogTree();
 QList<QIcon> CategoriesDialogTree();
+// The agents administration dialog's tree pictures: 0 Administrator, 1 inactive Administrator,
+// 2 group, 3 User, 4 inactive User.
+QList<QIcon> AgentStates();
 
 enum Tab
 {

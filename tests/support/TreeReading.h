@@ -17,7 +17,8 @@ QTreeWidgetItem *Node(const QZTreeView *tree, const QString &text);
 // The node with that caption is dragged (the press selects it) and dropped on the node with
 // the target's caption, or below the last node when target is empty.
 void Drag(QZTreeView *tree, const QString &dragged, const QString &target);
-// The caption of the node's parent, and whether it is the parent's last child: "Bob, last".
+// The parent's caption of the first node with that caption, then ", last" when it is the parent's
+// last child, else ", not last"; "nowhere" for a missing node or one at the top.
 QString PlaceOf(const QZTreeView *tree, const QString &text);
 // The node's picture as drawn in the given mode.
 QImage Picture(const QTreeWidgetItem *node, QIcon::Mode mode = QIcon::Normal);

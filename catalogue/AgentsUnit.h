@@ -1,0 +1,67 @@
+#pragma once
+
+#include "catalogue/QZNodeFiller.h"
+
+#include <QDialog>
+#include <QIcon>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTreeWidgetItem;
+class QZImageList;
+class QZTreeView;
+
+// "Activate / Deactivate / Delete Agents": every agent below the logged-in user, inactive ones
+// too. Activates agents one row at a time, deactivates an agent with his whole subtree and
+// deletes an inactive agent, whose sub-agents, products, contacts and open transactions go to
+// his parent.
+class TAgentsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAgentsForm(QWidget *parent = nullptr);
+
+    void InitTree();
+    // The agents below parentId (0: the logged-in user), each with his own below him.
+    void FillSubAgentsNode(QTreeWidgetItem *node, int parentId);
+    // Every node, the root and the collapsed ones included.
+    void SelectAll();
+    void ActivateAgents();
+    void DeactivateAgents();
+    void DeleteAgent();
+    // The selected node's children become the last children of its parent node; then it goes.
+    void DeleteAgentNode();
+    void ClearTree();
+
+    // Every way of closing ends here: the tree is emptied.
+    void done(int result) override;
+
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn3;
+    QPushButton *BitBtn4;
+    QZTreeView *TreeView1;
+    QZImageList *TV1ImageList;
+    QMenu *TV1PopupMenu;
+    QAction *SelectAll1;
+    QAction *DeselectAll1;
+    QAction *Refresh1;
+    QAction *Activate1;
+    QAction *Deactivate1;
+    QAction *Separator1;
+    QAction *Delete1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The picture of an agent's node by his rank and state.
+    QIcon Picture(int rank, bool active) const;
+    // Nodes with the dialog's pictures.
+    QZNodeFiller Filler() const;
+};
+
+// Made at start-up; lives until exit.
+extern TAgentsForm *AgentsForm;
