@@ -12,17 +12,12 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
-#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QPushButton>
+#include <QAction>
 #include <QShortcut>
 #include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
 
-#include <tuple>
 
 TAgentsForm *AgentsForm = nullptr;
 
@@ -39,21 +34,6 @@ int PictureOf(int rank, bool active)
     return active ? User : InactiveUser;
 }
 
-QPushButton *NewButton(QWidget *owner, const QString &name, const QString &caption, const QIcon &icon)
-{
-    auto *button = new QPushButton(icon, caption, owner);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QAction *NewEntry(QMenu *menu, const QString &name, const QString &caption, const QIcon &icon = QIcon())
-{
-    QAction *entry = menu->addAction(icon, caption);
-    entry->setObjectName(name);
-    return entry;
-}
-
 QString DeleteQuestion(const QString &name)
 {
     return "You choose to delete agent \"" + name
@@ -62,67 +42,18 @@ QString DeleteQuestion(const QString &name)
 }
 }
 
-TAgentsForm::TAgentsForm(QWidget *parent) : QDialog(parent)
+TAgentsForm::TAgentsForm(QWidget *parent)
+    : QZStateTreeDialog("AgentsForm", "Activate / Deactivate / Delete Agents", QZPictures::AgentStates(), parent)
 {
-    setObjectName("AgentsForm");
-    setWindowTitle("Activate / Deactivate / Delete Agents");
-    setModal(true);
-
-    const QZImageList &menuPictures = *MainForm->PopupMenuImageList;
-    BitBtn1 = NewButton(this, "BitBtn1", "Close", menuPictures.Icon(QZPictures::MenuExit));
-    BitBtn2 = NewButton(this, "BitBtn2", "Activate", menuPictures.Icon(QZPictures::MenuSelectAll));
-    BitBtn3 = NewButton(this, "BitBtn3", "Deactivate", menuPictures.Icon(QZPictures::MenuDeactivate));
-    BitBtn4 = NewButton(this, "BitBtn4", "Delete", menuPictures.Icon(QZPictures::MenuDelete));
-
-    TV1ImageList = new QZImageList("TV1ImageList", QZPictures::AgentStates(), this);
-    TreeView1 = new QZTreeView("TreeView1", true, this);
-    // Agents move elsewhere; here the tree is only read and selected.
-    TreeView1->setDragEnabled(false);
-    TreeView1->setAcceptDrops(false);
-    TreeView1->setDragDropMode(QAbstractItemView::NoDragDrop);
-
-    TV1PopupMenu = new QMenu(this);
-    TV1PopupMenu->setObjectName("TV1PopupMenu");
-    SelectAll1 = NewEntry(TV1PopupMenu, "SelectAll1", "Select All");
-    DeselectAll1 = NewEntry(TV1PopupMenu, "DeselectAll1", "Deselect All");
-    Refresh1 = NewEntry(TV1PopupMenu, "Refresh1", "Refresh", menuPictures.Icon(QZPictures::MenuRefresh));
-    Activate1 = NewEntry(TV1PopupMenu, "Activate1", "Activate", menuPictures.Icon(QZPictures::MenuSelectAll));
-    Deactivate1 = NewEntry(TV1PopupMenu, "Deactivate1", "Deactivate", menuPictures.Icon(QZPictures::MenuDeactivate));
-    Separator1 = NewEntry(TV1PopupMenu, "Separator1", "_________");
-    Separator1->setEnabled(false);
-    Delete1 = NewEntry(TV1PopupMenu, "Delete1", "Delete", menuPictures.Icon(QZPictures::MenuDelete));
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
-        TV1PopupMenu->popup(TreeView1->viewport()->mapToGlobal(point));
-    });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(TreeView1, 1);
-    layout->addLayout(buttons);
-    WindowFit::StartSize(*this, {598, 405});
-    WindowFit::Centre(*this);
-
     // Escape closes whichever control has the focus.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &QDialog::reject);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    for (const auto &[button, entry, operation] :
-         {std::tuple{BitBtn2, Activate1, &TAgentsForm::ActivateAgents},
-          std::tuple{BitBtn3, Deactivate1, &TAgentsForm::DeactivateAgents},
-          std::tuple{BitBtn4, Delete1, &TAgentsForm::DeleteAgent}}) {
-        connect(button, &QPushButton::clicked, this, operation);
-        connect(entry, &QAction::triggered, this, operation);
-    }
+    connect(Activate1, &QAction::triggered, this, &TAgentsForm::ActivateAgents);
+    connect(Deactivate1, &QAction::triggered, this, &TAgentsForm::DeactivateAgents);
+    connect(Delete1, &QAction::triggered, this, &TAgentsForm::DeleteAgent);
     connect(SelectAll1, &QAction::triggered, this, &TAgentsForm::SelectAll);
-    connect(DeselectAll1, &QAction::triggered, TreeView1, &QTreeWidget::clearSelection);
     connect(Refresh1, &QAction::triggered, this, &TAgentsForm::InitTree);
 }
 

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZStateTreeDialog.h"
 
-#include <QDialog>
 #include <QIcon>
 
-class QAction;
-class QMenu;
-class QPushButton;
 class QTreeWidgetItem;
-class QZImageList;
-class QZTreeView;
 
 // "Activate / Deactivate / Delete Agents": every agent below the logged-in user, inactive ones
 // too. Activates agents one row at a time, deactivates an agent with his whole subtree and
 // deletes an inactive agent, whose sub-agents, products, contacts and open transactions go to
 // his parent.
-class TAgentsForm : public QDialog
+class TAgentsForm : public QZStateTreeDialog
 {
     Q_OBJECT
 
@@ -37,21 +32,6 @@ public:
 
     // Every way of closing ends here: the tree is emptied.
     void done(int result) override;
-
-    QPushButton *BitBtn1;
-    QPushButton *BitBtn2;
-    QPushButton *BitBtn3;
-    QPushButton *BitBtn4;
-    QZTreeView *TreeView1;
-    QZImageList *TV1ImageList;
-    QMenu *TV1PopupMenu;
-    QAction *SelectAll1;
-    QAction *DeselectAll1;
-    QAction *Refresh1;
-    QAction *Activate1;
-    QAction *Deactivate1;
-    QAction *Separator1;
-    QAction *Delete1;
 
 protected:
     void showEvent(QShowEvent *event) override;

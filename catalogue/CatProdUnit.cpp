@@ -15,14 +15,10 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
-#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 
-#include <QHBoxLayout>
-#include <QMenu>
-#include <QPushButton>
+#include <QAction>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TCatProdForm *CatProdForm = nullptr;
 
@@ -58,70 +54,13 @@ QList<QIcon> TCatProdForm::Pictures()
     return pictures;
 }
 
-TCatProdForm::TCatProdForm(QWidget *parent) : QDialog(parent)
+TCatProdForm::TCatProdForm(QWidget *parent)
+    : QZStateTreeDialog("CatProdForm", "Activate / Deactivate / Delete Categories and Products", Pictures(), parent)
 {
-    setObjectName("CatProdForm");
-    setWindowTitle("Activate / Deactivate / Delete Categories and Products");
-    setModal(true);
-
-    TV1ImageList = new QZImageList("TV1ImageList", Pictures(), this);
-    TreeView1 = new QZTreeView("TreeView1", true, this);
-    // Nothing is moved by dragging here.
-    TreeView1->setDragEnabled(false);
-    TreeView1->setDragDropMode(QAbstractItemView::NoDragDrop);
-
-    const auto button = [this](const char *name, const QString &caption, QZPictures::Menu picture) {
-        auto *result = new QPushButton(MainForm->PopupMenuImageList->Icon(picture), caption, this);
-        result->setObjectName(name);
-        result->setAutoDefault(false);
-        return result;
-    };
-    BitBtn1 = button("BitBtn1", "Close", QZPictures::MenuExit);
-    BitBtn2 = button("BitBtn2", "Activate", QZPictures::MenuActivate);
-    BitBtn3 = button("BitBtn3", "Deactivate", QZPictures::MenuDeactivate);
-    BitBtn4 = button("BitBtn4", "Delete", QZPictures::MenuDelete);
-
-    TV1PopupMenu = new QMenu(this);
-    TV1PopupMenu->setObjectName("TV1PopupMenu");
-    const auto entry = [this](const char *name, const QString &caption, const QIcon &icon) {
-        QAction *action = TV1PopupMenu->addAction(icon, caption);
-        action->setObjectName(name);
-        return action;
-    };
-    const QZImageList *menuPictures = MainForm->PopupMenuImageList;
-    SelectAll1 = entry("SelectAll1", "Select All", QIcon());
-    DeselectAll1 = entry("DeselectAll1", "Deselect All", QIcon());
-    Refresh1 = entry("Refresh1", "Refresh", menuPictures->Icon(QZPictures::MenuRefresh));
-    Activate1 = entry("Activate1", "Activate", menuPictures->Icon(QZPictures::MenuActivate));
-    Deactivate1 = entry("Deactivate1", "Deactivate", menuPictures->Icon(QZPictures::MenuDeactivate));
-    Separator1 = entry("Separator1", "_________", QIcon());
-    Separator1->setEnabled(false);
-    Delete1 = entry("Delete1", "Delete", menuPictures->Icon(QZPictures::MenuDelete));
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &point) { TV1PopupMenu->popup(TreeView1->viewport()->mapToGlobal(point)); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(TreeView1, 1);
-    layout->addLayout(buttons);
-    WindowFit::StartSize(*this, {598, 405});
-    WindowFit::Centre(*this);
-
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    for (auto [control, action] : {std::pair{BitBtn2, Activate1}, std::pair{BitBtn3, Deactivate1},
-                                   std::pair{BitBtn4, Delete1}})
-        connect(control, &QPushButton::clicked, action, &QAction::trigger);
     connect(Activate1, &QAction::triggered, this, &TCatProdForm::ActivateNode);
     connect(Deactivate1, &QAction::triggered, this, &TCatProdForm::DeactivateNode);
     connect(Delete1, &QAction::triggered, this, &TCatProdForm::DeleteNode);
     connect(SelectAll1, &QAction::triggered, this, &TCatProdForm::SelectAll);
-    connect(DeselectAll1, &QAction::triggered, TreeView1, &QTreeWidget::clearSelection);
     connect(Refresh1, &QAction::triggered, this, &TCatProdForm::InitTree);
 }
 

@@ -1,22 +1,18 @@
 #pragma once
 
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZStateTreeDialog.h"
 
-#include <QDialog>
 #include <QIcon>
 #include <QList>
 
-class QAction;
-class QMenu;
-class QPushButton;
 class QTreeWidgetItem;
 class QZImageList;
-class QZTreeView;
 
 // Activates, deactivates and deletes the categories and the logged-in agent's own products,
 // inactive ones included; products in an open transaction are left out. Rows are written first
 // and the tree follows only what was written.
-class TCatProdForm : public QDialog
+class TCatProdForm : public QZStateTreeDialog
 {
     Q_OBJECT
 
@@ -55,12 +51,6 @@ public:
     void ClearTree();
 
     void done(int result) override;
-
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4;
-    QZTreeView *TreeView1;
-    QZImageList *TV1ImageList;
-    QMenu *TV1PopupMenu;
-    QAction *SelectAll1, *DeselectAll1, *Refresh1, *Activate1, *Deactivate1, *Separator1, *Delete1;
 
 protected:
     void showEvent(QShowEvent *event) override;
