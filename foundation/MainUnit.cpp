@@ -1,5 +1,6 @@
 #include "foundation/MainUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
@@ -137,6 +138,9 @@ QPlainTextEdit *NewMemo(const QString &name)
     return memo;
 }
 
+// The main window's own wording of the note, without the dialogs' full stop.
+const QString requiredNote = "Fields with (*) are required";
+
 QLabel *NewLabel(const QString &text, QWidget *buddy = nullptr)
 {
     auto *label = new QLabel(text);
@@ -153,18 +157,6 @@ QLabel *NewNamedLabel(const QString &name, const QString &text, bool bold, int p
     if (pointSize > 0)
         font.setPointSize(pointSize);
     label->setFont(font);
-    return label;
-}
-
-QLabel *RequiredNote()
-{
-    QLabel *label = NewLabel("Fields with (*) are required");
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(palette);
     return label;
 }
 
@@ -425,7 +417,7 @@ void TMainForm::BuildAgentsPage()
     auto *layout = new QVBoxLayout;
     layout->addLayout(fields);
     layout->addLayout(Titled("Details", Memo1), 1);
-    layout->addWidget(RequiredNote());
+    layout->addWidget(QZDialogKit::RequiredNote(requiredNote));
     layout->addLayout(ButtonRow({BitBtn8}, {BitBtn9, BitBtn10}));
     TabSheet6->setLayout(layout);
 }
@@ -445,7 +437,7 @@ void TMainForm::BuildCategoriesPage()
     auto *layout = new QVBoxLayout;
     layout->addLayout(name);
     layout->addLayout(Titled("Details", Memo2), 1);
-    layout->addWidget(RequiredNote());
+    layout->addWidget(QZDialogKit::RequiredNote(requiredNote));
     layout->addLayout(ButtonRow({BitBtn11}, {BitBtn12, BitBtn13}));
     TabSheet7->setLayout(layout);
 }
@@ -486,7 +478,7 @@ void TMainForm::BuildProductsPage()
     layout->addWidget(RadioGroup1);
     layout->addLayout(ButtonRow({BitBtn17, BitBtn18, BitBtn19}, {}));
     layout->addLayout(pictures, 1);
-    layout->addWidget(RequiredNote());
+    layout->addWidget(QZDialogKit::RequiredNote(requiredNote));
     layout->addLayout(ButtonRow({BitBtn14}, {BitBtn15, BitBtn16}));
     TabSheet8->setLayout(layout);
 }

@@ -9,7 +9,7 @@
 #include "records/DeactivatedContactsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
 #include "records/QZContactsStore.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "records/QZProductDetailsStore.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZContactsStore.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include <QAction>
 #include <QComboBox>

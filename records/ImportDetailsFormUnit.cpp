@@ -7,7 +7,7 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZColumnListUnit.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "records/QZImportStore.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "foundation/QZGuard.h"
 #include "platform/forms/WindowFit.h"
 #include "records/ImportDetailsFormUnit.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include <QGroupBox>
 #include <QPushButton>

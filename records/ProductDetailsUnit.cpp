@@ -5,7 +5,7 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZCountFieldUnit.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -12,7 +12,7 @@
 #include "platform/errors/Exception.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "records/QZDialogKitUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -75,9 +75,9 @@ QPushButton *NewButton(const QString &name, const QString &caption)
     return button;
 }
 
-QLabel *RequiredNote()
+QLabel *RequiredNote(const QString &text)
 {
-    auto *label = new QLabel("Fields with (*) are required.");
+    auto *label = new QLabel(text);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);

@@ -29,8 +29,8 @@ QDateEdit *NewDatePicker(const QString &name);
 void FillPickList(QComboBox *combo, const QStringList &entries);
 // Enter does not press it.
 QPushButton *NewButton(const QString &name, const QString &caption);
-// "Fields with (*) are required." in bold red.
-QLabel *RequiredNote();
+// The note on required fields in bold red.
+QLabel *RequiredNote(const QString &text = "Fields with (*) are required.");
 
 // False, after showing message, when the text trimmed is empty: a required field's check.
 bool Required(const QString &text, const QString &message);
