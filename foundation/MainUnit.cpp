@@ -34,7 +34,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -273,8 +272,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         auto *splitter = static_cast<QSplitter *>(tree->parentWidget());
         splitter->setSizes({200, splitter->width() - 200});
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowFit::Centre(*this);
 }
 
 TMainForm::~TMainForm() = default;
