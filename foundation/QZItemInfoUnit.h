@@ -25,6 +25,17 @@ struct QZItemInfo
     QString columnName;
     QString agentPath;
     QString categoryPath;
+
+    // A valid payload of a row of the table.
+    static QZItemInfo Of(const QString &table, int rowId, int ofTransaction = 0)
+    {
+        QZItemInfo info;
+        info.valid = 1;
+        info.id = rowId;
+        info.transactionId = ofTransaction;
+        info.tableName = table;
+        return info;
+    }
 };
 
 Q_DECLARE_METATYPE(QZItemInfo)

@@ -20,12 +20,7 @@ struct QZContract
     // transaction for a copy.
     QZItemInfo Payload(const QString &tableName, int transactionId = 0) const
     {
-        QZItemInfo info;
-        info.valid = 1;
-        info.id = id;
-        info.transactionId = transactionId;
-        info.tableName = tableName;
-        return info;
+        return QZItemInfo::Of(tableName, id, transactionId);
     }
 };
 

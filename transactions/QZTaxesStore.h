@@ -20,12 +20,8 @@ struct QZTax
     // The payload of its row or entry: "tax" for the catalogue, "trans_tax" for a copy.
     QZItemInfo Payload(const QString &tableName, int transactionId = 0) const
     {
-        QZItemInfo info;
-        info.valid = 1;
-        info.id = id;
-        info.transactionId = transactionId;
+        QZItemInfo info = QZItemInfo::Of(tableName, id, transactionId);
         info.type = type;
-        info.tableName = tableName;
         return info;
     }
 };
