@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QString marker = dir.filePath("printed");
         const QString printer = dir.filePath("printer");
         QVERIFY(Script(printer, QString("sleep 1; for a in \"$@\"; do echo \"$a\"; done > '%1'\n").arg(marker).toUtf8()));
-        environment.SetSetting("office/print_command", printer + " -o 'two words'");
+        environment.SetSetting("office/print_command", printer + " -o \"two words\"");
         QFile document(dir.filePath("-n.txt"));
         QVERIFY(document.open(QIODevice::WriteOnly));
         document.close();

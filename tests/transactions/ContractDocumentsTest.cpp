@@ -480,6 +480,8 @@ private Q_SLOTS:
         world->environment.SetSetting("office/soffice", office);
         if (program == "office")
             program = office;
+        // The one of init() gives its place back first.
+        launcher.reset();
         launcher = std::make_unique<RecordingLauncher>(RecordingLauncher::Answer::Fails);
         prompt->Answer(Prompt::Answer::Ok);
         prompt->Answer(Prompt::Answer(answer));
