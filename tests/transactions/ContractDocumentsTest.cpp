@@ -280,6 +280,16 @@ private Q_SLOTS:
         QCOMPARE(launcher->Requests(), QStringList());
     }
 
+    // Nothing shown on the "Transaction" page: no product to fill from.
+    void printingWithoutProductsWarns()
+    {
+        mainFormContracts->ExOpOnContract(Copy("deal.txt", "<m_pd_city>"), "print", "trans_contracts", false, 0, 0);
+        QCOMPARE(prompt->Texts(), QStringList{"Unable to execute action on file \"" + LastDocument() + "\"."});
+        QCOMPARE(prompt->requests.first().caption, QString("Warning!"));
+        QCOMPARE(prompt->requests.first().icon, Prompt::Icon::Warning);
+        QCOMPARE(mainConfig->GetContractIndex(), 0);
+    }
+
     void aRowDeletedMeanwhileIsSkippedSilently()
     {
         const int id = Copy("deal.txt", "x");
@@ -562,6 +572,7 @@ private Q_SLOTS:
         MainForm->ListView8->selectAll();
         MainForm->BitBtn54->click();
         MainForm->PMLV8EditContract->trigger();
+        MainForm->PMLV8OpenWith->trigger();
         QCOMPARE(Documents().size(), 2);
         const QZContract copy{Copy("b.txt", "<m_pd_city>"), "b.txt"};
         MainForm->ListView4->clear();
