@@ -35,10 +35,10 @@ QList<QZAgentRow> QZAgentsStore::All(bool activeOnly)
                                    {{"p_active", activeOnly ? 1 : 0}}, MakeRow);
 }
 
-std::optional<QZAgentRow> QZAgentsStore::Row(int id)
+std::optional<QZAgentRow> QZAgentsStore::Row(int id, TADOConnection *connection)
 {
     return QZSql::FirstRow<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users WHERE id=:p_id",
-                                              {{"p_id", id}}, MakeRow);
+                                              {{"p_id", id}}, MakeRow, connection);
 }
 
 std::optional<QZAgentRecord> QZAgentsStore::Record(int id)

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class TADOConnection;
+
 // An agent as the trees show him.
 struct QZAgentRow
 {
@@ -41,7 +43,8 @@ public:
 
     // Every agent (or only the active ones) by user name.
     static QList<QZAgentRow> All(bool activeOnly);
-    static std::optional<QZAgentRow> Row(int id);
+    // On the connection given (a worker thread's own); db's when none.
+    static std::optional<QZAgentRow> Row(int id, TADOConnection *connection = nullptr);
     static std::optional<QZAgentRecord> Record(int id);
     static bool IsActive(int id);
     // Another row than exceptId (0: none) holds the name, active or not, in the database's own

@@ -29,9 +29,15 @@ bool QZChecks::IsAdministrator()
 
 bool QZChecks::IsActiveAdministrator()
 {
-    return IsAdministrator()
-           && QZGuard::Run("QZChecks::IsActiveAdministrator", false,
-                           [] { return QZAgentsStore::IsActive(mainConfig->currentUserId); });
+    return IsActiveAdministratorFor(mainConfig->currentUserId, nullptr);
+}
+
+bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
+{
+    return QZGuard::Run("QZChecks::IsActiveAdministrator", false, [userId, connection] {
+        const auto user = QZAgentsStore::Row(userId, connection);
+        return userId != 0 && user && user->rank == 0 && user->active == 1;
+    });
 }
 
 bool QZChecks::CategoryRights(const QString &refusal)

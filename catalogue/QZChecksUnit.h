@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class TADOConnection;
+
 // Rights and ownership, read from the database at the moment of a change: the login state
 // and the tree's payloads may be stale. A refusal shows its message.
 class QZChecks
@@ -20,6 +22,8 @@ public:
     static bool IsAdministrator();
     // IsAdministrator, and his row is active as stored now.
     static bool IsActiveAdministrator();
+    // The same for the user userId, read on the connection given (a worker thread's own).
+    static bool IsActiveAdministratorFor(int userId, TADOConnection *connection);
     // IsAdministrator, else the category rights message (or the one given).
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.

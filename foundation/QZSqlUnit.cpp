@@ -84,9 +84,9 @@ void ForEachRow(const QString &sql, const QZValues &values, const std::function<
         take(row);
 }
 
-QZWritten Execute(const QString &sql, const QZValues &values)
+QZWritten Execute(const QString &sql, const QZValues &values, TADOConnection *connection)
 {
-    TADOCommand command(Connection());
+    TADOCommand command(Connection(connection));
     command.SetCommandText(sql);
     Bind(*command.Parameters, values);
     command.Execute();

@@ -48,13 +48,13 @@ struct QZWritten
 };
 
 // Statements with bound values on db's connection, each on a query or command of its own, so
-// that a read never disturbs another that is still open. A read may name another connection
-// (a worker thread's own). Errors raise EOleException.
+// that a read never disturbs another that is still open. A statement may name another
+// connection (a worker thread's own). Errors raise EOleException.
 namespace QZSql
 {
 void ForEachRow(const QString &sql, const QZValues &values, const std::function<void(const QZRow &)> &take,
                 TADOConnection *connection = nullptr);
-QZWritten Execute(const QString &sql, const QZValues &values);
+QZWritten Execute(const QString &sql, const QZValues &values, TADOConnection *connection = nullptr);
 
 // Every row made into a value by make.
 template <typename T, typename Make>

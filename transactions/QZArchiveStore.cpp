@@ -16,8 +16,8 @@ struct Tables
 
 const Tables &TablesOf(QZArchiveKind kind)
 {
-    static const Tables owner{"owner_details", "trans_owner_details", QZTransProductsStore::ownerColumns};
-    static const Tables details{"product_details", "trans_product_details", QZTransProductsStore::detailsColumns};
+    static const Tables owner{"owner_details", "trans_owner_details", QZTransProductsStore::OwnerColumns()};
+    static const Tables details{"product_details", "trans_product_details", QZTransProductsStore::DetailsColumns()};
     static const Tables images{"product_images", "trans_product_images", {"image_name", "img"}};
     if (kind == QZArchiveKind::OwnerDetails)
         return owner;

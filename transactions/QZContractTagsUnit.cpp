@@ -10,16 +10,20 @@
 
 #include <QHash>
 
+#include <initializer_list>
+
 namespace
 {
-// The owner-details tags in the order the table lists them.
-const QList<const char *> ownerTagColumns = {
+// The owner-details tags in the order the table lists them; constant, as the tags are filled
+// when the program loads.
+constexpr std::initializer_list<const char *> ownerTagColumns = {
     "firstname",     "middlename",       "lastname",     "country",         "state",     "city",
     "district",      "street_name",      "street_number", "apartment_number", "block_number",
     "address_details", "homephone",      "officephone",  "mobilephone",     "email",     "cnp",
     "seria",         "seria_number",     "social_security_number", "details"};
 
-QList<QZTagRow> TagRows(const QList<const char *> &columns, const QString &source)
+template <typename Columns>
+QList<QZTagRow> TagRows(const Columns &columns, const QString &source)
 {
     QList<QZTagRow> rows;
     for (const char *column : columns)
@@ -37,7 +41,7 @@ void RequireProduct(int productId)
 void QZContractTags::Init_pdTagsArray()
 {
     QZGuard::RunVoid("QZMainFormContracts::Init_pdTagsArray",
-                     [this] { pdTags = TagRows(QZTransProductsStore::detailsColumns, "pd"); });
+                     [this] { pdTags = TagRows(QZTransProductsStore::DetailsColumns(), "pd"); });
 }
 
 void QZContractTags::Init_odTagsArray()
@@ -84,8 +88,8 @@ std::optional<QList<QPair<QString, QString>>> QZContractTags::Values(Table table
 {
     const QZDetailsSource source = archive ? QZDetailsSource::Archive : QZDetailsSource::Live;
     const bool details = table == Table::ProductDetails;
-    const QList<const char *> &columns = details ? QZTransProductsStore::detailsColumns
-                                                 : QZTransProductsStore::ownerColumns;
+    const QList<const char *> &columns = details ? QZTransProductsStore::DetailsColumns()
+                                                 : QZTransProductsStore::OwnerColumns();
     std::optional<QStringList> texts;
     if (!details)
         texts = QZTransProductsStore::Owner(productId, source);

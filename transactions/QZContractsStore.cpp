@@ -1,6 +1,7 @@
 #include "transactions/QZContractsStore.h"
 
 #include "foundation/QZSqlUnit.h"
+#include "platform/errors/Exception.h"
 
 namespace
 {
@@ -19,6 +20,14 @@ QString TableName(QZContractTable table)
 {
     return table == QZContractTable::Templates ? "contracts" : "trans_contracts";
 }
+}
+
+QZContractTable QZContractsStore::TableOf(const QString &tableName)
+{
+    for (const QZContractTable table : {QZContractTable::Templates, QZContractTable::Transactions})
+        if (TableName(table) == tableName)
+            return table;
+    throw Exception("\"" + tableName + "\" holds no contracts.");
 }
 
 QList<QZContract> QZContractsStore::Templates()
@@ -42,10 +51,11 @@ bool QZContractsStore::IdExists(int id, QZContractTable table, TADOConnection *c
            > 0;
 }
 
-void QZContractsStore::Add(const QString &name, const QByteArray &content)
+int QZContractsStore::Add(const QString &name, const QByteArray &content, TADOConnection *connection)
 {
-    QZSql::Execute("INSERT INTO contracts(name, contract) VALUES(:p_name, :p_contract)",
-                   {{"p_name", name}, {"p_contract", content}});
+    return int(QZSql::Execute("INSERT INTO contracts(name, contract) VALUES(:p_name, :p_contract)",
+                              {{"p_name", name}, {"p_contract", content}}, connection)
+                   .insertId);
 }
 
 bool QZContractsStore::Replace(const QString &name, const QByteArray &content)
@@ -65,6 +75,37 @@ std::optional<QByteArray> QZContractsStore::Content(int id)
 void QZContractsStore::Delete(int id)
 {
     QZSql::Execute("DELETE FROM contracts WHERE id=:p_id", {{"p_id", id}});
+}
+
+std::optional<QZContractDocument> QZContractsStore::Document(int id, QZContractTable table)
+{
+    const bool copy = table == QZContractTable::Transactions;
+    return QZSql::FirstRow<QZContractDocument>(
+        "SELECT name, contract" + QString(copy ? ", transaction_id" : "") + " FROM " + TableName(table)
+            + " WHERE id=:p_id",
+        {{"p_id", id}}, [copy](const QZRow &row) {
+            return QZContractDocument{row.Text("name"), row.Bytes("contract"), copy ? row.Int("transaction_id") : 0};
+        });
+}
+
+bool QZContractsStore::Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection)
+{
+    return QZSql::Execute("UPDATE " + TableName(table) + " SET contract=:p_contract WHERE id=:p_id",
+                          {{"p_contract", content}, {"p_id", id}}, connection)
+               .rowsMatched
+           > 0;
+}
+
+int QZContractsStore::Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection)
+{
+    if (table == QZContractTable::Templates)
+        return Add(document.name, document.content, connection);
+    return int(QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
+                              "VALUES(:p_tid, :p_name, :p_contract)",
+                              {{"p_tid", document.transactionId}, {"p_name", document.name},
+                               {"p_contract", document.content}},
+                              connection)
+                   .insertId);
 }
 
 QList<QZContract> QZContractsStore::OfTransaction(int transactionId)

@@ -27,22 +27,40 @@ struct QZContract
 // The two tables that hold contract documents: the templates and the transactions' copies.
 enum class QZContractTable { Templates, Transactions };
 
+// A stored document: its file name, its bytes and, for a transaction's copy, its transaction.
+struct QZContractDocument
+{
+    QString name;
+    QByteArray content;
+    int transactionId = 0;
+};
+
 // The statements of the contract templates (contracts) and of the transactions' copies
 // (trans_contracts). Names compare as the database compares them. Failures raise.
 class QZContractsStore
 {
 public:
+    // The table of that name; raises Exception for any other name.
+    static QZContractTable TableOf(const QString &tableName);
     // The templates by name.
     static QList<QZContract> Templates();
     static bool NameExists(const QString &name, QZContractTable table);
     // On the connection given (a worker's own); db's when none.
     static bool IdExists(int id, QZContractTable table, TADOConnection *connection = nullptr);
-    static void Add(const QString &name, const QByteArray &content);
+    // The new template's id.
+    static int Add(const QString &name, const QByteArray &content, TADOConnection *connection = nullptr);
     // False when no template has that name.
     static bool Replace(const QString &name, const QByteArray &content);
     // None when the template is gone.
     static std::optional<QByteArray> Content(int id);
     static void Delete(int id);
+
+    // A document of either table; none when its row is gone.
+    static std::optional<QZContractDocument> Document(int id, QZContractTable table);
+    // The document's row takes content; false when no row has that id.
+    static bool Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection);
+    // The document added again as a new row of the table (a copy with its transaction); its id.
+    static int Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection);
 
     // The copies a transaction holds, in the database's order.
     static QList<QZContract> OfTransaction(int transactionId);

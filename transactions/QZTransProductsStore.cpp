@@ -27,18 +27,26 @@ QString Select(const QList<const char *> &columns, const QString &from)
 }
 }
 
-const QList<const char *> QZTransProductsStore::detailsColumns = {
-    "country",          "state",           "city",          "district",          "street_name",
-    "street_number",    "total_surface",   "level_surface", "surface_unit",      "levels_number",
-    "sublevels_number", "block_number",    "apartment_number", "apartment_level", "address_details",
-    "rooms_number",     "bathrooms_number", "rent_period_start", "rent_period_end", "rent_type",
-    "price",            "currency",        "details"};
+const QList<const char *> &QZTransProductsStore::DetailsColumns()
+{
+    static const QList<const char *> columns{
+        "country",          "state",           "city",          "district",          "street_name",
+        "street_number",    "total_surface",   "level_surface", "surface_unit",      "levels_number",
+        "sublevels_number", "block_number",    "apartment_number", "apartment_level", "address_details",
+        "rooms_number",     "bathrooms_number", "rent_period_start", "rent_period_end", "rent_type",
+        "price",            "currency",        "details"};
+    return columns;
+}
 
-const QList<const char *> QZTransProductsStore::ownerColumns = {
-    "firstname",   "middlename",  "lastname",       "cnp",         "seria",           "seria_number",
-    "social_security_number", "country", "state",   "city",        "district",        "street_name",
-    "street_number", "apartment_number", "block_number", "address_details", "homephone", "officephone",
-    "mobilephone", "email",       "details"};
+const QList<const char *> &QZTransProductsStore::OwnerColumns()
+{
+    static const QList<const char *> columns{
+        "firstname",   "middlename",  "lastname",       "cnp",         "seria",           "seria_number",
+        "social_security_number", "country", "state",   "city",        "district",        "street_name",
+        "street_number", "apartment_number", "block_number", "address_details", "homephone", "officephone",
+        "mobilephone", "email",       "details"};
+    return columns;
+}
 
 QList<QZOpenedPair> QZTransProductsStore::OpenedPairs(int agentId)
 {
@@ -95,16 +103,16 @@ std::optional<QZProductValues> QZTransProductsStore::Details(int productId, QZDe
 {
     const char *table = source == QZDetailsSource::Live ? "product_details" : "trans_product_details";
     return QZSql::FirstRow<QZProductValues>(
-        Select(detailsColumns, table), {{"p_product_id", productId}}, [](const QZRow &row) {
-            return QZProductValues{Texts(row, detailsColumns), row.IsNull("price") ? 0.0 : row.Double("price")};
+        Select(DetailsColumns(), table), {{"p_product_id", productId}}, [](const QZRow &row) {
+            return QZProductValues{Texts(row, DetailsColumns()), row.IsNull("price") ? 0.0 : row.Double("price")};
         });
 }
 
 std::optional<QStringList> QZTransProductsStore::Owner(int productId, QZDetailsSource source)
 {
     const char *table = source == QZDetailsSource::Live ? "owner_details" : "trans_owner_details";
-    return QZSql::FirstRow<QStringList>(Select(ownerColumns, table), {{"p_product_id", productId}},
-                                        [](const QZRow &row) { return Texts(row, ownerColumns); });
+    return QZSql::FirstRow<QStringList>(Select(OwnerColumns(), table), {{"p_product_id", productId}},
+                                        [](const QZRow &row) { return Texts(row, OwnerColumns()); });
 }
 
 std::optional<double> QZTransProductsStore::Price(int productId, QZDetailsSource source)

@@ -57,9 +57,10 @@ public:
     static std::optional<int> Public(int productId);
     static std::optional<int> AgentId(int productId);
 
-    // The columns of a details row as the product block shows them.
-    static const QList<const char *> detailsColumns;
-    static const QList<const char *> ownerColumns;
+    // The columns of a details row as the product block shows them. Made at the first call, so
+    // that the objects made when the program loads (the contract tags) may read them.
+    static const QList<const char *> &DetailsColumns();
+    static const QList<const char *> &OwnerColumns();
     static std::optional<QZProductValues> Details(int productId, QZDetailsSource source = QZDetailsSource::Live);
     static std::optional<QStringList> Owner(int productId, QZDetailsSource source = QZDetailsSource::Live);
 

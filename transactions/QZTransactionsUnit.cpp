@@ -13,6 +13,7 @@
 #include "transactions/TaxesFormUnit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 
 namespace
@@ -135,5 +136,16 @@ void RegisterTransactions()
         Forward(form->PMLV8SaveContract, &QAction::triggered, controller, &QZMainFormContracts::SaveContracts);
         Forward(form->BitBtn37, &QPushButton::clicked, controller, &QZMainFormContracts::DeleteContracts);
         Forward(form->PMLV8DeleteContract, &QAction::triggered, controller, &QZMainFormContracts::DeleteContracts);
+        // The hidden entries that open and print contract documents; "OpenWith" does nothing.
+        const auto editTemplates = [form, controller] { controller->EditContracts(form->ListView8); };
+        QObject::connect(form->BitBtn54, &QPushButton::clicked, form, editTemplates);
+        QObject::connect(form->PMLV8EditContract, &QAction::triggered, form, editTemplates);
+        QObject::connect(form->PMLV4Edit, &QAction::triggered, form,
+                         [form, controller] { controller->EditContracts(form->ListView4); });
+        QObject::connect(form->PMLV4Print, &QAction::triggered, form, [form, controller] {
+            controller->PrintContracts(form->ListView4, false, mainFormTransactions->mainId,
+                                       mainFormTransactions->secondId);
+        });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, form, [controller] { controller->EndWorkers(); });
     });
 }

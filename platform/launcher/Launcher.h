@@ -5,6 +5,17 @@
 #include <QString>
 #include <QStringList>
 
+// What EditDocument and PrintDocument answer: done, or why the document was not handed over.
+namespace DocumentCode
+{
+constexpr int done = 0;
+constexpr int noFile = 2;
+constexpr int noFolder = 3;
+constexpr int unreadable = 5;
+// No program for the file, or a print command that failed.
+constexpr int noProgram = 1155;
+}
+
 // Starts programs and opens documents on the desktop. The programs reach it through
 // Launcher::Current(), so that a test can put a recording one in its place.
 class Launcher : public Replaceable<Launcher>
@@ -17,15 +28,28 @@ public:
     virtual bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) = 0;
     // Opens the file with the program the desktop associates with it; false when that failed.
     virtual bool OpenDocument(const QString &path) = 0;
+    // Runs the print command with the file's path as its last argument and waits for it; false
+    // when it could not be started, did not end in time or failed.
+    virtual bool PrintFile(const QString &path) = 0;
+
+    // The document handed to its associated program (OpenDocument) or to the print command
+    // (PrintFile) once the file is there and readable; a DocumentCode.
+    int EditDocument(const QString &path);
+    int PrintDocument(const QString &path);
+
+    // The text editor of the settings, else the first of the usual ones found on PATH; empty
+    // when there is none.
+    static QString TextEditor();
 
     // The desktop's own.
     static Launcher &Default();
 };
 
-// The real one: QProcess::startDetached and QDesktopServices.
+// The real one: QProcess and QDesktopServices.
 class DesktopLauncher : public Launcher
 {
 public:
     bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) override;
     bool OpenDocument(const QString &path) override;
+    bool PrintFile(const QString &path) override;
 };

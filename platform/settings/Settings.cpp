@@ -71,6 +71,8 @@ QString AboutMailbox2() { return Value("about/mailbox2", QString("mailto:support
 QString OfficeProgram() { return Value("office/soffice", QString()); }
 // Debian's bridge is installed for the system's interpreter, not for one that PATH may put first.
 QString OfficePython() { return Value("office/python", "/usr/bin/python3"); }
+QString PrintCommand() { return Value("office/print_command", QString()); }
+QString TextEditor() { return Value("office/text_editor", QString()); }
 
 QString ProgramFolder()
 {

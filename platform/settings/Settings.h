@@ -33,6 +33,11 @@ QString AboutMailbox2();
 // for the one found on PATH; and the Python interpreter that holds its bridge ("office/python").
 QString OfficeProgram();
 QString OfficePython();
+// The command that prints a document, the path appended last ("office/print_command"; empty
+// for the office program's headless print), and the text editor that opens a document no
+// program is associated with ("office/text_editor"; empty for the first one found on PATH).
+QString PrintCommand();
+QString TextEditor();
 
 // The folder of the running executable with a trailing "/", unless DOMUSTERRA_PROGRAM_DIR names another.
 QString ProgramFolder();

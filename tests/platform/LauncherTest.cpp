@@ -1,9 +1,31 @@
 #include "platform/launcher/Launcher.h"
 #include "tests/support/RecordingLauncher.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace
+{
+// An executable shell script at path; false when it cannot be written.
+bool Script(const QString &path, const QByteArray &body)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) || script.write("#!/bin/sh\n" + body) < 0)
+        return false;
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
 
 class LauncherTest : public QObject
 {
@@ -26,28 +48,97 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString marker = dir.filePath("started");
         const QString program = dir.filePath("Schemator");
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QString("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '%1.part'\n"
-                             "mv '%1.part' '%1'\n")
-                         .arg(marker)
-                         .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(Script(program, QString("{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '%1.part'\n"
+                                        "mv '%1.part' '%1'\n")
+                                    .arg(marker)
+                                    .toUtf8()));
 
         DesktopLauncher launcher;
         QVERIFY(launcher.StartProgram(program, arguments));
-        const auto written = [&] {
-            QFile result(marker);
-            return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
-        };
-        QTRY_COMPARE(written(), received);
+        QTRY_COMPARE(Read(marker), received);
     }
 
     void aMissingProgramIsNotStarted()
     {
         QTemporaryDir dir;
         QVERIFY(!DesktopLauncher().StartProgram(dir.filePath("Schemator")));
+    }
+
+    // Each case: where the document is, and what the print command does with it.
+    void documentsAnswerTheirCode_data()
+    {
+        QTest::addColumn<QString>("document");   // below the test's folder
+        QTest::addColumn<QByteArray>("command"); // the print command's script
+        QTest::addColumn<int>("edit");           // what the recording launcher's edit answers
+        QTest::addColumn<int>("print");
+        const QByteArray prints = "exit 0\n";
+        QTest::newRow("there") << "a.txt" << prints << 0 << 0;
+        QTest::newRow("no file") << "missing.txt" << prints << 2 << 2;
+        QTest::newRow("no folder") << "gone/a.txt" << prints << 3 << 3;
+        QTest::newRow("a folder, not a file") << "folder.txt" << prints << 5 << 5;
+        QTest::newRow("the print command fails") << "a.txt" << QByteArray("exit 1\n") << 0 << 1155;
+    }
+
+    void documentsAnswerTheirCode()
+    {
+        QFETCH(QString, document);
+        QFETCH(QByteArray, command);
+        QFETCH(int, edit);
+        QFETCH(int, print);
+        TestEnvironment environment;
+        QTemporaryDir dir;
+        QFile file(dir.filePath("a.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir("folder.txt"));
+        const QString printer = dir.filePath("print me");
+        QVERIFY(Script(printer, command));
+        environment.SetSetting("office/print_command", "\"" + printer + "\"");
+        const QString path = dir.filePath(document);
+        QCOMPARE(DesktopLauncher().PrintDocument(path), print);
+        RecordingLauncher recording;
+        QCOMPARE(recording.EditDocument(path), edit);
+        QCOMPARE(recording.Requests(), edit == 0 ? QStringList{"open " + path} : QStringList());
+        RecordingLauncher failing(RecordingLauncher::Answer::Fails);
+        QCOMPARE(failing.EditDocument(path), edit == 0 ? 1155 : edit);
+    }
+
+    void thePrintCommandTakesThePathLastAndIsWaitedFor()
+    {
+        TestEnvironment environment;
+        QTemporaryDir dir;
+        const QString marker = dir.filePath("printed");
+        const QString printer = dir.filePath("printer");
+        QVERIFY(Script(printer, QString("sleep 1; for a in \"$@\"; do echo \"$a\"; done > '%1'\n").arg(marker).toUtf8()));
+        environment.SetSetting("office/print_command", printer + " -o \"two words\"");
+        QFile document(dir.filePath("-n.txt"));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.close();
+        // A name that looks like an option reaches the command as an absolute path.
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const int code = DesktopLauncher().PrintDocument("-n.txt");
+        QDir::setCurrent(working);
+        QCOMPARE(code, 0);
+        QCOMPARE(Read(marker), ("-o\ntwo words\n" + dir.filePath("-n.txt") + "\n").toUtf8());
+    }
+
+    void theTextEditorIsTheSettingElseTheFirstFound()
+    {
+        TestEnvironment environment;
+        QTemporaryDir dir;
+        for (const char *name : {"mousepad", "gedit"})
+            QVERIFY(Script(dir.filePath(name), "exit 0\n"));
+        const ScopedEnv path("PATH", dir.path().toLocal8Bit());
+        QCOMPARE(Launcher::TextEditor(), dir.filePath("gedit"));
+        QVERIFY(Script(dir.filePath("gnome-text-editor"), "exit 0\n"));
+        QCOMPARE(Launcher::TextEditor(), dir.filePath("gnome-text-editor"));
+        environment.SetSetting("office/text_editor", "/opt/editor/edit");
+        QCOMPARE(Launcher::TextEditor(), QString("/opt/editor/edit"));
+        environment.SetSetting("office/text_editor", QString());
+        for (const char *name : {"mousepad", "gedit", "gnome-text-editor"})
+            QVERIFY(QFile::remove(dir.filePath(name)));
+        QCOMPARE(Launcher::TextEditor(), QString());
     }
 
     void aRecordingLauncherStandsInWhileItLives()
@@ -60,8 +151,10 @@ private Q_SLOTS:
             Launcher::Current().StartProgram("/opt/x/Schemator");
             Launcher::Current().OpenDocument("/opt/x/OnlineHelp.html");
             Launcher::Current().StartProgram("/usr/bin/soffice", {"/tmp/a.doc"});
+            Launcher::Current().PrintFile("/tmp/b.txt");
             QCOMPARE(recording.Requests(), QStringList({"start /opt/x/Schemator", "open /opt/x/OnlineHelp.html",
-                                                        "start /usr/bin/soffice /tmp/a.doc"}));
+                                                        "start /usr/bin/soffice /tmp/a.doc", "print /tmp/b.txt"}));
+            QCOMPARE(recording.LastArguments(), QStringList{"/tmp/a.doc"});
         }
         QCOMPARE(&Launcher::Current(), desktop);
     }

@@ -10,14 +10,53 @@ RecordingLauncher::~RecordingLauncher()
     Launcher::Replace(previous);
 }
 
+bool RecordingLauncher::Record(const QString &request)
+{
+    const QMutexLocker lock(&mutex);
+    requests.append(request);
+    return succeeds;
+}
+
 bool RecordingLauncher::StartProgram(const QString &path, const QStringList &arguments)
 {
-    requests.append(arguments.isEmpty() ? "start " + path : "start " + path + " " + arguments.join(' '));
-    return succeeds;
+    {
+        const QMutexLocker lock(&mutex);
+        lastArguments = arguments;
+    }
+    return Record(arguments.isEmpty() ? "start " + path : "start " + path + " " + arguments.join(' '));
 }
 
 bool RecordingLauncher::OpenDocument(const QString &path)
 {
-    requests.append("open " + path);
-    return succeeds;
+    std::function<void(const QString &)> action;
+    {
+        const QMutexLocker lock(&mutex);
+        action = onOpen;
+    }
+    if (action)
+        action(path);
+    return Record("open " + path);
+}
+
+bool RecordingLauncher::PrintFile(const QString &path)
+{
+    return Record("print " + path);
+}
+
+QStringList RecordingLauncher::Requests() const
+{
+    const QMutexLocker lock(&mutex);
+    return requests;
+}
+
+QStringList RecordingLauncher::LastArguments() const
+{
+    const QMutexLocker lock(&mutex);
+    return lastArguments;
+}
+
+void RecordingLauncher::OnOpen(std::function<void(const QString &)> action)
+{
+    const QMutexLocker lock(&mutex);
+    onOpen = std::move(action);
 }

@@ -3,8 +3,10 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/ContractScene.h"
 #include "transactions/QZMSWordUnit.h"
+#include "transactions/QZMainFormContractsUnit.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,36 @@ private Q_SLOTS:
                  visible ? QStringList("start " + OfficeHelper::OfficeProgram() + " " + path) : QStringList());
         // Still a word-processor file of the old binary format.
         QCOMPARE(Head(path), QByteArray("\xD0\xCF\x11\xE0"));
+        QCOMPARE(TextOf(path), "mp03 125000.5 so16, end");
+    }
+
+    // Printing a transaction's copy of either kind: filled in the office, shown by the user's own
+    // office program, and no worker started.
+    void aPrintedDocumentIsFilledAndShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("doc") << "doc";
+        QTest::newRow("dot") << "dot";
+    }
+
+    void aPrintedDocumentIsFilledAndShown()
+    {
+        QFETCH(QString, kind);
+        QFile source(folder.filePath("template." + kind));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const int id = Seed(world->database).Contract("deal." + kind, source.readAll(), 71);
+        const QStringList before = QDir(mainConfig->GetTempFolder()).entryList({"~tmp~*"}, QDir::Files);
+        RecordingLauncher launcher;
+        ScriptedPrompt prompt;
+        mainFormContracts->ExOpOnContract(id, "print", "trans_contracts", false, scene->mainId, scene->secondId);
+        QStringList documents = QDir(mainConfig->GetTempFolder()).entryList({"~tmp~*"}, QDir::Files);
+        for (const QString &old : before)
+            documents.removeAll(old);
+        QCOMPARE(documents.size(), 1);
+        const QString path = mainConfig->GetTempFolder() + documents.first();
+        QCOMPARE(launcher.Requests(), QStringList("start " + OfficeHelper::OfficeProgram() + " " + path));
+        QCOMPARE(prompt.Texts(), QStringList());
+        QCOMPARE(mainConfig->GetContractIndex(), 0);
         QCOMPARE(TextOf(path), "mp03 125000.5 so16, end");
     }
 
