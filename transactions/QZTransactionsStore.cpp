@@ -3,29 +3,34 @@
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
 
+#include <functional>
+
 namespace
 {
 // What a transaction keeps beside its row, by :p_id.
 const QString deleteContracts = "DELETE FROM trans_contracts WHERE transaction_id=:p_id";
 const QString deleteTaxes = "DELETE FROM trans_tax WHERE transaction_id=:p_id";
 
-// The columns every list of finalized transactions reads; active as given where the
-// statement selects by it.
-QZFinalizedTransaction Finalized(const QZRow &row, int active)
+// The agent's rows of a list of finalized transactions: the columns every list reads, then
+// what complete takes of the statement's own (active where it selects it, the days).
+QList<QZFinalizedTransaction> FinalizedOfAgent(
+    const QString &sql, int agentId, const std::function<void(const QZRow &, QZFinalizedTransaction &)> &complete)
 {
-    QZFinalizedTransaction transaction;
-    transaction.id = row.Int("id");
-    transaction.mainId = row.Int("main_id");
-    transaction.secondId = row.Int("second_id");
-    transaction.mainCatId = row.Int("main_cat_id");
-    transaction.secondCatId = row.Int("second_cat_id");
-    transaction.agentId = row.Int("agent_id");
-    transaction.type = row.Int("transaction_type");
-    transaction.active = active;
-    transaction.mainName = row.Text("main_prod_name");
-    transaction.secondName = row.Text("second_prod_name");
-    transaction.agentUsername = row.Text("agent_username");
-    return transaction;
+    return QZSql::Rows<QZFinalizedTransaction>(sql, {{"p_agent_id", agentId}}, [&complete](const QZRow &row) {
+        QZFinalizedTransaction transaction;
+        transaction.id = row.Int("id");
+        transaction.mainId = row.Int("main_id");
+        transaction.secondId = row.Int("second_id");
+        transaction.mainCatId = row.Int("main_cat_id");
+        transaction.secondCatId = row.Int("second_cat_id");
+        transaction.agentId = row.Int("agent_id");
+        transaction.type = row.Int("transaction_type");
+        transaction.mainName = row.Text("main_prod_name");
+        transaction.secondName = row.Text("second_prod_name");
+        transaction.agentUsername = row.Text("agent_username");
+        complete(row, transaction);
+        return transaction;
+    });
 }
 
 QString Day(const QZRow &row, const char *field)
@@ -117,36 +122,34 @@ void QZTransactionsStore::DeleteOpened(int id)
 QList<QZFinalizedTransaction> QZTransactionsStore::ActiveFinalized(int agentId)
 {
     // The server formats the day.
-    return QZSql::Rows<QZFinalizedTransaction>(
+    return FinalizedOfAgent(
         "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
         "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`,  "
         "DATE_FORMAT(`finalize_date`, \"%Y-%m-%d\") AS x_finalize_date FROM `transactions` WHERE active=1 AND "
         "executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, `main_prod_name`, `second_prod_name`, "
         "`agent_username`, `finalize_date` ASC",
-        {{"p_agent_id", agentId}}, [](const QZRow &row) {
-            QZFinalizedTransaction transaction = Finalized(row, 1);
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = 1;
             transaction.finalizeDay = row.Text("x_finalize_date");
-            return transaction;
         });
 }
 
 QList<QZFinalizedTransaction> QZTransactionsStore::DeactivatedFinalized(int agentId)
 {
-    return QZSql::Rows<QZFinalizedTransaction>(
+    return FinalizedOfAgent(
         "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
         "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`, `finalize_date` FROM "
         "`transactions` WHERE active=0 AND executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, "
         "`main_prod_name`, `second_prod_name`, `finalize_date` ASC",
-        {{"p_agent_id", agentId}}, [](const QZRow &row) {
-            QZFinalizedTransaction transaction = Finalized(row, 0);
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = 0;
             transaction.finalizeDay = Day(row, "finalize_date");
-            return transaction;
         });
 }
 
 QList<QZFinalizedTransaction> QZTransactionsStore::AllFinalized(int agentId)
 {
-    return QZSql::Rows<QZFinalizedTransaction>(
+    return FinalizedOfAgent(
         "SELECT transactions.id, transactions.active, transactions.main_id, transactions.second_id, "
         "transactions.main_cat_id, transactions.second_cat_id, transactions.agent_id, transactions.transaction_type, "
         "transactions.executed, transactions.main_prod_name, transactions.second_prod_name, "
@@ -155,11 +158,10 @@ QList<QZFinalizedTransaction> QZTransactionsStore::AllFinalized(int agentId)
         "transactions.active, transactions.transaction_type, transactions.executed, transactions.main_prod_name, "
         "transactions.second_prod_name, transactions.agent_username, transactions.open_date, "
         "transactions.finalize_date ASC",
-        {{"p_agent_id", agentId}}, [](const QZRow &row) {
-            QZFinalizedTransaction transaction = Finalized(row, row.Int("active"));
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = row.Int("active");
             transaction.openDay = Day(row, "open_date");
             transaction.finalizeDay = Day(row, "finalize_date");
-            return transaction;
         });
 }
 
