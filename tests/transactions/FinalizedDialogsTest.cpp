@@ -275,6 +275,30 @@ private Q_SLOTS:
         });
     }
 
+    void eachAgentSeesHisOwnAndThoseBelowHim_data()
+    {
+        QTest::addColumn<int>("agent");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("Administrator") << int(FinalizedScene::administrator)
+                                       << QStringList{"Admin Old", "Admin Deal", "Ana Old", "Ana Deal", "Sub Deal",
+                                                      "Other Old", "Ghost Early", "Ghost Late"};
+        QTest::newRow("User with a sub agent") << int(FinalizedScene::ana)
+                                               << QStringList{"Ana Old", "Ana Deal", "Sub Deal"};
+        QTest::newRow("User alone") << int(FinalizedScene::other) << QStringList{"Other Old"};
+        QTest::newRow("inactive agent") << int(FinalizedScene::sub) << QStringList{"Sub Deal"};
+        // "/21/" holds no "/1/": he is not below the Administrator, nor the Administrator below him.
+        QTest::newRow("top agent beside the Administrator") << int(FinalizedScene::outsider) << QStringList{"Outside"};
+    }
+
+    void eachAgentSeesHisOwnAndThoseBelowHim()
+    {
+        QFETCH(int, agent);
+        QFETCH(QStringList, listed);
+        SeedSubAgents();
+        fixture.world->LogInAs(agent);
+        VisitSubAgents([&listed] { QCOMPARE(SubAgents(), listed); });
+    }
+
     void aUserSeesHisSubtreeAndChangesNothing()
     {
         const QMap<QString, int> ids = SeedSubAgents();

@@ -1,6 +1,7 @@
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/transactions/FinalizedScene.h"
@@ -139,6 +140,25 @@ private Q_SLOTS:
         Select({1});
         MainForm->PMLV9Deactivate->trigger();
         QCOMPARE(Page(), (QStringList{"1|Acre|Barn|Sell|Ana|2026-01-15", "2|Odd|Even||Ana|2026-02-10"}));
+    }
+
+    void aFailedDeactivationIsToldAndTheOthersAreDeactivated()
+    {
+        const QList<int> ids = SeedAna();
+        fixture.world->LogInAs(FinalizedScene::ana);
+        Select({0, 3});
+        {
+            const FailingWrites failing(scene->database, "transactions", "UPDATE",
+                                        QString("OLD.id=%1").arg(ids.at(3)));
+            MainForm->BitBtn52->click();
+        }
+        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
+                                              + "\n\nPlease try again."});
+        QCOMPARE(scene->Active(ids.at(3)), 1);
+        QCOMPARE(scene->Active(ids.at(1)), 0);
+        QCOMPARE(Page().size(), 5);
+        QCOMPARE(Page().first(), QString("1|Acre|Aisle|Sell|Ana|2026-02-10"));
+        QVERIFY(!Page().join(",").contains("Zed"));
     }
 
     void aRenamedProductOfAFinalizedTransactionIsShownAtOnce()
