@@ -171,3 +171,10 @@ void QZAgentsStore::RenameInTransactions(int id, const QString &username)
     QZSql::Execute("UPDATE transactions SET agent_username=:p_agent_username WHERE agent_id=:p_agent_id",
                    {{"p_agent_username", username}, {"p_agent_id", id}});
 }
+
+QList<QPair<int, int>> QZAgentsStore::Subtree(int id)
+{
+    return QZSql::Rows<QPair<int, int>>(
+        "SELECT id, active FROM users WHERE path LIKE CONCAT('%/', :p_agent_id, '/%') ORDER BY path ASC",
+        {{"p_agent_id", id}}, [](const QZRow &row) { return QPair<int, int>(row.Int("id"), row.Int("active")); });
+}

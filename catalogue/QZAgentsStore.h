@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -70,6 +71,8 @@ public:
     // The Administrators below the agent, inactive ones too, and their demotion to User.
     static QList<int> AdministratorsBelow(int id);
     static void DemoteAdministratorsBelow(int id);
+    // The agent and every agent below him, inactive ones too, parents first: id and active.
+    static QList<QPair<int, int>> Subtree(int id);
     // Every transaction of the agent, open or finalized, takes his user name.
     static void RenameInTransactions(int id, const QString &username);
 };

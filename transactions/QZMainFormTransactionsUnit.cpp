@@ -11,6 +11,7 @@
 #include "foundation/QZMathUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "transactions/QZFinalizedRows.h"
 #include "transactions/QZProductBlock.h"
 #include "transactions/QZTransProductsStore.h"
 #include "transactions/QZTransactionsStore.h"
@@ -58,6 +59,7 @@ void QZMainFormTransactions::InitTransactions()
         FillCombobox2();
         FillListView7();
         EmptyTabPossibleOffers();
+        FillListView9();
     });
 }
 
@@ -292,8 +294,7 @@ void QZMainFormTransactions::DeleteTransaction(int id)
         if (!keys)
             return;
         if (keys->active == 1) {
-            Prompt::ShowMessage("In order to delete a transaction you have to deactivate it first.\n\n"
-                                "Please deactivate the transaction.");
+            Prompt::ShowMessage(QZFinalizedRows::deactivateFirst);
             return;
         }
         QZChecks::Write(scope + "DeleteTransaction",

@@ -85,6 +85,9 @@ public:
     void FillListView4();
     void DeleteTransContracts();
     void ShowAssignContToTransForm();
+    // The "Finalized Transactions" page: the agent's own active finalized transactions.
+    void FillListView9() override;
+    void DeactivateCurrentTrs();
     // The Calculator page's equation list ListView7.
     void FillListView7();
     // "Compute": the selected equation, asking for the price when it holds the price token.

@@ -3,11 +3,40 @@
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
 
+#include <functional>
+
 namespace
 {
 // What a transaction keeps beside its row, by :p_id.
 const QString deleteContracts = "DELETE FROM trans_contracts WHERE transaction_id=:p_id";
 const QString deleteTaxes = "DELETE FROM trans_tax WHERE transaction_id=:p_id";
+
+// The agent's rows of a list of finalized transactions: the columns every list reads, then
+// what complete takes of the statement's own (active where it selects it, the days).
+QList<QZFinalizedTransaction> FinalizedOfAgent(
+    const QString &sql, int agentId, const std::function<void(const QZRow &, QZFinalizedTransaction &)> &complete)
+{
+    return QZSql::Rows<QZFinalizedTransaction>(sql, {{"p_agent_id", agentId}}, [&complete](const QZRow &row) {
+        QZFinalizedTransaction transaction;
+        transaction.id = row.Int("id");
+        transaction.mainId = row.Int("main_id");
+        transaction.secondId = row.Int("second_id");
+        transaction.mainCatId = row.Int("main_cat_id");
+        transaction.secondCatId = row.Int("second_cat_id");
+        transaction.agentId = row.Int("agent_id");
+        transaction.type = row.Int("transaction_type");
+        transaction.mainName = row.Text("main_prod_name");
+        transaction.secondName = row.Text("second_prod_name");
+        transaction.agentUsername = row.Text("agent_username");
+        complete(row, transaction);
+        return transaction;
+    });
+}
+
+QString Day(const QZRow &row, const char *field)
+{
+    return row.Date(field).toString("yyyy-MM-dd");
+}
 }
 
 std::optional<int> QZTransactionsStore::IdOfPair(int mainId, int secondId)
@@ -88,4 +117,57 @@ void QZTransactionsStore::DeleteOpened(int id)
         return;
     QZSql::Execute(deleteContracts, transaction);
     QZSql::Execute(deleteTaxes, transaction);
+}
+
+QList<QZFinalizedTransaction> QZTransactionsStore::ActiveFinalized(int agentId)
+{
+    // The server formats the day.
+    return FinalizedOfAgent(
+        "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
+        "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`,  "
+        "DATE_FORMAT(`finalize_date`, \"%Y-%m-%d\") AS x_finalize_date FROM `transactions` WHERE active=1 AND "
+        "executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, `main_prod_name`, `second_prod_name`, "
+        "`agent_username`, `finalize_date` ASC",
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = 1;
+            transaction.finalizeDay = row.Text("x_finalize_date");
+        });
+}
+
+QList<QZFinalizedTransaction> QZTransactionsStore::DeactivatedFinalized(int agentId)
+{
+    return FinalizedOfAgent(
+        "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
+        "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`, `finalize_date` FROM "
+        "`transactions` WHERE active=0 AND executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, "
+        "`main_prod_name`, `second_prod_name`, `finalize_date` ASC",
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = 0;
+            transaction.finalizeDay = Day(row, "finalize_date");
+        });
+}
+
+QList<QZFinalizedTransaction> QZTransactionsStore::AllFinalized(int agentId)
+{
+    return FinalizedOfAgent(
+        "SELECT transactions.id, transactions.active, transactions.main_id, transactions.second_id, "
+        "transactions.main_cat_id, transactions.second_cat_id, transactions.agent_id, transactions.transaction_type, "
+        "transactions.executed, transactions.main_prod_name, transactions.second_prod_name, "
+        "transactions.agent_username, transactions.details, transactions.open_date, transactions.finalize_date FROM "
+        "transactions WHERE transactions.executed=1 AND transactions.agent_id=:p_agent_id ORDER BY "
+        "transactions.active, transactions.transaction_type, transactions.executed, transactions.main_prod_name, "
+        "transactions.second_prod_name, transactions.agent_username, transactions.open_date, "
+        "transactions.finalize_date ASC",
+        agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
+            transaction.active = row.Int("active");
+            transaction.openDay = Day(row, "open_date");
+            transaction.finalizeDay = Day(row, "finalize_date");
+        });
+}
+
+QList<int> QZTransactionsStore::DeletedOwners()
+{
+    return QZSql::Rows<int>("SELECT DISTINCT agent_id FROM transactions WHERE agent_id NOT IN(SELECT id FROM users) "
+                            "ORDER BY transactions.agent_id ASC",
+                            {}, [](const QZRow &row) { return row.Int("agent_id"); });
 }

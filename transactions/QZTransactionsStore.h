@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,24 @@ struct QZTransactionText
 {
     QString details;
     QDate openDate;
+};
+
+// A finalized transaction as its lists show it; the days as yyyy-mm-dd.
+struct QZFinalizedTransaction
+{
+    int id = 0;
+    int mainId = 0;
+    int secondId = 0;
+    int mainCatId = 0;
+    int secondCatId = 0;
+    int agentId = 0;
+    int type = 0;
+    int active = 0;
+    QString mainName;
+    QString secondName;
+    QString agentUsername;
+    QString openDay;
+    QString finalizeDay;
 };
 
 // The row an opening inserts; the rest takes the columns' defaults.
@@ -54,4 +73,12 @@ public:
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);
     static void SetDetails(int id, const QString &details);
+
+    // The agent's finalized transactions: the active ones, the deactivated ones, and all of
+    // them with the inactive first; each read in the order its list shows.
+    static QList<QZFinalizedTransaction> ActiveFinalized(int agentId);
+    static QList<QZFinalizedTransaction> DeactivatedFinalized(int agentId);
+    static QList<QZFinalizedTransaction> AllFinalized(int agentId);
+    // The agents gone from users who still own transactions, by id.
+    static QList<int> DeletedOwners();
 };

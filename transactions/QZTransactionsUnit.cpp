@@ -8,6 +8,8 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/ConfirmationUnit.h"
+#include "transactions/DeactivatedFinalizedTransactionsUnit.h"
+#include "transactions/FinalizedTransactionsUnit.h"
 #include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
@@ -43,6 +45,8 @@ void RegisterTransactions()
     QZSubsystems::RegisterForm(13, AssignContToTransForm);
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
+    QZSubsystems::RegisterForm(32, DeactivatedTransactionsForm);
+    QZSubsystems::RegisterForm(34, ExecutedTransactionsForm);
     QZSubsystems::RegisterForm(40, ConfirmationForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Contracts, [] { mainFormContracts->InitContracts(); });
     QZSubsystems::RegisterWiring("transactions", [] {
@@ -95,12 +99,13 @@ void RegisterTransactions()
         Forward(form->PMLV4Assign, &QAction::triggered, controller, &QZMainFormTransactions::ShowAssignContToTransForm);
         Forward(form->BitBtn24, &QPushButton::clicked, controller, &QZMainFormTransactions::DeleteTransContracts);
         Forward(form->PMLV4Delete, &QAction::triggered, controller, &QZMainFormTransactions::DeleteTransContracts);
-        const auto showTaxes = [](const QString &handler) {
-            return [handler] { QZGuard::RunVoid("TMainForm::" + handler, [] { TaxesForm->exec(); }); };
+        // A dialog made at start-up, shown modally by a handler of the main window.
+        const auto showModal = []<typename Dialog>(const QString &handler, Dialog *const &dialog) {
+            return [handler, &dialog] { QZGuard::RunVoid("TMainForm::" + handler, [&dialog] { dialog->exec(); }); };
         };
-        QObject::connect(form->BitBtn25, &QPushButton::clicked, form, showTaxes("BitBtn25Click"));
-        QObject::connect(form->PMLV5EditTaxes, &QAction::triggered, form, showTaxes("PMLV5EditTaxesClick"));
-        QObject::connect(form->MMEditTaxes, &QAction::triggered, form, showTaxes("MMEditTaxesClick"));
+        QObject::connect(form->BitBtn25, &QPushButton::clicked, form, showModal("BitBtn25Click", TaxesForm));
+        QObject::connect(form->PMLV5EditTaxes, &QAction::triggered, form, showModal("PMLV5EditTaxesClick", TaxesForm));
+        QObject::connect(form->MMEditTaxes, &QAction::triggered, form, showModal("MMEditTaxesClick", TaxesForm));
         // The Calculator page's equation list; its "Add" belongs to the calculator.
         struct EquationCommand
         {
@@ -121,6 +126,14 @@ void RegisterTransactions()
         Forward(form->BitBtn30, &QPushButton::clicked, controller, &QZMainFormTransactions::UncheckAllFields);
         Forward(form->BitBtn31, &QPushButton::clicked, controller, &QZMainFormTransactions::EmptyTabPossibleOffers);
         Forward(form->BitBtn32, &QPushButton::clicked, controller, &QZMainFormTransactions::FindPossibleOffers);
+        // The "Finalized Transactions" page and the two dialogs of finalized transactions.
+        Forward(form->PMLV9Refresh, &QAction::triggered, controller, &QZMainFormTransactions::FillListView9);
+        Forward(form->BitBtn52, &QPushButton::clicked, controller, &QZMainFormTransactions::DeactivateCurrentTrs);
+        Forward(form->PMLV9Deactivate, &QAction::triggered, controller, &QZMainFormTransactions::DeactivateCurrentTrs);
+        QObject::connect(form->MMDeactivatedTransactions, &QAction::triggered, form,
+                         showModal("MMDeactivatedTransactionsClick", DeactivatedTransactionsForm));
+        QObject::connect(form->MMExecutedTransactions, &QAction::triggered, form,
+                         showModal("MMExecutedTransactionsClick", ExecutedTransactionsForm));
         QObject::connect(form->MMFinalizedTransactions, &QAction::triggered, form, [] {
             ConfirmationForm->mode = 1;
             ConfirmationForm->exec();

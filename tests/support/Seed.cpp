@@ -71,3 +71,12 @@ int Seed::Tax(const QString &name, int type, const QVariant &value) const
 {
     return Run("INSERT INTO tax (type, value, name) VALUES (?, ?, ?)", {type, value, name});
 }
+
+int Seed::Finalized(const SeedFinalized &row) const
+{
+    return Run("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, main_prod_name, "
+               "second_prod_name, agent_username, transaction_type, active, executed, open_date, finalize_date) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+               {row.mainId, row.mainCatId, row.secondId, row.secondCatId, row.agentId, row.mainName, row.secondName,
+                row.agentName, row.type, row.active ? 1 : 0, row.openDate, row.finalizeDate});
+}

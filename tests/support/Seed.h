@@ -5,6 +5,24 @@
 
 class ScratchDatabase;
 
+// A finalized transaction's row as a finalization leaves it; the ids of its products and
+// categories are the caller's. Dates as "yyyy-mm-dd hh:mm:ss".
+struct SeedFinalized
+{
+    int agentId = 0;
+    QString agentName;
+    QString mainName;
+    QString secondName;
+    int type = 0;
+    bool active = true;
+    int mainId = 0;
+    int secondId = 0;
+    int mainCatId = 0;
+    int secondCatId = 0;
+    QString openDate = "2026-01-05 09:30:00";
+    QString finalizeDate = "2026-02-10 18:45:00";
+};
+
 // Rows of the catalogue's tables written straight into a scratch database, each returning its
 // new id. An agent's or a category's path is his parent's path (or "/" at the top) with his
 // own id, as the program writes it; a product carries the paths of its agent and category.
@@ -24,6 +42,8 @@ public:
     int Tax(const QString &name, int type, const QVariant &value) const;
     // A contract template; with a transaction id, that transaction's copy of a document.
     int Contract(const QString &name, const QByteArray &content, int transactionId = 0) const;
+
+    int Finalized(const SeedFinalized &row) const;
 
 private:
     int Run(const QString &sql, const QVariantList &values) const;

@@ -2,6 +2,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/FinalizedArchive.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingEditors.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -24,31 +25,15 @@ class LookupsTest : public QObject
     std::unique_ptr<ScriptedPrompt> prompt;
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
-    int Count(const QString &table, const QString &where = "1") const
-    {
-        return world->database.Scalar("SELECT COUNT(*) FROM " + table + " WHERE " + where).toInt();
-    }
 
-    // The rows a finalized transaction keeps beside its own row, for both of its products.
     void Archive(int transactionId, int mainId, int secondId) const
     {
-        Exec(QString("INSERT INTO trans_contracts (transaction_id, name) VALUES (%1, 'Deed')").arg(transactionId));
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 5, 'Stamp Duty')")
-                 .arg(transactionId));
-        for (int id : {mainId, secondId}) {
-            Exec(QString("INSERT INTO trans_owner_details (product_id, firstname) VALUES (%1, 'Owner')").arg(id));
-            Exec(QString("INSERT INTO trans_product_details (product_id, price) VALUES (%1, 10)").arg(id));
-            Exec(QString("INSERT INTO trans_product_images (product_id, image_name) VALUES (%1, 'front.jpg')").arg(id));
-        }
+        FinalizedArchive::Write(world->database, transactionId, mainId, secondId);
     }
 
     int KeptRows(int transactionId, int mainId, int secondId) const
     {
-        const QString products = QString("product_id IN (%1, %2)").arg(mainId).arg(secondId);
-        const QString transaction = QString("transaction_id=%1").arg(transactionId);
-        return Count("trans_contracts", transaction) + Count("trans_tax", transaction)
-               + Count("trans_owner_details", products) + Count("trans_product_details", products)
-               + Count("trans_product_images", products) + Count("transactions", QString("id=%1").arg(transactionId));
+        return FinalizedArchive::Count(world->database, transactionId, mainId, secondId);
     }
 
 private Q_SLOTS:

@@ -1,0 +1,39 @@
+#include "transactions/QZFinalizedRows.h"
+
+#include "foundation/QZMainConfigUnit.h"
+#include "transactions/QZTransactionsStore.h"
+
+namespace QZFinalizedRows
+{
+const QString deactivateFirst = "In order to delete a transaction you have to deactivate it first.\n\n"
+                                "Please deactivate the transaction.";
+
+QString TypeWord(int type)
+{
+    static const QStringList words{"Sell", "Buy", "Offer for Rent", "Ask to Rent"};
+    return type >= 0 && type < words.size() ? words.at(type) : QString();
+}
+
+QZItemInfo Info(const QZFinalizedTransaction &transaction)
+{
+    QZItemInfo info;
+    info.valid = 1;
+    info.id = transaction.id;
+    info.mainId = transaction.mainId;
+    info.secondId = transaction.secondId;
+    info.mainCatId = transaction.mainCatId;
+    info.secondCatId = transaction.secondCatId;
+    info.agentId = transaction.agentId;
+    info.type = transaction.type;
+    info.executed = 1;
+    info.active = transaction.active;
+    info.tableName = mainConfig->tableTransactions;
+    return info;
+}
+
+QStringList Cells(const QZFinalizedTransaction &transaction)
+{
+    return {transaction.mainName, transaction.secondName, TypeWord(transaction.type), transaction.agentUsername,
+            transaction.finalizeDay};
+}
+}
