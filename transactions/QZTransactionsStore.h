@@ -13,11 +13,12 @@ struct QZTransactionKeys
     int secondId = 0;
 };
 
-// The free text of a transaction and when it was opened.
+// The free text of a transaction and when it was opened and finalized.
 struct QZTransactionText
 {
     QString details;
     QDate openDate;
+    QDate finalizeDate;
 };
 
 // The row an opening inserts; the rest takes the columns' defaults.
@@ -53,5 +54,7 @@ public:
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);
+    // The name of its main (or second) product as the row keeps it.
+    static std::optional<QString> ProductName(int id, bool main);
     static void SetDetails(int id, const QString &details);
 };

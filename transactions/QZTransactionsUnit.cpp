@@ -11,6 +11,7 @@
 #include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
+#include "transactions/TransactionDetailsUnit.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -42,6 +43,7 @@ void RegisterTransactions()
     QZSubsystems::RegisterForm(13, AssignContToTransForm);
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
+    QZSubsystems::RegisterForm(33, TransactionDetailsForm);
     QZSubsystems::RegisterForm(40, ConfirmationForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Contracts, [] { mainFormContracts->InitContracts(); });
     QZSubsystems::RegisterWiring("transactions", [] {
@@ -120,6 +122,9 @@ void RegisterTransactions()
         Forward(form->BitBtn30, &QPushButton::clicked, controller, &QZMainFormTransactions::UncheckAllFields);
         Forward(form->BitBtn31, &QPushButton::clicked, controller, &QZMainFormTransactions::EmptyTabPossibleOffers);
         Forward(form->BitBtn32, &QPushButton::clicked, controller, &QZMainFormTransactions::FindPossibleOffers);
+        // The "Finalized Transactions" page's details dialog.
+        Forward(form->BitBtn53, &QPushButton::clicked, controller, &QZMainFormTransactions::ShowTransactionDetailsForm);
+        Forward(form->PMLV9Details, &QAction::triggered, controller, &QZMainFormTransactions::ShowTransactionDetailsForm);
         QObject::connect(form->MMFinalizedTransactions, &QAction::triggered, form, [] {
             ConfirmationForm->mode = 1;
             ConfirmationForm->exec();
