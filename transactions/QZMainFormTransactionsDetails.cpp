@@ -72,7 +72,8 @@ void QZMainFormTransactions::FillTabTransactionDetails()
 void QZMainFormTransactions::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, MainForm->Memo3->toPlainText(), scope + "SaveTransactionDetails");
+        QZTransactionDetailsText::Save(transactionId, MainForm->Memo3->toPlainText(),
+                                       scope + "SaveTransactionDetails");
     });
 }
 

@@ -31,6 +31,10 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <tuple>
+#include <utility>
+
 TTransactionDetailsForm *TransactionDetailsForm = nullptr;
 
 namespace
@@ -197,18 +201,26 @@ TTransactionDetailsForm::TTransactionDetailsForm(QWidget *parent) : QDialog(pare
     WindowFit::StartSize(*this, QSize(600, 550));
     WindowFit::Centre(*this);
 
-    const auto handle = [this](const QString &handler, void (TTransactionDetailsForm::*operation)()) {
-        return [this, handler, operation] { QZGuard::RunVoid(scope + handler, [this, operation] { (this->*operation)(); }); };
+    // The handlers that run one operation each.
+    using Operation = void (TTransactionDetailsForm::*)();
+    const auto handle = [this](const QString &handler, Operation operation) {
+        return [this, handler, operation] {
+            QZGuard::RunVoid(scope + handler, [this, operation] { (this->*operation)(); });
+        };
     };
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BitBtn2, &QPushButton::clicked, this, handle("BitBtn2Click", &TTransactionDetailsForm::SaveTransactionDetails));
-    connect(BitBtn3, &QPushButton::clicked, this, handle("BitBtn3Click", &TTransactionDetailsForm::ShowAssignContToTransForm));
-    connect(LV3Assign, &QAction::triggered, this, handle("LV3AssignClick", &TTransactionDetailsForm::ShowAssignContToTransForm));
-    connect(BitBtn4, &QPushButton::clicked, this, handle("BitBtn4Click", &TTransactionDetailsForm::DeleteTransContracts));
-    connect(LV3Delete, &QAction::triggered, this, handle("LV3DeleteClick", &TTransactionDetailsForm::DeleteTransContracts));
-    connect(BitBtn5, &QPushButton::clicked, this, handle("BitBtn5Click", &TTransactionDetailsForm::AddNewTax));
-    connect(BitBtn6, &QPushButton::clicked, this, handle("BitBtn6Click", &TTransactionDetailsForm::DeleteTransTaxes));
-    connect(LV4Delete, &QAction::triggered, this, handle("LV4DeleteClick", &TTransactionDetailsForm::DeleteTransTaxes));
+    for (const auto &[button, handler, operation] :
+         {std::tuple{BitBtn2, "BitBtn2Click", &TTransactionDetailsForm::SaveTransactionDetails},
+          std::tuple{BitBtn3, "BitBtn3Click", &TTransactionDetailsForm::ShowAssignContToTransForm},
+          std::tuple{BitBtn4, "BitBtn4Click", &TTransactionDetailsForm::DeleteTransContracts},
+          std::tuple{BitBtn5, "BitBtn5Click", &TTransactionDetailsForm::AddNewTax},
+          std::tuple{BitBtn6, "BitBtn6Click", &TTransactionDetailsForm::DeleteTransTaxes}})
+        connect(button, &QPushButton::clicked, this, handle(handler, operation));
+    for (const auto &[entry, handler, operation] :
+         {std::tuple{LV3Assign, "LV3AssignClick", &TTransactionDetailsForm::ShowAssignContToTransForm},
+          std::tuple{LV3Delete, "LV3DeleteClick", &TTransactionDetailsForm::DeleteTransContracts},
+          std::tuple{LV4Delete, "LV4DeleteClick", &TTransactionDetailsForm::DeleteTransTaxes}})
+        connect(entry, &QAction::triggered, this, handle(handler, operation));
     ComboBox1->installEventFilter(this);
 }
 
@@ -217,7 +229,8 @@ void TTransactionDetailsForm::BuildProductMenu(bool isMain)
     const QString prefix = isMain ? "LV1" : "LV2";
     QMenu *menu = NewPopup(prefix + "PopupMenu", isMain ? ListView1 : ListView2);
     (isMain ? LV1PopupMenu : LV2PopupMenu) = menu;
-    const int TTransactionDetailsForm::*id = isMain ? &TTransactionDetailsForm::mainId : &TTransactionDetailsForm::secondId;
+    const int TTransactionDetailsForm::*id =
+        isMain ? &TTransactionDetailsForm::mainId : &TTransactionDetailsForm::secondId;
     // Each entry acts on the list's product whatever row is selected.
     const auto entry = [&](QAction *&member, const QString &name, const QString &caption, QZPictures::Menu picture,
                            const std::function<void(int)> &open) {
