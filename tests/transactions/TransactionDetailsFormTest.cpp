@@ -5,6 +5,7 @@
 #include "records/ProductDetailsUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ListReading.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingEditors.h"
@@ -354,6 +355,30 @@ private Q_SLOTS:
             QCOMPARE(Form()->Label2->text(), QString("Product Price: 2000 EUR"));
             QCOMPARE(Form()->Label3->text(), QString("Total Taxes: 250 EUR; Total: 2250 EUR"));
             QVERIFY(Rows(Form()->ListView1).contains("Price|2000"));
+        });
+    }
+
+    // The header's read failing ends the refill there: the product lists and the totals keep
+    // what they showed, the taxes and contracts before it are refilled.
+    void aFailedHeaderReadKeepsTheProductsAndTotals()
+    {
+        ArchiveDetails(mainProduct, "1000");
+        Tax("Agency", 0, "50");
+        Visit(finalized, [this] {
+            const QStringList products = Rows(Form()->ListView1);
+            const QString totals = Form()->Label3->text();
+            Tax("Stamp", 0, "10");
+            Exec(QString("UPDATE trans_product_details SET price=3000 WHERE product_id=%1").arg(mainProduct));
+            LogCapture log;
+            Exec("RENAME TABLE transactions TO transactions_away");
+            mainFormTransactions->InitTransactionDetails();
+            Exec("RENAME TABLE transactions_away TO transactions");
+            QCOMPARE(Rows(Form()->ListView4), (QStringList{"1|Agency|50.0000|1.67%", "2|Stamp|10.0000|.33%"}));
+            QCOMPARE(Rows(Form()->ListView1), products);
+            QCOMPARE(Form()->Label3->text(), totals);
+            QCOMPARE(log.Lines().size(), 1);
+            QVERIFY2(log.Lines().first().startsWith("TTransactionDetailsForm::InitTransactionDetails -> "),
+                     qPrintable(log.Lines().first()));
         });
     }
 
