@@ -2,7 +2,9 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "records/OwnerDetailsUnit.h"
 #include "records/ProductDetailsUnit.h"
+#include "records/QZPersonFieldsUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/LogCapture.h"
@@ -380,6 +382,20 @@ private Q_SLOTS:
             QVERIFY2(log.Lines().first().startsWith("TTransactionDetailsForm::InitTransactionDetails -> "),
                      qPrintable(log.Lines().first()));
         });
+    }
+
+    void anOwnerEditedInModeOneIsShownAfterTheRefill()
+    {
+        ArchiveOwner(secondProduct);
+        Visit(finalized, [this] {
+            QVERIFY(!ModalVisit(OwnerDetailsForm, [] { Form()->LV2OwnerDetails->trigger(); }, [] {
+                OwnerDetailsForm->fields->Edit1->setText("Ioana");
+                OwnerDetailsForm->BitBtn2->click();
+            }));
+            QCOMPARE(prompt->Texts(), QStringList());
+            QVERIFY(Rows(Form()->ListView2).contains("First Name|Ioana"));
+        });
+        QCOMPARE(Scalar("SELECT COUNT(*) FROM owner_details").toInt(), 0);
     }
 
     void theLinksRefillLeavesAClosedDialogAlone()
