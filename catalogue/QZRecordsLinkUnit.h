@@ -13,6 +13,7 @@ public:
     // mode 0: the live details of a product; 1: a finalized transaction's copy.
     virtual void ShowProductDetails(int /*productId*/, int /*mode*/) {}
     virtual void ShowOwnerDetails(int /*productId*/, int /*mode*/) {}
+    virtual void ShowProductImages(int /*productId*/, int /*mode*/) {}
     // The details reports of one agent, category or product (source 0: the live tables).
     virtual void PrintAgentDetails(int /*agentId*/) {}
     virtual void PrintCategoryDetails(int /*categoryId*/) {}

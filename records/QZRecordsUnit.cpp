@@ -35,6 +35,7 @@ public:
     }
     void ShowProductDetails(int productId, int mode) override { ProductDetailsForm->QZShowModal(productId, mode); }
     void ShowOwnerDetails(int productId, int mode) override { OwnerDetailsForm->QZShowModal(productId, mode); }
+    void ShowProductImages(int productId, int mode) override { TransProdImagesForm->QZShowModal(productId, mode); }
     void InitContacts() override { mainFormDomusterra->InitContacts(); }
 };
 }

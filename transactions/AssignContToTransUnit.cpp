@@ -7,6 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZContractsStore.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
+#include "transactions/TransactionDetailsUnit.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -114,6 +115,8 @@ void TAssignContToTransForm::AssignContracts()
         });
         if (copied && mode == 0)
             mainFormTransactions->FillListView4();
+        else if (copied)
+            TransactionDetailsForm->FillListView3();
         accept();
     });
 }

@@ -1,14 +1,12 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZStringUnit.h"
-#include "platform/prompt/Prompt.h"
 #include "transactions/QZTaxAssigning.h"
 #include "transactions/QZTaxRows.h"
+#include "transactions/QZTransactionDetailsText.h"
 #include "transactions/QZTransactionsStore.h"
 
 #include <QComboBox>
@@ -74,13 +72,8 @@ void QZMainFormTransactions::FillTabTransactionDetails()
 void QZMainFormTransactions::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        if (transactionId == 0) {
-            Prompt::ShowMessage("There is no transaction opened.");
-            return;
-        }
-        const QString details = QZString::Trim(MainForm->Memo3->toPlainText());
-        QZChecks::Write(scope + "SaveTransactionDetails",
-                        [this, &details] { QZTransactionsStore::SetDetails(transactionId, details); });
+        QZTransactionDetailsText::Save(transactionId, MainForm->Memo3->toPlainText(),
+                                       scope + "SaveTransactionDetails");
     });
 }
 

@@ -103,6 +103,9 @@ public:
     void UncheckAllFields();
     void FindPossibleOffers();
     void FindProdOffers(int productId);
+    // The "Finalized Transactions" page's details dialog, and its refill after an archived change.
+    void ShowTransactionDetailsForm();
+    void InitTransactionDetails() override;
 
 private:
     void AddProductBlock(QZListView *list, int productId);

@@ -26,19 +26,21 @@ void AddValues(QZListView *list, const QStringList &captions, const QStringList 
 }
 }
 
-std::optional<double> QZProductBlock::Add(QZListView *list, int productId, const std::optional<QZProductHeader> &header)
+std::optional<double> QZProductBlock::Add(QZListView *list, int productId, const std::optional<QZProductHeader> &header,
+                                          QZDetailsSource source)
 {
     if (header) {
         list->AddRow({"Product Name", header->name});
         list->AddRow({""});
     }
     list->AddRow({"Product Details"});
-    const std::optional<QZProductValues> details = QZTransProductsStore::Details(productId);
+    const std::optional<QZProductValues> details = QZTransProductsStore::Details(productId, source);
     if (details)
         AddValues(list, detailsCaptions, details->texts);
-    list->AddRow({""});
+    if (details || source == QZDetailsSource::Live)
+        list->AddRow({""});
     list->AddRow({"Owner Details"});
-    if (const std::optional<QStringList> owner = QZTransProductsStore::Owner(productId))
+    if (const std::optional<QStringList> owner = QZTransProductsStore::Owner(productId, source))
         AddValues(list, ownerCaptions, *owner);
     return details ? std::optional<double>(details->price) : std::nullopt;
 }

@@ -81,9 +81,19 @@ int QZTransactionsStore::TaxCount(const QString &name, int transactionId)
 std::optional<QZTransactionText> QZTransactionsStore::Text(int id)
 {
     return QZSql::FirstRow<QZTransactionText>(
-        "SELECT details, open_date FROM transactions WHERE id=:p_id", {{"p_id", id}}, [](const QZRow &row) {
-            return QZTransactionText{row.Text("details"), row.Date("open_date")};
+        "SELECT details, open_date, finalize_date FROM transactions WHERE id=:p_id", {{"p_id", id}},
+        [](const QZRow &row) {
+            return QZTransactionText{row.Text("details"), row.Date("open_date"), row.Date("finalize_date")};
         });
+}
+
+std::optional<QString> QZTransactionsStore::ProductName(int id, bool main)
+{
+    return QZSql::FirstRow<QString>(main ? "SELECT main_prod_name FROM transactions WHERE id=:p_id"
+                                         : "SELECT second_prod_name FROM transactions WHERE id=:p_id",
+                                    {{"p_id", id}}, [main](const QZRow &row) {
+                                        return row.Text(main ? "main_prod_name" : "second_prod_name");
+                                    });
 }
 
 void QZTransactionsStore::SetDetails(int id, const QString &details)

@@ -14,11 +14,12 @@ struct QZTransactionKeys
     int secondId = 0;
 };
 
-// The free text of a transaction and when it was opened.
+// The free text of a transaction and when it was opened and finalized.
 struct QZTransactionText
 {
     QString details;
     QDate openDate;
+    QDate finalizeDate;
 };
 
 // A finalized transaction as its lists show it; the days as yyyy-mm-dd.
@@ -72,6 +73,8 @@ public:
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);
+    // The name of its main (or second) product as the row keeps it.
+    static std::optional<QString> ProductName(int id, bool main);
     static void SetDetails(int id, const QString &details);
 
     // The agent's finalized transactions: the active ones, the deactivated ones, and all of

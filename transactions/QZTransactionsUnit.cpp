@@ -13,6 +13,7 @@
 #include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
+#include "transactions/TransactionDetailsUnit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ void RegisterTransactions()
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
     QZSubsystems::RegisterForm(32, DeactivatedTransactionsForm);
+    QZSubsystems::RegisterForm(33, TransactionDetailsForm);
     QZSubsystems::RegisterForm(34, ExecutedTransactionsForm);
     QZSubsystems::RegisterForm(40, ConfirmationForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Contracts, [] { mainFormContracts->InitContracts(); });
@@ -130,6 +132,8 @@ void RegisterTransactions()
         Forward(form->PMLV9Refresh, &QAction::triggered, controller, &QZMainFormTransactions::FillListView9);
         Forward(form->BitBtn52, &QPushButton::clicked, controller, &QZMainFormTransactions::DeactivateCurrentTrs);
         Forward(form->PMLV9Deactivate, &QAction::triggered, controller, &QZMainFormTransactions::DeactivateCurrentTrs);
+        Forward(form->BitBtn53, &QPushButton::clicked, controller, &QZMainFormTransactions::ShowTransactionDetailsForm);
+        Forward(form->PMLV9Details, &QAction::triggered, controller, &QZMainFormTransactions::ShowTransactionDetailsForm);
         QObject::connect(form->MMDeactivatedTransactions, &QAction::triggered, form,
                          showModal("MMDeactivatedTransactionsClick", DeactivatedTransactionsForm));
         QObject::connect(form->MMExecutedTransactions, &QAction::triggered, form,

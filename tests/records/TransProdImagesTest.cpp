@@ -1,4 +1,5 @@
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageUnit.h"
@@ -144,6 +145,25 @@ private Q_SLOTS:
             item->trigger();
             QCOMPARE(listed, QStringList{name});
         }
+    }
+
+    // The transaction-details dialog reaches the dialog through the records link.
+    void theRecordsLinkShowsAFinalizedProductsImages()
+    {
+        Store("product_images", scene->home, "live.gif", Gif());
+        Store("trans_product_images", scene->home, "kept.gif", Gif());
+        QStringList listed;
+        int mode = -1;
+        DialogScript script(Form(), [] { Form()->reject(); });
+        script.Then([&] {
+            listed = Listed();
+            mode = Form()->mode;
+            Form()->reject();
+        });
+        QZRecordsLink::Current().ShowProductImages(scene->home, 1);
+        QCOMPARE(script.Shows(), 1);
+        QCOMPARE(listed, QStringList{"kept.gif"});
+        QCOMPARE(mode, 1);
     }
 
     void mode1AddsAndDeletesInTheArchivedTableOnly()

@@ -18,3 +18,13 @@ void RecordingEditors::ShowOwnerDetails(int productId, int mode)
 {
     calls << QString("owner %1 %2").arg(productId).arg(mode);
 }
+
+void RecordingEditors::ShowProductImages(int productId, int mode)
+{
+    calls << QString("images %1 %2").arg(productId).arg(mode);
+}
+
+void RecordingEditors::PrintProductDetails(int productId, bool isMain, int source)
+{
+    calls << QString("print %1 %2 %3").arg(productId).arg(isMain).arg(source);
+}

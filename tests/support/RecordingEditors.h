@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Stands in for the record editors while it lives, recording what they were asked to show:
-// "product <id> <mode>" and "owner <id> <mode>".
+// "product <id> <mode>", "owner <id> <mode>", "images <id> <mode>" and
+// "print <id> <isMain> <source>".
 class RecordingEditors : public QZRecordsLink
 {
 public:
@@ -16,6 +17,8 @@ public:
 
     void ShowProductDetails(int productId, int mode) override;
     void ShowOwnerDetails(int productId, int mode) override;
+    void ShowProductImages(int productId, int mode) override;
+    void PrintProductDetails(int productId, bool isMain, int source) override;
 
     QStringList calls;
 

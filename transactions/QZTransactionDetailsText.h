@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The free text kept with a transaction, as the Transaction Details page and the
+// transaction-details dialog save it.
+namespace QZTransactionDetailsText
+{
+// typed, trimmed at both ends, becomes the transaction's details; refused without a
+// transaction, a failed write logged under scope and told.
+void Save(int transactionId, const QString &typed, const QString &scope);
+}
