@@ -23,7 +23,10 @@
 #include "tests/support/ScriptedPrompt.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/ConfirmationUnit.h"
+#include "transactions/DeactivatedFinalizedTransactionsUnit.h"
+#include "transactions/FinalizedTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
+#include "transactions/TransactionDetailsUnit.h"
 
 #include <QtTest>
 
@@ -68,6 +71,9 @@ private Q_SLOTS:
             {"contracts to a transaction", [] { return new TAssignContToTransForm; }},
             {"confirmation", [] { return new TConfirmationForm; }},
             {"taxes", [] { return new TTaxesForm; }},
+            {"deactivated finalized transactions", [] { return new TDeactivatedTransactionsForm; }},
+            {"sub agents' finalized transactions", [] { return new TExecutedTransactionsForm; }},
+            {"transaction details", [] { return new TTransactionDetailsForm; }},
             {"add equation", [] { return new TAddEquationForm; }},
             {"equation variable", [] { return new TEqRequestVariableValForm; }},
             {"internal rate of return", [] { return new TTheInternalRateOfReturnForm; }},
