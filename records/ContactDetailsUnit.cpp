@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -9,7 +10,6 @@
 #include "records/DeactivatedContactsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
 #include "records/QZContactsStore.h"
-#include "foundation/QZDialogKitUnit.h"
 #include "records/QZProductDetailsStore.h"
 
 #include <QCheckBox>

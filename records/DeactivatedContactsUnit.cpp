@@ -2,6 +2,7 @@
 
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -10,7 +11,6 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZContactsStore.h"
-#include "foundation/QZDialogKitUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,13 +1,14 @@
 #include "records/ImportDetailsFormUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZProductTypeUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZColumnListUnit.h"
-#include "foundation/QZDialogKitUnit.h"
 #include "records/QZImportStore.h"
 
 #include <QComboBox>
@@ -51,12 +52,6 @@ const QList<Source> &Sources()
         {"Contacts", "contacts", personCaptions + QStringList{"Active"}, 1},
     };
     return sources;
-}
-
-QString TypeWord(int type)
-{
-    static const QStringList words{"Seller", "Buyer", "Offer for Rent", "Ask to Rent"};
-    return type >= 0 && type < words.size() ? words.at(type) : QString();
 }
 
 QString ActiveWord(int active)
@@ -237,7 +232,7 @@ void TImportForm::RunSearch(QZImportSource source, const char *name)
         QZImportStore::Search(source, mainConfig->currentUserId, *column, text, [&](const QZImportRow &row) {
             QStringList texts;
             if (source != QZImportSource::Contacts)
-                texts << row.productName << TypeWord(row.type) << (row.isPublic != 0 ? "Public" : "Not Public")
+                texts << row.productName << QZProductType::Word(row.type) << (row.isPublic != 0 ? "Public" : "Not Public")
                       << ActiveWord(row.active);
             for (int slot = 0; slot < slotCount; ++slot)
                 if (Provides(source, slot))

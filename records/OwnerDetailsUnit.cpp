@@ -1,9 +1,9 @@
 #include "records/OwnerDetailsUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "platform/forms/WindowFit.h"
 #include "records/ImportDetailsFormUnit.h"
-#include "foundation/QZDialogKitUnit.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "records/ProductDetailsUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/QZCountFieldUnit.h"
-#include "foundation/QZDialogKitUnit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,11 +2,11 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
-#include "foundation/QZDialogKitUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

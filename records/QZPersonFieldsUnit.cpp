@@ -1,7 +1,7 @@
 #include "records/QZPersonFieldsUnit.h"
 
-#include "foundation/QZPhoneEditUnit.h"
 #include "foundation/QZDialogKitUnit.h"
+#include "foundation/QZPhoneEditUnit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

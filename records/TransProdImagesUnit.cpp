@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
@@ -12,7 +13,6 @@
 #include "platform/errors/Exception.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
-#include "foundation/QZDialogKitUnit.h"
 
 #include <QAction>
 #include <QMenu>

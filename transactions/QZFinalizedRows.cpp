@@ -16,9 +16,7 @@ QString TypeWord(int type)
 
 QZItemInfo Info(const QZFinalizedTransaction &transaction)
 {
-    QZItemInfo info;
-    info.valid = 1;
-    info.id = transaction.id;
+    QZItemInfo info = QZItemInfo::Of(mainConfig->tableTransactions, transaction.id);
     info.mainId = transaction.mainId;
     info.secondId = transaction.secondId;
     info.mainCatId = transaction.mainCatId;
@@ -27,7 +25,6 @@ QZItemInfo Info(const QZFinalizedTransaction &transaction)
     info.type = transaction.type;
     info.executed = 1;
     info.active = transaction.active;
-    info.tableName = mainConfig->tableTransactions;
     return info;
 }
 
