@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -83,28 +84,37 @@ Sums ReadPlain(const QSqlDatabase &database)
     return sums;
 }
 
-// Runs both readings in turn, several times, and keeps the best rate of each (rows per second),
-// so that a busy moment of the machine does not count against one side only. The side that goes
-// first alternates: the second reading of a round finds the server's caches as the first left them.
+// Runs both readings in turn, several times. Each round's two readings lie next to each other in
+// time, so a busy moment of the machine slows both alike: the ratio is the median of the rounds'
+// own ratios. The side that goes first alternates: the second reading of a round finds the
+// server's caches as the first left them. The best rate of each side (rows per second) is kept
+// for the report.
 template <typename Plain, typename Layer>
-void Measure(Plain plain, Layer layer, double &plainRate, double &layerRate, Sums &plainSums, Sums &layerSums)
+double Measure(Plain plain, Layer layer, double &plainRate, double &layerRate, Sums &plainSums, Sums &layerSums)
 {
     const auto timed = [](auto read, Sums &sums, double &best) {
         QElapsedTimer timer;
         timer.start();
         sums = read();
-        best = std::max(best, rows / (double(timer.nsecsElapsed()) / 1e9));
+        const double rate = rows / (double(timer.nsecsElapsed()) / 1e9);
+        best = std::max(best, rate);
+        return rate;
     };
     plainRate = layerRate = 0;
+    std::vector<double> ratios;
     for (int run = 0; run < runs; ++run) {
+        double plainNow = 0, layerNow = 0;
         if (run % 2 == 0) {
-            timed(plain, plainSums, plainRate);
-            timed(layer, layerSums, layerRate);
+            plainNow = timed(plain, plainSums, plainRate);
+            layerNow = timed(layer, layerSums, layerRate);
         } else {
-            timed(layer, layerSums, layerRate);
-            timed(plain, plainSums, plainRate);
+            layerNow = timed(layer, layerSums, layerRate);
+            plainNow = timed(plain, plainSums, plainRate);
         }
+        ratios.push_back(layerNow / plainNow);
     }
+    std::nth_element(ratios.begin(), ratios.begin() + runs / 2, ratios.end());
+    return ratios[runs / 2];
 }
 }
 
@@ -131,8 +141,8 @@ int main(int argc, char *argv[])
     Sums layerSums, plainSums;
     double plainRate = 0, layerRate = 0;
     ReadPlain(plain);   // warm the server's caches
-    Measure([&] { return ReadPlain(plain); }, ReadThroughLayer, plainRate, layerRate, plainSums, layerSums);
-    const double ratio = layerRate / plainRate;
+    const double ratio =
+        Measure([&] { return ReadPlain(plain); }, ReadThroughLayer, plainRate, layerRate, plainSums, layerSums);
 
     {
         QSqlQuery cleanup(plain);
@@ -143,7 +153,7 @@ int main(int argc, char *argv[])
     std::printf("rows read:               %d (best of %d runs)\n", rows, runs);
     std::printf("plain QSqlQuery:         %.0f rows/s\n", plainRate);
     std::printf("db query and getters:    %.0f rows/s\n", layerRate);
-    std::printf("ratio layer / plain:     %.2f (goal: at least %.2f)\n", ratio, goal);
+    std::printf("ratio layer / plain:     %.2f, median of the runs (goal: at least %.2f)\n", ratio, goal);
     if (!(layerSums == plainSums)) {
         std::printf("the two readings differ\n");
         return 1;
