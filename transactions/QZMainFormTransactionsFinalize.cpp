@@ -32,8 +32,8 @@ public:
 class Finalization
 {
 public:
-    Finalization(int transactionId, int mainId, int secondId)
-        : transactionId(transactionId), mainId(mainId), secondId(secondId)
+    Finalization(int transaction, int mainProduct, int secondProduct)
+        : transactionId(transaction), mainId(mainProduct), secondId(secondProduct)
     {
     }
 

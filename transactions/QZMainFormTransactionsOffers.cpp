@@ -127,7 +127,7 @@ void QZMainFormTransactions::FindProdOffers(int productId)
         const QZOfferReference reference = QZOffersStore::Reference(productId);
         // A main product looks for buyers and renters, a second product for sellers and landlords.
         const bool isMain = productId == mainId;
-        QZOfferSearch search{isMain ? 1 : 0, isMain ? 3 : 2, GetSelectedProdCatId(), mainConfig->currentUserId};
+        QZOfferSearch search{isMain ? 1 : 0, isMain ? 3 : 2, GetSelectedProdCatId(), mainConfig->currentUserId, {}, {}, {}};
         const QList<QCheckBox *> boxes = FieldBoxes();
         for (int index = 0; index < boxes.size(); ++index)
             if (boxes.at(index)->isChecked())

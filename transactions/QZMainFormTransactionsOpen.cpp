@@ -61,7 +61,7 @@ QTreeWidgetItem *ProductNode(QZMainFormTransactions &controller, int productId)
 class Opening
 {
 public:
-    Opening(int mainId, int secondId, int mainType) : mainId(mainId), secondId(secondId), mainType(mainType) {}
+    Opening(int mainProduct, int secondProduct, int type) : mainId(mainProduct), secondId(secondProduct), mainType(type) {}
 
     // 0 when the transaction is open, else the id of the product that is no longer free.
     int Write()

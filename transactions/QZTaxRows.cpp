@@ -19,8 +19,8 @@ double Amount(const QTreeWidgetItem *row)
 }
 }
 
-QZTaxRows::QZTaxRows(int transactionId, double mainPrice, std::function<QString()> currency)
-    : transactionId(transactionId), mainPrice(mainPrice), currency(std::move(currency))
+QZTaxRows::QZTaxRows(int transaction, double price, std::function<QString()> currencyOfPrice)
+    : transactionId(transaction), mainPrice(price), currency(std::move(currencyOfPrice))
 {
 }
 

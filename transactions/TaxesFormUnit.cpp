@@ -37,7 +37,9 @@ constexpr int percentColumn = 3;
 // The "Fix Value" and "Percent (%) Value" cells of a tax.
 QStringList ValueCells(int type, const QString &valueText)
 {
-    return type == 0 ? QStringList{valueText, QString()} : QStringList{QString(), valueText + "%"};
+    if (type == 0)
+        return {valueText, QString()};
+    return {QString(), valueText + "%"};
 }
 
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)

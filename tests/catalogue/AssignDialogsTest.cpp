@@ -162,9 +162,9 @@ private Q_SLOTS:
     void theDialogsAreMadeAtTheirPlacesInTheStartupOrder()
     {
         QList<int> positions;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position == 10 || form.position == 11)
-                positions << form.position;
+        for (const QZSubsystems::Form &made : QZSubsystems::Forms())
+            if (made.position == 10 || made.position == 11)
+                positions << made.position;
         QCOMPARE(positions, (QList<int>{10, 11}));
         for (QZAssignTreeForm *dialog : {static_cast<QZAssignTreeForm *>(AssignProductsToAgentsForm),
                                          static_cast<QZAssignTreeForm *>(AssignProductsToCategoriesForm)}) {

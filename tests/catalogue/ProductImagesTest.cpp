@@ -345,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(Shown(), QSize(3, 2));
         SelectRows({"c.GIF"});
         QCOMPARE(Shown(), QSize(1, 1));
-        for (const QString &undecodable : {"d.gif", "e.png"}) {
+        for (const QString undecodable : {"d.gif", "e.png"}) {
             SelectRows({undecodable});
             QCOMPARE(Shown(), QSize(1, 1));
         }

@@ -147,18 +147,18 @@ private Q_SLOTS:
             cells.insert(details);
             return ListReading::Row(15, cells);
         };
-        const QMap<int, QString> home{{5, "Romania"}, {7, "Cluj"}, {9, "Horea"}, {14, "d1"}};
+        const QMap<int, QString> homeCells{{5, "Romania"}, {7, "Cluj"}, {9, "Horea"}, {14, "d1"}};
         const QMap<int, QString> shared{{5, "Chile"}, {7, "Santiago"}};
         const QMap<int, QString> old{{5, "Spain"}};
         QTest::newRow("own and public products, not NULL, active first")
             << "Product Details" << "Country" << ""
-            << QStringList{product(1, "Home", "Seller", "Not Public", "Active", home),
+            << QStringList{product(1, "Home", "Seller", "Not Public", "Active", homeCells),
                            product(2, "Shared", "Ask to Rent", "Public", "Active", shared),
                            product(3, "Old", "Offer for Rent", "Not Public", "Inactive", old)};
         QTest::newRow("a digit inside a price")
             << "Product Details" << "Price" << " 5 "
             << QStringList{product(1, "Bare", "Buyer", "Not Public", "Active", {{7, "Nowhere"}}),
-                           product(2, "Home", "Seller", "Not Public", "Active", home),
+                           product(2, "Home", "Seller", "Not Public", "Active", homeCells),
                            product(3, "Shared", "Ask to Rent", "Public", "Active", shared),
                            product(4, "Old", "Offer for Rent", "Not Public", "Inactive", old)};
         QTest::newRow("owners of own and public products")
