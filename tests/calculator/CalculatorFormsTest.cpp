@@ -6,7 +6,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/report/ReportEngine.h"
 #include "tests/support/PdfText.h"
@@ -188,11 +187,8 @@ QString CalculatorFormsTest::Printed(TCalculatorForm *form)
 void CalculatorFormsTest::windowsTakeTheirPlacesInTheStartupOrder()
 {
     // The program world has made every registered window; the calculators' stand at 19 to 30.
-    QList<int> placed;
-    for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-        if (form.position >= 19 && form.position <= 30)
-            placed << form.position;
-    QCOMPARE(placed, QList<int>({19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
+    const QList<int> calculators{19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    QCOMPARE(ProgramWorld::RegisteredAmong(calculators), calculators);
     const QList<std::pair<QWidget *, QString>> windows{
         {DoubleDecliningBalanceForm, "Double Declining Balance"},
         {StraightLineDepreciationForm, "Straight Line Depreciation"},

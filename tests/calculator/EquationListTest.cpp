@@ -3,7 +3,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -190,11 +189,7 @@ void EquationListTest::Type(const QString &name, const QString &text)
 void EquationListTest::windowsTakeTheirPlacesInTheStartupOrder()
 {
     // The program world has made every registered window.
-    QList<int> placed;
-    for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-        if (form.position == 17 || form.position == 18)
-            placed << form.position;
-    QCOMPARE(placed, (QList<int>{17, 18}));
+    QCOMPARE(ProgramWorld::RegisteredAmong({17, 18}), (QList<int>{17, 18}));
     QVERIFY(AddEquationForm && EqRequestVariableValForm);
     QCOMPARE(AddEquationForm->windowTitle(), QString("Add Equation"));
     QCOMPARE(EqRequestVariableValForm->windowTitle(), QString("Product Price Value"));

@@ -4,7 +4,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ModalVisit.h"
@@ -161,11 +160,7 @@ private Q_SLOTS:
 
     void theDialogsAreMadeAtTheirPlacesInTheStartupOrder()
     {
-        QList<int> positions;
-        for (const QZSubsystems::Form &made : QZSubsystems::Forms())
-            if (made.position == 10 || made.position == 11)
-                positions << made.position;
-        QCOMPARE(positions, (QList<int>{10, 11}));
+        QCOMPARE(ProgramWorld::RegisteredAmong({10, 11}), (QList<int>{10, 11}));
         for (QZAssignTreeForm *dialog : {static_cast<QZAssignTreeForm *>(AssignProductsToAgentsForm),
                                          static_cast<QZAssignTreeForm *>(AssignProductsToCategoriesForm)}) {
             QVERIFY(!dialog->isVisible());

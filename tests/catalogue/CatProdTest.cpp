@@ -4,7 +4,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
@@ -182,12 +181,7 @@ private Q_SLOTS:
 
     void theWindowsAreMadeAtTheirPlaces()
     {
-        QList<int> placed;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position == 8 || form.position == 9)
-                placed << form.position;
-        std::sort(placed.begin(), placed.end());
-        QCOMPARE(placed, QList<int>({8, 9}));
+        QCOMPARE(ProgramWorld::RegisteredAmong({8, 9}), QList<int>({8, 9}));
         QVERIFY(CatProdForm && CatAssignChildrenForm);
         QVERIFY(!CatProdForm->isVisible() && !CatAssignChildrenForm->isVisible());
         QCOMPARE(CatProdForm->windowTitle(), QString("Activate / Deactivate / Delete Categories and Products"));

@@ -3,7 +3,6 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "records/ContactDetailsUnit.h"
 #include "records/DeactivatedContactsUnit.h"
@@ -87,11 +86,7 @@ private Q_SLOTS:
 
     void theWindowsAreMadeAtTheirPlacesInTheStartupOrder()
     {
-        QStringList placed;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position >= 36 && form.position <= 38)
-                placed << QString::number(form.position);
-        QCOMPARE(placed, (QStringList{"36", "37", "38"}));
+        QCOMPARE(ProgramWorld::RegisteredAmong({36, 37, 38}), (QList<int>{36, 37, 38}));
         QCOMPARE((QStringList{ContactDetailsForm->objectName(), DeactivatedContactsForm->objectName(),
                               ImportForm->objectName()}),
                  (QStringList{"ContactDetailsForm", "DeactivatedContactsForm", "ImportForm"}));

@@ -42,6 +42,15 @@ ProgramWorld::ProgramWorld()
     QZSubsystems::WireMainForm();
 }
 
+QList<int> ProgramWorld::RegisteredAmong(const QList<int> &positions)
+{
+    QList<int> registered;
+    for (const QZSubsystems::Form &form : QZSubsystems::Forms())
+        if (positions.contains(form.position))
+            registered << form.position;
+    return registered;
+}
+
 ProgramWorld::~ProgramWorld()
 {
     for (const auto &destroy : std::as_const(formDestroyers))

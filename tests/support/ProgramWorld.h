@@ -28,6 +28,9 @@ public:
     // the main window prepared for him.
     void LogInAs(int userId);
 
+    // Those of the positions given at which a window is registered, in the start-up order.
+    static QList<int> RegisteredAmong(const QList<int> &positions);
+
     TestEnvironment environment;
     SchemaFixture database;
 

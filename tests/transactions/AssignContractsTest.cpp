@@ -1,7 +1,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
@@ -114,11 +113,7 @@ private Q_SLOTS:
 
     void theWindowIsMadeAtItsPlaceInTheStartupOrder()
     {
-        QStringList placed;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position == 13)
-                placed << QString::number(form.position);
-        QCOMPARE(placed, QStringList{"13"});
+        QCOMPARE(ProgramWorld::RegisteredAmong({13}), QList<int>{13});
         QVERIFY(AssignContToTransForm);
         QVERIFY(!AssignContToTransForm->isVisible());
         QCOMPARE(AssignContToTransForm->windowTitle(), QString("Assign Contracts to a Transaction"));

@@ -1,6 +1,5 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/transactions/FinalizedScene.h"
@@ -133,11 +132,7 @@ private Q_SLOTS:
 
     void bothAreMadeAtTheirPlacesInTheStartupOrder()
     {
-        QList<int> positions;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position == 32 || form.position == 34)
-                positions << form.position;
-        QCOMPARE(positions, (QList<int>{32, 34}));
+        QCOMPARE(ProgramWorld::RegisteredAmong({32, 34}), (QList<int>{32, 34}));
         QVERIFY(DeactivatedTransactionsForm && !DeactivatedTransactionsForm->isVisible());
         QVERIFY(ExecutedTransactionsForm && !ExecutedTransactionsForm->isVisible());
 

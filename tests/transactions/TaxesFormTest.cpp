@@ -1,7 +1,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSubsystemsUnit.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ListReading.h"
@@ -119,11 +118,7 @@ private Q_SLOTS:
 
     void theWindowIsMadeAtItsPlaceInTheStartupOrder()
     {
-        QStringList placed;
-        for (const QZSubsystems::Form &form : QZSubsystems::Forms())
-            if (form.position == 12)
-                placed << QString::number(form.position);
-        QCOMPARE(placed, QStringList{"12"});
+        QCOMPARE(ProgramWorld::RegisteredAmong({12}), QList<int>{12});
         QVERIFY(TaxesForm);
         QVERIFY(!TaxesForm->isVisible());
         QCOMPARE(TaxesForm->windowTitle(), QString("Taxes"));
