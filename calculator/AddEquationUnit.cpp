@@ -4,6 +4,7 @@
 #include "calculator/QZEquationRunUnit.h"
 #include "calculator/QZEquationsLinkUnit.h"
 #include "calculator/QZEquationsStore.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -61,9 +62,7 @@ int TypedCode(const QKeyEvent &event)
 
 TAddEquationForm::TAddEquationForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("AddEquationForm");
-    setWindowTitle("Add Equation");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "AddEquationForm", "Add Equation");
     QFont tahoma("Tahoma");
     tahoma.setPixelSize(11);
     setFont(tahoma);

@@ -6,6 +6,7 @@
 #include "calculator/QZEquationsLinkUnit.h"
 #include "foundation/EQZEquationUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -40,9 +41,7 @@ QPushButton *NewButton(const QString &name, const QString &caption)
 
 TEqRequestVariableValForm::TEqRequestVariableValForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("EqRequestVariableValForm");
-    setWindowTitle("Product Price Value");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "EqRequestVariableValForm", "Product Price Value");
     QFont tahoma("Tahoma");
     tahoma.setPixelSize(11);
     setFont(tahoma);

@@ -3,6 +3,7 @@
 #include "calculator/finance/EInvalidArgument.h"
 #include "foundation/HintHelpUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZDirectoryUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
@@ -64,9 +65,7 @@ QLineEdit *TCalculatorForm::AddEdit()
 TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
     : QDialog(parent), shape(std::move(calculator))
 {
-    setObjectName(shape.className.mid(1));
-    setWindowTitle(shape.caption);
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, shape.className.mid(1), shape.caption);
     QFont tahoma("Tahoma");
     tahoma.setPixelSize(11);
     setFont(tahoma);

@@ -3,6 +3,7 @@
 #include "catalogue/CatProdUnit.h"
 #include "catalogue/QZCatalogueLoader.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -33,9 +34,7 @@ QLabel *Warning(const char *name, const QString &text, QWidget *parent)
 
 TCatAssignChildrenForm::TCatAssignChildrenForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("CatAssignChildrenForm");
-    setWindowTitle("Please choose a new parent");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "CatAssignChildrenForm", "Please choose a new parent");
 
     // The category pictures of the administration dialog, by the same numbers.
     TV1ImageList = new QZImageList("TV1ImageList", TCatProdForm::Pictures().mid(0, 4), this);

@@ -4,6 +4,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -19,9 +20,7 @@ QZAssignTreeForm::QZAssignTreeForm(const QString &name, const QString &caption, 
                                    QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, name, caption);
 
     TV1ImageList = new QZImageList("TV1ImageList", pictures, this);
     TreeView1 = new QZTreeView("TreeView1", false, this);

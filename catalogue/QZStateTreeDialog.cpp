@@ -1,6 +1,7 @@
 #include "catalogue/QZStateTreeDialog.h"
 
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -15,9 +16,7 @@ QZStateTreeDialog::QZStateTreeDialog(const QString &name, const QString &caption
                                      QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, name, caption);
 
     TV1ImageList = new QZImageList("TV1ImageList", pictures, this);
     TreeView1 = new QZTreeView("TreeView1", true, this);

@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -24,9 +25,7 @@ const QString scope = "TTransRenameProdForm::";
 
 TTransRenameProdForm::TTransRenameProdForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("TransRenameProdForm");
-    setWindowTitle("Rename Product");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "TransRenameProdForm", "Rename Product");
 
     Label1 = new QLabel("Product Name", this);
     Label1->setObjectName("Label1");

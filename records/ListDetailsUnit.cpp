@@ -1,6 +1,7 @@
 #include "records/ListDetailsUnit.h"
 
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -24,9 +25,7 @@ void AddFields(QZListView *list, const std::optional<QZDetailsStore::Fields> &fi
 
 TListDetailsForm::TListDetailsForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("ListDetailsForm");
-    setWindowTitle("Details");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "ListDetailsForm", "Details");
 
     ListView1 = new QZListView("ListView1", {{"Id", 50}, {"Field", 150}, {"Value", 150}}, false, this);
     auto *layout = new QVBoxLayout(this);

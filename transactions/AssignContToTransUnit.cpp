@@ -1,5 +1,6 @@
 #include "transactions/AssignContToTransUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -24,9 +25,7 @@ constexpr int nameColumn = 1;
 
 TAssignContToTransForm::TAssignContToTransForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("AssignContToTransForm");
-    setWindowTitle("Assign Contracts to a Transaction");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "AssignContToTransForm", "Assign Contracts to a Transaction");
 
     ListView1 = new QZListView("ListView1", {{"Id", 50}, {"Contract Name", 450}}, true, this);
     BitBtn1 = new QPushButton("Close", this);

@@ -1,5 +1,6 @@
 #include "transactions/ConfirmationUnit.h"
 
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
@@ -35,9 +36,7 @@ QPushButton *NewButton(const QString &name, const QString &caption, QWidget *par
 
 TConfirmationForm::TConfirmationForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("ConfirmationForm");
-    setWindowTitle("Confirmation");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "ConfirmationForm", "Confirmation");
 
     GroupBox1 = new QGroupBox(" Please confirm the selection type ", this);
     GroupBox1->setObjectName("GroupBox1");

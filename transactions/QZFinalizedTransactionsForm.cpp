@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -34,9 +35,7 @@ QPushButton *NewButton(const QString &name, const QString &caption, QWidget *par
 QZFinalizedTransactionsForm::QZFinalizedTransactionsForm(QZFinalizedListShape listShape, QWidget *parent)
     : QDialog(parent), shape(std::move(listShape))
 {
-    setObjectName(shape.className.mid(1));
-    setWindowTitle(shape.caption);
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, shape.className.mid(1), shape.caption);
     QFont tahoma("Tahoma");
     tahoma.setPointSize(8);
     setFont(tahoma);

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -62,9 +63,7 @@ QLabel *NewLabel(const QString &name, const QString &caption, QWidget *buddy)
 
 TTaxesForm::TTaxesForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("TaxesForm");
-    setWindowTitle("Taxes");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "TaxesForm", "Taxes");
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");

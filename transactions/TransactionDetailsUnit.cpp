@@ -3,6 +3,7 @@
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -109,9 +110,7 @@ QString Shown(const QDate &date)
 
 TTransactionDetailsForm::TTransactionDetailsForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName("TransactionDetailsForm");
-    setWindowTitle("Transaction Details");
-    setModal(true);
+    QZDialogKit::SetUpDialog(*this, "TransactionDetailsForm", "Transaction Details");
 
     Label1 = NewLabel("Label1", QString(), true, this);
     BitBtn3 = NewButton("BitBtn3", "Assign", QZPictures::MenuAdd, this);
