@@ -124,10 +124,7 @@ TCalculatorForm::TCalculatorForm(QZCalculatorShape calculator, QWidget *parent)
     BitBtn2 = NewButton("BitBtn2", "Test");
     for (QPushButton *button : {BitBtn1, BitBtn2})
         button->setMinimumSize(130, 22);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     Body->addLayout(buttons);
     // A sizeable window takes its size once its list is in.
     if (!shape.sizeable)

@@ -51,10 +51,7 @@ TCatAssignChildrenForm::TCatAssignChildrenForm(QWidget *parent) : QDialog(parent
     BitBtn2->setObjectName("BitBtn2");
     BitBtn2->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TreeView1, 1);
     layout->addWidget(Label1);

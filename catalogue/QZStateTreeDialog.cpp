@@ -56,12 +56,7 @@ QZStateTreeDialog::QZStateTreeDialog(const QString &name, const QString &caption
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &point) { TV1PopupMenu->popup(TreeView1->viewport()->mapToGlobal(point)); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2, BitBtn3, BitBtn4});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TreeView1, 1);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "foundation/LoginUnit.h"
 
 #include "foundation/QZDatabaseUnit.h"
+#include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZMainFormUnit.h"
@@ -94,10 +95,7 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(Edit1, 1, 1);
     layout->addWidget(CheckBox1, 2, 0);
     layout->addWidget(CheckBox2, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     layout->addLayout(buttons, 3, 0, 1, 2);
     WindowFit::FixSize(*this, {310, 122});
 

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,17 @@ void AddField(QGridLayout *grid, int row, int pair, const QString &label, QWidge
     caption->setBuddy(control);
     grid->addWidget(caption, row, pair * 2, Qt::AlignTop);
     grid->addWidget(control, row, pair * 2 + 1, rows, columns);
+}
+
+QHBoxLayout *ButtonRow(QWidget *left, const QList<QWidget *> &right)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(left);
+    row->addStretch(1);
+    for (QWidget *button : right)
+        if (button)
+            row->addWidget(button);
+    return row;
 }
 
 void SetUpDialog(QDialog &dialog, const QString &name, const QString &caption)

@@ -7,6 +7,7 @@ class QComboBox;
 class QDateEdit;
 class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -39,6 +40,10 @@ bool Required(const QString &text, const QString &message);
 // span more rows and grid columns.
 void AddField(QGridLayout *grid, int row, int pair, const QString &label, QWidget *control, int rows = 1,
               int columns = 1);
+
+// The row of a dialog's buttons: left alone on the left, the others on the right in order; a
+// null button is left out.
+QHBoxLayout *ButtonRow(QWidget *left, const QList<QWidget *> &right);
 
 // The dialog's name and caption; it is shown modally.
 void SetUpDialog(QDialog &dialog, const QString &name, const QString &caption);

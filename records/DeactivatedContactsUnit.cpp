@@ -83,12 +83,7 @@ TDeactivatedContactsForm::TDeactivatedContactsForm(QWidget *parent) : QDialog(pa
     search->addWidget(Edit1, 1);
     search->addWidget(ComboBox1);
     search->addWidget(BitBtn5);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn3);
-    buttons->addWidget(BitBtn4);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2, BitBtn3, BitBtn4});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(ListView1, 1);

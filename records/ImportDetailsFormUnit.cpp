@@ -88,10 +88,7 @@ TImportForm::TImportForm(QWidget *parent) : QDialog(parent), detailsArray(slotCo
     top->addWidget(ComboBox1);
     top->addWidget(ComboBox2);
     top->addWidget(BitBtn3);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(BitBtn1);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn2);
+    QHBoxLayout *bottom = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(ListView1, 1);

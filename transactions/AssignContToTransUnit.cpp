@@ -35,10 +35,7 @@ TAssignContToTransForm::TAssignContToTransForm(QWidget *parent) : QDialog(parent
     // Enter presses neither.
     for (QPushButton *button : {BitBtn1, BitBtn2})
         button->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListView1, 1);
     layout->addLayout(buttons);

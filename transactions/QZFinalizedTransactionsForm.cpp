@@ -72,12 +72,7 @@ QZFinalizedTransactionsForm::QZFinalizedTransactionsForm(QZFinalizedListShape li
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    for (QPushButton *button : {remove, deactivate, BitBtn2})
-        if (button)
-            buttons->addWidget(button);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {remove, deactivate, BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListView1, 1);
     layout->addLayout(buttons);

@@ -107,11 +107,7 @@ TTaxesForm::TTaxesForm(QWidget *parent) : QDialog(parent)
     fields->addWidget(Label2, 2, 0);
     fields->addWidget(ComboBox1, 2, 1);
     fields->addWidget(BitBtn2, 2, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn3);
+    QHBoxLayout *buttons = QZDialogKit::ButtonRow(BitBtn1, {BitBtn4, BitBtn3});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(ListView1, 1);

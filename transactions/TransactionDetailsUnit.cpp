@@ -188,10 +188,7 @@ TTransactionDetailsForm::TTransactionDetailsForm(QWidget *parent) : QDialog(pare
     products->addWidget(GroupBox2);
     products->setChildrenCollapsible(false);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(BitBtn1);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn2);
+    QHBoxLayout *bottom = QZDialogKit::ButtonRow(BitBtn1, {BitBtn2});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(top, 1);
     layout->addWidget(products, 1);
