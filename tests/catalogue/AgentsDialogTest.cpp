@@ -434,6 +434,27 @@ private Q_SLOTS:
         QCOMPARE(Tree()->topLevelItemCount(), 0);
     }
 
+    void theCloseButtonAndTheCloseBoxClose_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Close") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void theCloseButtonAndTheCloseBoxClose()
+    {
+        QFETCH(bool, closeBox);
+        const bool open = Visit([&] {
+            QVERIFY(Tree()->topLevelItemCount() > 0);
+            if (closeBox)
+                AgentsForm->close();
+            else
+                AgentsForm->BitBtn1->click();
+        });
+        QVERIFY(!open);
+        QCOMPARE(Tree()->topLevelItemCount(), 0);
+    }
+
     void everyShowingAndRefreshReadTheDatabase()
     {
         QStringList first, refreshed;

@@ -242,6 +242,40 @@ private Q_SLOTS:
         VisitDeactivated([] { QCOMPARE(Deactivated(), (QStringList{"Dormant", "Attic", "Weird"})); });
     }
 
+    // Both dialogs close by Escape, by "Close" and by the close box, and empty their list.
+    void everyWayOfClosingEmptiesTheList_data()
+    {
+        QTest::addColumn<bool>("subAgents");
+        QTest::addColumn<QString>("how");
+        for (const bool subAgents : {false, true})
+            for (const char *how : {"Escape", "Close", "close box"})
+                QTest::addRow("%s, %s", subAgents ? "sub agents" : "deactivated", how) << subAgents << QString(how);
+    }
+
+    void everyWayOfClosingEmptiesTheList()
+    {
+        QFETCH(bool, subAgents);
+        QFETCH(QString, how);
+        SeedDeactivated();
+        QZFinalizedTransactionsForm *form = subAgents ? static_cast<QZFinalizedTransactionsForm *>(ExecutedTransactionsForm)
+                                                      : static_cast<QZFinalizedTransactionsForm *>(DeactivatedTransactionsForm);
+        const auto close = [&] {
+            QVERIFY(form->ListView1->topLevelItemCount() > 0);
+            if (how == "Escape")
+                QTest::keyClick(form->ListView1, Qt::Key_Escape);
+            else if (how == "Close")
+                form->BitBtn1->click();
+            else
+                form->close();
+            QVERIFY(!form->isVisible());
+        };
+        if (subAgents)
+            VisitSubAgents(close);
+        else
+            VisitDeactivated(close);
+        QCOMPARE(form->ListView1->topLevelItemCount(), 0);
+    }
+
     void theSubAgentsDialogListsTheHierarchyThenDeletedAgents()
     {
         SeedSubAgents();

@@ -568,6 +568,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::newRow("Escape") << "escape";
         QTest::newRow("Close") << "close";
+        QTest::newRow("close box") << "close box";
     }
 
     void closingClearsEverything()
@@ -582,6 +583,8 @@ private Q_SLOTS:
             QVERIFY(Rows(Form()->ListView1).size() > 1);
             if (how == "escape")
                 QTest::keyClick(Form()->ListView1, Qt::Key_Escape);
+            else if (how == "close box")
+                Form()->close();
             else
                 Form()->BitBtn1->click();
         }));
