@@ -263,6 +263,33 @@ private Q_SLOTS:
         QCOMPARE(outline, QStringList({"Administrator", "  Amy", "  Eve", "    Gus", "      Ivy", "  Otto"}));
     }
 
+    // Eve's parent row is gone by the time the question is answered: nothing is handed over and
+    // she stays.
+    void aMissingParentStopsTheDelete()
+    {
+        prompt.reset();
+        prompt = std::make_unique<ActingPrompt>([this] { Exec("UPDATE users SET parent_id=99 WHERE id=5"); });
+        prompt->Answer(Prompt::Answer::Yes);
+        QString before;
+        QStringList outline;
+        Visit([&] {
+            Select({"Eve"});
+            before = Rows().replace("5:1:/1/5/:0", "5:99:/1/5/:0");
+            AgentsForm->Delete1->trigger();
+            outline = TreeReading::Outline(Tree());
+        });
+        QCOMPARE(prompt->Texts(), QStringList{Question("Eve")});
+        QCOMPARE(Rows(), before);
+        QVERIFY(outline.contains("  Eve"));
+    }
+
+    void nobodyLoggedInSeesNoAgents()
+    {
+        mainConfig->ClearLoginState();
+        AgentsForm->InitTree();
+        QCOMPARE(Tree()->topLevelItemCount(), 0);
+    }
+
     // Eve is activated while the question is asked.
     void deleteRefusesAnAgentActivatedMeanwhile()
     {
