@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The private MariaDB instance of Domusterra: start | stop | status.
-# It lives in a folder of its own (data, socket, pid file, log), listens on 127.0.0.1 at the
-# port of the settings (13306 by default) and never touches another server's data.
+# It lives in a folder of its own (data, socket, pid file, logs), listens on 127.0.0.1 at the
+# port of the settings (13306 by default) and never touches another server's data. It runs as
+# whoever calls it, root or an ordinary user alike.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/ini.sh"
+# Debian puts the server in /usr/sbin, which an ordinary user's PATH lacks.
+PATH=$PATH:/usr/sbin:/usr/bin
 
 base=${DOMUSTERRA_DB_DIR:-$HOME/.local/share/Velmora/mariadb}
 settings=$(settings_file)
@@ -12,19 +15,29 @@ port=${DOMUSTERRA_DB_PORT:-$(ini_get "$settings" database port)}
 port=${port:-13306}
 socket=$base/mariadbd.sock
 pidfile=$base/mariadbd.pid
+errorlog=$base/error.log
+# What the server writes before its error log is open (bad options, a folder it cannot enter).
+output=$base/mariadbd.out
 me=$(id -un)
 wait_seconds=60
 
 account_user() { echo "${DOMUSTERRA_DB_USER:-$(ini_get "$settings" database user)}"; }
 account_password() { echo "${DOMUSTERRA_DB_PASSWORD:-$(ini_get "$settings" database password)}"; }
 
-# The service account answers on the port.
+need() {
+  command -v "$1" >/dev/null && return 0
+  echo "dbserver: $1 is not installed (looked on PATH, in /usr/sbin and /usr/bin); run scripts/install.sh first." >&2
+  exit 1
+}
+
+# The service account logs in on the port. (A ping would not do: it succeeds whenever a
+# server answers, even one that refuses the account.)
 answers() {
   local user password
   user=$(account_user); password=$(account_password)
   [ -n "$user" ] && [ -n "$password" ] || return 1
-  MYSQL_PWD=$password mariadb-admin --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u "$user" \
-    --connect-timeout=2 ping >/dev/null 2>&1
+  MYSQL_PWD=$password mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u "$user" \
+    --connect-timeout=2 -e "SELECT 1" >/dev/null 2>&1
 }
 
 # Something listens on the port, whoever it is.
@@ -36,12 +49,93 @@ ours_running() {
   [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
 }
 
-as_root() {
-  mariadb --no-defaults --socket="$socket" -u root "$@"
+# The administrative account the data folder was made with: the caller's own, over the socket.
+as_admin() {
+  mariadb --no-defaults --socket="$socket" -u "$me" "$@"
+}
+
+# The server answers on its socket, whether or not it lets us in.
+socket_answers() {
+  mariadb-admin --no-defaults --socket="$socket" --connect-timeout=1 ping >/dev/null 2>&1
+}
+
+# Only root may name the account the server runs as.
+run_as_me() {
+  [ "$(id -u)" -eq 0 ] && echo "--user=$me"
+  return 0
 }
 
 random_text() {
   tr -dc 'A-Za-z0-9' </dev/urandom | head -c "$1" || true
+}
+
+# Where this start's lines begin in the error log, which keeps those of earlier runs.
+log_offset=0
+
+# What the server said: its own output and this start's part of the error log, whichever exists.
+show_server_words() {
+  local said
+  if [ -s "$output" ]; then
+    echo "dbserver: --- $output ---" >&2
+    tail -n 20 "$output" >&2
+  fi
+  said=$(tail -c +$((log_offset + 1)) "$errorlog" 2>/dev/null | tail -n 20)
+  if [ -n "$said" ]; then
+    echo "dbserver: --- $errorlog ---" >&2
+    echo "$said" >&2
+  fi
+}
+
+create_data_folder() {
+  mkdir -p "$base"
+  chmod 700 "$base"
+  [ -e "$base/data" ] && return 0
+  echo "dbserver: creating the data folder $base/data"
+  # The caller's own account administers the server through the socket; the server's root
+  # account is left to the system's root.
+  mariadb-install-db --no-defaults --datadir="$base/data" $(run_as_me) \
+    --auth-root-authentication-method=socket --auth-root-socket-user="$me" \
+    --skip-test-db >"$base/install.log" 2>&1 || {
+      echo "dbserver: the data folder could not be made:" >&2
+      cat "$base/install.log" >&2
+      rm -rf "$base/data"
+      return 1
+    }
+}
+
+# Starts the server in its own session, so that it outlives the terminal; prints its pid.
+launch() {
+  : >"$output"
+  setsid mariadbd --no-defaults --datadir="$base/data" --socket="$socket" --pid-file="$pidfile" \
+    --port="$port" --bind-address=127.0.0.1 $(run_as_me) --log-error="$errorlog" \
+    --character-set-server=latin1 --collation-server=latin1_swedish_ci </dev/null >"$output" 2>&1 &
+  echo $!
+}
+
+# Waits until the administrative account gets in. SERVER is the pid of a server started just
+# now (empty for one that ran already): its end stops the wait at once.
+wait_for_admin() {
+  local server=$1 tries=$((wait_seconds * 4)) error
+  until error=$(as_admin -e "SELECT 1" 2>&1 >/dev/null); do
+    if [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null; then
+      echo "dbserver: the server ended while starting on 127.0.0.1:$port:" >&2
+      show_server_words
+      return 1
+    fi
+    # Up, yet still refusing once it surely answers: the folder belongs to another account.
+    if socket_answers && ! error=$(as_admin -e "SELECT 1" 2>&1 >/dev/null); then
+      echo "dbserver: the server answers, but its administrative account $me cannot log in: $error" >&2
+      echo "dbserver: the data folder $base/data was made for another account; move it away to start afresh." >&2
+      return 1
+    fi
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
+      echo "dbserver: the server did not answer within $wait_seconds s:" >&2
+      show_server_words
+      return 1
+    fi
+    sleep 0.25
+  done
 }
 
 create_account() {
@@ -49,7 +143,7 @@ create_account() {
   user=$(account_user); password=$(account_password)
   [ -n "$user" ] || user=dmsagent
   [ -n "$password" ] || password=$(random_text 10)
-  as_root <<SQL
+  as_admin <<SQL
 CREATE USER IF NOT EXISTS '$user'@'127.0.0.1' IDENTIFIED BY '$password';
 CREATE USER IF NOT EXISTS '$user'@'localhost' IDENTIFIED BY '$password';
 ALTER USER '$user'@'127.0.0.1' IDENTIFIED BY '$password';
@@ -71,36 +165,26 @@ start() {
     echo "dbserver: a server with working credentials answers on 127.0.0.1:$port; left alone"
     return 0
   fi
+  need mariadb
+  need mariadb-admin
+  local server=
   if ! ours_running; then
     if port_taken; then
       echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
       echo "dbserver: set database/port in $settings (or DOMUSTERRA_DB_PORT) to a free port." >&2
       return 1
     fi
-    mkdir -p "$base"
-    chmod 700 "$base"
-    if [ ! -d "$base/data/mysql" ]; then
-      echo "dbserver: creating the data folder $base/data"
-      mariadb-install-db --no-defaults --datadir="$base/data" --user="$me" \
-        --auth-root-authentication-method=socket --auth-root-socket-user="$me" \
-        --skip-test-db >"$base/install.log" 2>&1 || { cat "$base/install.log" >&2; return 1; }
-    fi
+    need mariadbd
+    need mariadb-install-db
+    create_data_folder
     echo "dbserver: starting on 127.0.0.1:$port"
-    setsid mariadbd --no-defaults --datadir="$base/data" --socket="$socket" --pid-file="$pidfile" \
-      --port="$port" --bind-address=127.0.0.1 --user="$me" --log-error="$base/error.log" \
-      --character-set-server=latin1 --collation-server=latin1_swedish_ci </dev/null >/dev/null 2>&1 &
+    log_offset=$(stat -c %s "$errorlog" 2>/dev/null || echo 0)
+    server=$(launch)
   fi
-  local waited=0
-  until as_root -e "SELECT 1" >/dev/null 2>&1; do
-    if [ "$waited" -ge "$wait_seconds" ]; then
-      echo "dbserver: the server did not answer within $wait_seconds s; see $base/error.log" >&2
-      return 1
-    fi
-    sleep 1
-    waited=$((waited + 1))
-  done
+  wait_for_admin "$server"
+  # A server that runs with settings that hold no working account gets one here.
   create_account
-  answers || { echo "dbserver: the service account cannot log in; see $base/error.log" >&2; return 1; }
+  answers || { echo "dbserver: the service account cannot log in; see $errorlog" >&2; return 1; }
   echo "dbserver: ready"
 }
 

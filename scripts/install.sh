@@ -24,11 +24,24 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo_cmd=()
+install_command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+echo "install: missing packages: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
-  sudo_cmd=(sudo)
+  # Without a way to become root here, say what to run instead of waiting for a password
+  # nobody can type.
+  if ! command -v sudo >/dev/null; then
+    echo "install: installing them needs root, and sudo is not installed. Run as a user who knows root's password:" >&2
+    echo "  su -c '$install_command'" >&2
+    exit 1
+  fi
+  if ! sudo -n true 2>/dev/null && ! { : </dev/tty; } 2>/dev/null; then
+    echo "install: installing them needs sudo, which asks for a password, and there is no terminal to ask on. Run:" >&2
+    echo "  sudo sh -c '$install_command'" >&2
+    exit 1
+  fi
 fi
-echo "install: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update
+echo "install: installing them"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 # The server package must not start the machine's own MariaDB service: the scripts run a private one.
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive sh -c "$install_command"
