@@ -193,16 +193,16 @@ stop() {
     echo "dbserver: not running"
     return 0
   fi
-  local pid waited=0
+  local pid tries=$((wait_seconds * 4))
   pid=$(cat "$pidfile")
   kill -TERM "$pid"
   while kill -0 "$pid" 2>/dev/null; do
-    if [ "$waited" -ge "$wait_seconds" ]; then
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
       echo "dbserver: the server did not stop within $wait_seconds s" >&2
       return 1
     fi
-    sleep 1
-    waited=$((waited + 1))
+    sleep 0.25
   done
   echo "dbserver: stopped"
 }
