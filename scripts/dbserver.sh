@@ -19,6 +19,11 @@ errorlog=$base/error.log
 # What the server writes before its error log is open (bad options, a folder it cannot enter).
 output=$base/mariadbd.out
 me=$(id -un)
+# Only root may name the account the server runs as, and the server refuses to run as root
+# unless told. (The data folder's maker is not told: it would chown a path with a space in it
+# word by word.)
+run_as_me=()
+[ "$(id -u)" -ne 0 ] || run_as_me=(--user="$me")
 wait_seconds=60
 
 account_user() { echo "${DOMUSTERRA_DB_USER:-$(ini_get "$settings" database user)}"; }
@@ -59,11 +64,6 @@ socket_answers() {
   mariadb-admin --no-defaults --socket="$socket" --connect-timeout=1 ping >/dev/null 2>&1
 }
 
-# Only root may name the account the server runs as.
-run_as_me() {
-  [ "$(id -u)" -eq 0 ] && echo "--user=$me"
-  return 0
-}
 
 random_text() {
   tr -dc 'A-Za-z0-9' </dev/urandom | head -c "$1" || true
@@ -93,7 +93,7 @@ create_data_folder() {
   echo "dbserver: creating the data folder $base/data"
   # The caller's own account administers the server through the socket; the server's root
   # account is left to the system's root.
-  mariadb-install-db --no-defaults --datadir="$base/data" $(run_as_me) \
+  mariadb-install-db --no-defaults --datadir="$base/data" \
     --auth-root-authentication-method=socket --auth-root-socket-user="$me" \
     --skip-test-db >"$base/install.log" 2>&1 || {
       echo "dbserver: the data folder could not be made:" >&2
@@ -107,7 +107,7 @@ create_data_folder() {
 launch() {
   : >"$output"
   setsid mariadbd --no-defaults --datadir="$base/data" --socket="$socket" --pid-file="$pidfile" \
-    --port="$port" --bind-address=127.0.0.1 $(run_as_me) --log-error="$errorlog" \
+    --port="$port" --bind-address=127.0.0.1 "${run_as_me[@]}" --log-error="$errorlog" \
     --character-set-server=latin1 --collation-server=latin1_swedish_ci </dev/null >"$output" 2>&1 &
   echo $!
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Running the scripts as a person does: an ordinary account, a PATH without /usr/sbin, a home
 # of its own, from a folder that is not the scripts'. Sourced by the script tests and by CI.
 # Run as root, it uses the account $DOMUSTERRA_TEST_ACCOUNT (default dmsuser), made when
