@@ -64,7 +64,6 @@ socket_answers() {
   mariadb-admin --no-defaults --socket="$socket" --connect-timeout=1 ping >/dev/null 2>&1
 }
 
-
 random_text() {
   tr -dc 'A-Za-z0-9' </dev/urandom | head -c "$1" || true
 }
