@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace
 {
 int counter = 0;
@@ -19,6 +22,13 @@ QString SocketPath()
     const QString folder = qEnvironmentVariable("DOMUSTERRA_DB_DIR", QDir::homePath() + "/.local/share/Velmora/mariadb");
     return folder + "/mariadbd.sock";
 }
+
+// The private server's administrator is the caller's own account, let in over the socket.
+QString AdministratorName()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
 }
 
 TemporaryAccount::TemporaryAccount(const QString &password)
@@ -27,7 +37,7 @@ TemporaryAccount::TemporaryAccount(const QString &password)
 {
     QSqlDatabase administrator = QSqlDatabase::addDatabase("QMYSQL", connectionName);
     administrator.setHostName("localhost");
-    administrator.setUserName("root");
+    administrator.setUserName(AdministratorName());
     administrator.setConnectOptions("UNIX_SOCKET=" + SocketPath());
     if (!administrator.open())
         return;

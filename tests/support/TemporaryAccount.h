@@ -7,7 +7,8 @@
 #include <memory>
 
 // A server account of its own with the given password, made through the administrator of the
-// private server (over the socket of scripts/dbserver.sh) and dropped when the object goes.
+// private server (the caller's own account, over the socket of scripts/dbserver.sh) and dropped
+// when the object goes.
 // While it lives, the environment names it as the programs' database account.
 class TemporaryAccount
 {
