@@ -40,10 +40,7 @@ QZMainFormContracts::QZMainFormContracts()
 
 bool QZMainFormContracts::MayChange()
 {
-    if (QZChecks::IsActiveAdministrator())
-        return true;
-    Prompt::ShowMessage(rightsMessage);
-    return false;
+    return QZChecks::ActiveAdministratorRights(scope + "MayChange", rightsMessage);
 }
 
 void QZMainFormContracts::InitContracts()
