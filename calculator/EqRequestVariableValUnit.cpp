@@ -1,5 +1,6 @@
 #include "calculator/EqRequestVariableValUnit.h"
 
+#include "calculator/QZArithmeticUnit.h"
 #include "calculator/QZEqConstUnit.h"
 #include "calculator/QZEquationRunUnit.h"
 #include "calculator/QZEquationUnit.h"
@@ -128,9 +129,14 @@ std::optional<QString> TEqRequestVariableValForm::PriceText()
     if (CheckBox1->isChecked())
         return SelectedProductPrice();
     const QString typed = QZString::Trim(Edit1->text());
-    // Put in as typed: the engine's checks and its grammar judge it with the rest.
     if (typed.isEmpty()) {
         Prompt::ShowMessage("Please insert a price.");
+        return std::nullopt;
+    }
+    // Anything else would be put in as an expression of its own: the token typed back would
+    // count as 0. A number is put in as typed, so the engine's checks judge it with the rest.
+    if (!QZArithmetic::IsNumber(typed)) {
+        Prompt::ShowMessage("Please insert a number for the price, with \".\" as its decimal point.");
         return std::nullopt;
     }
     return typed;

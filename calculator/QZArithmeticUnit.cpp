@@ -1,5 +1,7 @@
 #include "calculator/QZArithmeticUnit.h"
 
+#include <algorithm>
+
 namespace
 {
 bool IsDigit(QChar c)
@@ -97,6 +99,25 @@ bool QZArithmetic::IsExpression(const QStringList &tokens)
         }
     }
     return !operandAwaited && open == 0;
+}
+
+bool QZArithmetic::IsNumber(const QString &text)
+{
+    const qsizetype start = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    return start < text.size() && NumberEnd(text, start) == text.size();
+}
+
+int QZArithmetic::Depth(const QString &text)
+{
+    int open = 0;
+    int deepest = 0;
+    for (const QChar c : text) {
+        if (c == u'(')
+            deepest = std::max(deepest, ++open);
+        else if (c == u')')
+            --open;
+    }
+    return deepest;
 }
 
 std::optional<QString> QZArithmetic::Normalised(const QString &text)

@@ -18,4 +18,8 @@ public:
     static bool IsExpression(const QStringList &tokens);
     // The text's tokens joined by one blank, or nothing when the text is no expression.
     static std::optional<QString> Normalised(const QString &text);
+    // One number literal with an optional sign before it: a value, not an expression.
+    static bool IsNumber(const QString &text);
+    // The deepest nesting of parentheses in the text.
+    static int Depth(const QString &text);
 };

@@ -20,10 +20,19 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace
 {
 // A table of more rows than this would only exhaust the memory.
 constexpr int tableRowLimit = 100000;
+
+// A result past the range of the numbers the calculators compute with.
+class ETooLarge : public Exception
+{
+public:
+    ETooLarge() : Exception("The result is not a finite number.") {}
+};
 
 // Hands the rows to the transactions' report project; a report it does not hold prints nothing.
 void PrintTable(const QString &report, const ReportRows &rows)
@@ -178,6 +187,12 @@ void TCalculatorForm::Test()
             if (ResultLabel)
                 ResultLabel->setText(shape.resultText);
             Prompt::ShowMessage("One of your arguments is wrong.");
+        } catch (const ETooLarge &error) {
+            // Nor for a result, or a table row, that overflowed: nothing is shown or printed.
+            QZGuard::Log(scope, error);
+            if (ResultLabel)
+                ResultLabel->setText(shape.resultText);
+            Prompt::ShowMessage("The values are too large to be computed.\nPlease use smaller values.");
         }
     });
 }
@@ -244,6 +259,14 @@ Finance::PaymentTime TCalculatorForm::PaymentTime() const
 {
     return QZString::Trim(ComboBox2->currentText()) == "End of Period" ? Finance::PaymentTime::End
                                                                         : Finance::PaymentTime::Start;
+}
+
+long double TCalculatorForm::Finite(long double value)
+{
+    // The texts are made from doubles: a long double past their range shows as "inf" too.
+    if (!std::isfinite(static_cast<double>(value)))
+        throw ETooLarge();
+    return value;
 }
 
 void TCalculatorForm::ShowResult(const QString &text)

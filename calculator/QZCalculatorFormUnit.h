@@ -98,6 +98,9 @@ protected:
     // The typed percentage as a fraction per period: "% Yearly" makes it monthly.
     long double RatePerPeriod(long double typed) const;
     Finance::PaymentTime PaymentTime() const;
+    // A computed value as it may be shown: one that is no finite double ("inf" or "nan")
+    // raises, and Test tells that the values are too large.
+    static long double Finite(long double value);
     void ShowResult(const QString &text);
 
     const QZCalculatorShape shape;

@@ -243,7 +243,7 @@ void TTheInternalRateOfReturnForm::Compute()
     const std::vector<double> payments = Payments();
     flows.insert(flows.end(), payments.begin(), payments.end());
     const long double rate = Finance::InternalRateOfReturn(-(Amount(2) * 0.01L), flows);
-    ShowResult("The Internal Rate of Return: " + QZString::AmountText(rate * 100) + "% Per Month");
+    ShowResult("The Internal Rate of Return: " + QZString::AmountText(Finite(rate * 100)) + "% Per Month");
 }
 
 TTheNetPresentValueForm::TTheNetPresentValueForm(QWidget *parent)
@@ -260,5 +260,5 @@ void TTheNetPresentValueForm::Compute()
 {
     // The goal counts at period 0, undiscounted.
     const long double value = Finance::NetPresentValue(Amount(2) * 0.01L, Payments(), PaymentTime()) - Amount(1);
-    ShowResult("The Net Present Value: " + QZString::AmountText(value) + " (Euro, Dollar, ...)");
+    ShowResult("The Net Present Value: " + QZString::AmountText(Finite(value)) + " (Euro, Dollar, ...)");
 }

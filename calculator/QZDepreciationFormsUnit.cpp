@@ -93,7 +93,7 @@ QVariantList TDepreciationTableForm::Row(int period) const
     const long double cost = Amount(1), salvage = Amount(2);
     const int life = Integer(3);
     return {QZString::AmountText(cost), QZString::AmountText(salvage), QZString::PlainCountText(life),
-            QZString::DecimalIntegerText(period), QZString::AmountText(depreciation(cost, salvage, life, period))};
+            QZString::DecimalIntegerText(period), QZString::AmountText(Finite(depreciation(cost, salvage, life, period)))};
 }
 
 TDoubleDecliningBalanceForm::TDoubleDecliningBalanceForm(QWidget *parent)
@@ -109,7 +109,7 @@ TStraightLineDepreciationForm::TStraightLineDepreciationForm(QWidget *parent)
 void TStraightLineDepreciationForm::Compute()
 {
     const long double depreciation = Finance::SLNDepreciation(Amount(1), Amount(2), Integer(3));
-    ShowResult("Depreciation: " + QZString::GeneralText(depreciation) + " (Euro, Dollar, ...)");
+    ShowResult("Depreciation: " + QZString::GeneralText(Finite(depreciation)) + " (Euro, Dollar, ...)");
 }
 
 TSumOfTheYearDigitsDepreciationForm::TSumOfTheYearDigitsDepreciationForm(QWidget *parent)

@@ -31,6 +31,8 @@ void QZEqConst::Init()
             "There are 2 or more " + token
                 + " variables one after each other with no mathematical relation between them.",
             "The result cannot be computed (division by zero).",
+            "The equation is too long or too deeply nested.\nPlease split it into shorter equations.",
+            "The database could not be reached, so the equation was not computed.\nPlease try again.",
         };
     });
 }

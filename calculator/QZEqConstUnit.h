@@ -9,7 +9,7 @@ class QZEqConst
 {
 public:
     static constexpr int firstCode = 100;
-    static constexpr int lastCode = 114;
+    static constexpr int lastCode = 116;
 
     QZEqConst();
 

@@ -32,6 +32,26 @@ qsizetype LastPosition(const QString &text, QChar c)
     return text.lastIndexOf(c) + 1;
 }
 
+// Far below what exhausts the server's stack (some hundreds of operators in a row), and far
+// above any equation of a price.
+constexpr qsizetype maxLength = 1000;
+constexpr int maxDepth = 50;
+
+// The equation error of a statement the server refused, by its error number.
+int CodeOf(const EOleException &error)
+{
+    switch (error.NativeError) {
+    case 1690:   // a DOUBLE or DECIMAL value out of range
+    case 1367:   // a number literal past the range of a double
+        return 111;
+    case 1436:   // thread stack overrun
+        return 115;
+    default:
+        // The client library's own errors: no server, or the connection went.
+        return error.NativeError >= 2000 && error.NativeError < 3000 ? 116 : 112;
+    }
+}
+
 TADOQuery *MainQuery()
 {
     if (!db || !db->query)
@@ -86,14 +106,16 @@ double QZEquation::EvaluateOnServer(const QString &text)
     const std::optional<QString> expression = QZArithmetic::Normalised(text);
     if (!expression)
         Raise(112);
+    if (expression->size() > maxLength || QZArithmetic::Depth(*expression) > maxDepth)
+        Raise(115);
     TADOQuery *query = MainQuery();
     query->SQL->Clear();
     query->SQL->Add("SELECT (" + *expression + ") AS result");
     try {
         query->Open();
-    } catch (const EOleException &) {
+    } catch (const EOleException &error) {
         query->Close();
-        Raise(112);
+        Raise(CodeOf(error));
     }
     const QVariant value = db->DSGetField("result")->Value();
     // The server gives NULL for a division by zero.

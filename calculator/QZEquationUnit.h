@@ -7,7 +7,7 @@
 // Judges and computes the agents' equations: numbers, the four operators, parentheses and the
 // product-price token. The server does the arithmetic; only a text that passes the local
 // checks and the arithmetic grammar reaches it, re-written from its tokens.
-// Failures of the checks and of the evaluation raise EEquation (codes 100 to 114).
+// Failures of the checks and of the evaluation raise EEquation (codes 100 to 116).
 class QZEquation
 {
 public:
@@ -16,8 +16,11 @@ public:
     std::optional<long double> ComputeEquation(const QString &text, bool cyclic, double price);
     // Raises EEquation with the code of the first check that fails.
     void CheckSyntax(const QString &text, bool cyclic);
-    // The value of the expression, computed by the server on db's main query; 112 without a
-    // statement sent when the text is no arithmetic expression.
+    // The value of the expression, computed by the server on db's main query; without a
+    // statement sent, 112 when the text is no arithmetic expression and 115 when it is longer
+    // or deeper than the local limits. A refused statement raises by the server's error: 111
+    // for a value out of range, 115 for an expression that exhausted the server's stack, 116
+    // when the server could not be reached, else 112.
     double EvaluateOnServer(const QString &text);
 
     bool CheckParenthesisNo(const QString &text);

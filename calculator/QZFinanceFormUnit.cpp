@@ -28,5 +28,5 @@ QVariantList TFinanceTableForm::Row(int period) const
 {
     // The rate among them prints as the percentage typed, before the rate-unit rule.
     return {QZString::AmountText(Amount(1)), QZString::AmountText(Amount(2)), QZString::AmountText(Amount(3)),
-            QZString::GroupedCountText(period), QZString::AmountText(Value(period))};
+            QZString::GroupedCountText(period), QZString::AmountText(Finite(Value(period)))};
 }

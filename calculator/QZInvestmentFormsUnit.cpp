@@ -84,7 +84,7 @@ void TTheNumberOfPeriodsOfAnInvestmentForm::Compute()
     const long double periods =
         Finance::NumberOfPeriods(RatePerPeriod(Amount(2)), -Amount(3), -Amount(1), Amount(4), PaymentTime());
     // Both rate units give a monthly rate per period, so the count is of months.
-    ShowResult("The Number of Periods: " + QZString::AmountText(periods) + " Months");
+    ShowResult("The Number of Periods: " + QZString::AmountText(Finite(periods)) + " Months");
 }
 
 TMakingAnInvestmentOrPayingALoanForm::TMakingAnInvestmentOrPayingALoanForm(QWidget *parent)

@@ -103,7 +103,7 @@ void TPaymentPartForm::Compute()
     const long double value =
         partOf(RatePerPeriod(Amount(2)), Integer(4), Integer(5), -Amount(1), Amount(3), PaymentTime());
     // Both rate units give a monthly rate per period, so the amount is one month's.
-    ShowResult(labelHead + QZString::AmountText(value) + labelTail);
+    ShowResult(labelHead + QZString::AmountText(Finite(value)) + labelTail);
 }
 
 TTheAmountPaidAsPrincipalForm::TTheAmountPaidAsPrincipalForm(QWidget *parent)
@@ -129,7 +129,7 @@ void TTheInterestRateForm::Compute()
 {
     const long double rate = Finance::InterestRate(Integer(4), -Amount(3), Amount(1), Amount(2), PaymentTime());
     if (QZString::Trim(ComboBox1->currentText()) == "Year")
-        ShowResult("Interest Rate: " + QZString::AmountText(rate * 12 * 100) + "% (Per Year)");
+        ShowResult("Interest Rate: " + QZString::AmountText(Finite(rate * 12 * 100)) + "% (Per Year)");
     else
-        ShowResult("Interest Rate: " + QZString::AmountText(rate * 100) + "% (Per Month)");
+        ShowResult("Interest Rate: " + QZString::AmountText(Finite(rate * 100)) + "% (Per Month)");
 }

@@ -27,17 +27,37 @@ bool QZChecks::IsAdministrator()
     });
 }
 
-bool QZChecks::IsActiveAdministrator()
+namespace
 {
-    return IsActiveAdministratorFor(mainConfig->currentUserId, nullptr);
+// Failures raise.
+bool ReadActiveAdministrator(int userId, TADOConnection *connection)
+{
+    const auto user = QZAgentsStore::Row(userId, connection);
+    return userId != 0 && user && user->rank == 0 && user->active == 1;
+}
 }
 
 bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
 {
-    return QZGuard::Run("QZChecks::IsActiveAdministrator", false, [userId, connection] {
-        const auto user = QZAgentsStore::Row(userId, connection);
-        return userId != 0 && user && user->rank == 0 && user->active == 1;
-    });
+    return QZGuard::Run("QZChecks::IsActiveAdministrator", false,
+                        [userId, connection] { return ReadActiveAdministrator(userId, connection); });
+}
+
+bool QZChecks::ActiveAdministratorRights(const QString &scope, const QString &refusal)
+{
+    bool allowed = false;
+    try {
+        allowed = ReadActiveAdministrator(mainConfig->currentUserId, nullptr);
+    } catch (const std::exception &error) {
+        // A rank that could not be read is no refusal: the user is told what happened.
+        QZGuard::Log(scope, error);
+        Prompt::ShowMessage("The database could not be reached, so your rights could not be checked.\n\n"
+                            + QZGuard::MessageOf(error) + "\n\nNothing was changed. Please try again.");
+        return false;
+    }
+    if (!allowed && !refusal.isEmpty())
+        Prompt::ShowMessage(refusal);
+    return allowed;
 }
 
 bool QZChecks::CategoryRights(const QString &refusal)

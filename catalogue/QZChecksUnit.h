@@ -20,10 +20,13 @@ public:
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.
     static bool IsAdministrator();
-    // IsAdministrator, and his row is active as stored now.
-    static bool IsActiveAdministrator();
-    // The same for the user userId, read on the connection given (a worker thread's own).
+    // The user userId is an Administrator and his row is active as stored now, read on the
+    // connection given (a worker thread's own).
     static bool IsActiveAdministratorFor(int userId, TADOConnection *connection);
+    // The same for the logged-in user before a change: else the refusal is shown (none when it
+    // is empty), or, when his row could not be read, that the database could not be reached.
+    // The failed read is logged under scope.
+    static bool ActiveAdministratorRights(const QString &scope, const QString &refusal);
     // IsAdministrator, else the category rights message (or the one given).
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.

@@ -1,9 +1,12 @@
 #include "transactions/QZArchiveStore.h"
 
+#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZTransProductsStore.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace
 {
@@ -29,6 +32,14 @@ const QString ofBoth = " WHERE product_id=:p_main_id OR product_id=:p_second_id"
 QZValues Both(int mainId, int secondId)
 {
     return {{"p_main_id", mainId}, {"p_second_id", secondId}};
+}
+
+bool HasRows(const QString &table, int mainId, int secondId)
+{
+    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + table + ofBoth, Both(mainId, secondId),
+                                [](const QZRow &row) { return row.Int("num"); })
+               .value_or(0)
+           > 0;
 }
 
 // The value a live column is archived as: numbers, dates and bytes as they are, a NULL price
@@ -77,10 +88,13 @@ QList<QZProductCodes> QZArchiveStore::Codes(int mainId, int secondId)
 
 bool QZArchiveStore::HasLive(QZArchiveKind kind, int mainId, int secondId)
 {
-    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + TablesOf(kind).live + ofBoth, Both(mainId, secondId),
-                                [](const QZRow &row) { return row.Int("num"); })
-               .value_or(0)
-           > 0;
+    return HasRows(TablesOf(kind).live, mainId, secondId);
+}
+
+bool QZArchiveStore::HasCopies(int mainId, int secondId)
+{
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [=](QZArchiveKind kind) { return HasRows(TablesOf(kind).archive, mainId, secondId); });
 }
 
 void QZArchiveStore::Copy(QZArchiveKind kind, int mainId, int secondId)
@@ -110,6 +124,16 @@ void QZArchiveStore::DeleteLive(QZArchiveKind kind, int mainId, int secondId)
 void QZArchiveStore::MarkExecuted(int transactionId)
 {
     QZSql::Execute("UPDATE transactions SET executed=1, finalize_date=NOW() WHERE id=:p_id", {{"p_id", transactionId}});
+}
+
+QZArchiveLocks::QZArchiveLocks()
+{
+    QZArchiveStore::Lock();
+}
+
+QZArchiveLocks::~QZArchiveLocks()
+{
+    db->UnlockTables();
 }
 
 void QZArchiveStore::DeleteProducts(int mainId, int secondId)

@@ -26,7 +26,7 @@ struct QZProductCodes
 enum class QZArchiveKind { OwnerDetails, ProductDetails, Images };
 
 // The statements that move a pair of products into the archive; a finalization runs them
-// under the locks of Lock. Failures raise.
+// under the locks of QZArchiveLocks. Failures raise.
 class QZArchiveStore
 {
 public:
@@ -38,6 +38,8 @@ public:
     // Those of the two products that exist.
     static QList<QZProductCodes> Codes(int mainId, int secondId);
     static bool HasLive(QZArchiveKind kind, int mainId, int secondId);
+    // Archived copies of any kind: a finalization of the pair has begun.
+    static bool HasCopies(int mainId, int secondId);
     // One archived copy of each live row; a NULL text is copied as "", a NULL price as 0,
     // other NULLs as they are. The server copies image bytes itself.
     static void Copy(QZArchiveKind kind, int mainId, int secondId);
@@ -45,4 +47,15 @@ public:
     static void DeleteLive(QZArchiveKind kind, int mainId, int secondId);
     static void MarkExecuted(int transactionId);
     static void DeleteProducts(int mainId, int secondId);
+};
+
+// The table locks of a finalization (QZArchiveStore::Lock), released on every way out. An
+// abort takes them too, so that it never runs between the steps of a finalization.
+class QZArchiveLocks
+{
+public:
+    QZArchiveLocks();
+    ~QZArchiveLocks();
+    QZArchiveLocks(const QZArchiveLocks &) = delete;
+    QZArchiveLocks &operator=(const QZArchiveLocks &) = delete;
 };

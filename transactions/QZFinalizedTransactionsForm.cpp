@@ -149,8 +149,10 @@ void QZFinalizedTransactionsForm::FillListView1()
 QList<QTreeWidgetItem *> QZFinalizedTransactionsForm::RowsToChange() const
 {
     const QList<QTreeWidgetItem *> rows = ListView1->SelectedRows();
-    // The disabled buttons alone would let a demoted Administrator's open dialog write.
-    if (rows.isEmpty() || (shape.managesSubAgents && !QZChecks::IsAdministrator()))
+    // The disabled buttons alone would let a demoted or deactivated Administrator's open dialog
+    // write; they already told him, so a refusal says nothing more.
+    if (rows.isEmpty()
+        || (shape.managesSubAgents && !QZChecks::ActiveAdministratorRights(Scope() + "RowsToChange", QString())))
         return {};
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "platform/launcher/ContractKinds.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,7 @@ QZMainFormContracts::QZMainFormContracts()
 
 bool QZMainFormContracts::MayChange()
 {
-    if (QZChecks::IsActiveAdministrator())
-        return true;
-    Prompt::ShowMessage(rightsMessage);
-    return false;
+    return QZChecks::ActiveAdministratorRights(scope + "MayChange", rightsMessage);
 }
 
 void QZMainFormContracts::InitContracts()
@@ -81,6 +79,10 @@ void QZMainFormContracts::AddContracts()
 bool QZMainFormContracts::AddFile(const QString &path)
 {
     const QString name = QZFile::GetFileName(path, true);
+    if (!ContractKinds::IsKnown(name)) {
+        Prompt::ShowMessage(ContractKinds::Refusal(name));
+        return true;
+    }
     if (!QZFile::IsFile(path)) {
         Prompt::ShowMessage("File " + Quoted(path) + " do not exists.");
         return true;

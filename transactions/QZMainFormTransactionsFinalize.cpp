@@ -2,7 +2,6 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
-#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -15,16 +14,6 @@ namespace
 {
 const QString scope = "QZMainFormTransactions::FinalizeTransaction";
 const QString notOpened = "Please \"Open\" the transaction before to \"Finalize\" it.";
-
-// The table locks of a finalization, released on every way out.
-class ArchiveLocks
-{
-public:
-    ArchiveLocks() { QZArchiveStore::Lock(); }
-    ~ArchiveLocks() { db->UnlockTables(); }
-    ArchiveLocks(const ArchiveLocks &) = delete;
-    ArchiveLocks &operator=(const ArchiveLocks &) = delete;
-};
 
 // Moves an opened pair into the archive while no other client can touch it: the copies
 // first, then the live rows, the executed mark, and the products last. Until the products
@@ -40,7 +29,7 @@ public:
     // false when the row and the products are no longer this opened pair.
     bool Run() const
     {
-        const ArchiveLocks locks;
+        const QZArchiveLocks locks;
         const std::optional<QZFinalizingRow> row = QZArchiveStore::Row(transactionId);
         if (!row || !StillOpened(*row))
             return false;

@@ -9,12 +9,15 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZBusyButtons.h"
 #include "transactions/QZTransProductsStore.h"
 #include "transactions/QZTransactionsStore.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace
 {
@@ -24,6 +27,8 @@ const QString pairs = "Please choose one of this:\n"
                       "    \"Seller\" with \"Ask to Rent\"\n"
                       "    \"Offer for Rent\" with \"Buyer\"\n"
                       "    \"Offer for Rent\" with \"Ask to Rent\"";
+const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
+                                "Please \"Finalize\" it again to complete its finalization.";
 
 void ShowUnavailable(const QTreeWidgetItem *node)
 {
@@ -118,6 +123,42 @@ private:
     int transactionId = 0;
     QList<Claim> claimed;
 };
+
+// The writes of an abort, under the locks of a finalization so that none runs half-way
+// through one. A pair whose finalization has begun (archived copies, or a row marked
+// executed) is left as it is: freeing its products would leave them without their details
+// beside copies that carry their ids. Otherwise every opened row of the pair goes, found
+// again here rather than trusted from the page, and then the products are freed.
+class Abortion
+{
+public:
+    Abortion(int mainProduct, int secondProduct) : mainId(mainProduct), secondId(secondProduct) {}
+
+    // false when the pair is partly finalized; nothing is written then.
+    bool Run() const
+    {
+        QList<int> deleted;
+        {
+            const QZArchiveLocks locks;
+            const QList<QZPairRow> rows = QZTransactionsStore::RowsOfPair(mainId, secondId);
+            if (QZArchiveStore::HasCopies(mainId, secondId)
+                || std::any_of(rows.begin(), rows.end(), [](const QZPairRow &row) { return row.executed != 0; }))
+                return false;
+            for (const QZPairRow &row : rows)
+                if (QZTransactionsStore::DeleteOpenedRow(row.id))
+                    deleted.append(row.id);
+            QZTransProductsStore::Release(mainId, secondId);
+        }
+        // Not among the locked tables.
+        for (const int id : std::as_const(deleted))
+            QZTransactionsStore::DeleteKept(id);
+        return true;
+    }
+
+private:
+    const int mainId;
+    const int secondId;
+};
 }
 
 void QZMainFormTransactions::InitiateTransaction(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
@@ -211,20 +252,21 @@ void QZMainFormTransactions::AbortTransaction()
     QZGuard::RunVoid(scope + "AbortTransaction", [this] {
         QTreeWidgetItem *mainNode = GetNodeById(mainId, "products");
         QTreeWidgetItem *secondNode = GetNodeById(secondId, "products");
+        // An opened pair that cannot be aborted stays shown, ready for "Finalize".
+        if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
+            const Abortion abortion(QZTreeView::Info(mainNode).id, QZTreeView::Info(secondNode).id);
+            bool aborted = false;
+            if (!QZChecks::Write(scope + "AbortTransaction", [&] { aborted = abortion.Run(); }))
+                return;
+            if (!aborted) {
+                Prompt::ShowMessage(partlyFinalized);
+                return;
+            }
+        }
         mainId = 0;
         secondId = 0;
         MainForm->ListView2->clear();
         MainForm->ListView3->clear();
-        if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
-            const int main = QZTreeView::Info(mainNode).id;
-            const int second = QZTreeView::Info(secondNode).id;
-            const int id = transactionId;
-            if (!QZChecks::Write(scope + "AbortTransaction", [main, second, id] {
-                    QZTransProductsStore::Release(main, second);
-                    QZTransactionsStore::DeleteOpened(id);
-                }))
-                return;
-        }
         InitTransactions();
         mainFormDomusterra->InitMainTree();
     });

@@ -19,7 +19,10 @@ public:
 
     // Resets the whole tab and rebuilds its tree.
     void InitTransactions() override;
+    // A tree that could not be read says so and stays empty until the next EnsureTree.
     void InitTree();
+    // Reads the tree again when its last reading failed: the tree is about to be used.
+    void EnsureTree();
     // The tree's change event.
     void TreeView2Change(QTreeWidgetItem *node);
     // A node of the tree dropped at (x, y), viewport coordinates; the selected node was dragged.
@@ -109,6 +112,8 @@ public:
 
 private:
     void AddProductBlock(QZListView *list, int productId);
+
+    bool treeRead = false;
 };
 
 // Made when the program loads; lives until the process ends.

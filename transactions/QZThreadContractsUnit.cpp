@@ -5,6 +5,7 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "platform/launcher/ContractKinds.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/office/OfficeHelper.h"
 #include "transactions/QZContractsStore.h"
@@ -23,9 +24,11 @@ namespace
 const QString scope = "QZThreadContracts::";
 constexpr int pollMilliseconds = 100;
 
-QString CodeMessage(int code)
+QString CodeMessage(int code, const QString &path)
 {
     switch (code) {
+    case DocumentCode::unknownKind:
+        return ContractKinds::Refusal(path);
     case DocumentCode::noFile:
         return "The specified file was not found.";
     case DocumentCode::noFolder:
@@ -87,7 +90,7 @@ void QZThreadContracts::OpenContractFile()
         InitDates();
         return;
     }
-    Tell(CodeMessage(code), "Error", Prompt::Icon::Error);
+    Tell(CodeMessage(code, Path()), "Error", Prompt::Icon::Error);
     if (code != DocumentCode::noProgram) {
         ended = true;
         return;

@@ -1,6 +1,7 @@
 #include "transactions/QZTransProductsStore.h"
 
 #include "foundation/QZSqlUnit.h"
+#include "foundation/QZStringUnit.h"
 
 namespace
 {
@@ -10,11 +11,15 @@ std::optional<int> ProductColumn(const QString &sql, const char *column, int pro
     return QZSql::FirstRow<int>(sql, {{"p_id", productId}}, [column](const QZRow &row) { return row.Int(column); });
 }
 
+// The decimal columns in the general format: the driver's own text of a number may take the
+// exponent form ("1e+05").
 QStringList Texts(const QZRow &row, const QList<const char *> &columns)
 {
+    static const QList<QByteArray> decimals{"total_surface", "level_surface", "price"};
     QStringList texts;
     for (const char *column : columns)
-        texts << row.Text(column);
+        texts << (decimals.contains(column) && !row.IsNull(column) ? QZString::FloatToText(row.Double(column))
+                                                                   : row.Text(column));
     return texts;
 }
 

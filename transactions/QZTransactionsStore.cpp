@@ -119,12 +119,29 @@ int QZTransactionsStore::Insert(const QZNewTransaction &row)
                    .insertId);
 }
 
+QList<QZPairRow> QZTransactionsStore::RowsOfPair(int mainId, int secondId)
+{
+    return QZSql::Rows<QZPairRow>("SELECT id, executed FROM transactions WHERE main_id=:p_main_id AND "
+                                  "second_id=:p_second_id",
+                                  {{"p_main_id", mainId}, {"p_second_id", secondId}},
+                                  [](const QZRow &row) { return QZPairRow{row.Int("id"), row.Int("executed")}; });
+}
+
 void QZTransactionsStore::DeleteOpened(int id)
 {
-    const QZValues transaction{{"p_id", id}};
     // The row goes first: its state is read and changed in one statement.
-    if (QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", transaction).rowsMatched == 0)
-        return;
+    if (DeleteOpenedRow(id))
+        DeleteKept(id);
+}
+
+bool QZTransactionsStore::DeleteOpenedRow(int id)
+{
+    return QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", {{"p_id", id}}).rowsMatched > 0;
+}
+
+void QZTransactionsStore::DeleteKept(int id)
+{
+    const QZValues transaction{{"p_id", id}};
     QZSql::Execute(deleteContracts, transaction);
     QZSql::Execute(deleteTaxes, transaction);
 }

@@ -40,6 +40,13 @@ struct QZFinalizedTransaction
     QString finalizeDay;
 };
 
+// A row of a pair, as an abort checks it.
+struct QZPairRow
+{
+    int id = 0;
+    int executed = 0;
+};
+
 // The row an opening inserts; the rest takes the columns' defaults.
 struct QZNewTransaction
 {
@@ -67,9 +74,15 @@ public:
     static void Delete(int id, int mainId, int secondId);
     // The new row's id.
     static int Insert(const QZNewTransaction &row);
+    // Every row of the pair, whatever its state.
+    static QList<QZPairRow> RowsOfPair(int mainId, int secondId);
     // The row while it is not executed, then its contracts and taxes; a row that another
     // client finalized meanwhile keeps them.
     static void DeleteOpened(int id);
+    // DeleteOpened in two steps, for an abort that deletes the row under the archive's locks:
+    // the row while it is not executed (false when it was not), then what it kept.
+    static bool DeleteOpenedRow(int id);
+    static void DeleteKept(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);

@@ -224,10 +224,7 @@ bool TTaxesForm::TaxNameExists(const QString &name)
 bool TTaxesForm::MayChange()
 {
     // The rank and state as stored now: he may have been demoted or deactivated since his login.
-    const bool allowed = QZChecks::IsActiveAdministrator();
-    if (!allowed)
-        Prompt::ShowMessage(rightsMessage);
-    return allowed;
+    return QZChecks::ActiveAdministratorRights(scope + "MayChange", rightsMessage);
 }
 
 void TTaxesForm::SaveTax()

@@ -238,7 +238,7 @@ void TADOConnection::Open()
 void TADOConnection::Connect(QSqlDatabase &database)
 {
     if (!database.open())
-        throw EOleException(ErrorText(database.lastError()));
+        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set.
     QSqlQuery session(database);

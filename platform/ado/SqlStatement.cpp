@@ -200,12 +200,13 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         }
         // A read that ran under table locks must not go on without them on a new connection.
         const bool underLocks = connection->TablesLocked();
+        const int code = error.nativeErrorCode().toInt();
         if (!connection->LostBy(error))
-            throw EOleException(connection->ErrorText(error));
+            throw EOleException(connection->ErrorText(error), code);
         if (unlock)
             return QSqlQuery();
         if (!mayReplay || underLocks)
-            throw EOleException(connection->ErrorText(error));
+            throw EOleException(connection->ErrorText(error), code);
         mayReplay = false;
     }
 }

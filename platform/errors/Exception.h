@@ -24,6 +24,11 @@ class EOleException : public Exception
 {
 public:
     using Exception::Exception;
+    EOleException(const QString &message, int nativeError) : Exception(message), NativeError(nativeError) {}
+
+    // The server's error number (1690 a value out of range), or the client library's (2000 and
+    // up: the server could not be reached or the connection was lost); 0 when unknown.
+    int NativeError = 0;
 };
 
 // A field value that cannot be converted to the type asked for (NULL to a number, text to a number).

@@ -1,5 +1,7 @@
 #include "platform/launcher/Launcher.h"
 
+#include "platform/launcher/ContractKinds.h"
+
 #include "platform/office/OfficeHelper.h"
 #include "platform/settings/Settings.h"
 
@@ -16,9 +18,11 @@ namespace
 // A long document on a slow printer queue still ends in this time.
 constexpr int printMilliseconds = 300000;
 
-// DocumentCode::done when the file is there and can be read.
+// DocumentCode::done when the file is of a contract kind, there and can be read.
 int Check(const QString &path)
 {
+    if (!ContractKinds::IsKnown(path))
+        return DocumentCode::unknownKind;
     const QFileInfo file(path);
     if (!file.absoluteDir().exists())
         return DocumentCode::noFolder;

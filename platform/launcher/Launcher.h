@@ -14,6 +14,8 @@ constexpr int noFolder = 3;
 constexpr int unreadable = 5;
 // No program for the file, or a print command that failed.
 constexpr int noProgram = 1155;
+// A kind of document that contracts do not use (ContractKinds).
+constexpr int unknownKind = 1156;
 }
 
 // Starts programs and opens documents on the desktop. The programs reach it through
@@ -33,7 +35,7 @@ public:
     virtual bool PrintFile(const QString &path) = 0;
 
     // The document handed to its associated program (OpenDocument) or to the print command
-    // (PrintFile) once the file is there and readable; a DocumentCode.
+    // (PrintFile) once it is of a contract kind and the file is there and readable; a DocumentCode.
     int EditDocument(const QString &path);
     int PrintDocument(const QString &path);
 

@@ -26,6 +26,12 @@
 
 using Rows = QList<QStringList>;
 
+namespace
+{
+const QString wrongArgument = "One of your arguments is wrong.";
+const QString tooLarge = "The values are too large to be computed.\nPlease use smaller values.";
+}
+
 // The twelve calculator windows as the start-up creates them, on the main program's world, with
 // a pinned English locale unless a test names another. Tables are read as the rows handed to
 // the report layer, and printed into PDF files read back as text.
@@ -649,33 +655,39 @@ void CalculatorFormsTest::invalidArgumentsResetTheLabelAndSaySo_data()
     QTest::addColumn<QStringList>("bad");
     QTest::addColumn<int>("rateUnit");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
     QTest::newRow("straight line, life 0") << "StraightLineDepreciationForm" << QStringList({"1000", "100", "5"})
                                            << QStringList({"1000", "100", "0"}) << 0
-                                           << "Depreciation: ? (Euro, Dollar, ...)";
+                                           << "Depreciation: ? (Euro, Dollar, ...)" << wrongArgument;
     QTest::newRow("periods, zero payment at rate 0")
         << "TheNumberOfPeriodsOfAnInvestmentForm" << QStringList({"1000", "1", "100", "5000"})
-        << QStringList({"1000", "0", "0", "5000"}) << 1 << "The Number of Periods: ?";
+        << QStringList({"1000", "0", "0", "5000"}) << 1 << "The Number of Periods: ?" << wrongArgument;
     QTest::newRow("periods, a rate of -100 % per period")
         << "TheNumberOfPeriodsOfAnInvestmentForm" << QStringList({"1000", "1", "100", "5000"})
-        << QStringList({"1000", "-100", "100", "5000"}) << 1 << "The Number of Periods: ?";
+        << QStringList({"1000", "-100", "100", "5000"}) << 1 << "The Number of Periods: ?" << wrongArgument;
     QTest::newRow("principal, period 0") << "TheAmountPaidAsPrincipalForm" << QStringList({"1000", "1", "0", "1", "12"})
-                                         << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Period Payment: ?";
+                                         << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Period Payment: ?" << wrongArgument;
     QTest::newRow("interest, period 0") << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "1", "12"})
-                                        << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Payment: ?";
+                                        << QStringList({"1000", "1", "0", "0", "12"}) << 1 << "Payment: ?" << wrongArgument;
     QTest::newRow("interest, a rate of -100 % per period")
         << "TheAmountPaidAsInterestForm" << QStringList({"1000", "1", "0", "1", "12"})
-        << QStringList({"1000", "-100", "0", "1", "12"}) << 1 << "Payment: ?";
+        << QStringList({"1000", "-100", "0", "1", "12"}) << 1 << "Payment: ?" << wrongArgument;
     QTest::newRow("interest rate, loan 0") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
-                                           << QStringList({"0", "0", "88.85", "12"}) << 0 << "Interest Rate: ?";
+                                           << QStringList({"0", "0", "88.85", "12"}) << 0 << "Interest Rate: ?" << wrongArgument;
     QTest::newRow("interest rate, a negative payment against a positive loan")
         << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
-        << QStringList({"1000", "0", "-100", "12"}) << 0 << "Interest Rate: ?";
+        << QStringList({"1000", "0", "-100", "12"}) << 0 << "Interest Rate: ?" << wrongArgument;
     QTest::newRow("interest rate, 0 periods") << "TheInterestRateForm" << QStringList({"1000", "0", "88.85", "12"})
-                                              << QStringList({"1000", "0", "88.85", "0"}) << 0 << "Interest Rate: ?";
+                                              << QStringList({"1000", "0", "88.85", "0"}) << 0 << "Interest Rate: ?" << wrongArgument;
+    // A result past the range of the numbers is never shown as "inf" or "nan".
+    QTest::newRow("straight line, a difference past the range")
+        << "StraightLineDepreciationForm" << QStringList({"1000", "100", "5"}) << QStringList({"1e308", "-1e308", "1"})
+        << 0 << "Depreciation: ? (Euro, Dollar, ...)" << tooLarge;
 }
 
 void CalculatorFormsTest::invalidArgumentsResetTheLabelAndSaySo()
 {
+    QFETCH(QString, message);
     QFETCH(QString, window);
     QFETCH(QStringList, good);
     QFETCH(QStringList, bad);
@@ -688,7 +700,7 @@ void CalculatorFormsTest::invalidArgumentsResetTheLabelAndSaySo()
     Fill(form, bad, rateUnit);
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QCOMPARE(form->ResultLabel->text(), label);
-    QCOMPARE(prompt->Texts(), QStringList{"One of your arguments is wrong."});
+    QCOMPARE(prompt->Texts(), QStringList{message});
 }
 
 void CalculatorFormsTest::tablesPrintThroughTheirReports_data()
@@ -762,6 +774,11 @@ void CalculatorFormsTest::failedTablesPrintNothing_data()
     QTest::newRow("present value at -100 % per period")
         << "ThePresentValueOfAnInvestmentForm" << QStringList({"0", "100", "-100", "3"}) << 1
         << "One of your arguments is wrong.";
+    // Never "inf" or "nan" in a row: the table stops.
+    QTest::newRow("future value of a loan of 1e308 at 100 % a month")
+        << "TheFutureValueOfAnInvestmentForm" << QStringList({"1e308", "100", "0", "2"}) << 1 << tooLarge;
+    QTest::newRow("payment of a loan of 1e308 at 100 % a month")
+        << "MakingAnInvestmentOrPayingALoanForm" << QStringList({"1e308", "100", "0", "2"}) << 1 << tooLarge;
 }
 
 void CalculatorFormsTest::failedTablesPrintNothing()

@@ -4,6 +4,7 @@
 #include "foundation/QZDebugUnit.h"
 #include "tests/calculator/ForeignTexts.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/SchemaFixture.h"
 
 #include <QLocale>
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void refusedLocally();
     void refusedByTheServer_data();
     void refusedByTheServer();
+    void tooLongOrTooDeepIsRefusedLocally_data();
+    void tooLongOrTooDeepIsRefusedLocally();
+    void theServersOwnLimitsAndConnection();
     void divisionByZero();
     void checksRunBeforeAnythingIsSent();
     void priceUnderACommaLocale_data();
@@ -135,18 +139,83 @@ void EquationEvaluationTest::refusedLocally()
 void EquationEvaluationTest::refusedByTheServer_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("literal out of range") << "1e400";
-    QTest::newRow("result out of range") << "1e308*10";
-    QTest::newRow("decimal result out of range") << QString(65, u'9') + "*" + QString(65, u'9');
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("code");
+    QTest::newRow("literal out of range") << "1e400" << 0.0 << 111;
+    QTest::newRow("result out of range") << "1e308*10" << 0.0 << 111;
+    QTest::newRow("twice a price of 1e308") << "2*${PRODUCT_PRICE}" << 1e308 << 111;
+    QTest::newRow("decimal result out of range") << QString(65, u'9') + "*" + QString(65, u'9') << 0.0 << 111;
 }
 
 void EquationEvaluationTest::refusedByTheServer()
 {
     QFETCH(QString, text);
+    QFETCH(double, price);
+    QFETCH(int, code);
     const qlonglong before = Received();
-    QCOMPARE(CodeOf(text), 112);
+    QCOMPARE(CodeOf(text, price), code);
     QCOMPARE(Received() - before, 2);
     QVERIFY(!db->query->Active());
+}
+
+// Past the local limits of length and nesting nothing is sent: code 115.
+void EquationEvaluationTest::tooLongOrTooDeepIsRefusedLocally_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    QTest::newRow("250 sums, as sent 1001 characters") << "1" + QString("+1").repeated(250) << 115;
+    QTest::newRow("249 sums, as sent 997 characters") << "1" + QString("+1").repeated(249) << 0;
+    QTest::newRow("51 parentheses deep") << QString(51, u'(') + "1" + QString(51, u')') << 115;
+    QTest::newRow("50 parentheses deep") << QString(50, u'(') + "1" + QString(50, u')') << 0;
+    QTest::newRow("a long number") << QString(1001, u'1') << 115;
+}
+
+void EquationEvaluationTest::tooLongOrTooDeepIsRefusedLocally()
+{
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    const qlonglong before = Received();
+    QCOMPARE(CodeOf(text), code);
+    QCOMPARE(Received() - before, code == 0 ? 2 : 1);
+    if (code != 0) {
+        try {
+            equation->ComputeEquation(text, false, 0);
+        } catch (const EEquation &error) {
+            QCOMPARE(error.message, QString("ERROR 115: The equation is too long or too deeply nested.\n"
+                                            "Please split it into shorter equations."));
+        }
+    }
+}
+
+// A server of the test's own: one whose stack a long sum exhausts (its smallest stack), and
+// one that is stopped under the engine and started again.
+void EquationEvaluationTest::theServersOwnLimitsAndConnection()
+{
+    cleanup();
+    {
+        PrivateServer server({"--thread-stack=131072"});
+        QZDatabase own;
+        db = &own;
+        QVERIFY(db->MySqlConnect("127.0.0.1"));
+        // Within the local limits, but deeper than the server's stack allows.
+        QCOMPARE(CodeOf("1" + QString("+1").repeated(245)), 115);
+        QCOMPARE(CodeOf("2+3"), 0);
+        server.Stop();
+        try {
+            equation->ComputeEquation("2+3", false, 0);
+            QFAIL("computed without a server");
+        } catch (const EEquation &error) {
+            QCOMPARE(error.code, 116);
+            QCOMPARE(error.message, QString("ERROR 116: The database could not be reached, so the equation was not "
+                                            "computed.\nPlease try again."));
+        }
+        server.Start();
+        const std::optional<long double> value = equation->ComputeEquation("2+3", false, 0);
+        QVERIFY(value.has_value());
+        QCOMPARE(double(*value), 5.0);
+        db = nullptr;
+    }
+    init();
 }
 
 void EquationEvaluationTest::divisionByZero()

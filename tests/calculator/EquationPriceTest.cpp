@@ -24,6 +24,7 @@ const QString token = "${PRODUCT_PRICE}";
 const QString selectProduct = "Please select a product from transactions tree.";
 const QString noPrice = "The current selected product do not have a price.\n"
                         "Please select a price for the current selected product from \"Transactions\" tree.";
+const QString notANumber = "Please insert a number for the price, with \".\" as its decimal point.";
 
 // Stands in for the Transactions tab while it lives: the selected product has a price by
 // the first question, and the second one answers as told.
@@ -157,10 +158,14 @@ void EquationPriceTest::typedPrice_data()
     QTest::newRow("every token") << token + "+" + token << "3" << "3+3 = 6" << "";
     QTest::newRow("exponent") << "2*" + token << "1e16" << "2*1e16 = 2E+16" << "";
     QTest::newRow("negative price after a minus") << "100-" + token << "-5" << minus << compute + minus;
-    QTest::newRow("blank inside the price") << "2*" + token << "1 500" << syntax << compute + syntax;
-    QTest::newRow("letters") << "2*" + token << "abc" << syntax << compute + syntax;
-    QTest::newRow("decimal comma") << "2*" + token << "1,5" << syntax << compute + syntax;
-    QTest::newRow("statement in the price") << token << "(SELECT 1)" << syntax << compute + syntax;
+    // Anything but a number is refused before it is put in: the token itself would count as 0.
+    QTest::newRow("the token as the price") << "2*" + token << token << notANumber << "";
+    QTest::newRow("blank inside the price") << "2*" + token << "1 500" << notANumber << "";
+    QTest::newRow("letters") << "2*" + token << "abc" << notANumber << "";
+    QTest::newRow("decimal comma") << "2*" + token << "1,5" << notANumber << "";
+    QTest::newRow("statement in the price") << token << "(SELECT 1)" << notANumber << "";
+    QTest::newRow("an expression") << "2*" + token << "1+1" << notANumber << "";
+    QTest::newRow("a sign alone") << "2*" + token << "-" << notANumber << "";
     QTest::newRow("no price") << "2*" + token << "" << "Please insert a price." << "";
     QTest::newRow("blank price") << "2*" + token << "  " << "Please insert a price." << "";
     QTest::newRow("equation refused before the price") << "5--" + token << "1" << minus << check + minus;
@@ -217,8 +222,7 @@ void EquationPriceTest::commaLocale_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("product's price") << true << "" << "1234.5/2 = 617,25";
-    QTest::newRow("typed with the locale's comma") << false << "1234,5"
-                                                   << "ERROR 112: You have an error in your equation syntax.";
+    QTest::newRow("typed with the locale's comma") << false << "1234,5" << notANumber;
     QTest::newRow("typed with a point") << false << "1234.5" << "1234.5/2 = 617,25";
 }
 

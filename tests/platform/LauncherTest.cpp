@@ -77,6 +77,11 @@ private Q_SLOTS:
         QTest::newRow("no folder") << "gone/a.txt" << prints << 3 << 3;
         QTest::newRow("a folder, not a file") << "folder.txt" << prints << 5 << 5;
         QTest::newRow("the print command fails") << "a.txt" << QByteArray("exit 1\n") << 0 << 1155;
+        // Only the contract kinds are handed over: the desktop would run an entry or a script.
+        QTest::newRow("a desktop entry") << "a.desktop" << prints << 1156 << 1156;
+        QTest::newRow("a script") << "a.sh" << prints << 1156 << 1156;
+        QTest::newRow("no kind") << "a" << prints << 1156 << 1156;
+        QTest::newRow("a kind in capitals") << "A.TXT" << prints << 2 << 2;
     }
 
     void documentsAnswerTheirCode()

@@ -68,6 +68,14 @@ QVariant ScratchDatabase::Scalar(const QString &sql) const
     return query.value(0);
 }
 
+void ScratchDatabase::Reconnect() const
+{
+    QSqlDatabase db = Connection();
+    db.close();
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    Exec("USE `" + name + "`");
+}
+
 void ScratchDatabase::KillConnection(int id) const
 {
     Exec(QString("KILL CONNECTION %1").arg(id));

@@ -23,6 +23,8 @@ public:
     // Kills a server connection (KILL CONNECTION) from the fixture's own and waits until the
     // server has let it go; fails the test when it does not.
     void KillConnection(int id) const;
+    // Opens the fixture's own connection again, after the server was stopped and started.
+    void Reconnect() const;
 
     // A connection to the server without a default database, for the fixture's own use.
     static QSqlDatabase ServerConnection(const QString &connectionName);

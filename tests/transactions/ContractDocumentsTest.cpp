@@ -227,8 +227,7 @@ private Q_SLOTS:
         QTest::newRow("a text in capitals") << "deal.TXT" << true;
         QTest::newRow("rich text") << "deal.rtf" << true;
         QTest::newRow("docx") << "deal.docx" << false;
-        QTest::newRow("pdf") << "deal.pdf" << false;
-        QTest::newRow("no extension") << "deal" << false;
+        QTest::newRow("a web page") << "deal.htm" << true;
     }
 
     void printingFillsTextDocumentsOnly()
@@ -436,6 +435,40 @@ private Q_SLOTS:
         QVERIFY(allStored());
         QVERIFY(reads > 0);
         QCOMPARE(prompt->Texts(), QStringList());
+    }
+
+    // Only the kinds the Contracts tab's open dialog offers reach the desktop: a desktop entry or
+    // a script stored as a contract would be run by its handler.
+    void otherKindsAreNeitherOpenedNorPrinted_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a desktop entry opened") << "launcher.desktop" << "edit" << "desktop";
+        QTest::newRow("a desktop entry printed") << "launcher.desktop" << "print" << "desktop";
+        QTest::newRow("a script opened") << "run.SH" << "edit" << "sh";
+        QTest::newRow("a portable document printed") << "deal.pdf" << "print" << "pdf";
+        QTest::newRow("no extension") << "deal" << "edit" << "none";
+    }
+
+    void otherKindsAreNeitherOpenedNorPrinted()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, verb);
+        QFETCH(QString, kind);
+        const int id = verb == "edit" ? Template(name, "[Desktop Entry]\nExec=touch /tmp/x\n")
+                                      : Copy(name, "[Desktop Entry]\nExec=touch /tmp/x\n");
+        if (verb == "edit")
+            Edit(id);
+        else
+            Print(id);
+        const QString refusal = "Documents of kind \"" + kind
+                                + "\" are not stored, opened or printed as contracts.\n\n"
+                                  "Please use a document of one of these kinds: docx, docm, doc, dotx, dotm, dot, "
+                                  "mht, mhtml, html, htm, rtf, txt.";
+        QTRY_COMPARE(prompt->Texts(), QStringList{refusal});
+        QCOMPARE(prompt->requests.first().caption, QString("Error"));
+        QCOMPARE(launcher->Requests(), QStringList());
     }
 
     // The launcher's codes, as a worker shows them.

@@ -240,6 +240,21 @@ private Q_SLOTS:
         }
     }
 
+    // A file of a kind the open dialog does not offer (typed by name, or picked under "All
+    // Files" of another chooser) is refused with its kind; the rest of the batch goes on.
+    void otherKindsAreNotStored()
+    {
+        const QString entry = File("launcher.desktop", "[Desktop Entry]\nExec=touch /tmp/x\n");
+        prompt->Pick({File("a.txt", "a"), entry, File("run", "#!/bin/sh\n"), File("b.RTF", "b")});
+        MainForm->BitBtn39->click();
+        const QString kinds = "Please use a document of one of these kinds: docx, docm, doc, dotx, dotm, dot, mht, "
+                              "mhtml, html, htm, rtf, txt.";
+        QCOMPARE(prompt->Texts().mid(1),
+                 (QStringList{"Documents of kind \"desktop\" are not stored, opened or printed as contracts.\n\n" + kinds,
+                              "Documents of kind \"none\" are not stored, opened or printed as contracts.\n\n" + kinds}));
+        QCOMPARE(Stored(), QString("a.txt=1 b.RTF=1"));
+    }
+
     void aStoredNameIsReplacedOnlyAfterAYes_data()
     {
         QTest::addColumn<Prompt::Answer>("answer");

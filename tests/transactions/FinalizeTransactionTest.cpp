@@ -24,6 +24,8 @@ namespace
 const QString initiation = "Do you want to initiate a new transaction.";
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 const QString notOpened = "Please \"Open\" the transaction before to \"Finalize\" it.";
+const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
+                                "Please \"Finalize\" it again to complete its finalization.";
 
 const QString ownerColumns = "product_id, firstname, middlename, lastname, cnp, seria, seria_number, "
                              "social_security_number, country, state, city, district, street_name, street_number, "
@@ -377,6 +379,102 @@ private Q_SLOTS:
         // A row marked before keeps its date.
         if (left.endsWith("executed 1"))
             QCOMPARE(Scalar(QString("SELECT finalize_date FROM transactions WHERE id=%1").arg(id)).toString(), finalizeDate);
+    }
+
+    // "Abort" after a finalization that stopped part-way frees nothing and deletes nothing: the
+    // archive already holds copies with the products' ids. "Finalize" then completes it.
+    void anAbortAfterAnInterruptedFinalizeIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("stopped at the live delete") << "product_details" << "DELETE";
+        QTest::newRow("stopped at the products' delete") << "products" << "DELETE";
+    }
+
+    void anAbortAfterAnInterruptedFinalizeIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, write);
+        SeedRows();
+        OpenPair();
+        scene->TaxAndContract(id);
+        {
+            const FailingWrites failing(world->database, table, write);
+            Finalize();
+        }
+        ShowPair();
+        TransactionsScene::IdsShown(scene->cottage, scene->mansion, id);
+        const QString before = Everything();
+        const QString kept = Rows(QString("SELECT (SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1), "
+                                          "(SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")
+                                      .arg(id));
+        MainForm->BitBtn20->click();
+
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite(), partlyFinalized}));
+        QCOMPARE(Everything(), before);
+        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1), "
+                              "(SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")
+                          .arg(id)),
+                 kept);
+        NoLockLeft();
+
+        ShowPair();
+        Finalize();
+        Finalized();
+        // One archive for the one finalized transaction, and no product left without its details.
+        QCOMPARE(Scalar(QString("SELECT COUNT(*) FROM transactions WHERE executed=1 AND main_id=%1").arg(scene->cottage))
+                     .toInt(),
+                 1);
+        QCOMPARE(Scalar("SELECT COUNT(*) FROM products WHERE id NOT IN (SELECT product_id FROM product_details) AND "
+                        "id IN (SELECT product_id FROM trans_product_details)")
+                     .toInt(),
+                 0);
+    }
+
+    // A coded pair shown without its row (transactionId 0): "Abort" deletes a row that another
+    // client made for the pair meanwhile, and refuses when the archive holds copies of it.
+    void anAbortWithoutARowAccountsForThePair_data()
+    {
+        QTest::addColumn<QString>("meanwhile");   // with {main} and {second}
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("nothing") << QString() << true;
+        QTest::newRow("a row made for the pair")
+            << "INSERT INTO transactions (main_id, second_id, agent_id, transaction_type) VALUES ({main}, {second}, 1, 0)"
+            << true;
+        QTest::newRow("copies in the archive")
+            << "INSERT INTO trans_owner_details (product_id, firstname) VALUES ({main}, 'Copy')" << false;
+    }
+
+    void anAbortWithoutARowAccountsForThePair()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, freed);
+        SeedRows();
+        scene->Pair(scene->cottage, 1, scene->mansion, 2);
+        MainForm->PMTV2Refresh->trigger();
+        ShowPair();
+        TransactionsScene::IdsShown(scene->cottage, scene->mansion, 0);
+        if (!meanwhile.isEmpty())
+            Exec(meanwhile.replace("{main}", QString::number(scene->cottage))
+                     .replace("{second}", QString::number(scene->mansion)));
+        const QString before = Everything();
+        MainForm->BitBtn20->click();
+
+        const QString pair = QString("SELECT COUNT(*) FROM transactions WHERE main_id=%1").arg(scene->cottage);
+        if (freed) {
+            QCOMPARE(prompt->Texts(), QStringList{});
+            QCOMPARE(Rows(QString("SELECT transaction_type, transaction_executed, trs_associated_id FROM products "
+                                  "WHERE id IN (%1, %2)")
+                              .arg(scene->cottage)
+                              .arg(scene->mansion)),
+                     QString("0,0,0;0,0,0"));
+            QCOMPARE(Scalar(pair).toInt(), 0);
+            QVERIFY(!Node("Mansion")->parent() || Node("Mansion")->parent() != Node("Cottage"));
+        } else {
+            QCOMPARE(prompt->Texts(), QStringList{partlyFinalized});
+            QCOMPARE(Everything(), before);
+        }
+        NoLockLeft();
     }
 
     void aPairChangedByAnotherClientIsNotFinalized_data()

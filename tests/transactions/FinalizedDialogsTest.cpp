@@ -357,13 +357,21 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts(), QStringList{});
     }
 
-    void anAdministratorDemotedMeanwhileChangesNothing()
+    void anAdministratorDemotedOrDeactivatedMeanwhileChangesNothing_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("demoted") << "`rank`=1";
+        QTest::newRow("deactivated") << "active=0";
+    }
+
+    void anAdministratorDemotedOrDeactivatedMeanwhileChangesNothing()
+    {
+        QFETCH(QString, change);
         const QMap<QString, int> ids = SeedSubAgents();
         const QString before = State(ids);
         prompt->Answer(Prompt::Answer::Yes);
-        VisitSubAgents([this] {
-            scene->database.Exec("UPDATE users SET `rank`=1 WHERE id=1");
+        VisitSubAgents([this, &change] {
+            scene->database.Exec("UPDATE users SET " + change + " WHERE id=1");
             ExecutedTransactionsForm->ListView1->selectAll();
             ExecutedTransactionsForm->BitBtn2->click();
             ExecutedTransactionsForm->BitBtn3->click();

@@ -127,6 +127,33 @@ private Q_SLOTS:
         TransactionsScene::IdsShown(scene->cottage, 0, 0);
     }
 
+    // Amounts in fixed form, never "1e+05": the surfaces and the price of both products of a pair.
+    void amountsShowInFixedForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a round hundred thousand") << "100000" << "100000";
+        QTest::newRow("a million and a half") << "1234567.5" << "1234567.5";
+        QTest::newRow("a fraction") << "0.25" << "0.25";
+    }
+
+    void amountsShowInFixedForm()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        for (const int product : {scene->cottage, scene->mansion})
+            Exec(QString("INSERT INTO product_details (product_id, total_surface, level_surface, price) "
+                         "VALUES (%1, %2, %2, %2)")
+                     .arg(product)
+                     .arg(stored));
+        mainFormTransactions->FillTabTransactionData(scene->cottage, scene->mansion);
+        for (const QZListView *list : {Left(), Right()}) {
+            const QStringList rows = Rows(list);
+            for (const char *name : {"Total Surface", "Level Surface", "Price"})
+                QVERIFY2(rows.contains(QString(name) + "=" + shown), qPrintable(rows.join("|")));
+        }
+    }
+
     void theMainPriceComesOnlyFromTheMainList()
     {
         scene->Price(scene->cottage, "300");

@@ -25,6 +25,8 @@ using TreeReading::Picture;
 using TreeReading::TreeImage;
 
 const QString confirmation = "Do you want to initiate a new transaction.";
+const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
+                                "Please \"Finalize\" it again to complete its finalization.";
 
 QString FailedWrite()
 {
@@ -496,6 +498,7 @@ private Q_SLOTS:
         scene->TaxAndContract(id);
         if (finalizedMeanwhile)
             Exec(QString("UPDATE transactions SET executed=1 WHERE id=%1").arg(id));
+        const QPair<QString, QString> productsBefore{Product(scene->foreign), Product(scene->mansion)};
         TransactionsScene::MarkMainTree();
         MainForm->BitBtn20->click();
 
@@ -503,7 +506,16 @@ private Q_SLOTS:
                                           "(SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1), "
                                           "(SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")
                                       .arg(id));
-        QCOMPARE(kept, finalizedMeanwhile ? QString("1,1,1") : QString("0,0,0"));
+        if (finalizedMeanwhile) {
+            // Nothing is freed beside a row marked executed: "Finalize" completes it.
+            QCOMPARE(kept, QString("1,1,1"));
+            QCOMPARE(Product(scene->foreign), productsBefore.first);
+            QCOMPARE(Product(scene->mansion), productsBefore.second);
+            QCOMPARE(prompt->Texts(), (QStringList{confirmation, partlyFinalized}));
+            TransactionsScene::IdsShown(scene->foreign, scene->mansion, id);
+            return;
+        }
+        QCOMPARE(kept, QString("0,0,0"));
         // Free again, private and the opener's.
         const QString ana = AgentPath(scene->ana);
         QCOMPARE(Product(scene->foreign), QString("%1,0,0,0,0,0,%2").arg(scene->ana).arg(ana));
