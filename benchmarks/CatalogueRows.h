@@ -5,7 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The rows the tree benchmarks build their trees from, written straight into a scratch database.
+// The catalogue the benchmarks work on, written straight into a scratch database.
 namespace CatalogueRows
 {
 inline void Exec(QSqlQuery &query, const QString &sql)
@@ -32,5 +32,29 @@ inline void Populate(const ScratchDatabase &database, int categories, int produc
                         "FROM seq_1_to_%2")
                     .arg(categories)
                     .arg(products));
+}
+
+// Agents in chains of 50 below the Administrator (id 1), with the ids 2 to agents + 1.
+inline void Agents(const ScratchDatabase &database, int agents)
+{
+    QSqlQuery query(database.Connection());
+    Exec(query, QString("INSERT INTO users (id, parent_id, `rank`, active, username, password, path) "
+                        "SELECT seq + 1, IF(seq <= %2, 1, seq + 1 - %2), 1, 1, CONCAT('Agent ', seq), SHA1(seq), "
+                        "CONCAT('/1/', seq + 1, '/') FROM seq_1_to_%1")
+                    .arg(agents)
+                    .arg(agents / 50));
+}
+
+// A details row for each of the products 1 to products, their cities spread over as many names.
+inline void ProductDetails(const ScratchDatabase &database, int products, int cities)
+{
+    QSqlQuery query(database.Connection());
+    Exec(query, QString("INSERT INTO product_details (product_id, country, state, city, district, street_name, "
+                        "street_number, total_surface, rooms_number, price, currency, details) "
+                        "SELECT seq, 'Country', 'State', CONCAT('City ', MOD(seq, %2)), 'District', 'Street', "
+                        "MOD(seq, 90), MOD(seq, 300), MOD(seq, 6), seq * 10, 'Euro', 'Some words about the product' "
+                        "FROM seq_1_to_%1")
+                    .arg(products)
+                    .arg(cities));
 }
 }

@@ -3,17 +3,15 @@
 // the goal. A busy machine slows either side: the ratio is reported, never a failure. Fails (exit
 // code 1) only when the two readings differ.
 
+#include "benchmarks/Rounds.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace
 {
@@ -84,38 +82,6 @@ Sums ReadPlain(const QSqlDatabase &database)
     return sums;
 }
 
-// Runs both readings in turn, several times. Each round's two readings lie next to each other in
-// time, so a busy moment of the machine slows both alike: the ratio is the median of the rounds'
-// own ratios. The side that goes first alternates: the second reading of a round finds the
-// server's caches as the first left them. The best rate of each side (rows per second) is kept
-// for the report.
-template <typename Plain, typename Layer>
-double Measure(Plain plain, Layer layer, double &plainRate, double &layerRate, Sums &plainSums, Sums &layerSums)
-{
-    const auto timed = [](auto read, Sums &sums, double &best) {
-        QElapsedTimer timer;
-        timer.start();
-        sums = read();
-        const double rate = rows / (double(timer.nsecsElapsed()) / 1e9);
-        best = std::max(best, rate);
-        return rate;
-    };
-    plainRate = layerRate = 0;
-    std::vector<double> ratios;
-    for (int run = 0; run < runs; ++run) {
-        double plainNow = 0, layerNow = 0;
-        if (run % 2 == 0) {
-            plainNow = timed(plain, plainSums, plainRate);
-            layerNow = timed(layer, layerSums, layerRate);
-        } else {
-            layerNow = timed(layer, layerSums, layerRate);
-            plainNow = timed(plain, plainSums, plainRate);
-        }
-        ratios.push_back(layerNow / plainNow);
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + runs / 2, ratios.end());
-    return ratios[runs / 2];
-}
 }
 
 int main(int argc, char *argv[])
@@ -139,10 +105,11 @@ int main(int argc, char *argv[])
         qFatal("the database object cannot connect");
 
     Sums layerSums, plainSums;
-    double plainRate = 0, layerRate = 0;
     ReadPlain(plain);   // warm the server's caches
-    const double ratio =
-        Measure([&] { return ReadPlain(plain); }, ReadThroughLayer, plainRate, layerRate, plainSums, layerSums);
+    const Rounds::Result result = Rounds::Run(
+        runs, [&] { plainSums = ReadPlain(plain); }, [&] { layerSums = ReadThroughLayer(); });
+    // In rows per second, the reverse of the times' ratio.
+    const double ratio = 1 / result.ratio;
 
     {
         QSqlQuery cleanup(plain);
@@ -151,9 +118,10 @@ int main(int argc, char *argv[])
     db->MySqlCloseConnection();
 
     std::printf("rows read:               %d (best of %d runs)\n", rows, runs);
-    std::printf("plain QSqlQuery:         %.0f rows/s\n", plainRate);
-    std::printf("db query and getters:    %.0f rows/s\n", layerRate);
+    std::printf("plain QSqlQuery:         %.0f rows/s best\n", rows / result.plainBest);
+    std::printf("db query and getters:    %.0f rows/s best\n", rows / result.programBest);
     std::printf("ratio layer / plain:     %.2f, median of the runs (goal: at least %.2f)\n", ratio, goal);
+    Rounds::Summary("read", ratio, goal, false);
     if (!(layerSums == plainSums)) {
         std::printf("the two readings differ\n");
         return 1;

@@ -1,5 +1,6 @@
 // The upgrade of a full database: each table's step through the setup tool, beside the time the
 // server takes for the same index drops, ALTER TABLE statements and reference rows sent directly.
+#include "benchmarks/Rounds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"
@@ -187,6 +188,8 @@ int main(int argc, char **argv)
     std::printf("%-24s %12.1f %12.1f\n", "tables", upgradeTables / 1e6, directTotal / 1e6);
     std::printf("whole upgrade run: %.1f ms; overhead over the direct statements: %.1f %%\n", upgradeTotal / 1e6,
                 100.0 * double(upgradeTotal - directTotal) / double(directTotal));
+    // The upgrade's own overhead stays within 10 % of the server's time.
+    Rounds::Summary("upgrade", double(upgradeTotal) / double(directTotal), 1.10);
 
     QSqlQuery(db).exec("DROP DATABASE `" + name + "`");
     Prompt::SetResponder(nullptr);

@@ -1,8 +1,12 @@
 // Rebuilds the Transactions tab of a user with 200 categories in four levels, 100,000 free
-// products and 1,000 opened transactions; prints the best time over several runs and the
-// statements each rebuild sent to the server.
+// products and 1,000 opened transactions, against the same rows fetched with one plain
+// statement each and no widgets; prints the time of each, their ratio (goal: 2 or less) and the
+// statements each rebuild sent to the server. Fails only when the tree's nodes and the fetched
+// rows disagree.
 
 #include "benchmarks/CatalogueRows.h"
+#include "benchmarks/PlainFetch.h"
+#include "benchmarks/Rounds.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -10,9 +14,7 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -21,7 +23,8 @@ namespace
 const int categories = 200;
 const int products = 100000;
 const int opened = 1000;
-const int runs = 5;
+const int rounds = 7;
+const double goal = 2;
 
 using CatalogueRows::Exec;
 
@@ -48,6 +51,23 @@ void Populate(const ScratchDatabase &database)
                         .arg(opened));
 }
 
+// The same rows as the tree's: the active categories, the opened pairs (one row each, the partner
+// beside its main product) and the free products.
+Fetched PlainFetch(const QSqlDatabase &database)
+{
+    Fetched fetched;
+    for (const char *sql :
+         {"SELECT id, parent_id, path, name, active FROM categories WHERE active=1 ORDER BY name",
+          "SELECT m.id, m.agent_id, m.category_id, m.product_name, m.type, m.public, s.id, s.agent_id, "
+          "s.product_name, s.type, s.public FROM products m LEFT JOIN products s ON s.id=m.trs_associated_id "
+          "WHERE m.agent_id=1 AND m.transaction_executed=1 AND (m.transaction_type=1 OR m.transaction_type=3) "
+          "ORDER BY m.type, m.product_name",
+          "SELECT id, agent_id, category_id, product_name, type, public FROM products WHERE (agent_id=1 OR "
+          "public=1) AND active=1 AND transaction_executed=0 ORDER BY type, product_name"})
+        fetched.Read(database, sql);
+    return fetched;
+}
+
 // The statements this connection has sent to the server so far.
 long long Questions()
 {
@@ -66,22 +86,25 @@ int main(int argc, char *argv[])
     Populate(world.database);
     world.LogInAs(1);
 
-    double best = 1e9;
-    long long statements = 0;
-    for (int run = 0; run < runs; ++run) {
-        const long long before = Questions();
-        QElapsedTimer timer;
-        timer.start();
-        mainFormTransactions->InitTransactions();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-        // Less the one statement that reads the count.
-        statements = Questions() - before - 1;
-    }
-    const qsizetype nodes = MainForm->TreeView2->Nodes().size();
-    const qsizetype expected = 1 + categories + products + 2 * opened;
+    // Less the one statement that reads the count.
+    const long long before = Questions();
+    mainFormTransactions->InitTransactions();
+    const long long statements = Questions() - before - 1;
 
-    std::printf("tree nodes:              %lld (%lld expected)\n", (long long)nodes, (long long)expected);
-    std::printf("InitTransactions:        %.3f s (best of %d)\n", best, runs);
+    Fetched fetched;
+    const Rounds::Result result = Rounds::Run(
+        rounds, [&] { fetched = PlainFetch(world.database.Connection()); },
+        [] { mainFormTransactions->InitTransactions(); });
+    // A node per category and free product, two per opened pair, and the root.
+    const qsizetype nodes = MainForm->TreeView2->Nodes().size();
+    const long long expected = 1 + fetched.rows + opened;
+
+    std::printf("tree nodes:              %lld (%lld from the fetched rows)\n", (long long)nodes, expected);
+    std::printf("plain fetch:             %.3f s median, %.3f s best (%lld rows)\n", result.plainMedian,
+                result.plainBest, fetched.rows);
+    std::printf("InitTransactions:        %.3f s median, %.3f s best\n", result.programMedian, result.programBest);
     std::printf("statements sent:         %lld per rebuild\n", statements);
+    std::printf("ratio tree / fetch:      %.2f, median of %d rounds (goal: %.0f or less)\n", result.ratio, rounds, goal);
+    Rounds::Summary("transactions tree", result.ratio, goal);
     return nodes == expected ? 0 : 1;
 }

@@ -30,6 +30,12 @@ QString PdfTitle(const QString &path)
     return title.match(Output("pdfinfo", {"-enc", "UTF-8", path})).captured(1);
 }
 
+int PdfPages(const QString &path)
+{
+    const QRegularExpression pages("^Pages: +([0-9]+)$", QRegularExpression::MultilineOption);
+    return pages.match(Output("pdfinfo", {path})).captured(1).toInt();
+}
+
 QSizeF PdfPageSize(const QString &path)
 {
     const QRegularExpression size("^Page size: +([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption);

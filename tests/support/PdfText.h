@@ -10,5 +10,8 @@ QString PdfText(const QString &path);
 // The document title that the PDF's information holds, as pdfinfo reads it.
 QString PdfTitle(const QString &path);
 
+// The number of pages, as pdfinfo reads it; 0 when it cannot be read.
+int PdfPages(const QString &path);
+
 // The size of the PDF's first page in points, as pdfinfo reads it; empty when it cannot be read.
 QSizeF PdfPageSize(const QString &path);
