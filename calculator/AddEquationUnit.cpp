@@ -5,10 +5,12 @@
 #include "calculator/QZEquationsLinkUnit.h"
 #include "calculator/QZEquationsStore.h"
 #include "foundation/QZDialogKitUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,7 +219,10 @@ bool TAddEquationForm::CheckForm()
             Prompt::ShowMessage("Please the equation content.");
             return false;
         }
-        return true;
+        // As saved: a text cut by its column would compute another value than the one tested.
+        using Schemator::QZSchema::ColumnType;
+        return QZFieldCheck::Fits(Label1->text(), Edit1->text(), ColumnType("equations", "name"))
+               && QZFieldCheck::Fits("Equation", Memo1->toPlainText(), ColumnType("equations", "equation"));
     });
 }
 

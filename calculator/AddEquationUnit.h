@@ -25,7 +25,8 @@ public:
     void QZShowModalForEdit(int id);
     void FillForm();
     void FillComboBox1();
-    // The name and the equation are there; else says which is missing.
+    // The name and the equation are there, and their columns hold them as typed; else says what
+    // is wrong.
     bool CheckForm();
     void Save();
     void UpdateEquation();

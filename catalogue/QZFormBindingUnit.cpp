@@ -1,8 +1,10 @@
 #include "catalogue/QZFormBindingUnit.h"
 
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZPhoneEditUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/errors/Exception.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -94,4 +96,18 @@ QVariantHash QZFormBinding::Collect(const QWidget *form) const
         values.insert(QString::fromLatin1(binding.column), value);
     }
     return values;
+}
+
+bool QZFormBinding::Fits(const QVariantHash &values, const QString &table) const
+{
+    for (const QZBinding &binding : bindings) {
+        const QString column = QString::fromLatin1(binding.column);
+        const auto value = values.constFind(column);
+        if (value == values.constEnd())
+            continue;
+        const QString caption = binding.caption ? QString::fromLatin1(binding.caption) : column;
+        if (!QZFieldCheck::Fits(caption, *value, Schemator::QZSchema::ColumnType(table, column)))
+            return false;
+    }
+    return true;
 }

@@ -23,6 +23,7 @@ struct QZBinding
     const char *control;   // the control's objectName
     const char *column;
     QZBindingKind kind;
+    const char *caption = nullptr;  // the field's name in a refusal; the column's name when none
 };
 
 // A form's controls bound to the columns of its row, values by column name. One table serves
@@ -40,6 +41,10 @@ public:
     void FillInOrder(QWidget *form, const QStringList &texts) const;
     // The value of every bound column, as it is written to the database.
     QVariantHash Collect(const QWidget *form) const;
+    // Each value of values, in the order of the bindings, against its column of table as the
+    // schema states it; the first one the column cannot hold is refused (QZFieldCheck), naming
+    // its field. True when every one fits.
+    bool Fits(const QVariantHash &values, const QString &table) const;
 
 private:
     void Show(QWidget *form, const QZBinding &binding, const QVariant &value) const;

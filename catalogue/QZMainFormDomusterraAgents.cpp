@@ -6,6 +6,7 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -24,22 +25,22 @@ const QString scope = "QZMainFormDomusterra::";
 const QZFormBinding &AgentForm()
 {
     using Kind = QZBindingKind;
-    static const QZFormBinding binding({{"Edit2", "username", Kind::Text},
-                                        {"Edit5", "firstname", Kind::Text},
-                                        {"Edit6", "middlename", Kind::Text},
-                                        {"Edit7", "lastname", Kind::Text},
-                                        {"DateTimePicker1", "borndate", Kind::Date},
-                                        {"ComboBox1", "sex", Kind::Combo},
-                                        {"Edit8", "address", Kind::Text},
-                                        {"Edit9", "email", Kind::Text},
-                                        {"MaskEdit1", "homephone", Kind::Phone},
-                                        {"MaskEdit2", "officephone", Kind::Phone},
-                                        {"MaskEdit3", "mobilephone", Kind::Phone},
-                                        {"Edit10", "cnp", Kind::Text},
-                                        {"Edit11", "seria", Kind::Text},
-                                        {"Edit12", "seria_number", Kind::Text},
-                                        {"Edit13", "social_security_number", Kind::Text},
-                                        {"Memo1", "details", Kind::Text}});
+    static const QZFormBinding binding({{"Edit2", "username", Kind::Text, "User Name"},
+                                        {"Edit5", "firstname", Kind::Text, "First Name"},
+                                        {"Edit6", "middlename", Kind::Text, "Middle Name"},
+                                        {"Edit7", "lastname", Kind::Text, "Last Name"},
+                                        {"DateTimePicker1", "borndate", Kind::Date, "Born Date"},
+                                        {"ComboBox1", "sex", Kind::Combo, "Sex"},
+                                        {"Edit8", "address", Kind::Text, "Address"},
+                                        {"Edit9", "email", Kind::Text, "E-Mail"},
+                                        {"MaskEdit1", "homephone", Kind::Phone, "Home Phone"},
+                                        {"MaskEdit2", "officephone", Kind::Phone, "Office Phone"},
+                                        {"MaskEdit3", "mobilephone", Kind::Phone, "Mobile Phone"},
+                                        {"Edit10", "cnp", Kind::Text, "CNP(Personal Numerical Code)"},
+                                        {"Edit11", "seria", Kind::Text, "Seria"},
+                                        {"Edit12", "seria_number", Kind::Text, "Number"},
+                                        {"Edit13", "social_security_number", Kind::Text, "Social Security Number"},
+                                        {"Memo1", "details", Kind::Text, "Details"}});
     return binding;
 }
 
@@ -145,6 +146,8 @@ void QZMainFormDomusterra::AddAgent()
         }
         if (!CheckPassword())
             return;
+        if (!AgentForm().Fits(person, "users") || !QZFieldCheck::Latin1("Password", Password()))
+            return;
         if (IfUserNameExists(name, false)) {
             Prompt::ShowMessage(NameInUse(name));
             return;
@@ -201,6 +204,9 @@ void QZMainFormDomusterra::UpdateAgent()
             Prompt::ShowMessage("Please choose an \"User Name\".");
             return;
         }
+        // Every value before the first write: a refused row must not follow the demotions below.
+        if (!AgentForm().Fits(person, "users"))
+            return;
         if (IfUserNameExists(name, true)) {
             Prompt::ShowMessage(NameInUse(name));
             return;
@@ -265,7 +271,7 @@ void QZMainFormDomusterra::UpdatePassword()
             Prompt::ShowMessage("Please select an \"Agent\".");
             return;
         }
-        if (!CheckPassword())
+        if (!CheckPassword() || !QZFieldCheck::Latin1("Password", Password()))
             return;
         const QString name = node->text(0);
         if (Prompt::YesNo("You choose to change the password for user \"" + name + "\".\n\nDo you want to continue?",

@@ -6,11 +6,13 @@
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +40,10 @@ bool MayWrite(QZMainFormDomusterra &form, const QString &name, bool excludeShown
         Prompt::ShowMessage("Please choose a \"Category Name\".");
         return false;
     }
+    using Schemator::QZSchema::ColumnType;
+    if (!QZFieldCheck::Fits("Category Name", name, ColumnType("categories", "name"))
+        || !QZFieldCheck::Fits("Details", ShownDetails(), ColumnType("categories", "details")))
+        return false;
     if (form.IfCategoryNameExists(name, excludeShown)) {
         Prompt::ShowMessage("This category name \"" + name + "\" is already in use.\n\nPlease choose other \"Category Name\".");
         return false;

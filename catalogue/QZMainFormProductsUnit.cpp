@@ -11,6 +11,7 @@
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
@@ -21,6 +22,7 @@
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -47,6 +49,12 @@ QString NameExistsMessage(const QString &name)
     return "This product name \"" + name + "\" already exists.\nPlease choose other \"Product Name\".";
 }
 
+// The name's own check comes before the look-up, whose failure would read as a clash.
+bool NameFits(const QString &name)
+{
+    return QZFieldCheck::Fits("Product Name", name, Schemator::QZSchema::ColumnType("products", "product_name"));
+}
+
 QZNodeFiller MainTreeFiller()
 {
     return QZNodeFiller(*MainForm->MainTreeImageList);
@@ -71,6 +79,8 @@ void QZMainFormDomusterra::AddProduct()
             Prompt::ShowMessage("Please choose a \"Product Name\".");
             return;
         }
+        if (!NameFits(product.name))
+            return;
         if (IfProductExists(product.name, false)) {
             Prompt::ShowMessage(NameExistsMessage(product.name));
             return;
@@ -118,7 +128,7 @@ void QZMainFormDomusterra::UpdateProduct()
             Prompt::ShowMessage("Please choose a \"Product Name\".");
             return;
         }
-        if (!CheckAssignedToAg(ProductId))
+        if (!CheckAssignedToAg(ProductId) || !NameFits(product.name))
             return;
         if (IfProductExists(product.name, true)) {
             Prompt::ShowMessage(NameExistsMessage(product.name));

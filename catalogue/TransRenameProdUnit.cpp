@@ -4,10 +4,12 @@
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/QZDialogKitUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -109,8 +111,13 @@ void TTransRenameProdForm::Update()
 QString TTransRenameProdForm::EnteredName()
 {
     const QString name = QZString::Trim(Edit1->text());
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         Prompt::ShowMessage("Please insert a name for the product.");
+        return name;
+    }
+    // The archived copies' columns are as long as the product's own.
+    if (!QZFieldCheck::Fits(Label1->text(), name, Schemator::QZSchema::ColumnType("products", "product_name")))
+        return QString();
     return name;
 }
 

@@ -38,7 +38,8 @@ protected:
 private:
     // Enter in Edit1 and "Update": the rename of the mode.
     void Update();
-    // Edit1's text trimmed; else "Please insert a name for the product." and empty.
+    // Edit1's text trimmed; else "Please insert a name for the product." or the refusal of a
+    // name the column cannot hold, and empty.
     QString EnteredName();
 
     int productId = 0;

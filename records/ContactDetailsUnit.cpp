@@ -141,6 +141,8 @@ void TContactDetailsForm::SaveForm()
         if (!CheckForm())
             return;
         QVariantHash values = QZPersonFields::Binding().Collect(this);
+        if (!QZPersonFields::Binding().Fits(values, "contacts"))
+            return;
         values.insert("public", CheckBox1->isChecked() ? 1 : 0);
         const int id = ContactId;
         const int agentId = mainConfig->currentUserId;

@@ -33,8 +33,9 @@ public:
     void FillComboBox1();
     void FillComboBox2();
     bool CheckForm();
-    // CheckForm, the row inserted or updated, the list refreshed, the dialog closed. A refused
-    // check or a write that failed or matched nothing (told to the user) leaves it open.
+    // CheckForm, every value against its column, the row inserted or updated, the list refreshed,
+    // the dialog closed. A refused check or value, or a write that failed or matched nothing (told
+    // to the user), leaves it open.
     void SaveForm();
 
     // The picker's callback, bound to no instance: the details fill the fields of the one

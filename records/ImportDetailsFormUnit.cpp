@@ -1,6 +1,7 @@
 #include "records/ImportDetailsFormUnit.h"
 
 #include "foundation/QZDialogKitUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -226,6 +227,8 @@ void TImportForm::RunSearch(QZImportSource source, const char *name)
         if (!column)
             return;
         const QString text = QZString::Trim(Edit1->text());
+        if (!QZFieldCheck::Latin1("Search", text))
+            return;
         QZImportStore::Search(source, mainConfig->currentUserId, *column, text, [&](const QZImportRow &row) {
             QStringList texts;
             if (source != QZImportSource::Contacts)

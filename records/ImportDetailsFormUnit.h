@@ -37,7 +37,8 @@ public:
     // No rows, and the result columns of the chosen source.
     void SetListView1Colums();
     void EmptyDetailsArray();
-    // The rows of the chosen source whose chosen column holds the trimmed text.
+    // The rows of the chosen source whose chosen column holds the trimmed text; a text outside
+    // latin1 is refused.
     void Search();
     void SearchProductDetails();
     void SearchProductOwnerDetails();

@@ -1,5 +1,6 @@
 #include "records/QZContactsListUnit.h"
 
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -49,8 +50,11 @@ void QZContactsList::Search() const
     list->clear();
     const int agentId = mainConfig->currentUserId;
     const QList<QZSearchColumn> columns = RowColumns(apartmentFirst);
+    const QString typed = QZString::Trim(text->text());
+    if (!QZFieldCheck::Latin1("Search", typed))
+        return;
     QZContactsStore::List(agentId, active, QZColumnList::Chosen(column, QZContactsStore::Columns()),
-                          QZString::Trim(text->text()), [&](const QZContact &contact) {
+                          typed, [&](const QZContact &contact) {
                               QZItemInfo info;
                               info.valid = 1;
                               info.id = contact.id;

@@ -26,7 +26,8 @@ struct QZContactsList
     // The twenty searchable columns, the first chosen.
     void FillColumns() const;
     // The rows afresh: the agent's contacts whose chosen column holds the trimmed text (all of
-    // them for an empty text), each with its running number.
+    // them for an empty text), each with its running number; a text outside latin1 is refused
+    // with the list left empty.
     void Search() const;
     // The ids of the selected rows, top to bottom.
     QList<int> SelectedIds() const;

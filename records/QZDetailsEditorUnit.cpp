@@ -140,6 +140,8 @@ void QZDetailsEditor::SaveForm()
         if (!CheckForm() || !store)
             return;
         const QVariantHash values = Values();
+        if (!binding.Fits(values, tableName))
+            return;
         const int id = productId;
         const bool written = QZChecks::Write(scope + "SaveForm", [&] {
             if (store->Update(id, values) == 0)

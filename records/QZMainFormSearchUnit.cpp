@@ -1,6 +1,7 @@
 #include "records/QZMainFormSearchUnit.h"
 
 #include "foundation/MainUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZProductTypeUnit.h"
@@ -95,7 +96,7 @@ void RunSearch(QZSearchEntity entity, Read read, Texts texts)
 {
     const QZSearchColumn *column = ChosenColumn(entity);
     mainFormSearch->SetListView10Colums();
-    if (!column)
+    if (!column || !QZFieldCheck::Latin1("Search", SearchText()))
         return;
     read(*column, SearchText(), [&](const Found &found) { MainForm->ListView10->AddNumberedRow(texts(found), found.info); });
 }

@@ -54,27 +54,27 @@ QZPersonFields::QZPersonFields(QGroupBox *box, QComboBox *country, QComboBox *st
 const QZFormBinding &QZPersonFields::Binding()
 {
     using Kind = QZBindingKind;
-    static const QZFormBinding binding({{"Edit1", "firstname", Kind::Text},
-                                        {"Edit2", "middlename", Kind::Text},
-                                        {"Edit3", "lastname", Kind::Text},
-                                        {"ComboBox1", "country", Kind::Combo},
-                                        {"ComboBox2", "state", Kind::Combo},
-                                        {"Edit4", "city", Kind::Text},
-                                        {"Edit5", "district", Kind::Text},
-                                        {"Edit6", "street_name", Kind::Text},
-                                        {"Edit7", "street_number", Kind::Text},
-                                        {"Edit8", "block_number", Kind::Text},
-                                        {"Edit9", "apartment_number", Kind::Text},
-                                        {"Memo1", "address_details", Kind::Text},
-                                        {"MaskEdit1", "homephone", Kind::Phone},
-                                        {"MaskEdit2", "officephone", Kind::Phone},
-                                        {"MaskEdit3", "mobilephone", Kind::Phone},
-                                        {"Edit10", "email", Kind::Text},
-                                        {"Edit11", "cnp", Kind::Text},
-                                        {"Edit12", "seria", Kind::Text},
-                                        {"Edit13", "seria_number", Kind::Text},
-                                        {"Edit14", "social_security_number", Kind::Text},
-                                        {"Memo2", "details", Kind::Text}});
+    static const QZFormBinding binding({{"Edit1", "firstname", Kind::Text, "First Name"},
+                                        {"Edit2", "middlename", Kind::Text, "Middle Name"},
+                                        {"Edit3", "lastname", Kind::Text, "Last Name"},
+                                        {"ComboBox1", "country", Kind::Combo, "Country"},
+                                        {"ComboBox2", "state", Kind::Combo, "State"},
+                                        {"Edit4", "city", Kind::Text, "City"},
+                                        {"Edit5", "district", Kind::Text, "District"},
+                                        {"Edit6", "street_name", Kind::Text, "Street Name"},
+                                        {"Edit7", "street_number", Kind::Text, "Street Number"},
+                                        {"Edit8", "block_number", Kind::Text, "Block Number"},
+                                        {"Edit9", "apartment_number", Kind::Text, "Apartment Number"},
+                                        {"Memo1", "address_details", Kind::Text, "Address Details"},
+                                        {"MaskEdit1", "homephone", Kind::Phone, "Home Phone"},
+                                        {"MaskEdit2", "officephone", Kind::Phone, "Office Phone"},
+                                        {"MaskEdit3", "mobilephone", Kind::Phone, "Mobile Phone"},
+                                        {"Edit10", "email", Kind::Text, "E-Mail"},
+                                        {"Edit11", "cnp", Kind::Text, "CNP(Personal Numerical Code)"},
+                                        {"Edit12", "seria", Kind::Text, "Seria"},
+                                        {"Edit13", "seria_number", Kind::Text, "Seria Number"},
+                                        {"Edit14", "social_security_number", Kind::Text, "Social Security Number"},
+                                        {"Memo2", "details", Kind::Text, "Details"}});
     return binding;
 }
 

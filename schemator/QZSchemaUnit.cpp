@@ -1,5 +1,6 @@
 #include "schemator/QZSchemaUnit.h"
 
+#include "platform/errors/Exception.h"
 #include "schemator/QZIdentifierUnit.h"
 
 #include <QStringList>
@@ -455,6 +456,15 @@ const QZTableDef *Table(const QString &name)
         if (name == table.name)
             return &table;
     return nullptr;
+}
+
+QString ColumnType(const QString &table, const QString &column)
+{
+    const QZTableDef *definition = Table(table);
+    const QZColumnDef *found = definition ? definition->UpgradeColumn(column) : nullptr;
+    if (!found)
+        throw Exception("The schema has no column " + table + "." + column + ".");
+    return QString::fromLatin1(found->type);
 }
 
 QString KeyName(int position)

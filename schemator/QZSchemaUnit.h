@@ -62,6 +62,9 @@ namespace QZSchema
 const std::vector<QZTableDef> &Tables();
 // nullptr when the schema has no such table.
 const QZTableDef *Table(const QString &name);
+// The SQL type of the column as an upgraded table has it ("varchar(64)", "decimal(32,4)"); a
+// table or column the schema does not have raises.
+QString ColumnType(const QString &table, const QString &column);
 
 // "PRIMARY" for the first key, "Index_<n>" for the n-th after it.
 QString KeyName(int position);

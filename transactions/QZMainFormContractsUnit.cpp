@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/EQZFileUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZGuard.h"
@@ -11,6 +12,7 @@
 #include "foundation/QZStringUnit.h"
 #include "platform/launcher/ContractKinds.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +99,12 @@ bool QZMainFormContracts::AddFile(const QString &path)
     if (size == 0) {
         Prompt::ShowMessage("The file " + Quoted(name) + " is empty \"0\" Bytes.\n\n"
                             + "Please choose a file bigger than \"0\" Bytes.");
+        return true;
+    }
+    // Told for what it is before the look-up, whose failure would read as an existing contract.
+    const QString nameType = Schemator::QZSchema::ColumnType("contracts", "name");
+    if (const QString refusal = QZFieldCheck::Refusal("Contract Name", name, nameType); !refusal.isEmpty()) {
+        Prompt::ShowMessage("The file " + Quoted(name) + " cannot be added.\n\n" + refusal);
         return true;
     }
     const bool exists = ContractExistsInDB(name, QZContractTable::Templates);

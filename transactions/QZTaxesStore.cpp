@@ -38,13 +38,13 @@ bool QZTaxesStore::NameExists(const QString &name)
            > 0;
 }
 
-void QZTaxesStore::Add(int type, double value, const QString &name)
+void QZTaxesStore::Add(int type, const QString &value, const QString &name)
 {
     QZSql::Execute("INSERT INTO tax(type, value, name) VALUES(:p_type, :p_value, :p_name);",
                    {{"p_type", type}, {"p_value", value}, {"p_name", name}});
 }
 
-void QZTaxesStore::UpdateNamed(const QString &name, int type, double value)
+void QZTaxesStore::UpdateNamed(const QString &name, int type, const QString &value)
 {
     QZSql::Execute("UPDATE tax SET type=:p_type, value=:p_value WHERE name=:p_name",
                    {{"p_type", type}, {"p_value", value}, {"p_name", name}});

@@ -37,8 +37,9 @@ public:
     static std::optional<QZTax> CatalogueTaxNamed(const QString &name);
     // As the database compares names.
     static bool NameExists(const QString &name);
-    static void Add(int type, double value, const QString &name);
-    static void UpdateNamed(const QString &name, int type, double value);
+    // value: the decimal text as the server reads it ("." as the point).
+    static void Add(int type, const QString &value, const QString &name);
+    static void UpdateNamed(const QString &name, int type, const QString &value);
     static void Delete(int id);
 
     // The taxes of a transaction by name.

@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZDialogKitUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -10,6 +11,7 @@
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/QZTaxesStore.h"
 
@@ -235,8 +237,13 @@ void TTaxesForm::SaveTax()
         const QString name = QZString::Trim(Edit1->text());
         const QString valueText = QZString::Trim(Edit2->text());
         const int type = QZString::Trim(ComboBox1->currentText()).contains("Fix Value") ? 0 : 1;
-        // Converted here with the user's separators: the server would cut "12,5" to 12.
-        const double value = static_cast<double>(QZString::ToFloat(valueText));
+        // Written with "." whatever the user's separator (the server would cut "12,5" to 12), and
+        // as the digits typed, so that no digit is rounded on the way.
+        const QString value = QZString::DecimalLiteral(valueText);
+        using Schemator::QZSchema::ColumnType;
+        if (!QZFieldCheck::Fits(Label1->text(), name, ColumnType("tax", "name"))
+            || !QZFieldCheck::Fits(Label3->text(), value, ColumnType("tax", "value")))
+            return;
         const bool exists = TaxNameExists(name);
         if (!QZChecks::Write(scope + "SaveTax", [&] {
                 if (exists)
