@@ -20,7 +20,7 @@ namespace
 const int agents = 2000;
 const int categories = 200;
 const int products = 100000;
-const int rounds = 7;
+const int rounds = 11;
 const double goal = 2;
 
 // The same rows as the tree's, one statement per table.

@@ -23,7 +23,7 @@ namespace
 const int categories = 200;
 const int products = 100000;
 const int opened = 1000;
-const int rounds = 7;
+const int rounds = 11;
 const double goal = 2;
 
 using CatalogueRows::Exec;
