@@ -57,4 +57,15 @@ inline void ProductDetails(const ScratchDatabase &database, int products, int ci
                     .arg(products)
                     .arg(cities));
 }
+
+// The catalogue of a large agency: agents below the Administrator, categories, his products.
+const int agents = 2000;
+const int categories = 200;
+const int products = 100000;
+
+inline void Agency(const ScratchDatabase &database)
+{
+    Populate(database, categories, products);
+    Agents(database, agents);
+}
 }

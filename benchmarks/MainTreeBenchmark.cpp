@@ -17,10 +17,7 @@
 
 namespace
 {
-const int agents = 2000;
-const int categories = 200;
-const int products = 100000;
-const int rounds = 7;
+const int rounds = 11;
 const double goal = 2;
 
 // The same rows as the tree's, one statement per table.
@@ -41,8 +38,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    CatalogueRows::Populate(world.database, categories, products);
-    CatalogueRows::Agents(world.database, agents);
+    CatalogueRows::Agency(world.database);
     world.LogInAs(1);
 
     Fetched fetched;

@@ -31,7 +31,7 @@
 namespace
 {
 const int rows = 1000;
-const int rounds = 5;
+const int rounds = 7;
 const double goal = 1.5;
 
 // The Administrator (as "Agent 0") and his agents, 1,000 in all, each holding one finalized
@@ -118,7 +118,7 @@ int Occurrences(const QString &text, const QString &key)
 // Whether both files name every row as often as the rows read do.
 bool SameRows(const QStringList &keys, const QString &programPdf, const QString &plainPdf)
 {
-    const QString program = PdfText(programPdf), plain = PdfText(plainPdf);
+    const QString program = PdfDrawnText(programPdf), plain = PdfDrawnText(plainPdf);
     QHash<QString, int> expected;
     for (const QString &key : keys)
         ++expected[key];

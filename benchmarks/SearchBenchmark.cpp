@@ -22,9 +22,6 @@
 
 namespace
 {
-const int agents = 2000;
-const int categories = 200;
-const int products = 100000;
 const int cities = 500;
 const int rounds = 9;
 const double goal = 1.5;
@@ -78,9 +75,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ProgramWorld world;
     ScriptedPrompt prompt;
-    CatalogueRows::Populate(world.database, categories, products);
-    CatalogueRows::Agents(world.database, agents);
-    CatalogueRows::ProductDetails(world.database, products, cities);
+    CatalogueRows::Agency(world.database);
+    CatalogueRows::ProductDetails(world.database, CatalogueRows::products, cities);
     world.LogInAs(1);
 
     const Case cases[] = {

@@ -20,13 +20,13 @@
 
 namespace
 {
-const int categories = 200;
-const int products = 100000;
 const int opened = 1000;
-const int rounds = 7;
+const int rounds = 11;
 const double goal = 2;
 
+using CatalogueRows::categories;
 using CatalogueRows::Exec;
+using CatalogueRows::products;
 
 // The catalogue's rows; each opened transaction a main product with its partner.
 void Populate(const ScratchDatabase &database)

@@ -15,6 +15,11 @@ namespace
 // 32 MB of cells, a hundred thousand rows of ten columns.
 const size_t keptCells = size_t(1) << 20;
 
+// The row buffer of a query that went away on this thread, empty but with its memory touched
+// already. A query of its own per read (the usual way of the stores) takes it for a large
+// result instead of fresh memory, whose first touch costs more than reading the rows.
+thread_local std::vector<QVariant> spareRows;
+
 QByteArray AsciiBytes(const QString &name)
 {
     for (QChar ch : name)
@@ -109,7 +114,12 @@ TADOQuery::TADOQuery(TADOConnection *connection) : Connection(connection), SQL(&
     };
 }
 
-TADOQuery::~TADOQuery() = default;
+TADOQuery::~TADOQuery()
+{
+    Close();
+    if (values.capacity() > spareRows.capacity())
+        values.swap(spareRows);
+}
 
 void TADOQuery::Open()
 {
@@ -129,8 +139,12 @@ void TADOQuery::Open()
         if (!shadowed)
             named.push_back({fields.back().get(), AsciiBytes(name)});
     }
-    if (const int size = result.size(); size > 0)
-        values.reserve(size_t(size) * size_t(columns));
+    if (const int size = result.size(); size > 0) {
+        const size_t cells = size_t(size) * size_t(columns);
+        if (cells > values.capacity() && spareRows.capacity() > values.capacity())
+            values.swap(spareRows);
+        values.reserve(cells);
+    }
     while (result.next())
         for (int column = 0; column < columns; ++column)
             values.push_back(result.value(column));

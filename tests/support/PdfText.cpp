@@ -24,6 +24,11 @@ QString PdfText(const QString &path)
     return Output("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
 }
 
+QString PdfDrawnText(const QString &path)
+{
+    return Output("pdftotext", {"-raw", "-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC).simplified();
+}
+
 QString PdfTitle(const QString &path)
 {
     const QRegularExpression title("^Title: +(.*)$", QRegularExpression::MultilineOption);

@@ -7,6 +7,10 @@
 // on one line), ligatures as their letters; empty when the file cannot be read. Fails the test when pdftotext cannot run.
 QString PdfText(const QString &path);
 
+// The text of a PDF file in the order it was drawn, every run of white space one blank: a table
+// cell's text stays together even where the cell wraps it.
+QString PdfDrawnText(const QString &path);
+
 // The document title that the PDF's information holds, as pdfinfo reads it.
 QString PdfTitle(const QString &path);
 
