@@ -123,6 +123,15 @@ class ProductImagesTest : public QObject
         QCOMPARE(mainFormDomusterra->ProductId, scene->barn);
     }
 
+    // The pictures stored for the barn, the barn shown and their rows selected for an export.
+    void ShowSelected(const QStringList &names) const
+    {
+        for (const QString &name : names)
+            Store(name, Gif());
+        ShowBarn();
+        SelectRows(names);
+    }
+
     QStringList TempFiles() const { return QDir(mainConfig->GetTempFolder()).entryList(QDir::Files); }
 
 private Q_SLOTS:
@@ -298,10 +307,7 @@ private Q_SLOTS:
     {
         QFETCH(Prompt::Answer, answer);
         QFETCH(QStringList, written);
-        for (const char *name : {"a.gif", "b.gif", "c.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"a.gif", "b.gif", "c.gif"});
+        ShowSelected({"a.gif", "b.gif", "c.gif"});
         const QString folder = files->filePath("out");
         WriteFile(folder + "/b.gif", "old");
         prompt->Pick({folder});
@@ -320,10 +326,7 @@ private Q_SLOTS:
     // A folder that cannot be written: the file and the reason are told, the batch ends there.
     void aFailedExportIsTold()
     {
-        for (const char *name : {"a.gif", "b.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"a.gif", "b.gif"});
+        ShowSelected({"a.gif", "b.gif"});
         const QString folder = files->filePath("gone");
         prompt->Pick({folder});
         MainForm->PMLV1SaveImages->trigger();
@@ -337,10 +340,7 @@ private Q_SLOTS:
     // agreed to replace stays as it was, he is told, and the export goes on.
     void aPictureGoneMeanwhileIsSkipped()
     {
-        for (const char *name : {"a.gif", "b.gif", "c.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"a.gif", "b.gif", "c.gif"});
+        ShowSelected({"a.gif", "b.gif", "c.gif"});
         const QString folder = files->filePath("out");
         WriteFile(folder + "/b.gif", "old");
         prompt->OnQuestion([this] {
@@ -359,10 +359,7 @@ private Q_SLOTS:
 
     void exportKeepsStoredNamesInsideTheFolder()
     {
-        for (const char *name : {"..", "../x.gif", "y.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"..", "../x.gif", "y.gif"});
+        ShowSelected({"..", "../x.gif", "y.gif"});
         const QString folder = files->filePath("out");
         QDir().mkpath(folder);
         prompt->Pick({folder + "/"});
