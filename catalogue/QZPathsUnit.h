@@ -2,7 +2,6 @@
 
 #include <QString>
 
-
 // The hierarchy paths of agents and categories: "/", then the ids from the top down to the row,
 // each followed by "/". A product carries the paths of its agent and of its category.
 class QZPaths

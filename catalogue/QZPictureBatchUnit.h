@@ -18,7 +18,7 @@ namespace QZPictureBatch
 void FillList(QZListView *list, const QZProductImages &images, int productId);
 
 // Stores the picture files at paths under their file names: a file that is missing, too large,
-// empty or badly named is refused with its message and skipped; a name the product already
+// empty, badly named or not decoded as its extension says is refused with its message and skipped; a name the product already
 // has (exists answers) is replaced after a Yes, skipped after a No, and Cancel ends the batch.
 // False when a write failed. scope names the operation in the log. Failures to read raise.
 bool Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
