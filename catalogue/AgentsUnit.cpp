@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTreeWidgetItemIterator>
 
 
@@ -60,7 +61,9 @@ TAgentsForm::TAgentsForm(QWidget *parent)
 void TAgentsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    InitTree();
+    // The window system's own shows (a restore) are no new showing.
+    if (!event->spontaneous())
+        InitTree();
 }
 
 void TAgentsForm::done(int result)
@@ -184,8 +187,13 @@ void TAgentsForm::DeleteAgent()
             return;
         const auto agent = QZAgentsStore::Row(id);
         const auto parent = agent ? QZAgentsStore::Row(agent->parentId) : std::nullopt;
-        if (!agent || !parent)
-            throw Exception(QString("The agent %1 or his parent no longer exists.").arg(id));
+        if (!agent || !parent) {
+            // His sub-agents and products would have nobody to go to.
+            Prompt::ShowMessage("Agent \"" + node->text(0) + "\" was not deleted.\n\n"
+                                + QZChecks::Gone("agent", agent ? agent->parentId : id));
+            InitTree();
+            return;
+        }
         // Activated since the first look.
         if (agent->active == 1) {
             Prompt::ShowMessage("You may delete only inactive agents.\nPlease select an inactive \"Agent\".");

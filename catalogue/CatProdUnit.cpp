@@ -158,7 +158,8 @@ void TCatProdForm::DeactivateNode()
 
 void TCatProdForm::SetSelectedActive(bool active)
 {
-    QZGuard::RunVoid(scope + (active ? "ActivateNode" : "DeactivateNode"), [this, active] {
+    const QString writeScope = scope + (active ? "ActivateNode" : "DeactivateNode");
+    QZGuard::RunVoid(writeScope, [this, active, &writeScope] {
         // The selection in index order: each parent before its children.
         for (QTreeWidgetItem *node : TreeView1->Selection()) {
             const QZNodeInfo info = QZTreeView::Info(node);
@@ -168,12 +169,16 @@ void TCatProdForm::SetSelectedActive(bool active)
                 // A User's walk ends here: the rows before stay written, nothing is rebuilt.
                 if (!QZChecks::CategoryRights())
                     return;
-                QZCategoriesStore::SetActive(info.id, active);
+                if (!QZChecks::WriteRow(writeScope, QZChecks::Gone("category", info.id),
+                                        [&] { return QZCategoriesStore::SetActive(info.id, active); }))
+                    break;
                 Paint(node, active);
             } else if (info.IsTable("products")) {
-                // A product no longer the user's keeps its row and its picture.
-                if (QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active) > 0)
-                    Paint(node, active);
+                if (!QZChecks::WriteRow(writeScope,
+                                        "Product \"" + node->text(0) + "\" no longer exists or is no longer yours.",
+                                        [&] { return QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active); }))
+                    break;
+                Paint(node, active);
             }
         }
         TreeView1->viewport()->update();
@@ -221,9 +226,17 @@ bool TCatProdForm::DeleteProduct(int productId, const QString &name)
     return deleted;
 }
 
-bool TCatProdForm::DeleteCategory(int categoryId)
+bool TCatProdForm::DeleteCategory(int categoryId, const QString &name)
 {
-    return QZChecks::Write(scope + "DeleteCategory", [categoryId] { QZCategoriesStore::Delete(categoryId); });
+    int deleted = 0;
+    if (!QZChecks::Write(scope + "DeleteCategory", [&] { deleted = QZCategoriesStore::Delete(categoryId); }))
+        return false;
+    if (deleted == 0) {
+        Prompt::ShowMessage("Category \"" + name
+                            + "\" was not deleted: it holds sub-categories or products now, or it is gone.");
+        InitTree();
+    }
+    return deleted > 0;
 }
 
 void TCatProdForm::DeleteCategory2(int newParentId)
@@ -292,7 +305,7 @@ void TCatProdForm::DeleteNode()
             if (!Confirmed("You choose to delete category \"" + caption
                            + "\".\nDeleted data cannot be retreived.\n\nDo you want to continue?"))
                 return;
-            if (!DeleteCategory(info.id))
+            if (!DeleteCategory(info.id, caption))
                 return;
         } else if (info.IsTable("products")) {
             if (!Confirmed("You choose to delete product \"" + caption

@@ -42,7 +42,7 @@ public:
     bool HaveDeleteRights(int categoryId);
     // True when the rows were deleted; a refusal or a failure has shown its message.
     bool DeleteProduct(int productId, const QString &name);
-    bool DeleteCategory(int categoryId);
+    bool DeleteCategory(int categoryId, const QString &name);
     // Deletes the selected category after handing its children to newParentId.
     void DeleteCategory2(int newParentId);
     void DeleteNode();

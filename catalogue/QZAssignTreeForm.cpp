@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QZAssignTreeForm::QZAssignTreeForm(const QString &name, const QString &caption, const QList<QIcon> &pictures,
@@ -53,7 +54,9 @@ QZAssignTreeForm::QZAssignTreeForm(const QString &name, const QString &caption, 
 void QZAssignTreeForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    InitTree();
+    // The window system's own shows (a restore) are no new showing.
+    if (!event->spontaneous())
+        InitTree();
 }
 
 void QZAssignTreeForm::done(int result)

@@ -27,9 +27,11 @@ void QZCategoriesStore::Deactivate(int id)
     SetActive(id, false);
 }
 
-void QZCategoriesStore::SetActive(int id, bool active)
+int QZCategoriesStore::SetActive(int id, bool active)
 {
-    QZSql::Execute("UPDATE categories SET active=:p_active WHERE id=:p_id", {{"p_active", active ? 1 : 0}, {"p_id", id}});
+    return QZSql::Execute("UPDATE categories SET active=:p_active WHERE id=:p_id",
+                          {{"p_active", active ? 1 : 0}, {"p_id", id}})
+        .rowsMatched;
 }
 
 std::optional<bool> QZCategoriesStore::IsActive(int id)
@@ -87,9 +89,13 @@ void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newP
                    {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 
-void QZCategoriesStore::Delete(int id)
+int QZCategoriesStore::Delete(int id)
 {
-    QZSql::Execute("DELETE FROM categories WHERE id=:p_id", {{"p_id", id}});
+    return QZSql::Execute("DELETE FROM categories WHERE id=:p_id AND NOT EXISTS (SELECT 1 FROM categories AS "
+                          "children WHERE children.parent_id=:p_parent_id) AND NOT EXISTS (SELECT 1 FROM products "
+                          "WHERE products.category_id=:p_category_id)",
+                          {{"p_id", id}, {"p_parent_id", id}, {"p_category_id", id}})
+        .rowsMatched;
 }
 
 void QZCategoriesStore::Update(int id, const QString &name, const QString &details)

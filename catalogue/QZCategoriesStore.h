@@ -35,10 +35,13 @@ public:
     // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
     // subtree, is written last. Without withTop the row whose path is oldPath itself keeps it.
     static void RewritePaths(const QString &oldPath, const QString &newPath, bool withTop = true);
-    static void Delete(int id);
+    // Only while no category has it as parent and no product lies in it, checked by the statement
+    // itself; the rows matched (0 or 1).
+    static int Delete(int id);
     static void Update(int id, const QString &name, const QString &details);
     static void Deactivate(int id);
-    static void SetActive(int id, bool active);
+    // The rows matched (0 or 1).
+    static int SetActive(int id, bool active);
     // The row's active flag; none without the row.
     static std::optional<bool> IsActive(int id);
     // The categories whose parent_id is id, active or not.

@@ -4,6 +4,7 @@
 #include "catalogue/QZProductsStore.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 
 const QString QZChecks::categoryRightsMessage =
@@ -127,4 +128,17 @@ bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
         Prompt::ShowMessage("The change could not be saved.\n\n" + QZGuard::MessageOf(error) + "\n\nPlease try again.");
         return false;
     }
+}
+
+bool QZChecks::WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write)
+{
+    return Write(scope, [&] {
+        if (write() == 0)
+            throw Exception(unmatched);
+    });
+}
+
+QString QZChecks::Gone(const QString &kind, int id)
+{
+    return QString("The %1 %2 no longer exists.").arg(kind).arg(id);
 }

@@ -48,4 +48,9 @@ public:
     // Runs a write; when it fails, the failure is logged under scope and the user is told
     // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.".
     static bool Write(const QString &scope, const std::function<void()> &write);
+    // Write for a statement that must match a row: when it matched none (write returns the rows
+    // matched), the failure told is unmatched, which says which row is gone or changed.
+    static bool WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write);
+    // "The <kind> <id> no longer exists."
+    static QString Gone(const QString &kind, int id);
 };

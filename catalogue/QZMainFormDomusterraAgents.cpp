@@ -162,13 +162,12 @@ void QZMainFormDomusterra::AddAgent()
         // The parent as stored now: still below the user, and his path the new agent's.
         if (!QZChecks::IsOwnAgent(parentId, NodeText(parentId)))
             return;
-        const auto parent = QZAgentsStore::Row(parentId);
         const int rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
         int id = 0;
         QString path;
         const bool written = QZChecks::Write(scope + "AddAgent", [&] {
             id = QZAgentsStore::Add(parentId, rank, Password(), person);
-            path = QZPaths::SetNewPath<QZAgentsStore>(id, parent.value().path);
+            path = QZPaths::SetNewAgentPath(id, parentId);
         });
         if (written)
             AddAgentNode(id, parentId, name, rank, path);

@@ -10,7 +10,6 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
-#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
 
@@ -69,15 +68,8 @@ void QZMainFormDomusterra::AddCategory()
         int id = 0;
         QString path;
         const bool written = QZChecks::Write(scope + "AddCategory", [&] {
-            QString parentPath = QZPaths::top;
-            if (parentId > 0) {
-                const auto parent = QZCategoriesStore::Row(parentId);
-                if (!parent)
-                    throw Exception(QString("The category %1 no longer exists.").arg(parentId));
-                parentPath = parent->path;
-            }
             id = QZCategoriesStore::Add(parentId, name, ShownDetails());
-            path = QZPaths::SetNewPath<QZCategoriesStore>(id, parentPath);
+            path = QZPaths::SetNewCategoryPath(id, parentId);
         });
         if (!written)
             return;

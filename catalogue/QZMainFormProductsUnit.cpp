@@ -21,6 +21,7 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
 
@@ -85,13 +86,16 @@ void QZMainFormDomusterra::AddProduct()
             Prompt::ShowMessage(NameExistsMessage(product.name));
             return;
         }
-        const auto agent = QZAgentsStore::Row(product.agentId);
-        const auto category = QZCategoriesStore::Row(product.categoryId);
-        if (!agent || !category)
-            throw EOleException("The row of the user or of the category is gone.");
         int id = 0;
-        if (!QZChecks::Write(scope + "AddProduct",
-                             [&] { id = QZProductsStore::Add(product, agent->path, category->path); }))
+        if (!QZChecks::Write(scope + "AddProduct", [&] {
+                const auto agent = QZAgentsStore::Row(product.agentId);
+                if (!agent)
+                    throw Exception(QZChecks::Gone("agent", product.agentId));
+                const auto category = QZCategoriesStore::Row(product.categoryId);
+                if (!category)
+                    throw Exception(QZChecks::Gone("category", product.categoryId));
+                id = QZProductsStore::Add(product, agent->path, category->path);
+            }))
             return;
         ProductId = id;
         AddProductNode(id, product.categoryId, product.name, product.type);

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductsStore.h"
 #include "platform/errors/Exception.h"
 
@@ -9,24 +10,32 @@ const QString QZPaths::top = "/";
 
 namespace
 {
-QString Missing(const char *kind, int id)
-{
-    return QString("The %1 %2 no longer exists.").arg(kind).arg(id);
-}
-
 template <typename Store>
 QString StoredPath(const char *kind, int id)
 {
     const auto row = Store::Row(id);
     // An empty path would match every row of the rewrite.
     if (!row || row->path.isEmpty())
-        throw Exception(Missing(kind, id));
+        throw Exception(QZChecks::Gone(kind, id));
     return row->path;
 }
 
 QString CategoryPath(int categoryId)
 {
     return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
+}
+
+template <typename Store, typename ParentPath>
+QString SetNewPath(int id, ParentPath parentPath)
+{
+    try {
+        const QString path = QZPaths::Child(parentPath(), id);
+        Store::SetPath(id, path);
+        return path;
+    } catch (const std::exception &) {
+        Store::Delete(id);
+        throw;
+    }
 }
 
 template <typename Store>
@@ -45,6 +54,16 @@ void Move(const char *kind, int id, int newParentId, const QString &parentPath,
 QString QZPaths::Child(const QString &parentPath, int id)
 {
     return parentPath + QString::number(id) + "/";
+}
+
+QString QZPaths::SetNewAgentPath(int id, int parentId)
+{
+    return SetNewPath<QZAgentsStore>(id, [parentId] { return StoredPath<QZAgentsStore>("agent", parentId); });
+}
+
+QString QZPaths::SetNewCategoryPath(int id, int parentId)
+{
+    return SetNewPath<QZCategoriesStore>(id, [parentId] { return CategoryPath(parentId); });
 }
 
 void QZPaths::RewriteAgents(const QString &oldPath, const QString &newPath)
@@ -90,7 +109,7 @@ void QZPaths::DissolveCategory(int id, int newParentId)
 void QZPaths::MoveProduct(int productId, int categoryId)
 {
     if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)
-        throw Exception(Missing("product", productId));
+        throw Exception(QZChecks::Gone("product", productId));
 }
 
 bool QZPaths::MoveProductToAgent(int productId, int agentId, int userId)

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <exception>
-
 // The hierarchy paths of agents and categories: "/", then the ids from the top down to the row,
 // each followed by "/". A product carries the paths of its agent and of its category.
 class QZPaths
@@ -15,20 +13,11 @@ public:
     // A new row's path: its parent's path, its id and "/".
     static QString Child(const QString &parentPath, int id);
 
-    // Gives a row just inserted its path. When that write fails the row is deleted again and
-    // the failure raised: no row is left without its path.
-    template <typename Store>
-    static QString SetNewPath(int id, const QString &parentPath)
-    {
-        const QString path = Child(parentPath, id);
-        try {
-            Store::SetPath(id, path);
-        } catch (const std::exception &) {
-            Store::Delete(id);
-            throw;
-        }
-        return path;
-    }
+    // Give a row just inserted its path below its parent's path as stored at this write (a category
+    // with parentId 0 or below: the top). When the parent is gone or the write fails the row is
+    // deleted again and the failure raised: no row is left without its path.
+    static QString SetNewAgentPath(int id, int parentId);
+    static QString SetNewCategoryPath(int id, int parentId);
 
     // The rewrite of a move: every path that begins with oldPath begins with newPath instead, that
     // is the moved row, its subtree and the products in them. Only the beginning is compared: a

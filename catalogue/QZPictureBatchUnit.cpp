@@ -4,6 +4,7 @@
 #include "catalogue/QZProductImagesUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
+#include "foundation/QZFolderExportUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -52,6 +53,9 @@ PickedFile ReadPicked(const QString &path)
     else if (picked.bytes.isEmpty())
         picked.refusal = "Image file \"" + picked.name
                          + "\" is empty \"0\" Bytes.Please choose an image file bigger than \"0\" Bytes.";
+    else if (QZProductImages::Decode(picked.bytes, picked.name).isNull())
+        picked.refusal = "Image file \"" + picked.name
+                         + "\" cannot be read as a picture.\nPlease choose a gif, jpg or bmp image file.";
     return picked;
 }
 
@@ -101,46 +105,35 @@ bool Add(const QZProductImages &images, int productId, const QStringList &paths,
     return true;
 }
 
-void Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders)
+bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders)
 {
     if (productId == 0) {
         Prompt::ShowMessage("Please select a product.");
-        return;
+        return true;
     }
     if (names.isEmpty()) {
         Prompt::ShowMessage("Please select at least one row from list.");
-        return;
+        return true;
     }
     const QString chosen = folders.Execute();
     if (chosen.isEmpty())
-        return;
-    QString folder = QZString::Trim(chosen);
+        return true;
+    const QString folder = QZString::Trim(chosen);
     if (folder.isEmpty()) {
         Prompt::ShowMessage("Please choose a valid directory.");
-        return;
+        return true;
     }
-    if (!folder.endsWith('/'))
-        folder += '/';
+    const QZFolderExport exporter(folder, "image", [](const QString &target) {
+        return "This file \"" + target + "\" already exists.\nDo you want to replaced it?";
+    });
     for (const QString &name : names) {
-        QString bare;
-        try {
-            bare = QZFile::BareFileName(name);
-        } catch (const std::exception &) {
-            Prompt::ShowMessage("The image name \"" + name + "\" cannot be used as a file name.");
-            continue;
-        }
-        const QString target = folder + bare;
-        if (QFileInfo::exists(target)) {
-            const Prompt::Answer answer =
-                AskToReplace("This file \"" + target + "\" already exists.\nDo you want to replaced it?");
-            if (answer == Prompt::Answer::Cancel)
-                break;
-            if (answer != Prompt::Answer::Yes)
-                continue;
-        }
-        if (!QZFile::WriteFileContent(target, images.Read(productId, name)))
-            throw Exception("Cannot write \"" + target + "\".");
+        const QZFolderExport::Step step = exporter.Write(name, [&] { return images.Read(productId, name); });
+        if (step == QZFolderExport::Step::Failed)
+            return false;
+        if (step == QZFolderExport::Step::Stopped)
+            break;
     }
+    return true;
 }
 
 bool Delete(const QZProductImages &images, int productId, const QStringList &names, const QString &scope)

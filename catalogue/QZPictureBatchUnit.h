@@ -18,16 +18,16 @@ namespace QZPictureBatch
 void FillList(QZListView *list, const QZProductImages &images, int productId);
 
 // Stores the picture files at paths under their file names: a file that is missing, too large,
-// empty or badly named is refused with its message and skipped; a name the product already
+// empty, badly named or not decoded as its extension says is refused with its message and skipped; a name the product already
 // has (exists answers) is replaced after a Yes, skipped after a No, and Cancel ends the batch.
 // False when a write failed. scope names the operation in the log. Failures to read raise.
 bool Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
          const std::function<bool(const QString &)> &exists);
 
 // Writes the named pictures into the folder the user picks with folders, each under its bare
-// name, asking before a file is replaced. Refuses product 0 ("Please select a product.") and an
-// empty selection first. Failures raise.
-void Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders);
+// name, asking before a file is replaced (QZFolderExport). Refuses product 0 ("Please select a
+// product.") and an empty selection first. False when a write failed (told); it ends the batch.
+bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders);
 
 // After the user confirms, deletes the named pictures. False when he did not confirm or a
 // write failed.

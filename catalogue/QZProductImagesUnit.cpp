@@ -55,18 +55,17 @@ void QZProductImages::Replace(int productId, const QString &name, const QByteArr
                    {{"p_img", bytes}, {"p_product_id", productId}, {"p_image_name", name}});
 }
 
-QByteArray QZProductImages::Read(int productId, const QString &name) const
+std::optional<QByteArray> QZProductImages::Read(int productId, const QString &name) const
 {
     return QZSql::FirstRow<QByteArray>("SELECT img FROM " + table
                                            + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
                                        {{"p_product_id", productId}, {"p_image_name", name}},
-                                       [](const QZRow &row) { return row.Bytes("img"); })
-        .value_or(QByteArray());
+                                       [](const QZRow &row) { return row.Bytes("img"); });
 }
 
 QPixmap QZProductImages::Picture(int productId, const QString &name) const
 {
-    return Decode(Read(productId, name), name);
+    return Decode(Read(productId, name).value_or(QByteArray()), name);
 }
 
 void QZProductImages::Delete(int productId, const QString &name) const

@@ -25,8 +25,8 @@ public:
     void Insert(int productId, const QString &name, const QByteArray &bytes) const;
     // The bytes of the product's picture of that name.
     void Replace(int productId, const QString &name, const QByteArray &bytes) const;
-    // The stored bytes; empty when there is no such picture.
-    QByteArray Read(int productId, const QString &name) const;
+    // The stored bytes; none when there is no such picture.
+    std::optional<QByteArray> Read(int productId, const QString &name) const;
     // The stored picture decoded; a null picture when it is gone or does not decode.
     QPixmap Picture(int productId, const QString &name) const;
     void Delete(int productId, const QString &name) const;

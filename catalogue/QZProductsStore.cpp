@@ -135,16 +135,16 @@ void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId)
                    {{"p_category_id1", newCategoryId}, {"p_category_id2", oldCategoryId}});
 }
 
-// The product row goes last, under the same conditions: a failure part-way leaves it to be
-// deleted again.
+// The row goes first, under its conditions in the statement: details are deleted only with it,
+// never from a product reactivated or opened in a transaction meanwhile. A failure after it
+// leaves details without a product, which nothing reads.
 bool QZProductsStore::DeleteRetired(int id, int agentId)
 {
-    const QZValues owner{{"p_id", id}, {"p_agent_id", agentId}};
-    if (Count("SELECT COUNT(*) AS num FROM products" + retired, owner) == 0)
+    if (QZSql::Execute("DELETE FROM products" + retired, {{"p_id", id}, {"p_agent_id", agentId}}).rowsMatched == 0)
         return false;
     for (const char *table : {"product_images", "product_details", "owner_details"})
         QZSql::Execute(QString("DELETE FROM %1 WHERE product_id=:p_product_id").arg(table), {{"p_product_id", id}});
-    return QZSql::Execute("DELETE FROM products" + retired, owner).rowsMatched > 0;
+    return true;
 }
 
 int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)

@@ -50,8 +50,8 @@ public:
     static int CountOutsiders(int categoryId, int userId);
     // Every product of oldCategoryId goes into newCategoryId.
     static void MoveCategoryProducts(int oldCategoryId, int newCategoryId);
-    // The product with its images, details and owner rows, while it is agentId's, inactive and in no
-    // open transaction; false, with nothing deleted, when it is not.
+    // The product's row, while it is agentId's, inactive and in no open transaction, then its images,
+    // details and owner rows; false, with nothing deleted, when the row did not match.
     static bool DeleteRetired(int id, int agentId);
     // The product into another category, with that category's path; the rows matched (0 or 1).
     static int SetCategory(int id, int categoryId, const QString &pathCategory);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidgetItem>
 
 TTransRenameProdForm *TransRenameProdForm = nullptr;
@@ -62,7 +63,9 @@ void TTransRenameProdForm::QZShowModal(int id, bool main, int showMode)
 void TTransRenameProdForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    InitForm();
+    // The window system's own shows (a restore) are no new showing.
+    if (!event->spontaneous())
+        InitForm();
 }
 
 void TTransRenameProdForm::InitForm()

@@ -143,7 +143,7 @@ void TDeactivatedContactsForm::ActivateContacts()
     QZGuard::RunVoid(scope + "ActivateContacts", [this] {
         if (contacts.SelectedIds().isEmpty())
             return;
-        contacts.WriteSelected(Activate);
+        contacts.WriteSelected(scope + "ActivateContacts", "activated", Activate);
         SearchContacts();
         mainFormDomusterra->SearchContacts();
     });
@@ -157,7 +157,7 @@ void TDeactivatedContactsForm::DeleteContacts()
         if (Prompt::YesNo("Do you want to delete selected contacts?", "Confirmation!", Prompt::Icon::None)
             != Prompt::Answer::Yes)
             return;
-        contacts.WriteSelected(QZContactsStore::Delete);
+        contacts.WriteSelected(scope + "DeleteContacts", "deleted", QZContactsStore::Delete);
         SearchContacts();
     });
 }

@@ -1,5 +1,6 @@
 #include "records/QZContactsListUnit.h"
 
+#include "catalogue/QZChecksUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -77,10 +78,20 @@ QList<int> QZContactsList::SelectedIds() const
     return ids;
 }
 
-void QZContactsList::WriteSelected(int (*write)(int id, int agentId)) const
+void QZContactsList::WriteSelected(const QString &scope, const QString &done, int (*write)(int id, int agentId)) const
 {
-    for (const int id : SelectedIds())
-        write(id, mainConfig->currentUserId);
+    for (const QTreeWidgetItem *row : list->SelectedRows()) {
+        const int id = QZListView::Info(row).id;
+        // The row's first, middle and last name.
+        QStringList names;
+        for (int place = 1; place <= 3; ++place)
+            if (!row->text(place).isEmpty())
+                names << row->text(place);
+        const QString unmatched = "Contact \"" + names.join(' ') + "\" was not " + done
+                                  + ": it is gone, no longer yours or changed meanwhile.";
+        if (!QZChecks::WriteRow(scope, unmatched, [id, write] { return write(id, mainConfig->currentUserId); }))
+            return;
+    }
 }
 
 void QZContactsList::ShowDetails() const

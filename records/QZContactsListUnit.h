@@ -31,9 +31,10 @@ struct QZContactsList
     void Search() const;
     // The ids of the selected rows, top to bottom.
     QList<int> SelectedIds() const;
-    // write(id, the logged-in user) for every selected contact, top to bottom; a failure
-    // raises and stops the loop, what was written stays.
-    void WriteSelected(int (*write)(int id, int agentId)) const;
+    // write(id, the logged-in user) for every selected contact, top to bottom. A write that fails
+    // or matches no row ("Contact \"<name>\" was not <done>: ...") is told and stops the loop;
+    // what was written stays.
+    void WriteSelected(const QString &scope, const QString &done, int (*write)(int id, int agentId)) const;
     // The one selected contact in the contact details dialog; else "Please select only one row
     // from list.".
     void ShowDetails() const;

@@ -181,7 +181,7 @@ int QZContactsStore::SetActive(int id, int agentId, bool active)
 
 int QZContactsStore::Delete(int id, int agentId)
 {
-    return QZSql::Execute("DELETE FROM contacts WHERE id=:p_id AND agent_id=:p_agent_id",
+    return QZSql::Execute("DELETE FROM contacts WHERE id=:p_id AND agent_id=:p_agent_id AND active=0",
                           {{"p_id", id}, {"p_agent_id", agentId}})
         .rowsMatched;
 }

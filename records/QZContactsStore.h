@@ -47,5 +47,6 @@ public:
     // The rows matched: 0 when the contact is gone or is not agentId's.
     static int Update(int id, int agentId, const QVariantHash &values);
     static int SetActive(int id, int agentId, bool active);
+    // Only a deactivated contact; 0 also when it is active again.
     static int Delete(int id, int agentId);
 };

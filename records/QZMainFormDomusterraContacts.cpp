@@ -50,7 +50,7 @@ void QZMainFormDomusterra::DeactivateContacts()
         const QZContactsList contacts = Contacts();
         if (contacts.SelectedIds().isEmpty())
             return;
-        contacts.WriteSelected(Deactivate);
+        contacts.WriteSelected(scope + "DeactivateContacts", "deactivated", Deactivate);
         SearchContacts();
     });
 }

@@ -112,6 +112,12 @@ const QString productsByDetailsStatement = "SELECT "
                                            "AND   `<table>`.product_id=products.`id` "
                                            "ORDER BY `<table>`.`<table_column>` ASC";
 
+// The text as LIKE reads it literally: its wildcards and LIKE's escape character escaped.
+QString Literal(QString text)
+{
+    return text.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
+}
+
 // The statement for that column; the names come from the fixed lists above.
 QString ForColumn(QString statement, const QZSearchColumn &column)
 {
@@ -141,7 +147,7 @@ const QZSearchColumn *QZSearchStore::FindIn(const QList<QZSearchColumn> &list, c
 void QZSearchStore::Agents(const QZSearchColumn &column, const QString &text,
                            const std::function<void(const QZFoundAgent &)> &take)
 {
-    QZSql::ForEachRow(ForColumn(agentsStatement, column), {{"p_value", text}}, [&](const QZRow &row) {
+    QZSql::ForEachRow(ForColumn(agentsStatement, column), {{"p_value", Literal(text)}}, [&](const QZRow &row) {
         QZFoundAgent agent;
         agent.info.valid = 1;
         agent.info.id = row.Int("id");
@@ -174,7 +180,7 @@ void QZSearchStore::Agents(const QZSearchColumn &column, const QString &text,
 void QZSearchStore::Categories(const QZSearchColumn &column, const QString &text,
                                const std::function<void(const QZFoundCategory &)> &take)
 {
-    QZSql::ForEachRow(ForColumn(categoriesStatement, column), {{"p_value", text}}, [&](const QZRow &row) {
+    QZSql::ForEachRow(ForColumn(categoriesStatement, column), {{"p_value", Literal(text)}}, [&](const QZRow &row) {
         QZFoundCategory category;
         category.info.valid = 1;
         category.info.id = row.Int("id");
@@ -193,7 +199,7 @@ void QZSearchStore::Products(const QZSearchColumn &column, const QString &text,
 {
     const bool byProducts = QLatin1String(column.table) == QLatin1String("products");
     const QString statement = ForColumn(byProducts ? productsStatement : productsByDetailsStatement, column);
-    QZSql::ForEachRow(statement, {{"p_value", text}}, [&](const QZRow &row) {
+    QZSql::ForEachRow(statement, {{"p_value", Literal(text)}}, [&](const QZRow &row) {
         QZFoundProduct product;
         product.info.valid = 1;
         product.info.id = row.Int("id");

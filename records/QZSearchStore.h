@@ -52,7 +52,7 @@ public:
     static const QZSearchColumn *FindIn(const QList<QZSearchColumn> &list, const QString &table,
                                         const QString &column);
 
-    // The rows whose column holds text (LIKE: "%" and "_" are wildcards; NULL never matches),
+    // The rows whose column holds text as typed ("%", "_" and "\" match themselves; NULL never matches),
     // ascending by that column. A product is found once per matching details row.
     static void Agents(const QZSearchColumn &column, const QString &text,
                        const std::function<void(const QZFoundAgent &)> &take);

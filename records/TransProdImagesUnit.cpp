@@ -64,8 +64,8 @@ TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
     connect(AddImages1, &QAction::triggered, this, &TTransProdImagesForm::AddProductImage);
     connect(DeleteImages1, &QAction::triggered, this, &TTransProdImagesForm::DeleteProdImg);
     connect(SaveImages1, &QAction::triggered, this, [this] {
-        SaveImagesFromList();
-        QZGuard::RunVoid(scope + "SaveImages1Click", [this] { reject(); });
+        if (SaveImagesFromList())
+            QZGuard::RunVoid(scope + "SaveImages1Click", [this] { reject(); });
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -173,12 +173,12 @@ void TTransProdImagesForm::AddProductImage()
         " :: Exception");
 }
 
-void TTransProdImagesForm::SaveImagesFromList()
+bool TTransProdImagesForm::SaveImagesFromList()
 {
-    QZGuard::RunVoid(scope + "SaveImagesFromList", [this] {
+    return QZGuard::Run(scope + "SaveImagesFromList", false, [this] {
         // Closed, the product is 0 and refused before any picture is read.
-        QZPictureBatch::Export(images.value_or(QZProductImages()), productId, ListView1->SelectedCaptions(),
-                               *MainForm->dcBrowseDialog1);
+        return QZPictureBatch::Export(images.value_or(QZProductImages()), productId, ListView1->SelectedCaptions(),
+                                      *MainForm->dcBrowseDialog1);
     });
 }
 

@@ -35,7 +35,8 @@ public:
     bool ImageExistsInDB(const QString &name);
     void SetProdImg(const QString &name);
     void AddProductImage();
-    void SaveImagesFromList();
+    // False when a picture could not be written (told): the dialog then stays open.
+    bool SaveImagesFromList();
     void DeleteProdImg();
 
     // Every way of closing ends here: back to no product, an empty list and the default picture.

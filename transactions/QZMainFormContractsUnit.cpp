@@ -6,6 +6,7 @@
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
+#include "foundation/QZFolderExportUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -152,25 +153,17 @@ void QZMainFormContracts::SaveConToDir(const QString &folder)
             Prompt::ShowMessage("Directory " + Quoted(folder) + " do not exists.\nPlease try again.");
             return;
         }
+        const QZFolderExport exporter(folder, "contract", [](const QString &target) {
+            return "This file " + Quoted(target) + " already exists.\n" + "Do you want to replaced it?\n\n"
+                   + "Click \"Yes\" to replace it.\n" + "Click \"No\" to not replace it.\n"
+                   + "Click \"Cancel\" to stop the saving action.";
+        });
         for (const QTreeWidgetItem *row : MainForm->ListView8->SelectedRows()) {
-            // Whatever a client stored as the name, the file stays inside the folder.
-            const QString target =
-                QDir(folder).filePath(QZFile::BareFileName(QZString::Trim(row->text(nameColumn))));
-            if (QFileInfo::exists(target)) {
-                const Prompt::Answer answer =
-                    Prompt::YesNoCancel("This file " + Quoted(target) + " already exists.\n"
-                                        + "Do you want to replaced it?\n\n" + "Click \"Yes\" to replace it.\n"
-                                        + "Click \"No\" to not replace it.\n"
-                                        + "Click \"Cancel\" to stop the saving action.",
-                                        "Confirmation!");
-                if (answer == Prompt::Answer::Cancel)
-                    break;
-                if (answer == Prompt::Answer::No)
-                    continue;
-            }
-            const std::optional<QByteArray> content = QZContractsStore::Content(QZListView::Info(row).id);
-            if (content && !QZFile::WriteFileContent(target, *content))
-                ThrowCoded<EQZFile>(1, "Unable to write file " + Quoted(target));
+            const int id = QZListView::Info(row).id;
+            const QZFolderExport::Step step =
+                exporter.Write(QZString::Trim(row->text(nameColumn)), [id] { return QZContractsStore::Content(id); });
+            if (step == QZFolderExport::Step::Stopped || step == QZFolderExport::Step::Failed)
+                break;
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "tests/support/Seed.h"
 #include "tests/support/SoundPaths.h"
 #include "tests/support/TreeReading.h"
+#include "tests/support/WindowRestore.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,23 +68,6 @@ QString Question(const QString &name)
              "be retrieved.\n\nDo you want to continue?\nClick \"No\" to stop the delete process.";
 }
 }
-
-// Runs an action as a question is asked, then answers from the script.
-class ActingPrompt : public ScriptedPrompt
-{
-public:
-    explicit ActingPrompt(std::function<void()> action_) : action(std::move(action_)) {}
-
-    Prompt::Reply Respond(const Prompt::Request &request) override
-    {
-        if (request.kind == Prompt::Kind::YesNo)
-            action();
-        return ScriptedPrompt::Respond(request);
-    }
-
-private:
-    std::function<void()> action;
-};
 
 // The agents administration dialog on the real server, shown from the main menu and driven while
 // its modal loop runs. Beside the seeded Administrator (1): Amy (3), the inactive Eve (5) with
@@ -263,12 +247,11 @@ private Q_SLOTS:
         QCOMPARE(outline, QStringList({"Administrator", "  Amy", "  Eve", "    Gus", "      Ivy", "  Otto"}));
     }
 
-    // Eve's parent row is gone by the time the question is answered: nothing is handed over and
-    // she stays.
+    // Eve's parent row is gone by the time the question is answered: nothing is handed over, she
+    // stays, and the user learns which row is missing.
     void aMissingParentStopsTheDelete()
     {
-        prompt.reset();
-        prompt = std::make_unique<ActingPrompt>([this] { Exec("UPDATE users SET parent_id=99 WHERE id=5"); });
+        prompt->OnQuestion([this] { Exec("UPDATE users SET parent_id=99 WHERE id=5"); });
         prompt->Answer(Prompt::Answer::Yes);
         QString before;
         QStringList outline;
@@ -278,9 +261,33 @@ private Q_SLOTS:
             AgentsForm->Delete1->trigger();
             outline = TreeReading::Outline(Tree());
         });
-        QCOMPARE(prompt->Texts(), QStringList{Question("Eve")});
+        QCOMPARE(prompt->Texts(), QStringList({Question("Eve"), "Agent \"Eve\" was not deleted.\n\nThe agent 99 no "
+                                                                "longer exists."}));
         QCOMPARE(Rows(), before);
-        QVERIFY(outline.contains("  Eve"));
+        // The tree refilled from the rows: Eve's row hangs nowhere below the user now.
+        QVERIFY(!outline.contains("  Eve"));
+    }
+
+    // Restored after it was minimised, the dialog keeps the selection and the branches as the
+    // user left them.
+    void aRestoredDialogKeepsItsTree()
+    {
+        QStringList before, after;
+        bool restored = false;
+        Visit([&] {
+            Tree()->expandAll();
+            Node("Gus")->setExpanded(false);
+            Select({"Amy", "Gus"});
+            before = TreeReading::Outline(Tree());
+            restored = MinimiseAndRestore(AgentsForm);
+            after = TreeReading::Outline(Tree());
+            QVERIFY(Node("Amy")->isSelected());
+            QVERIFY(Node("Gus")->isSelected());
+            QVERIFY(Node("Eve")->isExpanded());
+            QVERIFY(!Node("Gus")->isExpanded());
+        });
+        QVERIFY(restored);
+        QCOMPARE(after, before);
     }
 
     void nobodyLoggedInSeesNoAgents()
@@ -293,8 +300,7 @@ private Q_SLOTS:
     // Eve is activated while the question is asked.
     void deleteRefusesAnAgentActivatedMeanwhile()
     {
-        prompt.reset();
-        prompt = std::make_unique<ActingPrompt>([this] { Exec("UPDATE users SET active=1 WHERE id=5"); });
+        prompt->OnQuestion([this] { Exec("UPDATE users SET active=1 WHERE id=5"); });
         prompt->Answer(Prompt::Answer::Yes);
         QString before;
         Visit([&] {

@@ -13,6 +13,7 @@
 #include "tests/support/Seed.h"
 #include "tests/support/SoundPaths.h"
 #include "tests/support/TreeReading.h"
+#include "tests/support/WindowRestore.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -215,6 +216,35 @@ private Q_SLOTS:
         });
         QVERIFY(!open);
         QCOMPARE(shown->TreeView1->topLevelItemCount(), 0);
+    }
+
+    // Restored after it was minimised, a dialog shows its tree as the user left it: the row
+    // chosen, the branches opened and closed.
+    void aRestoredDialogKeepsItsTree_data()
+    {
+        QTest::addColumn<bool>("agents");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("agents") << true << "Ivy" << "Hal";
+        QTest::newRow("categories") << false << "Studios" << "Land";
+    }
+
+    void aRestoredDialogKeepsItsTree()
+    {
+        QFETCH(bool, agents);
+        QFETCH(QString, chosen);
+        QFETCH(QString, closed);
+        Open(agents ? static_cast<QZAssignTreeForm *>(AssignProductsToAgentsForm) : AssignProductsToCategoriesForm, 5);
+        Node(closed)->setExpanded(false);
+        form->TreeView1->setCurrentItem(Node(chosen));
+        const QStringList outline = Outline();
+        QVERIFY(MinimiseAndRestore(form));
+        QCOMPARE(Outline(), outline);
+        QVERIFY(form->TreeView1->currentItem());
+        QCOMPARE(form->TreeView1->currentItem()->text(0), chosen);
+        QVERIFY(Node(chosen)->isSelected());
+        QVERIFY(Node(chosen)->parent()->isExpanded());
+        QVERIFY(!Node(closed)->isExpanded());
     }
 
     // Eve's subtree, inactive agents and products included, open transactions left out; her

@@ -397,6 +397,36 @@ private Q_SLOTS:
         QVERIFY(transactions->calls.isEmpty());
     }
 
+    // A second client gives the category a child while the question is asked: the DELETE
+    // matches nothing, nothing is orphaned, the user learns why and the tree shows the rows.
+    void aCategoryGivenAChildMeanwhileStays_data()
+    {
+        QTest::addColumn<bool>("product");
+        QTest::newRow("a product") << true;
+        QTest::newRow("a sub-category") << false;
+    }
+
+    void aCategoryGivenAChildMeanwhileStays()
+    {
+        QFETCH(bool, product);
+        Open(1);
+        int child = 0;
+        prompt->OnQuestion([&] {
+            const ::Seed seed(world->database);
+            child = product ? seed.Product("Newcomer", 1, old, 0, false) : seed.Category("Newcomer", old, false);
+        });
+        prompt->Answer(Prompt::Answer::Yes);
+        Select({"Old"});
+        CatProdForm->Delete1->trigger();
+        QCOMPARE(prompt->Texts().last(), QString("Category \"Old\" was not deleted: it holds sub-categories or "
+                                                 "products now, or it is gone."));
+        QCOMPARE(Column("categories", "id", old).toInt(), old);
+        QCOMPARE(product ? Column("products", "category_id", child).toInt() : Column("categories", "parent_id", child).toInt(),
+                 old);
+        QVERIFY(UnsoundPaths(world->database).isEmpty());
+        QCOMPARE(ChildrenOf("Old"), QStringList{"Newcomer"});
+    }
+
     void aSubCategoryHandsItsChildrenToItsParent()
     {
         Open(1);
@@ -507,6 +537,70 @@ private Q_SLOTS:
                                                  "transaction or no longer yours."));
         QCOMPARE(Rows(), rows);
         QVERIFY(Node("Mansion"));
+    }
+
+    // A second client reactivates the product, or opens a transaction with it, while the
+    // question is asked: its row and every row of its details stay.
+    void aProductTakenBackMeanwhileKeepsItsDetails_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("reactivated") << "active=1";
+        QTest::newRow("in a transaction") << "transaction_executed=1";
+    }
+
+    void aProductTakenBackMeanwhileKeepsItsDetails()
+    {
+        QFETCH(QString, change);
+        Open(ana);
+        for (const char *table : {"product_details", "owner_details"})
+            Exec(QString("INSERT INTO %1 (product_id) VALUES (%2)").arg(table).arg(mansion));
+        Exec(QString("INSERT INTO product_images (product_id, image_name) VALUES (%1, 'a.jpg')").arg(mansion));
+        prompt->OnQuestion([&] { Exec(QString("UPDATE products SET %1 WHERE id=%2").arg(change).arg(mansion)); });
+        prompt->Answer(Prompt::Answer::Yes);
+        Select({"Mansion"});
+        CatProdForm->BitBtn4->click();
+        QCOMPARE(prompt->Texts().last(), QString("Product \"Mansion\" was not deleted: it is active, in an open "
+                                                 "transaction or no longer yours."));
+        QCOMPARE(Column("products", "id", mansion).toInt(), mansion);
+        for (const char *table : {"product_images", "product_details", "owner_details"})
+            QCOMPARE(Scalar(QString("SELECT COUNT(*) FROM %1 WHERE product_id=%2").arg(table).arg(mansion)).toInt(), 1);
+        QVERIFY(Node("Mansion"));
+    }
+
+    // A write of Activate that fails, or that matches no row because a second client deleted it,
+    // is told.
+    void aStateChangeThatFailsIsTold_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("deleted");   // else the write fails
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("category refused") << "Old" << false << FailingWrites::message;
+        QTest::newRow("category gone") << "Old" << true << "The category %1 no longer exists.";
+        QTest::newRow("product refused") << "Mansion" << false << FailingWrites::message;
+        QTest::newRow("product gone") << "Mansion" << true
+                                      << "Product \"Mansion\" no longer exists or is no longer yours.";
+    }
+
+    void aStateChangeThatFailsIsTold()
+    {
+        QFETCH(QString, node);
+        QFETCH(bool, deleted);
+        QFETCH(QString, reason);
+        const bool category = node == "Old";
+        Open(category ? 1 : ana);
+        Select({node});
+        const QString table = category ? "categories" : "products";
+        const int id = category ? old : mansion;
+        std::unique_ptr<FailingWrites> failing;
+        if (deleted)
+            Exec(QString("DELETE FROM %1 WHERE id=%2").arg(table).arg(id));
+        else
+            failing = std::make_unique<FailingWrites>(world->database, table, "UPDATE", QString("OLD.id=%1").arg(id));
+        const QString rows = Rows();
+        CatProdForm->Activate1->trigger();
+        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + QString(reason).replace("%1", QString::number(id))
+                                              + "\n\nPlease try again."});
+        QCOMPARE(Rows(), rows);
     }
 
     void anOwnInactiveProductIsDeletedWithItsRows()

@@ -332,6 +332,39 @@ private Q_SLOTS:
         QCOMPARE(CategoryPaths(), QString("P12:19:/4/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:4:/4/"));
     }
 
+    // The parent gone between the insert and the path write, or the path write refused: the
+    // new row goes again.
+    void aNewRowWithoutItsPathIsDeletedAgain_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("agent, parent gone") << "users" << 15 << false << "The agent 15 no longer exists.";
+        QTest::newRow("agent, write refused") << "users" << 15 << true << FailingWrites::message;
+        QTest::newRow("category, parent gone") << "categories" << 41 << false << "The category 41 no longer exists.";
+        QTest::newRow("category, write refused") << "categories" << 41 << true << FailingWrites::message;
+    }
+
+    void aNewRowWithoutItsPathIsDeletedAgain()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, parent);
+        QFETCH(bool, refused);
+        QFETCH(QString, message);
+        const bool agent = table == "users";
+        const Seed seed(world->database);
+        agent ? seed.Agent("New", parent, 1, true, 70) : seed.Category("New", parent, true, 70);
+        std::unique_ptr<FailingWrites> failing;
+        if (refused)
+            failing = std::make_unique<FailingWrites>(world->database, table);
+        else
+            world->database.Exec(QString("DELETE FROM %1 WHERE id=%2").arg(table).arg(parent));
+        QCOMPARE(Failure([&] { agent ? QZPaths::SetNewAgentPath(70, parent) : QZPaths::SetNewCategoryPath(70, parent); }),
+                 message);
+        QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE id=70").arg(table)).toInt(), 0);
+    }
+
     void theRewriteOfARemovedLevel()
     {
         // The rewrite alone, as a removal of agent 5 hands his subtree to his parent.

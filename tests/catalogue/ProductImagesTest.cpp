@@ -123,6 +123,15 @@ class ProductImagesTest : public QObject
         QCOMPARE(mainFormDomusterra->ProductId, scene->barn);
     }
 
+    // The pictures stored for the barn, the barn shown and their rows selected for an export.
+    void ShowSelected(const QStringList &names) const
+    {
+        for (const QString &name : names)
+            Store(name, Gif());
+        ShowBarn();
+        SelectRows(names);
+    }
+
     QStringList TempFiles() const { return QDir(mainConfig->GetTempFolder()).entryList(QDir::Files); }
 
 private Q_SLOTS:
@@ -190,6 +199,28 @@ private Q_SLOTS:
         QVERIFY(Listed().contains("next.gif"));
     }
 
+    // Bytes no decoder reads as the named kind of picture are refused; the batch goes on.
+    void aFileThatIsNoPictureIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text named .jpg") << "notes.jpg" << QByteArray("just some text");
+        QTest::newRow("a bmp named .jpg") << "moved.jpg" << Bmp();
+        QTest::newRow("a kind not offered") << "photo.png" << Gif();
+    }
+
+    void aFileThatIsNoPictureIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        ShowBarn();
+        prompt->Pick({File(name, bytes), File("next.gif", Gif())});
+        MainForm->PMLV1AddImages->trigger();
+        QCOMPARE(prompt->Texts().mid(1), QStringList{"Image file \"" + name + "\" cannot be read as a picture.\n"
+                                                     "Please choose a gif, jpg or bmp image file."});
+        QCOMPARE(Listed(), QStringList{"next.gif"});
+    }
+
     void anExistingNameAsksFirst_data()
     {
         QTest::addColumn<Prompt::Answer>("answer");
@@ -220,11 +251,13 @@ private Q_SLOTS:
     void oneNameFromTwoFoldersAsks()
     {
         ShowBarn();
-        prompt->Pick({File("one/x.jpg", Jpeg()), File("two/x.jpg", Bmp())});
+        // The second picture decodes alike; the bytes after its end tell it apart.
+        const QByteArray second = Jpeg() + QByteArray(16, '\0');
+        prompt->Pick({File("one/x.jpg", Jpeg()), File("two/x.jpg", second)});
         prompt->Answer(Prompt::Answer::Yes);
         MainForm->BitBtn17->click();
         QCOMPARE(prompt->requests.size(), 2);
-        QCOMPARE(Stored(), QStringList{"x.jpg:" + QString::number(Bmp().size())});
+        QCOMPARE(Stored(), QStringList{"x.jpg:" + QString::number(second.size())});
     }
 
     void withoutAProductNothingRuns_data()
@@ -274,10 +307,7 @@ private Q_SLOTS:
     {
         QFETCH(Prompt::Answer, answer);
         QFETCH(QStringList, written);
-        for (const char *name : {"a.gif", "b.gif", "c.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"a.gif", "b.gif", "c.gif"});
+        ShowSelected({"a.gif", "b.gif", "c.gif"});
         const QString folder = files->filePath("out");
         WriteFile(folder + "/b.gif", "old");
         prompt->Pick({folder});
@@ -293,12 +323,43 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), written.size() + 1);
     }
 
+    // A folder that cannot be written: the file and the reason are told, the batch ends there.
+    void aFailedExportIsTold()
+    {
+        ShowSelected({"a.gif", "b.gif"});
+        const QString folder = files->filePath("gone");
+        prompt->Pick({folder});
+        MainForm->PMLV1SaveImages->trigger();
+        QCOMPARE(prompt->Texts().size(), 2);
+        QVERIFY2(prompt->Texts().last().startsWith("Cannot write \"" + folder + "/a.gif\".\n\n"),
+                 qPrintable(prompt->Texts().last()));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A second client deletes the picture while the replace question is asked: the file the user
+    // agreed to replace stays as it was, he is told, and the export goes on.
+    void aPictureGoneMeanwhileIsSkipped()
+    {
+        ShowSelected({"a.gif", "b.gif", "c.gif"});
+        const QString folder = files->filePath("out");
+        WriteFile(folder + "/b.gif", "old");
+        prompt->OnQuestion([this] {
+            world->database.Exec(
+                QString("DELETE FROM product_images WHERE product_id=%1 AND image_name='b.gif'").arg(scene->barn));
+        });
+        prompt->Pick({folder});
+        prompt->Answer(Prompt::Answer::Yes);
+        MainForm->PMLV1SaveImages->trigger();
+        QCOMPARE(prompt->Texts().mid(2), QStringList{"The image \"b.gif\" is no longer in the database: \"" + folder
+                                                     + "/b.gif\" was not written."});
+        QCOMPARE(FileBytes(folder + "/b.gif"), QByteArray("old"));
+        QCOMPARE(FileBytes(folder + "/a.gif"), Gif());
+        QCOMPARE(FileBytes(folder + "/c.gif"), Gif());
+    }
+
     void exportKeepsStoredNamesInsideTheFolder()
     {
-        for (const char *name : {"..", "../x.gif", "y.gif"})
-            Store(name, Gif());
-        ShowBarn();
-        SelectRows({"..", "../x.gif", "y.gif"});
+        ShowSelected({"..", "../x.gif", "y.gif"});
         const QString folder = files->filePath("out");
         QDir().mkpath(folder);
         prompt->Pick({folder + "/"});

@@ -98,6 +98,32 @@ private Q_SLOTS:
         QVERIFY(transactions->calls.isEmpty());
     }
 
+    // A second client deleted the user's row or the category's after the tree was built: the
+    // add is told which row is gone and writes nothing.
+    void addWithARowGoneIsTold_data()
+    {
+        QTest::addColumn<bool>("category");   // else the user's row
+        QTest::newRow("the category") << true;
+        QTest::newRow("the user") << false;
+    }
+
+    void addWithARowGoneIsTold()
+    {
+        QFETCH(bool, category);
+        Select("Attic");
+        const int id = category ? scene->attic : scene->ana;
+        world->database.Exec(QString("DELETE FROM %1 WHERE id=%2").arg(category ? "categories" : "users").arg(id));
+        const int before = ProductCount();
+        MainForm->Edit15->setText("Aaa House");
+        MainForm->BitBtn15->click();
+        QCOMPARE(prompt->Texts(), QStringList{QString("The change could not be saved.\n\nThe %1 %2 no longer "
+                                                      "exists.\n\nPlease try again.")
+                                                  .arg(category ? "category" : "agent")
+                                                  .arg(id)});
+        QCOMPARE(ProductCount(), before);
+        QVERIFY(transactions->calls.isEmpty());
+    }
+
     void addStoresTheProductAndSelectsItsNode_data()
     {
         QTest::addColumn<bool>("byEnter");

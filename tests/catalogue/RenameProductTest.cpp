@@ -11,6 +11,7 @@
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TreeReading.h"
+#include "tests/support/WindowRestore.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -186,6 +187,25 @@ private Q_SLOTS:
         QCOMPARE(showing.typedAfter, name);
         QCOMPARE(Rows(), rows);
         QVERIFY(transactions.calls.isEmpty());
+    }
+
+    // Restored after it was minimised, the dialog keeps the name being typed.
+    void aRestoredDialogKeepsTheTypedName()
+    {
+        TTransRenameProdForm *form = TransRenameProdForm;
+        DialogScript script(form, [form] { form->reject(); });
+        bool restored = false;
+        QString typed;
+        script.Then([&] {
+            form->Edit1->setText("Half typ");
+            restored = MinimiseAndRestore(form);
+            typed = form->Edit1->text();
+            form->reject();
+        });
+        Open(scene->cottage, true, 0)();
+        QCOMPARE(script.Shows(), 1);
+        QVERIFY(restored);
+        QCOMPARE(typed, QString("Half typ"));
     }
 
     void anotherAgentsPrivateProductIsRefused()

@@ -3,6 +3,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "records/ContactDetailsUnit.h"
 #include "tests/records/ContactsScene.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -203,12 +204,26 @@ private Q_SLOTS:
         QVERIFY(prompt->Texts().isEmpty());
     }
 
+    void aRefusedDeactivationIsTold()
+    {
+        Select({0, 1});
+        {
+            const FailingWrites failing(world->database, "contacts", "UPDATE");
+            MainForm->PMLV11Deactivate->trigger();
+        }
+        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
+                                              + "\n\nPlease try again."});
+        QCOMPARE(scene->Rows("active").count("1"), 5);
+    }
+
     void deactivationTouchesOnlyTheUsersOwnContacts()
     {
         // The contact was handed to another agent after the list was filled.
         Select({0});
         world->database.Exec(QString("UPDATE contacts SET agent_id=%1 WHERE id=%2").arg(scene->other).arg(bea));
         MainForm->PMLV11Deactivate->trigger();
+        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\nContact \"Bea B\" was not deactivated: "
+                                              "it is gone, no longer yours or changed meanwhile.\n\nPlease try again."});
         QCOMPARE(scene->Rows("firstname, active").at(1), QString("Bea|1"));
         QCOMPARE(FirstNames(), (QStringList{"Cara", "Mia", "Zed"}));
     }

@@ -4,6 +4,7 @@
 #include "records/ContactDetailsUnit.h"
 #include "records/DeactivatedContactsUnit.h"
 #include "tests/records/ContactsScene.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
@@ -137,14 +138,58 @@ private Q_SLOTS:
         prompt->Answer(Prompt::Answer::Yes);
         Visit([&] {
             SelectAll();
-            // Ada was handed to another agent after the list was filled.
-            world->database.Exec(QString("UPDATE contacts SET agent_id=%1 WHERE firstname='Ada'").arg(scene->other));
+            // Cid was handed to another agent after the list was filled.
+            world->database.Exec(QString("UPDATE contacts SET agent_id=%1 WHERE firstname='Cid'").arg(scene->other));
             (remove ? DeactivatedContactsForm->BitBtn2 : DeactivatedContactsForm->BitBtn4)->click();
             QCOMPARE(Listed(), QStringList{});
         });
+        QCOMPARE(prompt->Texts().last(), QString("The change could not be saved.\n\nContact \"Cid L\" was not %1: it "
+                                                 "is gone, no longer yours or changed meanwhile.\n\nPlease try again.")
+                                             .arg(remove ? "deleted" : "activated"));
         QCOMPARE(scene->Rows("firstname, active"),
-                 (remove ? QStringList{"Ada|0", "Dan|1", "Oto|0"}
-                         : QStringList{"Ada|0", "Bob|1", "Cid|1", "Dan|1", "Oto|0"}));
+                 (remove ? QStringList{"Cid|0", "Dan|1", "Oto|0"}
+                         : QStringList{"Ada|1", "Bob|1", "Cid|0", "Dan|1", "Oto|0"}));
+    }
+
+    // A second client reactivates Bob while the question is asked: he is not deleted and the
+    // user is told; the walk stops at him.
+    void aContactReactivatedMeanwhileIsNotDeleted()
+    {
+        SeedInactive();
+        prompt->OnQuestion([this] { world->database.Exec("UPDATE contacts SET active=1 WHERE firstname='Bob'"); });
+        prompt->Answer(Prompt::Answer::Yes);
+        Visit([] {
+            SelectAll();
+            DeactivatedContactsForm->BitBtn2->click();
+        });
+        QCOMPARE(prompt->Texts().last(), QString("The change could not be saved.\n\nContact \"Bob L\" was not deleted: "
+                                                 "it is gone, no longer yours or changed meanwhile.\n\nPlease try again."));
+        QCOMPARE(scene->Rows("firstname, active"), (QStringList{"Bob|1", "Cid|0", "Dan|1", "Oto|0"}));
+    }
+
+    // A write refused by the server is told through the failed-write message.
+    void aRefusedWriteIsTold_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("activate") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    void aRefusedWriteIsTold()
+    {
+        QFETCH(bool, remove);
+        SeedInactive();
+        prompt->Answer(Prompt::Answer::Yes);
+        {
+            const FailingWrites failing(world->database, "contacts", remove ? "DELETE" : "UPDATE");
+            Visit([&] {
+                SelectAll();
+                (remove ? DeactivatedContactsForm->BitBtn2 : DeactivatedContactsForm->BitBtn4)->click();
+            });
+        }
+        QCOMPARE(prompt->Texts().last(),
+                 "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
+        QCOMPARE(scene->Rows("firstname, active"), (QStringList{"Ada|0", "Bob|0", "Cid|0", "Dan|1", "Oto|0"}));
     }
 
     void activatingMovesAContactToTheTabUnderItsFilter()

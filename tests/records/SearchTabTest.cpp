@@ -31,6 +31,8 @@ private Q_SLOTS:
     void entitiesOfferTheirColumns();
     void searchLists_data();
     void searchLists();
+    void theTextIsSearchedAsTyped_data();
+    void theTextIsSearchedAsTyped();
     void rowsAreNumberedWithDatesOfTheLocale_data();
     void rowsAreNumberedWithDatesOfTheLocale();
     void rowsCarryTheirPayload();
@@ -202,13 +204,13 @@ void SearchTabTest::searchLists_data()
         << "Agents" << "User Name" << "" << QStringList{"Administrator", "Bella", "Carl", "Dora"};
     QTest::newRow("a NULL first name never matches")
         << "Agents" << "First Name" << "" << QStringList{"Adam", "Bella", "Dora"};
-    QTest::newRow("a NULL first name, whatever the text") << "Agents" << "First Name" << "%" << QStringList{"Adam", "Bella", "Dora"};
+    QTest::newRow("a NULL first name, whatever the text") << "Agents" << "First Name" << "a" << QStringList{"Adam", "Bella", "Dora"};
     QTest::newRow("every category, active or not") << "Categories" << "Name" << "" << QStringList{"Closed", "Houses", "Land"};
     QTest::newRow("every product, any owner or state")
         << "Products" << "Product Name (Products)" << "" << QStringList{"Cottage", "Loose", "Mansion", "Villa"};
     QTest::newRow("blanks around the text") << "Agents" << "User Name" << " \t ell  " << QStringList{"Bella"};
-    QTest::newRow("% stands for any run") << "Agents" << "User Name" << "B%a" << QStringList{"Bella"};
-    QTest::newRow("_ stands for one letter") << "Agents" << "User Name" << "C_rl" << QStringList{"Carl"};
+    QTest::newRow("% stands for itself") << "Agents" << "User Name" << "B%a" << QStringList{};
+    QTest::newRow("_ stands for itself") << "Agents" << "User Name" << "C_rl" << QStringList{};
     QTest::newRow("no match") << "Categories" << "Details" << "" << QStringList{};
     QTest::newRow("once per details row, never without one")
         << "Products" << "City (Product Details)" << "" << QStringList{"Villa", "Mansion", "Villa"};
@@ -228,6 +230,32 @@ void SearchTabTest::searchLists()
         QCOMPARE(Cells(2), names);
     else
         QCOMPARE(Cells(1), names);
+    QCOMPARE(prompt->requests.size(), 0);
+}
+
+// Names that hold LIKE's wildcards and its escape character, beside names that do not.
+void SearchTabTest::theTextIsSearchedAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("_") << "_" << QStringList{"A_b"};
+    QTest::newRow("%") << "%" << QStringList{"A%b"};
+    QTest::newRow("\\") << "\\" << QStringList{"G\\ave"};
+    QTest::newRow("G\\") << "G\\" << QStringList{"G\\ave"};
+    QTest::newRow("A_") << "A_" << QStringList{"A_b"};
+    QTest::newRow("\\a") << "\\a" << QStringList{"G\\ave"};
+    QTest::newRow("\\%") << "\\%" << QStringList{};
+}
+
+void SearchTabTest::theTextIsSearchedAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, names);
+    const Seed seed(world->database);
+    for (const char *name : {"A_b", "A%b", "G\\ave", "Aab", "Gave"})
+        seed.Category(name);
+    SearchFor("Categories", "Name", text);
+    QCOMPARE(Cells(1), names);
     QCOMPARE(prompt->requests.size(), 0);
 }
 

@@ -242,6 +242,24 @@ private Q_SLOTS:
         QCOMPARE(exported.readAll(), Gif());
     }
 
+    // A picture that cannot be written is told with the file and the reason, and the dialog
+    // stays open for another try.
+    void aFailedExportKeepsTheDialogOpen()
+    {
+        Store("trans_product_images", scene->home, "a.gif", Gif());
+        const QString folder = files->filePath("gone");
+        const bool open = Open(scene->home, 1, [&] {
+            Select("a.gif");
+            prompt->Pick({folder});
+            Form()->SaveImages1->trigger();
+        });
+        QVERIFY(open);
+        QCOMPARE(prompt->Texts().size(), 2);
+        QVERIFY2(prompt->Texts().last().startsWith("Cannot write \"" + folder + "/a.gif\".\n\n"),
+                 qPrintable(prompt->Texts().last()));
+        QVERIFY(!QFile::exists(folder + "/a.gif"));
+    }
+
     void anUnknownModeShowsNothing()
     {
         DialogScript script(Form(), [] { Form()->reject(); });

@@ -25,9 +25,17 @@ void ScriptedPrompt::Pick(const QStringList &paths)
     script << reply;
 }
 
+void ScriptedPrompt::OnQuestion(std::function<void()> action)
+{
+    onQuestion = std::move(action);
+}
+
 Prompt::Reply ScriptedPrompt::Respond(const Prompt::Request &request)
 {
     requests << request;
+    const bool question = request.kind == Prompt::Kind::YesNo || request.kind == Prompt::Kind::YesNoCancel;
+    if (question && onQuestion)
+        onQuestion();
     if (!script.isEmpty())
         return script.takeFirst();
     Prompt::Reply reply;

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Answers the prompt layer from a script and records every request, for as long as it lives.
 // With the script empty, a message is acknowledged, a question answered No and a chooser
 // cancelled.
@@ -15,6 +17,9 @@ public:
 
     void Answer(Prompt::Answer answer);
     void Pick(const QStringList &paths);  // the next chooser's pick; empty = cancelled
+    // Runs each time a question (Yes/No or Yes/No/Cancel) is asked, before its answer: what a
+    // second client does while the user reads it.
+    void OnQuestion(std::function<void()> action);
 
     Prompt::Reply Respond(const Prompt::Request &request) override;
 
@@ -23,4 +28,5 @@ public:
 
 private:
     QList<Prompt::Reply> script;
+    std::function<void()> onQuestion;
 };

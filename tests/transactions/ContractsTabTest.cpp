@@ -385,6 +385,32 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
     }
 
+    // A stored name that is no file name is told and skipped; the others are written.
+    void aNameThatIsNoFileNameIsSkipped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("..") << "..";
+        QTest::newRow("reduced to nothing") << "sub/ ";
+    }
+
+    void aNameThatIsNoFileNameIsSkipped()
+    {
+        QFETCH(QString, name);
+        const QStringList others{"a.txt", "b.txt", "d.txt", "e.txt"};
+        for (const QString &other : others)
+            Template(other, other.toLatin1());
+        Template(name, "bad");
+        MainForm->PMLV8Refresh->trigger();
+        MainForm->ListView8->selectAll();
+        prompt->Pick({Target()});
+        MainForm->BitBtn38->click();
+        QCOMPARE(prompt->Texts(), (QStringList{"Select folder", "The contract name \"" + name.trimmed()
+                                                                    + "\" cannot be used as a file name."}));
+        for (const QString &other : others)
+            QCOMPARE(FileBytes(Target() + "/" + other), other.toLatin1());
+        QCOMPARE(QDir(Target()).entryList(QDir::Files), others);
+    }
+
     void storedNamesStayInsideTheFolder()
     {
         Template("../outside.doc", "outside");
