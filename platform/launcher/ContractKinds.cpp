@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ContractKinds
 {
 const QStringList &Known()
@@ -13,7 +15,10 @@ const QStringList &Known()
 
 QString KindOf(const QString &fileName)
 {
-    return QFileInfo(fileName).suffix().toLower();
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    // A dot inside the name ("~0.5~deal") starts no extension.
+    const bool extension = std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return extension ? suffix : QString();
 }
 
 bool IsKnown(const QString &fileName)

@@ -10,7 +10,8 @@ namespace ContractKinds
 {
 // In the order of the open dialog.
 const QStringList &Known();
-// The file name's last suffix in lower case; empty without one.
+// The file name's extension in lower case: its last suffix when that is made of letters and
+// digits only; else empty.
 QString KindOf(const QString &fileName);
 bool IsKnown(const QString &fileName);
 // Why a file of another kind is refused, naming its kind and the known ones.

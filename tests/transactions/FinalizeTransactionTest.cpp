@@ -439,7 +439,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("freed");
         QTest::newRow("nothing") << QString() << true;
         QTest::newRow("a row made for the pair")
-            << "INSERT INTO transactions (main_id, second_id, agent_id, transaction_type) VALUES ({main}, {second}, 1, 0)"
+            << "INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, main_prod_name, "
+               "second_prod_name, agent_username, transaction_type) VALUES ({main}, 0, {second}, 0, 1, 'm', 's', 'a', 0)"
             << true;
         QTest::newRow("copies in the archive")
             << "INSERT INTO trans_owner_details (product_id, firstname) VALUES ({main}, 'Copy')" << false;
