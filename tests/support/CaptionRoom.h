@@ -10,7 +10,8 @@
 class QWidget;
 
 // Walks every caption a shown window holds (labels, check boxes, radio buttons, push buttons,
-// group box titles and tab texts), bringing forward each page of its tab widgets in turn, and
+// group box titles, tab texts, the chosen entries of drop-down lists and the column headers of
+// lists), bringing forward each page of its tab widgets in turn, and
 // compares the room each text has on the screen with what the text needs in the widget's font.
 // Returns one line for each caption cut off; empty when all show whole.
 QStringList CutCaptions(QWidget &window);
