@@ -3,6 +3,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/CaptionRoom.h"
 #include "tests/support/TabReveal.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -60,14 +61,7 @@ private Q_SLOTS:
     void maximisedShareOutTheRoom()
     {
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        const auto restore = qScopeGuard([&] { QApplication::setFont(platformFont); });
-        if (pointSize > 0) {
-            QFont font = platformFont;
-            font.setPointSize(pointSize);
-            QApplication::setFont(font);
-        }
-
+        const ScopedPointSize font(pointSize);
         TMainForm window;
         const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
         // The drawn client area under the menu, grown to the font, within the screen.

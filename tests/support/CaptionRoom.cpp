@@ -245,6 +245,20 @@ QStringList CutCaptions(QWidget &window)
     return walk.cut;
 }
 
+ScopedPointSize::ScopedPointSize(int pointSize) : platformFont(QApplication::font())
+{
+    if (pointSize <= 0)
+        return;
+    QFont font = platformFont;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+}
+
+ScopedPointSize::~ScopedPointSize()
+{
+    QApplication::setFont(platformFont);
+}
+
 void AddCaptionRows(const QList<QPair<const char *, WindowBuilder>> &windows)
 {
     QTest::addColumn<WindowBuilder>("build");
@@ -260,14 +274,7 @@ void VerifyCaptionsWhole()
     QFETCH(WindowBuilder, build);
     QFETCH(int, pointSize);
 
-    const QFont platformFont = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(platformFont); });
-    if (pointSize > 0) {
-        QFont font = platformFont;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-
+    const ScopedPointSize font(pointSize);
     const std::unique_ptr<QWidget> window(build());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
@@ -15,6 +16,19 @@ class QWidget;
 // compares the room each text has on the screen with what the text needs in the widget's font.
 // Returns one line for each caption cut off; empty when all show whole.
 QStringList CutCaptions(QWidget &window);
+
+// The application's font at pointSize (0: the platform's own size) while it lives.
+class ScopedPointSize
+{
+public:
+    explicit ScopedPointSize(int pointSize);
+    ~ScopedPointSize();
+    ScopedPointSize(const ScopedPointSize &) = delete;
+    ScopedPointSize &operator=(const ScopedPointSize &) = delete;
+
+private:
+    const QFont platformFont;
+};
 
 // A captions table: each window built anew for each row, in the platform's font and in a larger
 // desktop font.
