@@ -153,6 +153,9 @@ TAddEquationForm::TAddEquationForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(keypad, 1, 3, 2, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
+    // The list holds the variable while the size is fixed, so that it shows whole once filled.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FillComboBox1();
     WindowFit::FixSize(*this, QSize(293, 79));
     WindowFit::Centre(*this);
 }

@@ -12,6 +12,7 @@
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZReportLaunchersUnit.h"
+#include "foundation/QZSideBySideUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/ado/AdoQuery.h"
 #include "platform/forms/WindowFit.h"
@@ -180,16 +181,10 @@ QVBoxLayout *Titled(const QString &title, QWidget *field)
     return column;
 }
 
-QSplitter *SideBySide(QWidget *left, int leftMinimum, QWidget *right)
+// A tree panel drawn 200 wide in the client area of 772 beside its pages.
+QZSideBySide *TreeBesidePages(QWidget *tree, int treeLeast, QWidget *pages)
 {
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    left->setMinimumWidth(leftMinimum);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setChildrenCollapsible(false);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    return splitter;
+    return new QZSideBySide(tree, treeLeast, 200, pages, 772 - 200);
 }
 
 QAction *Entry(QMenu *menu, const QString &name, const QString &caption, const QIcon &icon = QIcon())
@@ -265,13 +260,6 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // nor than the pages need in the desktop's font.
     setMinimumSize(WindowFit::Fitted(*this, {772, 526}));
     WindowFit::StartSize(*this, {772, 526 + MainMenu1->sizeHint().height()});
-    // Both trees start 200 wide, less where the tabs beside them need the room; a wider window
-    // widens the pages beside them.
-    layout()->activate();
-    for (QWidget *tree : {static_cast<QWidget *>(TreeView1), static_cast<QWidget *>(TreeView2)}) {
-        auto *splitter = static_cast<QSplitter *>(tree->parentWidget());
-        splitter->setSizes({200, splitter->width() - 200});
-    }
     WindowFit::Centre(*this);
 }
 
@@ -341,7 +329,7 @@ void TMainForm::BuildDomusterraTab()
 
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(SideBySide(TreeView1, 200, PageControl2));
+    layout->addWidget(TreeBesidePages(TreeView1, 200, PageControl2));
     TabSheet1->setLayout(layout);
 }
 
@@ -533,7 +521,7 @@ void TMainForm::BuildTransactionsTab()
 
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(SideBySide(TreeView2, 50, PageControl3));
+    layout->addWidget(TreeBesidePages(TreeView2, 50, PageControl3));
     TabSheet3->setLayout(layout);
 }
 

@@ -1,7 +1,11 @@
 #include "foundation/QZListViewUnit.h"
 
+#include "platform/forms/WindowFit.h"
+
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 namespace
@@ -38,19 +42,64 @@ QZListView::QZListView(const QString &name, const QList<QZColumn> &columns, bool
     setItemDelegate(new GridDelegate(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    // A column the user sizes keeps his width; the list shares out no more room.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting)
+            sizedByUser = true;
+    });
     SetColumns(columns);
 }
 
-void QZListView::SetColumns(const QList<QZColumn> &columns)
+void QZListView::SetColumns(const QList<QZColumn> &newColumns)
 {
     clear();
+    columns = newColumns;
     QStringList captions;
     for (const QZColumn &column : columns)
         captions << column.caption;
     setColumnCount(int(captions.size()));
     setHeaderLabels(captions);
-    for (int i = 0; i < columns.size(); ++i)
-        setColumnWidth(i, columns.at(i).width);
+    sizedByUser = false;
+    FitColumns();
+}
+
+bool QZListView::viewportEvent(QEvent *event)
+{
+    const bool handled = QTreeWidget::viewportEvent(event);
+    // Also when a scroll bar comes or goes.
+    if (event->type() == QEvent::Resize)
+        FitColumns();
+    return handled;
+}
+
+void QZListView::changeEvent(QEvent *event)
+{
+    QTreeWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitColumns();
+}
+
+void QZListView::FitColumns()
+{
+    if (sizedByUser)
+        return;
+    QHeaderView *bar = header();
+    QList<int> least;
+    for (int i = 0; i < columns.size(); ++i) {
+        // What the header's style needs to show the caption whole, margins included.
+        QStyleOptionHeader option;
+        option.initFrom(bar);
+        option.section = i;
+        option.text = columns.at(i).caption;
+        option.fontMetrics = bar->fontMetrics();
+        const QSize caption = bar->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), bar);
+        least << qMax(columns.at(i).width, caption.width());
+    }
+    const QList<int> widths = WindowFit::Shares(least, viewport()->width());
+    fitting = true;
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(i, widths.at(i));
+    fitting = false;
 }
 
 QTreeWidgetItem *QZListView::AddRow(const QStringList &cells, const QZItemInfo &info)

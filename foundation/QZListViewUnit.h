@@ -13,6 +13,8 @@ struct QZColumn
 };
 
 // A list in rows and columns with grid lines: whole rows are selected, nothing is edited in place.
+// Each column is at least its given width and as wide as its header text; a wider list shares
+// its room out among the columns, until the user sizes a column himself.
 class QZListView : public QTreeWidget
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
 
     // Replaces the columns (and with them every row).
     void SetColumns(const QList<QZColumn> &columns);
+    // The columns as given, with their least widths.
+    const QList<QZColumn> &Columns() const { return columns; }
 
     // Appends a row: its caption, then the texts of the further columns, with its payload.
     QTreeWidgetItem *AddRow(const QStringList &cells, const QZItemInfo &info = QZItemInfo());
@@ -40,4 +44,13 @@ Q_SIGNALS:
 
 protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FitColumns();
+
+    QList<QZColumn> columns;
+    bool fitting = false;
+    bool sizedByUser = false;
 };

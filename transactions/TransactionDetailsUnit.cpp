@@ -113,6 +113,8 @@ TTransactionDetailsForm::TTransactionDetailsForm(QWidget *parent) : QDialog(pare
     QZDialogKit::SetUpDialog(*this, "TransactionDetailsForm", "Transaction Details");
 
     Label1 = NewLabel("Label1", QString(), true, this);
+    // Both dates, set when shown, may be wider than the dialog: the line wraps.
+    Label1->setWordWrap(true);
     BitBtn3 = NewButton("BitBtn3", "Assign", QZPictures::MenuAdd, this);
     BitBtn4 = NewButton("BitBtn4", "Delete", QZPictures::MenuDelete, this);
     ListView3 = new QZListView("ListView3", {{"Contracts", 240}}, true, this);

@@ -88,7 +88,7 @@ QString Settings(QObject *object)
     if (auto *list = qobject_cast<QZListView *>(object)) {
         QStringList columns;
         for (int i = 0; i < list->columnCount(); ++i)
-            columns << list->headerItem()->text(i) + ":" + QString::number(list->columnWidth(i));
+            columns << list->headerItem()->text(i) + ":" + QString::number(list->Columns().at(i).width);
         parts << columns.join('|');
         parts << (list->selectionMode() == QAbstractItemView::ExtendedSelection ? "multi" : "single");
         if (list->editTriggers() != QAbstractItemView::NoEditTriggers

@@ -5,6 +5,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TabReveal.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QtTest>
@@ -70,18 +70,6 @@ private:
 
     TestEnvironment *environment = nullptr;
 };
-
-namespace
-{
-// Brings forward every tab page that holds the widget.
-void Reveal(QWidget *widget)
-{
-    for (QWidget *inside = widget; inside; inside = inside->parentWidget())
-        if (auto *stack = qobject_cast<QStackedWidget *>(inside->parentWidget()))
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
-                tabs->setCurrentWidget(inside);
-}
-}
 
 void MainFormWindowTest::initTestCase()
 {

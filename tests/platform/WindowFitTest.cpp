@@ -1,12 +1,15 @@
 #include "platform/forms/WindowFit.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
 
 // A window keeps the size it was drawn at unless its captions need more, and then grows just
-// to what its layout needs.
+// to what its layout needs; a resizable one starts within the screen. Parts side by side share
+// out the room beyond their least widths.
 class WindowFitTest : public QObject
 {
     Q_OBJECT
@@ -45,6 +48,35 @@ private Q_SLOTS:
         QCOMPARE(window.width(), grows ? layout->totalMinimumSize().width() : drawn.width());
         QCOMPARE(window.width() > drawn.width(), grows);
         QCOMPARE(window.maximumSize() == window.size(), fixed);
+    }
+
+    // A window drawn larger than the screen's free area starts within it.
+    void startsWithinTheScreen()
+    {
+        const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QDialog window;
+        WindowFit::StartSize(window, free + QSize(300, 200));
+        QCOMPARE(window.size(), free);
+    }
+
+    void sharesKeepTheLeastAndFillTheRoom_data()
+    {
+        QTest::addColumn<QList<int>>("least");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QList<int>>("shares");
+        QTest::newRow("room as wide as the least") << QList<int>{200, 572} << 772 << QList<int>{200, 572};
+        QTest::newRow("narrower room keeps the least") << QList<int>{50, 100, 90} << 120 << QList<int>{50, 100, 90};
+        QTest::newRow("twice the room, twice each") << QList<int>{50, 100, 90} << 480 << QList<int>{100, 200, 180};
+        QTest::newRow("rounding goes to the last") << QList<int>{1, 1, 1} << 10 << QList<int>{3, 3, 4};
+        QTest::newRow("nothing to share out") << QList<int>{} << 500 << QList<int>{};
+    }
+
+    void sharesKeepTheLeastAndFillTheRoom()
+    {
+        QFETCH(QList<int>, least);
+        QFETCH(int, room);
+        QFETCH(QList<int>, shares);
+        QCOMPARE(WindowFit::Shares(least, room), shares);
     }
 };
 

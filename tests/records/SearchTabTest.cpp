@@ -148,8 +148,8 @@ void SearchTabTest::loginResetsTheTab()
     QCOMPARE(MainForm->ComboBox5->currentText(), QString("Agents"));
     QCOMPARE(MainForm->ComboBox6->currentText(), QString("User Name"));
     QCOMPARE(Headers(), agentHeaders);
-    QCOMPARE(MainForm->ListView10->columnWidth(0), 50);
-    QCOMPARE(MainForm->ListView10->columnWidth(1), 80);
+    QCOMPARE(MainForm->ListView10->Columns().at(0).width, 50);
+    QCOMPARE(MainForm->ListView10->Columns().at(1).width, 80);
     QCOMPARE(MainForm->ListView10->topLevelItemCount(), 0);
     QCOMPARE(PopupStates(), (QList<bool>{false, false, false, false, false}));
 }

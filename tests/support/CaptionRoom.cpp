@@ -3,13 +3,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,6 +61,10 @@ public:
             GroupBox(box);
         else if (auto *bar = qobject_cast<QTabBar *>(widget))
             Tabs(bar);
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            Combo(combo);
+        else if (auto *header = qobject_cast<QHeaderView *>(widget))
+            Header(header);
 
         if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
             Pages(tabs);
@@ -160,6 +168,49 @@ private:
         Compare(box, box->title(), TextSize(box, box->title()), room);
     }
 
+    // The chosen entry of a drop-down list; a typed text scrolls in its field as in an edit.
+    void Combo(QComboBox *combo)
+    {
+        if (combo->isEditable() || combo->currentText().isEmpty())
+            return;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.currentText = combo->currentText();
+        option.currentIcon = combo->itemIcon(combo->currentIndex());
+        option.iconSize = combo->iconSize();
+        option.editable = false;
+        QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        if (!option.currentIcon.isNull())
+            room.setLeft(room.left() + option.iconSize.width() + 4);
+        Compare(combo, combo->currentText(), TextSize(combo, combo->currentText()), room);
+    }
+
+    // A column's header text within its column, wherever the list has scrolled it.
+    void Header(QHeaderView *header)
+    {
+        if (!header->model())
+            return;
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString text = header->model()->headerData(section, header->orientation()).toString();
+            if (text.isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = section;
+            option.text = text;
+            option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+            const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QSize needed = TextSize(header, text);
+            if (room.width() < needed.width())
+                cut << QString("%1 column \"%2\": needs %3, has %4")
+                           .arg(Name(header->parentWidget()), text)
+                           .arg(needed.width())
+                           .arg(room.width());
+        }
+    }
+
     void Tabs(QTabBar *bar)
     {
         // Scroll arrows mean that some tab is out of sight.
@@ -194,6 +245,20 @@ QStringList CutCaptions(QWidget &window)
     return walk.cut;
 }
 
+ScopedPointSize::ScopedPointSize(int pointSize) : platformFont(QApplication::font())
+{
+    if (pointSize <= 0)
+        return;
+    QFont font = platformFont;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+}
+
+ScopedPointSize::~ScopedPointSize()
+{
+    QApplication::setFont(platformFont);
+}
+
 void AddCaptionRows(const QList<QPair<const char *, WindowBuilder>> &windows)
 {
     QTest::addColumn<WindowBuilder>("build");
@@ -209,14 +274,7 @@ void VerifyCaptionsWhole()
     QFETCH(WindowBuilder, build);
     QFETCH(int, pointSize);
 
-    const QFont platformFont = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(platformFont); });
-    if (pointSize > 0) {
-        QFont font = platformFont;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-
+    const ScopedPointSize font(pointSize);
     const std::unique_ptr<QWidget> window(build());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QMetaType>
 #include <QPair>
@@ -10,10 +11,24 @@
 class QWidget;
 
 // Walks every caption a shown window holds (labels, check boxes, radio buttons, push buttons,
-// group box titles and tab texts), bringing forward each page of its tab widgets in turn, and
+// group box titles, tab texts, the chosen entries of drop-down lists and the column headers of
+// lists), bringing forward each page of its tab widgets in turn, and
 // compares the room each text has on the screen with what the text needs in the widget's font.
 // Returns one line for each caption cut off; empty when all show whole.
 QStringList CutCaptions(QWidget &window);
+
+// The application's font at pointSize (0: the platform's own size) while it lives.
+class ScopedPointSize
+{
+public:
+    explicit ScopedPointSize(int pointSize);
+    ~ScopedPointSize();
+    ScopedPointSize(const ScopedPointSize &) = delete;
+    ScopedPointSize &operator=(const ScopedPointSize &) = delete;
+
+private:
+    const QFont platformFont;
+};
 
 // A captions table: each window built anew for each row, in the platform's font and in a larger
 // desktop font.

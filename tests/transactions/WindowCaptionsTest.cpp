@@ -28,25 +28,42 @@
 #include "transactions/TaxesFormUnit.h"
 #include "transactions/TransactionDetailsUnit.h"
 
+#include <QLocale>
 #include <QtTest>
 
 #include <memory>
 
+namespace
+{
+// A finalized transaction whose dates take the most room the date format gives them: the
+// longest month name and a four-digit year.
+int longestDates = 0;
+}
+
 // Every dialog of the subsystems shows each caption whole at its starting size, in the platform's
-// font and in a larger one; the main window's own windows have their own test.
+// font and in a larger one, also the captions it sets when shown, filled with their longest real
+// values; the main window's own windows have their own test.
 class WindowCaptionsTest : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<ScriptedPrompt> prompt;
+    QLocale saved;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // Month names in English, whose longest is "September".
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         world = std::make_unique<ProgramWorld>();
         // The seeded Administrator: the dialogs that fill themselves when shown find his rows.
         world->LogInAs(1);
+        world->database.Exec("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, "
+                             "main_prod_name, second_prod_name, agent_username, transaction_type, executed, "
+                             "open_date, finalize_date) VALUES (0, 0, 0, 0, 1, 'Main', 'Second', 'Administrator', 0, "
+                             "1, '2026-09-30 23:59:59', '2026-09-30 23:59:59')");
+        longestDates = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
         // A dialog that asks or tells something while it fills is answered and goes on.
         prompt = std::make_unique<ScriptedPrompt>();
     }
@@ -74,6 +91,13 @@ private Q_SLOTS:
             {"deactivated finalized transactions", [] { return new TDeactivatedTransactionsForm; }},
             {"sub agents' finalized transactions", [] { return new TExecutedTransactionsForm; }},
             {"transaction details", [] { return new TTransactionDetailsForm; }},
+            {"transaction details, longest dates",
+             [] {
+                 auto *form = new TTransactionDetailsForm;
+                 form->transactionId = longestDates;
+                 return form;
+             }},
+            // Its list shows the variable, "${PRODUCT_PRICE}", once shown.
             {"add equation", [] { return new TAddEquationForm; }},
             {"equation variable", [] { return new TEqRequestVariableValForm; }},
             {"internal rate of return", [] { return new TTheInternalRateOfReturnForm; }},
@@ -97,6 +121,7 @@ private Q_SLOTS:
     {
         prompt.reset();
         world.reset();
+        QLocale::setDefault(saved);
     }
 };
 
