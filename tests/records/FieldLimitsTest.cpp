@@ -2,6 +2,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "records/ContactDetailsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,7 +32,9 @@ namespace
 {
 // Two letters of Romanian that latin1 has no place for.
 const QString foreign = QString::fromUtf8("Ștefan Brașov");
-const QString limitPrice = "9999999999999999999999999999.9999";
+// The largest number the 32 characters of a price, surface or tax edit hold: every digit the
+// column has before its point, and two after it.
+const QString limitPrice = "9999999999999999999999999999.99";
 
 QString Refusal(const QString &caption, const QString &holds)
 {
@@ -163,8 +167,8 @@ private Q_SLOTS:
     void init()
     {
         scene = std::make_unique<CatalogueScene>(*world);
-        for (const QString &table : {"product_details", "owner_details", "contacts", "tax", "equations", "contracts"})
-            Exec("DELETE FROM " + table);
+        for (const char *table : {"product_details", "owner_details", "contacts", "tax", "equations", "contracts"})
+            Exec(QString("DELETE FROM ") + table);
         prompt = std::make_unique<ScriptedPrompt>();
     }
 
@@ -292,7 +296,8 @@ private Q_SLOTS:
         file("lease.doc");
         prompt->Pick({folder.filePath(name), folder.filePath("lease.doc")});
         mainFormContracts->AddContracts();
-        QCOMPARE(prompt->Texts(),
+        // The chooser's caption, then the refusal.
+        QCOMPARE(prompt->Texts().mid(1),
                  QStringList{"The file \"" + name + "\" cannot be added.\n\n" + Latin1Refusal("Contract Name")});
         QCOMPARE(Text("SELECT GROUP_CONCAT(name) FROM contracts"), QString("lease.doc"));
     }
@@ -316,16 +321,16 @@ private Q_SLOTS:
         QTest::newRow("a price") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit14->setText(value); });
         }) << "SELECT CAST(price AS CHAR) FROM product_details"
-           << limitPrice << limitPrice << "1" + QString(28, '0') << price;
+           << limitPrice << limitPrice + "00" << "1" + QString(28, '0') << price;
         QTest::newRow("a total surface") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit8->setText(value); });
         }) << "SELECT CAST(total_surface AS CHAR) FROM product_details"
-           << "-" + limitPrice << "-" + limitPrice << "0.00001"
+           << "-" + limitPrice << "-" + limitPrice + "00" << "0.00001"
            << Refusal("Total Surface", "numbers of at most 28 digits before the decimal point and 4 after it");
         QTest::newRow("a tax's value") << 0 << Act([](const CatalogueScene &, const QString &value) {
             SaveTax("Fee", value);
         }) << "SELECT CAST(value AS CHAR) FROM tax"
-           << "1234567890123456789012345678.1234" << "1234567890123456789012345678.1234" << "0.12345"
+           << "1234567890123456789012345678.123" << "1234567890123456789012345678.1230" << "0.12345"
            << Refusal("Tax Value", "numbers of at most 28 digits before the decimal point and 4 after it");
         QTest::newRow("a product's comments") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Memo2->setPlainText(value); });
