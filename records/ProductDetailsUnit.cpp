@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TProductDetailsForm *ProductDetailsForm = nullptr;
@@ -65,6 +66,19 @@ const QList<Count> countChecks{{"apartment_level", "Apartment Level", true},
                                {"sublevels_number", "Sublevels Number", false},
                                {"rooms_number", "Rooms Number", false},
                                {"bathrooms_number", "Bathrooms Number", false}};
+
+// A whole number of any size: the column's range is checked before the write, with its limits.
+bool IsWhole(const QString &text)
+{
+    static const QRegularExpression whole(R"(^[+-]?\d+$)");
+    return whole.match(text).hasMatch();
+}
+
+bool IsBelowZero(const QString &whole)
+{
+    static const QRegularExpression nonZero("[1-9]");
+    return whole.startsWith('-') && whole.contains(nonZero);
+}
 
 QGroupBox *Group(const QString &title, QLayout *content)
 {
@@ -261,11 +275,11 @@ bool TProductDetailsForm::CheckForm()
             const QString value = typed.value(count.column).toString();
             if (value.isEmpty())
                 continue;
-            if (!QZString::IsInteger(value)) {
+            if (!IsWhole(value)) {
                 Prompt::ShowMessage(QString("Please insert an integer number for \"") + count.label + "\".");
                 return false;
             }
-            if (!count.negativeAllowed && value.toInt() < 0) {
+            if (!count.negativeAllowed && IsBelowZero(value)) {
                 Prompt::ShowMessage(QString("Please insert a positive \"") + count.label + "\".");
                 return false;
             }
@@ -281,9 +295,9 @@ QVariantHash TProductDetailsForm::Values() const
         const QString typed = values.value(column).toString();
         values[column] = typed.isEmpty() ? QString("0") : QZString::DecimalLiteral(typed);
     }
-    for (const Count &count : countChecks) {
-        const QString typed = values.value(count.column).toString();
-        values[count.column] = typed.isEmpty() ? 0 : typed.toInt();
-    }
+    // As typed: a conversion here would turn a number past the int range into 0.
+    for (const Count &count : countChecks)
+        if (values.value(count.column).toString().isEmpty())
+            values[count.column] = 0;
     return values;
 }

@@ -1,8 +1,10 @@
 #include "transactions/QZTransactionDetailsText.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "schemator/QZSchemaUnit.h"
 #include "transactions/QZTransactionsStore.h"
 
 namespace QZTransactionDetailsText
@@ -14,6 +16,8 @@ void Save(int transactionId, const QString &typed, const QString &scope)
         return;
     }
     const QString details = QZString::Trim(typed);
+    if (!QZFieldCheck::Fits("Details", details, Schemator::QZSchema::ColumnType("transactions", "details")))
+        return;
     QZChecks::Write(scope, [transactionId, &details] { QZTransactionsStore::SetDetails(transactionId, details); });
 }
 }

@@ -7,6 +7,6 @@
 namespace QZTransactionDetailsText
 {
 // typed, trimmed at both ends, becomes the transaction's details; refused without a
-// transaction, a failed write logged under scope and told.
+// transaction or when the column cannot hold it, a failed write logged under scope and told.
 void Save(int transactionId, const QString &typed, const QString &scope);
 }

@@ -2,6 +2,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "records/ContactDetailsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,7 +32,9 @@ namespace
 {
 // Two letters of Romanian that latin1 has no place for.
 const QString foreign = QString::fromUtf8("Ștefan Brașov");
-const QString limitPrice = "9999999999999999999999999999.9999";
+// The largest number the 32 characters of a price, surface or tax edit hold: every digit the
+// column has before its point, and two after it.
+const QString limitPrice = "9999999999999999999999999999.99";
 
 QString Refusal(const QString &caption, const QString &holds)
 {
@@ -163,8 +167,8 @@ private Q_SLOTS:
     void init()
     {
         scene = std::make_unique<CatalogueScene>(*world);
-        for (const QString &table : {"product_details", "owner_details", "contacts", "tax", "equations", "contracts"})
-            Exec("DELETE FROM " + table);
+        for (const char *table : {"product_details", "owner_details", "contacts", "tax", "equations", "contracts"})
+            Exec(QString("DELETE FROM ") + table);
         prompt = std::make_unique<ScriptedPrompt>();
     }
 
@@ -292,7 +296,8 @@ private Q_SLOTS:
         file("lease.doc");
         prompt->Pick({folder.filePath(name), folder.filePath("lease.doc")});
         mainFormContracts->AddContracts();
-        QCOMPARE(prompt->Texts(),
+        // The chooser's caption, then the refusal.
+        QCOMPARE(prompt->Texts().mid(1),
                  QStringList{"The file \"" + name + "\" cannot be added.\n\n" + Latin1Refusal("Contract Name")});
         QCOMPARE(Text("SELECT GROUP_CONCAT(name) FROM contracts"), QString("lease.doc"));
     }
@@ -306,6 +311,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("atLimit");
         QTest::addColumn<QString>("atLimitStored");
         QTest::addColumn<QString>("onePast");     // empty: no value past the limit is typed
+        QTest::addColumn<QString>("farPast");     // empty: none
         QTest::addColumn<QString>("refusal");
         using Act = Typing;
         const QString price = Refusal("Price", "numbers of at most 28 digits before the decimal point and 4 after it");
@@ -316,41 +322,51 @@ private Q_SLOTS:
         QTest::newRow("a price") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit14->setText(value); });
         }) << "SELECT CAST(price AS CHAR) FROM product_details"
-           << limitPrice << limitPrice << "1" + QString(28, '0') << price;
+           << limitPrice << limitPrice + "00" << "1" + QString(28, '0') << "1e40" << price;
         QTest::newRow("a total surface") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit8->setText(value); });
         }) << "SELECT CAST(total_surface AS CHAR) FROM product_details"
-           << "-" + limitPrice << "-" + limitPrice << "0.00001"
+           << "-" + limitPrice << "-" + limitPrice + "00" << "0.00001" << "-1e40"
            << Refusal("Total Surface", "numbers of at most 28 digits before the decimal point and 4 after it");
         QTest::newRow("a tax's value") << 0 << Act([](const CatalogueScene &, const QString &value) {
             SaveTax("Fee", value);
         }) << "SELECT CAST(value AS CHAR) FROM tax"
-           << "1234567890123456789012345678.1234" << "1234567890123456789012345678.1234" << "0.12345"
+           << "1234567890123456789012345678.123" << "1234567890123456789012345678.1230" << "0.12345" << "1e40"
            << Refusal("Tax Value", "numbers of at most 28 digits before the decimal point and 4 after it");
+        QTest::newRow("a rooms number") << 1 << Act([](const CatalogueScene &s, const QString &value) {
+            SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit12->setText(value); });
+        }) << "SELECT rooms_number FROM product_details"
+           << "4294967295" << "4294967295" << "4294967296" << QString(30, '9')
+           << Refusal("Rooms Number", "whole numbers from 0 to 4294967295");
+        QTest::newRow("an apartment level") << 1 << Act([](const CatalogueScene &s, const QString &value) {
+            SaveProductDetails(s.villa, [&] { ProductDetailsForm->Edit7->setText(value); });
+        }) << "SELECT apartment_level FROM product_details"
+           << "-2147483648" << "-2147483648" << "-2147483649" << "-" + QString(30, '9')
+           << Refusal("Apartment Level", "whole numbers from -2147483648 to 2147483647");
         QTest::newRow("a product's comments") << 1 << Act([](const CatalogueScene &s, const QString &value) {
             SaveProductDetails(s.villa, [&] { ProductDetailsForm->Memo2->setPlainText(value); });
         }) << "SELECT " + memoSql.arg("details") + " FROM product_details"
-           << memo << "at the limit" << memoPast << Refusal("Comments", "at most 65535 characters");
+           << memo << "at the limit" << memoPast << QString(200000, 'm') << Refusal("Comments", "at most 65535 characters");
         QTest::newRow("an agent's details") << 0 << Act([](const CatalogueScene &, const QString &value) {
             Select("Bob");
             MainForm->Memo1->setPlainText(value);
             mainFormDomusterra->UpdateAgent();
         }) << "SELECT " + memoSql.arg("details") + " FROM users WHERE username='Bob'"
-           << memo << "at the limit" << memoPast << Refusal("Details", "at most 65535 characters");
+           << memo << "at the limit" << memoPast << QString(200000, 'm') << Refusal("Details", "at most 65535 characters");
         QTest::newRow("a category's details") << 0 << Act([](const CatalogueScene &, const QString &value) {
             Select("Land");
             MainForm->Memo2->setPlainText(value);
             mainFormDomusterra->UpdateCategory();
         }) << "SELECT " + memoSql.arg("details") + " FROM categories WHERE name='Land'"
-           << memo << "at the limit" << memoPast << Refusal("Details", "at most 65535 characters");
+           << memo << "at the limit" << memoPast << QString(200000, 'm') << Refusal("Details", "at most 65535 characters");
         QTest::newRow("an equation") << 0 << Act([](const CatalogueScene &, const QString &value) {
             SaveEquation("Long", value);
         }) << "SELECT " + memoSql.arg("equation") + " FROM equations"
-           << memo << "at the limit" << memoPast << Refusal("Equation", "at most 65535 characters");
+           << memo << "at the limit" << memoPast << QString(200000, 'm') << Refusal("Equation", "at most 65535 characters");
         QTest::newRow("a contact's details past 64 KB") << 1 << Act([](const CatalogueScene &, const QString &value) {
             SaveNewContact([&] { ContactDetailsForm->fields->Memo2->setPlainText(value); });
         }) << "SELECT LENGTH(details) FROM contacts"
-           << memoPast + memoPast << "131072" << "" << "";
+           << memoPast + memoPast << "131072" << "" << "" << "";
     }
 
     void valuesAtTheLimitAreStoredExactlyAndPastItRefused()
@@ -361,6 +377,7 @@ private Q_SLOTS:
         QFETCH(QString, atLimit);
         QFETCH(QString, atLimitStored);
         QFETCH(QString, onePast);
+        QFETCH(QString, farPast);
         QFETCH(QString, refusal);
         LogInAs(user == 0 ? 1 : scene->ana);
 
@@ -369,11 +386,8 @@ private Q_SLOTS:
         QCOMPARE(Text(stored), atLimitStored);
 
         const QStringList before = Snapshot();
-        QStringList past;
-        if (!onePast.isEmpty())
-            past << onePast;
-        if (refusal.contains("numbers"))
-            past << "1e40";
+        QStringList past{onePast, farPast};
+        past.removeAll(QString());
         for (const QString &value : std::as_const(past)) {
             prompt->requests.clear();
             type(*scene, value);

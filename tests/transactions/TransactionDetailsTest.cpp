@@ -406,6 +406,26 @@ private Q_SLOTS:
         QCOMPARE(MainForm->Memo3->toPlainText(), typed);
     }
 
+    void detailsTheColumnCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("outside latin1") << QString::fromUtf8("Chei la Brașov")
+                                        << "only Western European (latin1) characters";
+        QTest::newRow("past 64 KB") << QString(65536, 'k') << "at most 65535 characters";
+    }
+
+    void detailsTheColumnCannotHoldAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, holds);
+        ShowShop();
+        MainForm->Memo3->setPlainText(typed);
+        MainForm->BitBtn28->click();
+        QCOMPARE(prompt->Texts(), QStringList{"\"Details\" can hold " + holds + ".\n\nPlease correct it and try again."});
+        QVERIFY(Scalar(QString("SELECT details FROM transactions WHERE id=%1").arg(scene->pairId)).isNull());
+    }
+
     void savingTheDetailsNeedsAnOpenedTransaction()
     {
         MainForm->TreeView2->setCurrentItem(TransactionsScene::Node("Cottage"));
