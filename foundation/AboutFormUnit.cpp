@@ -2,11 +2,12 @@
 
 #include "foundation/QZGuard.h"
 #include "platform/errors/Exception.h"
+#include "platform/launcher/Launcher.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/settings/Settings.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -42,6 +43,14 @@ QByteArray ReadLicence()
         throw Exception("Cannot open file \"" + path + "\". " + file.errorString());
     return file.readAll();
 }
+
+// Without a program for the link the user would see nothing happen: he is told where it leads.
+QString Unopened(const QUrl &target)
+{
+    if (target.scheme() == "mailto")
+        return "Unable to open the e-mail program.\nYou can write to the address:\n" + Caption(target);
+    return "Unable to open the web site.\nYou can open it in a web browser at:\n" + Caption(target);
+}
 }
 
 TURLLabel::TURLLabel(const QString &caption, const QUrl &link, QWidget *parent)
@@ -75,9 +84,17 @@ void TURLLabel::mousePressEvent(QMouseEvent *event)
 void TURLLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     SetHot(underMouse());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        QDesktopServices::openUrl(target);
     event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Open();
+}
+
+void TURLLabel::Open()
+{
+    QZGuard::RunVoid("TURLLabel::Open", [this] {
+        if (!Launcher::Current().OpenAddress(target))
+            Prompt::ShowMessage(Unopened(target));
+    });
 }
 
 void TURLLabel::SetHot(bool hot)

@@ -7,7 +7,7 @@
 class QPushButton;
 class QTextEdit;
 
-// A link that opens its target: blue and underlined, red while the pointer is over it or it
+// A link that opens its target on a click: blue and underlined, red while the pointer is over it or it
 // is pressed, with a hand cursor.
 class TURLLabel : public QLabel
 {
@@ -17,6 +17,9 @@ public:
     TURLLabel(const QString &caption, const QUrl &link, QWidget *parent);
 
     QUrl target;
+
+    // Hands the target to the desktop; tells the user when nothing could open it.
+    void Open();
 
 protected:
     void enterEvent(QEnterEvent *event) override;

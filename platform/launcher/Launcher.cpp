@@ -5,7 +5,6 @@
 #include "platform/office/OfficeHelper.h"
 #include "platform/settings/Settings.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +12,37 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace
 {
 // A long document on a slow printer queue still ends in this time.
 constexpr int printMilliseconds = 300000;
+// An opener without a program for the target says so at once; one that hands over to a
+// program it keeps running in the foreground is still busy after this time.
+constexpr std::chrono::milliseconds openerWait(3000);
+
+// Hands the target to the desktop's opener. The opener is waited for on a thread of its own,
+// which outlives a wait that ran out and ends with the opener.
+bool RunOpener(const QString &target)
+{
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty())
+        return false;
+    auto told = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = told->get_future();
+    std::thread([opener, target, told] {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(opener, {target});
+        const bool ended = process.waitForFinished(-1);
+        told->set_value(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
+    }).detach();
+    return answer.wait_for(openerWait) == std::future_status::timeout || answer.get();
+}
 
 // DocumentCode::done when the file is of a contract kind, there and can be read.
 int Check(const QString &path)
@@ -79,7 +105,13 @@ bool DesktopLauncher::StartProgram(const QString &path, const QStringList &argum
 
 bool DesktopLauncher::OpenDocument(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Absolute, so that no name is ever read as an option.
+    return RunOpener(QFileInfo(path).absoluteFilePath());
+}
+
+bool DesktopLauncher::OpenAddress(const QUrl &address)
+{
+    return RunOpener(address.toString(QUrl::FullyEncoded));
 }
 
 bool DesktopLauncher::PrintFile(const QString &path)

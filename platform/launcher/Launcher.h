@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // What EditDocument and PrintDocument answer: done, or why the document was not handed over.
 namespace DocumentCode
@@ -30,6 +31,8 @@ public:
     virtual bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) = 0;
     // Opens the file with the program the desktop associates with it; false when that failed.
     virtual bool OpenDocument(const QString &path) = 0;
+    // Opens a web or mail address the same way.
+    virtual bool OpenAddress(const QUrl &address) = 0;
     // Runs the print command with the file's path as its last argument and waits for it; false
     // when it could not be started, did not end in time or failed.
     virtual bool PrintFile(const QString &path) = 0;
@@ -47,11 +50,14 @@ public:
     static Launcher &Default();
 };
 
-// The real one: QProcess and QDesktopServices.
+// The real one: QProcess. Files and addresses go to the desktop's opener (xdg-open on PATH),
+// whose answer is waited for a few seconds: an opener that ends with a failure (no program for
+// the file) is a failure; one still running then has found its program.
 class DesktopLauncher : public Launcher
 {
 public:
     bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) override;
     bool OpenDocument(const QString &path) override;
+    bool OpenAddress(const QUrl &address) override;
     bool PrintFile(const QString &path) override;
 };

@@ -1,7 +1,10 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QThread>
 
@@ -10,6 +13,33 @@ namespace Prompt
 namespace
 {
 Responder *installed = nullptr;
+
+// The folder each chooser, by its title, was last answered in during this run. Touched on the
+// GUI thread only.
+QHash<QString, QString> lastFolders;
+
+bool IsChooser(Kind kind)
+{
+    return kind == Kind::OpenFile || kind == Kind::OpenFiles || kind == Kind::SaveFile || kind == Kind::Folder;
+}
+
+// A chooser opens where it was last answered, else in the home folder; a bare file name is
+// proposed in that folder. Never in the program's working folder.
+void PlaceChooser(Request &request)
+{
+    if (request.folder.isEmpty())
+        request.folder = StartFolder(request.text);
+    else if (QFileInfo(request.folder).isRelative())
+        request.folder = QDir(StartFolder(request.text)).filePath(request.folder);
+}
+
+void RememberFolder(const Request &request, const Reply &reply)
+{
+    if (reply.paths.isEmpty())
+        return;
+    const QFileInfo picked(reply.paths.first());
+    lastFolders.insert(request.text, request.kind == Kind::Folder ? picked.absoluteFilePath() : picked.absolutePath());
+}
 
 QMessageBox::Icon BoxIcon(Icon icon)
 {
@@ -60,7 +90,10 @@ Reply OnScreen(const Request &request)
         reply.paths = QFileDialog::getOpenFileNames(parent, request.text, request.folder, request.filter);
         break;
     case Kind::SaveFile: {
-        const QString path = QFileDialog::getSaveFileName(parent, request.text, request.folder, request.filter);
+        // The layer asks before a file is replaced (SaveFile), so that the question is the same
+        // with a scripted responder.
+        const QString path = QFileDialog::getSaveFileName(parent, request.text, request.folder, request.filter,
+                                                          nullptr, QFileDialog::DontConfirmOverwrite);
         if (!path.isEmpty())
             reply.paths << path;
         break;
@@ -80,7 +113,14 @@ Reply Ask(Request request)
     if (request.caption.isEmpty() && (request.kind == Kind::Message || request.kind == Kind::YesNo
                                       || request.kind == Kind::YesNoCancel))
         request.caption = ApplicationTitle();
-    const auto answer = [&request] { return installed ? installed->Respond(request) : OnScreen(request); };
+    const auto answer = [&request] {
+        if (!IsChooser(request.kind))
+            return installed ? installed->Respond(request) : OnScreen(request);
+        PlaceChooser(request);
+        const Reply reply = installed ? installed->Respond(request) : OnScreen(request);
+        RememberFolder(request, reply);
+        return reply;
+    };
     // Widgets live on the GUI thread: a worker's question is asked there, and the worker
     // waits for the answer.
     QCoreApplication *application = QCoreApplication::instance();
@@ -155,7 +195,24 @@ QStringList OpenFiles(const QString &title, const QString &filter, const QString
 
 QString SaveFile(const QString &title, const QString &filter, const QString &folder)
 {
-    return First(Ask(Chooser(Kind::SaveFile, title, filter, folder)));
+    QString proposed = folder;
+    for (;;) {
+        const QString path = First(Ask(Chooser(Kind::SaveFile, title, filter, proposed)));
+        if (path.isEmpty() || !QFileInfo::exists(path) || YesNo(ReplaceQuestion(path), title) == Answer::Yes)
+            return path;
+        // No: back to the chooser, as a file dialog does; the user ends it by cancelling.
+        proposed = path;
+    }
+}
+
+QString ReplaceQuestion(const QString &path)
+{
+    return QFileInfo(path).fileName() + " already exists.\nDo you want to replace it?";
+}
+
+QString StartFolder(const QString &title)
+{
+    return lastFolders.value(title, QDir::homePath());
 }
 
 QString Folder(const QString &title, const QString &folder)

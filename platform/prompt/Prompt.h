@@ -47,9 +47,17 @@ void ShowMessage(const QString &text, const QString &caption = QString(), Icon i
 Answer YesNo(const QString &text, const QString &caption = QString(), Icon icon = Icon::Question);
 Answer YesNoCancel(const QString &text, const QString &caption = QString(), Icon icon = Icon::Question);
 
-// Choosers return the picked path(s), or an empty text / list when the user cancels.
+// Choosers return the picked path(s), or an empty text / list when the user cancels. Each
+// opens in the given folder, else where the chooser of that title was last answered during
+// this run, else in the home folder; a bare file name is proposed in that folder. SaveFile asks
+// before an existing file is replaced; No goes back to the chooser.
 QString OpenFile(const QString &title, const QString &filter, const QString &folder = QString());
 QStringList OpenFiles(const QString &title, const QString &filter, const QString &folder = QString());
 QString SaveFile(const QString &title, const QString &filter, const QString &folder = QString());
 QString Folder(const QString &title, const QString &folder = QString());
+
+// Where a chooser of that title opens when given no folder.
+QString StartFolder(const QString &title);
+// "<file name> already exists.\nDo you want to replace it?"
+QString ReplaceQuestion(const QString &path);
 }

@@ -60,6 +60,7 @@ bool ReportEngine::Execute(QTextDocument &document, const QString &title, QPageL
     QString file = pdfInto;
     if (file.isEmpty()) {
         outputOptions->setWindowTitle(TitleSetup);
+        outputOptions->ProposeFile(title);
         if (outputOptions->exec() != QDialog::Accepted)
             return false;
         destination = outputOptions->Chosen();

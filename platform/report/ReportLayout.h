@@ -3,19 +3,34 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
-// One printed field: the alias of the data view's column and the label printed with it.
+// One printed field: the alias of the data view's column, the label printed with it and how
+// its value prints.
 struct ReportField
 {
+    enum class Kind {
+        Text,
+        Phone,  // a stored phone whose digits are all zero is no number: it prints empty
+        Image   // the bytes of a picture, printed as the picture
+    };
+
     QString field;
     QString label;
+    Kind kind = Kind::Text;
 };
 
-// A group of fields under an optional caption.
+// A group of fields under an optional caption. With a condition, a record prints the section
+// only when its value of the condition's field is one of the listed values.
 struct ReportSection
 {
     QString caption;
     QList<ReportField> fields;
+    QString whenField;
+    QStringList whenValues;
+
+    bool AppliesTo(const QVariant &whenValue) const;
 };
 
 // A named layout of a project file. A table prints one row per record with the fields of its
@@ -31,6 +46,6 @@ struct ReportLayout
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportSection> sections;
 
-    // Every field alias of the layout, in print order.
+    // Every field alias of the layout, in print order, then the conditions' fields not printed.
     QStringList Fields() const;
 };

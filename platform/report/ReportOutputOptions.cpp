@@ -2,6 +2,8 @@
 
 #include "platform/prompt/Prompt.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -76,19 +78,34 @@ QString ReportOutputOptions::FileName() const
     return PdfFileName->text().trimmed();
 }
 
+void ReportOutputOptions::ProposeFile(const QString &reportTitle)
+{
+    PdfFileName->setText(QDir(Prompt::StartFolder(windowTitle())).filePath(reportTitle + ".pdf"));
+    replaceAgreed.clear();
+}
+
 void ReportOutputOptions::ChooseFile()
 {
+    // The chooser has asked before handing back a file that is there.
     const QString path = Prompt::SaveFile(windowTitle(), "PDF File (*.pdf)", FileName());
-    if (!path.isEmpty())
-        PdfFileName->setText(path);
+    if (path.isEmpty())
+        return;
+    PdfFileName->setText(path);
+    replaceAgreed = path;
 }
 
 void ReportOutputOptions::Accept()
 {
-    // A PDF without a file name asks for one; no choice keeps the window open.
-    if (Chosen() == Destination::PdfFile && FileName().isEmpty())
-        ChooseFile();
-    if (Chosen() == Destination::PdfFile && FileName().isEmpty())
-        return;
+    if (Chosen() == Destination::PdfFile) {
+        // A PDF without a file name asks for one; no choice keeps the window open.
+        if (FileName().isEmpty())
+            ChooseFile();
+        if (FileName().isEmpty())
+            return;
+        // A typed or proposed name of a file that is there replaces it only when the user says so.
+        if (FileName() != replaceAgreed && QFileInfo::exists(FileName())
+            && Prompt::YesNo(Prompt::ReplaceQuestion(FileName()), windowTitle()) != Prompt::Answer::Yes)
+            return;
+    }
     accept();
 }

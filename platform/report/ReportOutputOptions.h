@@ -6,7 +6,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// Where a report goes: preview, printer or a PDF file. Cancel prints nothing.
+// Where a report goes: preview, printer or a PDF file. Cancel prints nothing; a file that is
+// there is replaced only when the user agrees.
 class ReportOutputOptions : public QDialog
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     Destination Chosen() const;
     QString FileName() const;
+    // Proposes a PDF file named after the report, in the folder last chosen here during this
+    // run, else in the home folder.
+    void ProposeFile(const QString &reportTitle);
 
     QRadioButton *Preview, *Printer, *PdfFile;
     QLineEdit *PdfFileName;
@@ -25,5 +29,6 @@ public:
 
 private:
     void ChooseFile();
+    QString replaceAgreed;  // the file the chooser was told to replace
     void Accept();
 };

@@ -40,10 +40,28 @@ QJsonArray Array(const QJsonObject &object, const QString &key)
 
 ReportField FieldOf(const QJsonValue &value)
 {
-    const QJsonArray pair = value.toArray();
-    if (pair.size() != 2 || !pair.at(0).isString() || !pair.at(1).isString())
-        throw Refused("a field is not a pair of alias and label");
-    return {pair.at(0).toString(), pair.at(1).toString()};
+    const QJsonArray parts = value.toArray();
+    if (parts.size() < 2 || parts.size() > 3 || !parts.at(0).isString() || !parts.at(1).isString())
+        throw Refused("a field is not a pair of alias and label, with a kind or without");
+    ReportField field{parts.at(0).toString(), parts.at(1).toString()};
+    const QString kind = parts.at(2).toString();
+    if (kind == "phone")
+        field.kind = ReportField::Kind::Phone;
+    else if (kind == "image")
+        field.kind = ReportField::Kind::Image;
+    else if (parts.size() == 3)
+        throw Refused("field \"" + field.field + "\" has the unknown kind \"" + kind + "\"");
+    return field;
+}
+
+void ConditionOf(const QJsonObject &section, ReportSection &into)
+{
+    const QJsonValue when = section.value("when");
+    if (when.isUndefined())
+        return;
+    into.whenField = Text(when.toObject(), "field");
+    for (const QJsonValue &value : Array(when.toObject(), "values"))
+        into.whenValues << value.toString();
 }
 
 ReportLayout LayoutOf(const QJsonObject &report)
@@ -68,6 +86,7 @@ ReportLayout LayoutOf(const QJsonObject &report)
         const QJsonObject object = value.toObject();
         ReportSection section;
         section.caption = Text(object, "caption", false);
+        ConditionOf(object, section);
         for (const QJsonValue &field : Array(object, "fields"))
             section.fields << FieldOf(field);
         layout.sections << section;

@@ -8,8 +8,10 @@
 // A project file: named layouts in JSON,
 //   {"reports": [{"name": .., "title": .., "style": "table" | "block", "dateFormat": ..,
 //                 "orientation": "portrait" | "landscape",
-//                 "sections": [{"caption": .., "fields": [[alias, label], ..]}]}]}
-// dateFormat and orientation may be left out (the ISO form, portrait).
+//                 "sections": [{"caption": .., "when": {"field": alias, "values": [..]},
+//                               "fields": [[alias, label], [alias, label, "phone" | "image"], ..]}]}]}
+// dateFormat, orientation, caption, when and a field's kind may be left out (the ISO form,
+// portrait, none, always, text).
 class ReportProjectFile
 {
 public:

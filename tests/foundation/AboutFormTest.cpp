@@ -1,6 +1,8 @@
 #include "foundation/AboutFormUnit.h"
 #include "foundation/QZDebugUnit.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QPushButton>
@@ -133,6 +135,43 @@ private Q_SLOTS:
         QCOMPARE(form.acURLLabel2->target, QUrl("mailto:office@agency.test"));
         QCOMPARE(form.acURLLabel3->text(), QString("help@agency.test"));
         QCOMPARE(form.acURLLabel3->target, QUrl("mailto:help@agency.test"));
+    }
+
+    // Each link clicked with a stand-in opener that finds a program for it or none.
+    void LinksThatNothingOpensAreTold_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QByteArray>("opener");
+        QTest::addColumn<QString>("told");   // empty: nothing
+        const QString site = "Unable to open the web site.\nYou can open it in a web browser at:\nhttp://www.agency.test";
+        const QString mail = "Unable to open the e-mail program.\nYou can write to the address:\n";
+        QTest::newRow("site opened") << "acURLLabel1" << QByteArray("exit 0\n") << QString();
+        QTest::newRow("site, no browser") << "acURLLabel1" << QByteArray("exit 3\n") << site;
+        QTest::newRow("first mailbox, no mail program") << "acURLLabel2" << QByteArray("exit 3\n")
+                                                        << mail + "office@agency.test";
+        QTest::newRow("second mailbox, no mail program") << "acURLLabel3" << QByteArray("exit 3\n")
+                                                         << mail + "help@agency.test";
+        QTest::newRow("second mailbox opened") << "acURLLabel3" << QByteArray("exit 0\n") << QString();
+    }
+
+    void LinksThatNothingOpensAreTold()
+    {
+        QFETCH(QString, link);
+        QFETCH(QByteArray, opener);
+        QFETCH(QString, told);
+        TestEnvironment env;
+        env.SetSetting("about/site", "http://www.agency.test");
+        env.SetSetting("about/mailbox1", "mailto:office@agency.test");
+        env.SetSetting("about/mailbox2", "mailto:help@agency.test");
+        const StandInOpener standIn(opener);
+        QVERIFY(standIn.Ready());
+        const ScriptedPrompt prompt;
+        TAboutForm form;
+        form.show();
+        auto *label = form.findChild<TURLLabel *>(link);
+        QTest::mouseClick(label, Qt::LeftButton);
+        QCOMPARE(standIn.Targets(), QStringList("1:" + label->target.toString()));
+        QCOMPARE(prompt.Texts(), told.isEmpty() ? QStringList() : QStringList(told));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestRegistry.h"
 
@@ -352,6 +353,19 @@ private Q_SLOTS:
         QCOMPARE(launcher.Requests(), QStringList("open " + page));
         const QStringList told{"Unable to open the online help.\nYou can open it from the file:\n" + page};
         QCOMPARE(prompt.Texts(), opens ? QStringList() : told);
+    }
+
+    // The desktop's own launcher with a stand-in opener that finds no program (as xdg-open does
+    // on a desktop without a browser): the user is told where the page is.
+    void onlineHelpThatNoProgramOpensIsTold()
+    {
+        const StandInOpener opener("exit 3\n");
+        QVERIFY(opener.Ready());
+        const ScriptedPrompt prompt;
+        QZMainConfig().OpenOnlineHelp();
+        const QString page = environment->ProgramFolder() + "OnlineHelp.html";
+        QCOMPARE(opener.Targets(), QStringList("1:" + page));
+        QCOMPARE(prompt.Texts(), QStringList{"Unable to open the online help.\nYou can open it from the file:\n" + page});
     }
 };
 

@@ -1,12 +1,15 @@
 #include "platform/launcher/Launcher.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace
 {
@@ -128,6 +131,41 @@ private Q_SLOTS:
         QCOMPARE(Read(marker), ("-o\ntwo words\n" + dir.filePath("-n.txt") + "\n").toUtf8());
     }
 
+    // Each case: what the stand-in opener does, and whether the launcher calls that opened.
+    void theOpenersAnswerIsWaitedFor_data()
+    {
+        QTest::addColumn<QByteArray>("opener");   // empty: there is no opener on PATH
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("hands over and ends") << QByteArray("exit 0\n") << true;
+        QTest::newRow("no program for it") << QByteArray("exit 3\n") << false;
+        QTest::newRow("killed") << QByteArray("kill -9 $$\n") << false;
+        // Running the program in the foreground: found one.
+        QTest::newRow("still running") << QByteArray("exec sleep 8 </dev/null >/dev/null 2>&1\n") << true;
+        QTest::newRow("no opener") << QByteArray() << false;
+    }
+
+    void theOpenersAnswerIsWaitedFor()
+    {
+        QFETCH(QByteArray, opener);
+        QFETCH(bool, opened);
+        std::optional<StandInOpener> standIn;
+        std::optional<ScopedEnv> nothing;
+        QTemporaryDir empty;
+        if (opener.isEmpty())
+            nothing.emplace("PATH", empty.path().toLocal8Bit());
+        else
+            QVERIFY(standIn.emplace(opener).Ready());
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(empty.path());
+        // A name that looks like an option reaches the opener as an absolute path.
+        const bool document = DesktopLauncher().OpenDocument("-n.html");
+        QDir::setCurrent(working);
+        QCOMPARE(document, opened);
+        QCOMPARE(DesktopLauncher().OpenAddress(QUrl("mailto:office@agency.test")), opened);
+        if (standIn)
+            QTRY_COMPARE(standIn->Targets(), QStringList({"1:" + empty.filePath("-n.html"), "1:mailto:office@agency.test"}));
+    }
+
     void theTextEditorIsTheSettingElseTheFirstFound()
     {
         TestEnvironment environment;
@@ -155,9 +193,11 @@ private Q_SLOTS:
             QCOMPARE(&Launcher::Current(), &recording);
             Launcher::Current().StartProgram("/opt/x/Schemator");
             Launcher::Current().OpenDocument("/opt/x/OnlineHelp.html");
+            Launcher::Current().OpenAddress(QUrl("http://www.agency.test"));
             Launcher::Current().StartProgram("/usr/bin/soffice", {"/tmp/a.doc"});
             Launcher::Current().PrintFile("/tmp/b.txt");
             QCOMPARE(recording.Requests(), QStringList({"start /opt/x/Schemator", "open /opt/x/OnlineHelp.html",
+                                                        "address http://www.agency.test",
                                                         "start /usr/bin/soffice /tmp/a.doc", "print /tmp/b.txt"}));
             QCOMPARE(recording.LastArguments(), QStringList{"/tmp/a.doc"});
         }

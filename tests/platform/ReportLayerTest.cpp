@@ -5,8 +5,12 @@
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,10 +41,15 @@ private Q_SLOTS:
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
+    void fieldKindsAndConditionsPrint_data();
+    void fieldKindsAndConditionsPrint();
     void projectFileRefusals_data();
     void projectFileRefusals();
     void outputOptionsWritesTheChosenPdf();
     void pdfWithoutFileNameAsksForOne();
+    void eachReportProposesAFileOfItsOwn();
+    void anExistingPdfIsReplacedOnlyWhenAgreed_data();
+    void anExistingPdfIsReplacedOnlyWhenAgreed();
     void cancelWritesNoFile();
     void printerWithoutPrinterFails();
     void previewShowsAtItsZoom();
@@ -54,6 +63,7 @@ private:
     ReportLayout Layout(const QString &name);
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScopedEnv> home;   // the test's folder: nothing lands in the real home
     std::unique_ptr<QMainWindow> window;
     ReportEngine *engine = nullptr;
     int files = 0;
@@ -81,6 +91,7 @@ ReportRows People(int count)
 void ReportLayerTest::init()
 {
     dir = std::make_unique<QTemporaryDir>();
+    home = std::make_unique<ScopedEnv>("HOME", dir->path().toLocal8Bit());
     window = std::make_unique<QMainWindow>();
     engine = new ReportEngine(window.get());
     engine->TitleSetup = "Output Options";
@@ -93,6 +104,7 @@ void ReportLayerTest::init()
 void ReportLayerTest::cleanup()
 {
     window.reset();
+    home.reset();
     dir.reset();
 }
 
@@ -212,6 +224,64 @@ void ReportLayerTest::printedValues()
     QCOMPARE(ReportRenderer::Printed(value, format), printed);
 }
 
+namespace
+{
+const QByteArray kinds = R"({"reports": [
+  {"name": "Home", "title": "Home Card", "style": "block",
+   "sections": [{"fields": [["name", "Name"], ["phone", "Phone", "phone"], ["picture", "Picture", "image"]]},
+                {"caption": "Rent", "when": {"field": "kind", "values": ["rent"]},
+                 "fields": [["period", "Rent Period"]]}]}]})";
+
+QByteArray Png(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}
+
+void ReportLayerTest::fieldKindsAndConditionsPrint_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QVariant>("picture");
+    QTest::addColumn<QString>("printedPhone");   // empty: the label stands alone on its line
+    QTest::addColumn<bool>("rent");
+    QTest::addColumn<int>("pictures");
+    const QVariant none(QMetaType::fromType<QByteArray>());
+    QTest::newRow("a number, for rent, one picture")
+        << "040-123-456-7890" << "rent" << QVariant(Png(QSize(400, 300))) << "040-123-456-7890" << true << 1;
+    QTest::newRow("all zeros, for sale, no picture") << "000-000-000-0000" << "sale" << none << "" << false << 0;
+    QTest::newRow("a zero number kept") << "000-000-000-0001" << "sale" << none << "000-000-000-0001" << false << 0;
+    QTest::newRow("two pictures, one that does not decode")
+        << "" << "rent" << QVariant(QVariantList{Png(QSize(50, 40)), QByteArray("not a picture"), Png(QSize(30, 30))})
+        << "" << true << 2;
+}
+
+void ReportLayerTest::fieldKindsAndConditionsPrint()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, kind);
+    QFETCH(QVariant, picture);
+    QFETCH(QString, printedPhone);
+    QFETCH(bool, rent);
+    QFETCH(int, pictures);
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(kinds)).Layout("Home");
+    QCOMPARE(layout.Fields(), QStringList({"name", "phone", "picture", "period", "kind"}));
+    ReportRows rows;
+    rows.fields = {"name", "phone", "picture", "period", "kind"};
+    rows.records << QVariantList{"Lakeside", phone, picture, "monthly", kind};
+    const QString text = PdfOf(layout, rows);
+    QVERIFY2(text.contains(QRegularExpression("Phone *" + printedPhone + "\n")), qPrintable(text));
+    QCOMPARE(text.contains(QRegularExpression("Rent Period +monthly")), rent);
+    QCOMPARE(text.contains("Rent"), rent);
+    QCOMPARE(ReportRenderer::Render(layout, rows)->toHtml().count("<img "), pictures);
+}
+
 void ReportLayerTest::projectFileRefusals_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -231,6 +301,10 @@ void ReportLayerTest::projectFileRefusals_data()
         << QByteArray(R"({"reports": [{"name": "A", "title": "A", "style": "block",
                           "sections": [{"fields": [["a"]]}]}]})")
         << "A" << "a field is not a pair";
+    QTest::newRow("unknown field kind")
+        << QByteArray(R"({"reports": [{"name": "A", "title": "A", "style": "block",
+                          "sections": [{"fields": [["a", "A", "colour"]]}]}]})")
+        << "A" << "field \"a\" has the unknown kind \"colour\"";
     QTest::newRow("unknown orientation")
         << QByteArray(R"({"reports": [{"name": "A", "title": "A", "style": "table", "orientation": "upright",
                           "sections": [{"fields": []}]}]})")
@@ -282,6 +356,7 @@ void ReportLayerTest::pdfWithoutFileNameAsksForOne()
     DialogScript script(options, [options] { options->Cancel->click(); });
     script.Then([&] {
         options->PdfFile->click();
+        options->PdfFileName->clear();
         options->OK->click();
         // No file picked: the window stays.
         QVERIFY(options->isVisible());
@@ -293,6 +368,76 @@ void ReportLayerTest::pdfWithoutFileNameAsksForOne()
     QCOMPARE(prompt.requests.first().kind, Prompt::Kind::SaveFile);
     QCOMPARE(options->PdfFileName->text(), path);
     QVERIFY(PdfText(path).contains("Person 1"));
+}
+
+void ReportLayerTest::eachReportProposesAFileOfItsOwn()
+{
+    // The choosers remember their folders by title for the whole run: this one is new.
+    engine->TitleSetup = "Output Options of a new window";
+    ScriptedPrompt prompt;
+    const QString elsewhere = dir->filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    prompt.Pick({elsewhere + "/first.pdf"});
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    QStringList proposed;
+    script.Then([&] {
+        proposed << options->PdfFileName->text();
+        options->PdfFile->click();
+        options->Browse->click();
+        options->OK->click();
+    });
+    script.Then([&] {
+        proposed << options->PdfFileName->text();
+        options->Cancel->click();
+    });
+    const auto people = ReportRenderer::Render(Layout("People"), People(1));
+    QVERIFY(engine->Execute(*people, "People List"));
+    const auto person = ReportRenderer::Render(Layout("Person"), People(1));
+    QVERIFY(!engine->Execute(*person, "Person Card"));
+    // At first in the home folder; then in the folder chosen before, named after the report.
+    QCOMPARE(proposed, QStringList({dir->filePath("People List.pdf"), elsewhere + "/Person Card.pdf"}));
+    QVERIFY(PdfText(elsewhere + "/first.pdf").contains("Person 1"));
+}
+
+void ReportLayerTest::anExistingPdfIsReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("no keeps the file") << false;
+    QTest::newRow("yes replaces it") << true;
+}
+
+void ReportLayerTest::anExistingPdfIsReplacedOnlyWhenAgreed()
+{
+    QFETCH(bool, replace);
+    const QString path = dir->filePath("People List.pdf");
+    const QByteArray earlier = "%PDF-1.4 an earlier report";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    file.close();
+    ScriptedPrompt prompt;
+    prompt.Answer(replace ? Prompt::Answer::Yes : Prompt::Answer::No);
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    bool stayed = false;
+    script.Then([&] {
+        options->PdfFile->click();
+        options->PdfFileName->setText(path);
+        options->OK->click();
+        stayed = options->isVisible();
+        if (stayed)
+            options->Cancel->click();
+    });
+    const auto document = ReportRenderer::Render(Layout("People"), People(1));
+    QCOMPARE(engine->Execute(*document, "People List"), replace);
+    QCOMPARE(stayed, !replace);
+    QCOMPARE(prompt.Texts(), QStringList("People List.pdf already exists.\nDo you want to replace it?"));
+    QCOMPARE(prompt.requests.first().kind, Prompt::Kind::YesNo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray now = file.readAll();
+    QCOMPARE(now == earlier, !replace);
+    if (replace)
+        QVERIFY(PdfText(path).contains("Person 1"));
 }
 
 void ReportLayerTest::cancelWritesNoFile()

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 // The launchers of the agents', categories' and products' reports on the main window's report
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void failuresAreShownAndCloseTheChain();
     void eachReportComesFromItsOwnFile();
     void cancelledOutputIsNoFailure();
+    void everyReportPrintsRowsOnEveryPage_data();
+    void everyReportPrintsRowsOnEveryPage();
     void printDetailsFromTheMainTree_data();
     void printDetailsFromTheMainTree();
     void printDetailsOfTwoNodesPrintsNothing();
@@ -144,7 +147,7 @@ void ReportsDomusterraTest::agentsDetailsPrintEveryFieldWithDates()
     mainConfig->currentUserId = 2;
     const QString text = Printed(QZReportsDomusterra::AgDetailsReport);
     VerifyInOrder(text, {"Agent Details", "User Name +boss", "First Name +First boss", "Middle Name +Middle",
-                         "Last Name +Last boss", "CNP\\(Personal Numerical Code\\) +123", "Seria +AB",
+                         "Last Name +Last boss", "CNP\\(Personal +123", "Seria +AB",
                          "Number +456", "Social Security Number +789", "Home Phone +111-111-111-1111",
                          "Office Phone +222-222-222-2222", "Mobile Phone +333-333-333-3333",
                          "E-Mail +boss@example.invalid", "Born Date +02 June 1975", "Creation Date +29 February 2008",
@@ -211,8 +214,10 @@ void ReportsDomusterraTest::liveProduct_data()
     QTest::newRow("without details") << sale << 12
                                      << QStringList{"Product Details", "Product Name +Free Flat",
                                                     "Type +Offer for Rent", "Active +Active", "Public +Public",
-                                                    "Transaction +None", "Product Details", "Country *\\n",
-                                                    "Comments", "Owner Details", "First Name *\\n", "E-Mail *\\n"};
+                                                    "Transaction +None", "Product Details",
+                                                    "Country +State *\\n", "Currency +Comments *\\n",
+                                                    "Owner Details", "First Name +Middle Name *\\n",
+                                                    "Mobile Phone +E-Mail *\\n"};
     QTest::newRow("main product of an open sale")
         << sale << 10 << QStringList{"Product Name +Villa", "Type +Seller", "Transaction +Sell"};
     QTest::newRow("second product of an open sale")
@@ -225,8 +230,15 @@ void ReportsDomusterraTest::liveProduct_data()
                "'ann@example.invalid')")
         << 10
         << QStringList{"Product Name +Villa", "Country +Romania", "City +Cluj", "Street Name +Lake Street",
-                       "Price +250000", "Currency +Euro", "Rent Period Start +01 April 2009", "Owner Details",
-                       "First Name +Ann", "Last Name +Lee", "E-Mail +ann@example.invalid"};
+                       "Price +250000", "Currency +Euro", "Owner Details", "First Name +Ann", "Last Name +Lee",
+                       "E-Mail +ann@example.invalid"};
+    QTest::newRow("for rent, with its rent fields")
+        << (QStringList(sale)
+            << "INSERT INTO product_details (product_id, city, rent_period_start, rent_type) VALUES (12, 'Cluj', "
+               "'2009-04-01', 'monthly')")
+        << 12
+        << QStringList{"Product Name +Free Flat", "City +Cluj", "Rent", "Rent Period Start +01 April 2009",
+                       "Rent Payment Type +monthly", "Owner Details"};
 }
 
 void ReportsDomusterraTest::liveProduct()
@@ -358,6 +370,88 @@ void ReportsDomusterraTest::cancelledOutputIsNoFailure()
     QVERIFY(prompt->requests.isEmpty());
     QVERIFY(!MainForm->ADOQuery1->Active());
     QVERIFY(!MainForm->ADOConnection1->Connected());
+}
+
+void ReportsDomusterraTest::everyReportPrintsRowsOnEveryPage_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const char *report : {"AgSmallReport", "AgDetailsReport", "AgReport", "CatSmallReport", "CatDetailsReport",
+                               "CatReport", "ProdReport sale", "ProdReport rent", "ProdReport archived"})
+        QTest::newRow(report) << report;
+}
+
+// Every report with every field filled as a user leaves it: no page holds only headings, a
+// phone left empty prints empty, a product for sale prints no rent fields.
+void ReportsDomusterraTest::everyReportPrintsRowsOnEveryPage()
+{
+    QFETCH(QString, report);
+    QStringList seed{"UPDATE users SET homephone='000-000-000-0000', officephone='040-123-456-7890', "
+                     "mobilephone='000-000-000-0000', details='Head of the agency' WHERE id=1",
+                     Category(90, 1, "Houses", "With gardens")};
+    for (int agent = 2; agent <= 6; ++agent)
+        seed << Agent(agent, 1, 1, 1, "agent" + QString::number(agent), "/1/" + QString::number(agent) + "/");
+    seed << "UPDATE users SET middlename='M', cnp='1750602123456', seria='AB', seria_number='123456', "
+            "social_security_number='987', homephone='000-000-000-0000', officephone='000-000-000-0000', "
+            "mobilephone='000-000-000-0000', address='Main Street 1', details='Agent' WHERE id>1"
+         << Product(10, 0, 1, 1, "Villa") << Product(12, 2, 1, 3, "Flat");
+    for (const char *details : {"product_details", "trans_product_details"})
+        seed << QString("INSERT INTO %1 (product_id, country, state, city, district, street_name, street_number, "
+                        "total_surface, level_surface, levels_number, sublevels_number, block_number, "
+                        "apartment_number, apartment_level, address_details, rooms_number, bathrooms_number, "
+                        "rent_period_start, rent_period_end, rent_type, price, currency, details) VALUES "
+                        "(10, 'Romania', 'Cluj', 'Cluj-Napoca', 'Centre', 'Lake Street', '12', 180, 90, 2, 1, 'B2', "
+                        "'7', 3, 'By the lake', 5, 2, '2009-04-01', '2010-04-01', 'monthly', 250000, 'Euro', "
+                        "'Quiet'), (12, 'Romania', 'Cluj', 'Cluj-Napoca', 'Centre', 'Hill Street', '3', 60, 60, 1, "
+                        "0, 'C1', '12', 4, '', 2, 1, '2009-04-01', '2010-04-01', 'monthly', 400, 'Euro', '')")
+                     .arg(details);
+    for (const char *owner : {"owner_details", "trans_owner_details"})
+        seed << QString("INSERT INTO %1 (product_id, firstname, middlename, lastname, cnp, seria, seria_number, "
+                        "social_security_number, country, state, city, district, street_name, street_number, "
+                        "apartment_number, block_number, address_details, homephone, officephone, mobilephone, "
+                        "email, details) VALUES (10, 'Ann', 'B', 'Lee', '2800101123456', 'CJ', '654321', '321', "
+                        "'Romania', 'Cluj', 'Cluj-Napoca', 'Centre', 'Oak Street', '4', '9', 'A1', '', "
+                        "'000-000-000-0000', '000-000-000-0000', '074-000-111-2222', 'ann@example.invalid', "
+                        "'Owner since 2001'), (12, 'Dan', '', 'Pop', '', '', '', '', 'Romania', '', 'Cluj', '', "
+                        "'', '', '', '', '', '000-000-000-0000', '000-000-000-0000', '000-000-000-0000', '', '')")
+                     .arg(owner);
+    seed << "INSERT INTO transactions (active, main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+            "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES "
+            "(1, 10, 11, 1, 1, 1, 0, 1, 'Villa', 'Family', 'Administrator')";
+    Seed(seed);
+    const QHash<QString, std::function<void()>> launches{
+        {"AgSmallReport", QZReportsDomusterra::AgSmallReport},
+        {"AgDetailsReport", QZReportsDomusterra::AgDetailsReport},
+        {"AgReport", [] { QZReportsDomusterra::AgReport(1); }},
+        {"CatSmallReport", QZReportsDomusterra::CatSmallReport},
+        {"CatDetailsReport", QZReportsDomusterra::CatDetailsReport},
+        {"CatReport", [] { QZReportsDomusterra::CatReport(90); }},
+        {"ProdReport sale", [] { QZReportsDomusterra::ProdReport(10, false, 0); }},
+        {"ProdReport rent", [] { QZReportsDomusterra::ProdReport(12, false, 0); }},
+        {"ProdReport archived", [] { QZReportsDomusterra::ProdReport(10, true, 1); }}};
+    const QString text = Printed(launches.value(report));
+    QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('\n')));
+    QVERIFY(!text.isEmpty());
+    // Every page holds a row: a line of a label and its value, or of a table's values, not only its
+    // heading's labels.
+    static const QStringList headings{"User Name", "First Name", "Middle Name", "Last Name", "E-Mail", "Rank",
+                                      "Name", "Active"};
+    static const QRegularExpression gap(" {2,}");
+    const auto isRow = [](const QString &line) {
+        const QStringList cells = line.trimmed().split(gap);
+        return cells.size() > 1
+               && std::any_of(cells.cbegin(), cells.cend(), [](const QString &cell) { return !headings.contains(cell); });
+    };
+    for (const QString &page : text.split('\f', Qt::SkipEmptyParts)) {
+        const QStringList lines = page.split('\n');
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), isRow), qPrintable("a page without rows:\n" + page));
+    }
+    QVERIFY2(!text.contains("000-000-000-0000"), qPrintable(text));
+    if (report == "ProdReport sale" || report == "ProdReport archived") {
+        QVERIFY2(!text.contains("Rent"), qPrintable(text));
+        VerifyInOrder(text, {"Product Name +Villa", "Price +250000", "Owner Details", "Mobile Phone +074-000-111-2222"});
+    }
+    if (report == "ProdReport rent")
+        VerifyInOrder(text, {"Product Name +Flat", "Rent Period Start +01 April 2009", "Rent Payment Type +monthly"});
 }
 
 QTEST_MAIN(ReportsDomusterraTest)

@@ -38,6 +38,11 @@ bool RecordingLauncher::OpenDocument(const QString &path)
     return Record("open " + path);
 }
 
+bool RecordingLauncher::OpenAddress(const QUrl &address)
+{
+    return Record("address " + address.toString());
+}
+
 bool RecordingLauncher::PrintFile(const QString &path)
 {
     return Record("print " + path);

@@ -9,7 +9,7 @@
 
 // Stands in for the desktop launcher while it lives: records what it was asked to start, open
 // or print ("start <path>", "start <path> <arguments joined by blanks>", "open <path>",
-// "print <path>") and starts nothing. It answers that it succeeded, or, made to fail, that it
+// "address <url>", "print <path>") and starts nothing. It answers that it succeeded, or, made to fail, that it
 // could not (a desktop without a program for the file). Document workers call it from their
 // own threads.
 class RecordingLauncher : public Launcher
@@ -24,6 +24,7 @@ public:
 
     bool StartProgram(const QString &path, const QStringList &arguments = QStringList()) override;
     bool OpenDocument(const QString &path) override;
+    bool OpenAddress(const QUrl &address) override;
     bool PrintFile(const QString &path) override;
 
     QStringList Requests() const;

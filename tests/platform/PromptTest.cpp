@@ -1,0 +1,92 @@
+#include "platform/prompt/Prompt.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedPrompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The prompt layer's file and folder choosers: where they open, and the question before a
+// file is replaced.
+class PromptTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void choosersOpenAtHomeThenWhereLastAnswered();
+    void aGivenFolderOrFileNameIsKept();
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
+};
+
+void PromptTest::choosersOpenAtHomeThenWhereLastAnswered()
+{
+    QTemporaryDir home;
+    const ScopedEnv homeVariable("HOME", home.path().toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath("pictures/new"));
+    ScriptedPrompt prompt;
+    prompt.Pick({home.filePath("pictures/a.jpg"), home.filePath("pictures/b.jpg")});
+    prompt.Pick({});
+    prompt.Pick({home.filePath("pictures/new")});
+    Prompt::OpenFiles("Choose Images", "Pictures (*.jpg)");
+    Prompt::OpenFiles("Choose Images", "Pictures (*.jpg)");   // cancelled: the folder stays
+    Prompt::Folder("Export to");
+    Prompt::Folder("Export to");
+    Prompt::OpenFile("Choose a Contract", "Documents (*.doc)");
+    const QStringList folders{home.path(), home.filePath("pictures"), home.path(), home.filePath("pictures/new"),
+                              home.path()};
+    QCOMPARE(prompt.requests.size(), folders.size());
+    for (int i = 0; i < folders.size(); ++i)
+        QCOMPARE(QDir::cleanPath(prompt.requests[i].folder), folders[i]);
+    QCOMPARE(Prompt::StartFolder("Choose Images"), home.filePath("pictures"));
+}
+
+void PromptTest::aGivenFolderOrFileNameIsKept()
+{
+    QTemporaryDir home;
+    const ScopedEnv homeVariable("HOME", home.path().toLocal8Bit());
+    ScriptedPrompt prompt;
+    Prompt::SaveFile("Save Report", "PDF File (*.pdf)", "/srv/reports/a.pdf");
+    Prompt::SaveFile("Save Report", "PDF File (*.pdf)", "Agents.pdf");
+    QCOMPARE(prompt.requests[0].folder, QString("/srv/reports/a.pdf"));
+    QCOMPARE(prompt.requests[1].folder, home.filePath("Agents.pdf"));
+}
+
+void PromptTest::saveAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");        // the answer to the question
+    QTest::addColumn<bool>("picksAnother");   // after a No: another file in the chooser
+    QTest::addColumn<QString>("saved");       // "old", "other" or empty
+    QTest::newRow("yes replaces") << true << false << "old";
+    QTest::newRow("no goes back to the chooser, cancelled") << false << false << QString();
+    QTest::newRow("no, then another file") << false << true << "other";
+}
+
+void PromptTest::saveAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    QFETCH(bool, picksAnother);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    const QString old = dir.filePath("old.pdf");
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    ScriptedPrompt prompt;
+    prompt.Pick({old});
+    prompt.Answer(replace ? Prompt::Answer::Yes : Prompt::Answer::No);
+    prompt.Pick(picksAnother ? QStringList{dir.filePath("other.pdf")} : QStringList());
+
+    const QString path = Prompt::SaveFile("Save Report", "PDF File (*.pdf)");
+    QCOMPARE(path, saved.isEmpty() ? QString() : dir.filePath(saved + ".pdf"));
+    QCOMPARE(prompt.requests[1].kind, Prompt::Kind::YesNo);
+    QCOMPARE(prompt.requests[1].text, QString("old.pdf already exists.\nDo you want to replace it?"));
+    // After a No, back in the chooser at the declined file.
+    QCOMPARE(prompt.requests.size(), replace ? 2 : 3);
+    if (!replace)
+        QCOMPARE(prompt.requests[2].folder, old);
+}
+
+QTEST_MAIN(PromptTest)
+#include "PromptTest.moc"
