@@ -5,7 +5,32 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+
+namespace
+{
+// Each record that would straddle a page break but fits on one page starts a new page. The
+// layout below a moved record shifts, so every record is measured after the ones above it.
+void KeepRecordsTogether(QTextDocument &document, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QList<QTextBlock> separators;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(ReportPages::recordSeparator))
+            separators << block;
+    for (int at = 0; at < separators.size(); ++at) {
+        const qreal top = layout->blockBoundingRect(separators[at]).bottom();
+        const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).top()
+                                                        : layout->documentSize().height();
+        if (bottom - top > pageHeight || int(top / pageHeight) == int((bottom - 1) / pageHeight))
+            continue;
+        QTextBlockFormat format = separators[at].blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        QTextCursor(separators[at]).setBlockFormat(format);
+    }
+}
+}
 
 void ReportPages::Print(QTextDocument &document, const QString &title, QPrinter &printer, int scaleX, int scaleY,
                         const std::function<void(int)> &pageDone)
@@ -26,6 +51,7 @@ void ReportPages::Print(QTextDocument &document, const QString &title, QPrinter 
     const QSizeF body(area.width() / sx, (area.height() - 2 * band) / sy);
     document.documentLayout()->setPaintDevice(&printer);
     document.setPageSize(body);
+    KeepRecordsTogether(document, body.height());
     const int pages = document.pageCount();
 
     for (int page = 0; page < pages; ++page) {

@@ -1,5 +1,7 @@
 #include "platform/report/ReportRenderer.h"
 
+#include "platform/report/ReportPages.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QImage>
@@ -185,6 +187,7 @@ std::unique_ptr<QTextDocument> ReportRenderer::Render(const ReportLayout &layout
             rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
             rule.setTopMargin(6);
             rule.setBottomMargin(6);
+            rule.setProperty(ReportPages::recordSeparator, true);
             cursor.insertBlock(rule);
         }
         BlockOf(cursor, layout, rows, record);

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void tableAndBlockPrintTitlesHeadingsAndValues();
     void pagesAreNumberedAndReported_data();
     void pagesAreNumberedAndReported();
+    void aBlockRecordIsNeverSplitAcrossPages();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
@@ -187,6 +188,21 @@ void ReportLayerTest::pagesAreNumberedAndReported()
         lines << "Generating page " + QString::number(page);
     QCOMPARE(status, lines);
     QVERIFY(!engine->Status()->isVisible());
+}
+
+void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
+{
+    // Forty cards fill several pages: every page holds whole cards, first line and last alike.
+    const QString text = PdfOf(Layout("Person"), People(40));
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() > 2, qPrintable(text));
+    int cards = 0;
+    for (const QString &page : pages) {
+        const int firsts = int(page.count(QRegularExpression("Full Name +Person")));
+        QCOMPARE(int(page.count(QRegularExpression("Town +Town"))), firsts);
+        cards += firsts;
+    }
+    QCOMPARE(cards, 40);
 }
 
 void ReportLayerTest::noRecordsPrintTheTitleAndNoRecords()
