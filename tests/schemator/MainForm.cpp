@@ -401,7 +401,8 @@ private Q_SLOTS:
         WatchingPrompt prompt(form);
         prompt.Answer(answer);
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), buildTimeout);
+        // A build that failed leaves the window open with its message: name it.
+        QTRY_VERIFY2_WITH_TIMEOUT(!form.isVisible(), qPrintable(prompt.Texts().join("\n")), buildTimeout);
 
         if (asked) {
             QCOMPARE(prompt.requests.size(), 1);
@@ -435,7 +436,7 @@ private Q_SLOTS:
         QTRY_VERIFY(form.Building());
         QVERIFY(!form.windowHandle()->close());
         QVERIFY(form.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), buildTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(!form.isVisible(), qPrintable(prompt.Texts().join("\n")), buildTimeout);
         QTRY_VERIFY(WorkerGone(form));
 
         QCOMPARE(prompt.closed, QList<bool>{false});
