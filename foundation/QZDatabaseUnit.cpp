@@ -2,6 +2,7 @@
 
 #include "foundation/QZGuard.h"
 #include "platform/ado/SchemaLookup.h"
+#include "platform/settings/Settings.h"
 
 QZDatabase *db = nullptr;
 
@@ -121,7 +122,7 @@ bool QZDatabase::MySqlConnect(const QString &hostText)
         connection = new TADOConnection;
         connection->ConnectionString = GetMySqlConnectionString(host);
         connection->LoginPrompt = false;
-        connection->CommandTimeout = 10;
+        connection->CommandTimeout = Settings::DatabaseCommandTimeout();
         connection->Open();
 
         ReleaseStatements();

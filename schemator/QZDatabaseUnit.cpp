@@ -1,6 +1,7 @@
 #include "schemator/QZDatabaseUnit.h"
 
 #include "platform/ado/SchemaLookup.h"
+#include "platform/settings/Settings.h"
 #include "platform/errors/Exception.h"
 #include "schemator/QZIdentifierUnit.h"
 
@@ -40,7 +41,7 @@ bool QZDatabase::MySqlConnect(const QString &address)
     host = address;
     connection = std::make_unique<TADOConnection>();
     connection->LoginPrompt = false;
-    connection->CommandTimeout = 10;
+    connection->CommandTimeout = Settings::DatabaseCommandTimeout();
     try {
         // An address that would bring pairs of its own is refused here, before any connection.
         connection->ConnectionString = GetMySqlConnectionString(host);

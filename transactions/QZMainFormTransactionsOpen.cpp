@@ -60,9 +60,11 @@ QTreeWidgetItem *ProductNode(QZMainFormTransactions &controller, int productId)
     return node;
 }
 
-// The writes of an opening: the transactions row first, then each product claimed while it is
-// still free and the agent sees it. A refused claim or a failed statement undoes what was
-// done, so that the database stays as it was found.
+// The writes of an opening, under the locks of a finalization: another client's lock is
+// waited for before anything is written, and no statement between the first write and the
+// last waits for one. The transactions row first, then each product claimed while it is still
+// free and the agent sees it. A refused claim or a failed statement undoes what was done, so
+// that the database stays as it was found.
 class Opening
 {
 public:
@@ -71,6 +73,7 @@ public:
     // 0 when the transaction is open, else the id of the product that is no longer free.
     int Write()
     {
+        const QZArchiveLocks locks;
         const std::optional<QZOpeningProduct> main = QZTransProductsStore::ForOpening(mainId);
         if (!main)
             return mainId;
@@ -83,12 +86,13 @@ public:
         try {
             for (const Claim &claim : {Claim{mainId, mainType + 1, secondId, *main},
                                        Claim{secondId, SecondRole(mainType) + 1, mainId, *second}}) {
+                // A claim that failed may still have been applied before the server ended it.
+                claimed.append(claim);
                 if (!QZTransProductsStore::Claim(claim.id, claim.code, claim.partnerId, mainConfig->currentUserId,
                                                  mainConfig->currentUserPath)) {
                     Undo();
                     return claim.id;
                 }
-                claimed.append(claim);
             }
         } catch (const std::exception &) {
             Undo();
@@ -109,12 +113,14 @@ private:
         QZOpeningProduct kept;
     };
 
+    // Each put-back matches only a product coded to this pair, so one that was never claimed, or
+    // claimed by another client, stays as it is. A new row has no taxes or contracts yet.
     void Undo()
     {
         const QString undo = scope + "OpenTransaction";
         for (const Claim &claim : std::as_const(claimed))
             QZGuard::RunVoid(undo, [&claim] { QZTransProductsStore::PutBack(claim.id, claim.partnerId, claim.kept); });
-        QZGuard::RunVoid(undo, [this] { QZTransactionsStore::DeleteOpened(transactionId); });
+        QZGuard::RunVoid(undo, [this] { QZTransactionsStore::DeleteOpenedRow(transactionId); });
     }
 
     const int mainId;
@@ -135,29 +141,32 @@ public:
     Abortion(int mainProduct, int secondProduct) : mainId(mainProduct), secondId(secondProduct) {}
 
     // false when the pair is partly finalized; nothing is written then.
-    bool Run() const
+    bool Run()
     {
-        QList<int> deleted;
-        {
-            const QZArchiveLocks locks;
-            const QList<QZPairRow> rows = QZTransactionsStore::RowsOfPair(mainId, secondId);
-            if (QZArchiveStore::HasCopies(mainId, secondId)
-                || std::any_of(rows.begin(), rows.end(), [](const QZPairRow &row) { return row.executed != 0; }))
-                return false;
-            for (const QZPairRow &row : rows)
-                if (QZTransactionsStore::DeleteOpenedRow(row.id))
-                    deleted.append(row.id);
-            QZTransProductsStore::Release(mainId, secondId);
-        }
-        // Not among the locked tables.
+        const QZArchiveLocks locks;
+        const QList<QZPairRow> rows = QZTransactionsStore::RowsOfPair(mainId, secondId);
+        if (QZArchiveStore::HasCopies(mainId, secondId)
+            || std::any_of(rows.begin(), rows.end(), [](const QZPairRow &row) { return row.executed != 0; }))
+            return false;
+        for (const QZPairRow &row : rows)
+            if (QZTransactionsStore::DeleteOpenedRow(row.id))
+                deleted.append(row.id);
+        QZTransProductsStore::Release(mainId, secondId);
+        return true;
+    }
+
+    // The taxes and contracts of the deleted rows, after the locks: their tables are not among
+    // the locked ones.
+    void RemoveKept() const
+    {
         for (const int id : std::as_const(deleted))
             QZTransactionsStore::DeleteKept(id);
-        return true;
     }
 
 private:
     const int mainId;
     const int secondId;
+    QList<int> deleted;
 };
 }
 
@@ -254,13 +263,22 @@ void QZMainFormTransactions::AbortTransaction()
         QTreeWidgetItem *secondNode = GetNodeById(secondId, "products");
         // An opened pair that cannot be aborted stays shown, ready for "Finalize".
         if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
-            const Abortion abortion(QZTreeView::Info(mainNode).id, QZTreeView::Info(secondNode).id);
+            Abortion abortion(QZTreeView::Info(mainNode).id, QZTreeView::Info(secondNode).id);
             bool aborted = false;
             if (!QZChecks::Write(scope + "AbortTransaction", [&] { aborted = abortion.Run(); }))
                 return;
             if (!aborted) {
                 Prompt::ShowMessage(partlyFinalized);
                 return;
+            }
+            // The pair is gone by now: whatever follows, the page no longer shows it.
+            try {
+                abortion.RemoveKept();
+            } catch (const std::exception &error) {
+                QZGuard::Log(scope + "AbortTransaction", error);
+                Prompt::ShowMessage("The transaction has been aborted, but its taxes or contracts could not be "
+                                    "removed.\n\n"
+                                    + QZGuard::MessageOf(error));
             }
         }
         mainId = 0;

@@ -5,15 +5,46 @@
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <algorithm>
 
 #include <memory>
 
 namespace
 {
 QAtomicInt connectionCounter;
+
+// The server ends a statement itself before the client stops waiting for it: a statement the
+// client gave up on would otherwise still run, and apply, once the table it waits for is free.
+// A lock wait ends first, with its own error, so that it can be told for what it is.
+struct ServerLimits
+{
+    int lockWait;           // lock_wait_timeout, whole seconds
+    double statementTime;   // max_statement_time
+
+    explicit ServerLimits(int commandTimeout)
+        : lockWait(std::max(1, commandTimeout - 2)), statementTime(std::max(commandTimeout - 1.0, lockWait + 0.5))
+    {
+    }
+};
+
+// The session's id and when the server started: after a restart the server hands out the same
+// ids again, to other sessions.
+const char *const serverSession = "SELECT CONNECTION_ID(), UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM "
+                                  "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')";
+
+const int lockWaitTimeout = 1205;
+const int statementTimeout = 1969;
+
+// The server's states of a statement that waits for another session's table lock.
+bool IsLockWait(const QString &state)
+{
+    return state.contains("lock", Qt::CaseInsensitive);
+}
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -237,16 +268,24 @@ void TADOConnection::Open()
 
 void TADOConnection::Connect(QSqlDatabase &database)
 {
+    serverThread = 0;
     if (!database.open())
         throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set.
+    const ServerLimits limits(CommandTimeout);
     QSqlQuery session(database);
-    if (!session.exec("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'")) {
+    if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
+                              "max_statement_time = %2")
+                          .arg(limits.lockWait)
+                          .arg(limits.statementTime))
+        || !session.exec(serverSession) || !session.next()) {
         const QString message = ErrorText(session.lastError());
         database.close();
         throw EOleException(message);
     }
+    serverThread = session.value(0).toULongLong();
+    serverStarted = session.value(1).toLongLong();
 }
 
 void TADOConnection::Close()
@@ -306,6 +345,73 @@ bool TADOConnection::LostBy(const QSqlError &error)
 bool TADOConnection::Lost() const
 {
     return lost;
+}
+
+qulonglong TADOConnection::ServerThread() const
+{
+    return serverThread;
+}
+
+TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread)
+{
+    if (thread == 0)
+        return Abandoned::Gone;
+    const qint64 started = serverStarted;
+    QSqlQuery query(Database());
+    // Another server, or the same one started again: the session went with the old one.
+    if (std::abs(serverStarted - started) > 2)
+        return Abandoned::Gone;
+    const auto stateOf = [&query, thread]() -> std::optional<QString> {
+        query.prepare("SELECT STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
+        query.addBindValue(thread);
+        if (!query.exec())
+            return QString();
+        return query.next() ? std::optional(query.value(0).toString()) : std::nullopt;
+    };
+    const std::optional<QString> state = stateOf();
+    if (!state)
+        return Abandoned::Gone;
+    // Ends the statement and the session it holds, with its table locks; an id that has gone
+    // meanwhile is no error.
+    query.exec(QString("KILL CONNECTION %1").arg(thread));
+    const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
+    while (stateOf()) {
+        if (deadline.hasExpired())
+            throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
+                                        "seconds, and has not stopped it yet: it may still change the data. Wait a "
+                                        "minute and look at the data before you try again.")
+                                    .arg(CommandTimeout),
+                                2013);
+        QThread::msleep(50);
+    }
+    return IsLockWait(*state) ? Abandoned::WaitingForLock : Abandoned::Running;
+}
+
+QString TADOConnection::StatementErrorText(const QSqlError &error) const
+{
+    const int code = error.nativeErrorCode().toInt();
+    if (code == lockWaitTimeout)
+        return BusyText();
+    if (code == statementTimeout)
+        return QString("The database is busy: the statement did not end within %1 seconds, and the database "
+                       "stopped it.")
+            .arg(ServerLimits(CommandTimeout).statementTime);
+    return ErrorText(error);
+}
+
+QString TADOConnection::AbandonedText(Abandoned abandoned) const
+{
+    if (abandoned == Abandoned::WaitingForLock)
+        return BusyText();
+    return QString("The database did not finish the statement within %1 seconds, and it was stopped there. Look at "
+                   "the data before you try again.")
+        .arg(CommandTimeout);
+}
+
+QString TADOConnection::BusyText()
+{
+    return "The database is busy: a table is locked by another user or task, and the change could not wait for it "
+           "any longer, so nothing of it was changed.";
 }
 
 void TADOConnection::Ran(StatementKind kind)

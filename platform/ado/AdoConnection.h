@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 class QSqlError;
 
@@ -51,8 +52,9 @@ public:
     int ConnectionTimeout = 15;     // seconds; taken when the connection opens
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
-    // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION.
-    // Throws EOleException with the server's message. Nothing happens when already open.
+    // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and
+    // the server's own limits below CommandTimeout (see ServerLimits). Throws EOleException with
+    // the server's message. Nothing happens when already open.
     void Open();
     void Close();
     bool Connected() const;
@@ -78,6 +80,21 @@ public:
     // changed in the session.
     bool LostBy(const QSqlError &error);
     bool Lost() const;
+    // The server's id of the connection (CONNECTION_ID()), 0 when not connected.
+    qulonglong ServerThread() const;
+    // After the client stopped waiting for a statement of the server connection `thread`, makes
+    // sure that the statement can never apply later: connects anew, ends that server connection
+    // (KILL CONNECTION) and waits, bounded, until the server has let it go. Answers what the
+    // statement was doing. Throws EOleException when no new connection can be made, or when the
+    // server still holds the statement after the wait.
+    enum class Abandoned { Gone, Running, WaitingForLock };
+    Abandoned EndAbandoned(qulonglong thread);
+    // The message of a statement's error: the server's, with the account masked; a lock wait
+    // or a statement that the server stopped at its limit is told as a busy database.
+    QString StatementErrorText(const QSqlError &error) const;
+    // What is told of a statement ended by EndAbandoned (not Gone).
+    QString AbandonedText(Abandoned abandoned) const;
+    static QString BusyText();
     void Ran(StatementKind kind);
     bool TablesLocked() const;
 
@@ -91,5 +108,7 @@ private:
     std::atomic<bool> open = false; // read by other threads that test Connected()
     bool lost = false;
     bool tablesLocked = false;
+    qulonglong serverThread = 0;
+    qint64 serverStarted = 0;       // seconds since the epoch, by the server's clock
     QString chosenDatabase;         // the session's database, for a new connection
 };

@@ -201,10 +201,17 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         // A read that ran under table locks must not go on without them on a new connection.
         const bool underLocks = connection->TablesLocked();
         const int code = error.nativeErrorCode().toInt();
+        const qulonglong thread = connection->ServerThread();
         if (!connection->LostBy(error))
-            throw EOleException(connection->ErrorText(error), code);
+            throw EOleException(connection->StatementErrorText(error), code);
+        // The client may have stopped waiting while the server still holds the statement: it is
+        // ended there before anything is told or undone, so that it never applies later. A
+        // server that cannot be reached again is told as such.
+        const TADOConnection::Abandoned abandoned = connection->EndAbandoned(thread);
         if (unlock)
             return QSqlQuery();
+        if (abandoned != TADOConnection::Abandoned::Gone)
+            throw EOleException(connection->AbandonedText(abandoned), code);
         if (!mayReplay || underLocks)
             throw EOleException(connection->ErrorText(error), code);
         mayReplay = false;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace
 {
 const char *const makerDomain = "redezirivu.example";
@@ -48,6 +50,10 @@ QString FilePath()
 QString DatabaseUser() { return Value("database/user", QString(), "DOMUSTERRA_DB_USER"); }
 QString DatabasePassword() { return Value("database/password", QString(), "DOMUSTERRA_DB_PASSWORD"); }
 int DatabasePort() { return IntValue("database/port", 13306, "DOMUSTERRA_DB_PORT"); }
+int DatabaseCommandTimeout()
+{
+    return std::max(2, IntValue("database/command_timeout", 10, "DOMUSTERRA_DB_COMMAND_TIMEOUT"));
+}
 QString DatabaseName() { return Value("database/name", "domusterra", "DOMUSTERRA_DB_NAME"); }
 
 QString RegistryRoot()

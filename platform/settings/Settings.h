@@ -11,6 +11,8 @@ QString FilePath();
 QString DatabaseUser();
 QString DatabasePassword();
 int DatabasePort();
+// How long, in seconds, a statement may take before the program gives up on it (2 at the least).
+int DatabaseCommandTimeout();
 // The system's database; a test or a smoke run points it at a scratch database.
 QString DatabaseName();
 

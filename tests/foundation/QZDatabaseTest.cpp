@@ -259,10 +259,14 @@ void QZDatabaseTest::refusedLoginKeepsTheAccountOutOfTheLog()
 void QZDatabaseTest::sessionSettings()
 {
     ConnectToScratch();
-    SetText(database->query, "SELECT @@SESSION.sql_mode AS mode");
+    SetText(database->query, "SELECT @@SESSION.sql_mode AS mode, @@SESSION.lock_wait_timeout AS lock_wait, "
+                             "@@SESSION.max_statement_time AS statement_time");
     database->query->Open();
     QCOMPARE(database->DSGetString("mode"), QString("NO_ENGINE_SUBSTITUTION"));
     QCOMPARE(database->connection->CommandTimeout, 10);
+    // The server ends a lock wait, and any statement, before the program stops waiting for it.
+    QCOMPARE(database->DSGetString("lock_wait"), QString("8"));
+    QCOMPARE(database->DSGetString("statement_time").toDouble(), 9.0);
 }
 
 void QZDatabaseTest::databaseExistsExactly()

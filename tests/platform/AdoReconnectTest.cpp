@@ -1,6 +1,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
@@ -51,6 +52,9 @@ QString FailureOf(Statement statement)
     }
     return QString();
 }
+
+const QString busy = "The database is busy: a table is locked by another user or task, and the change could not wait "
+                     "for it any longer, so nothing of it was changed.";
 }
 
 // A server connection that goes away in the middle of a session (killed from a second
@@ -155,6 +159,38 @@ private Q_SLOTS:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(workerRead, 0);
         QCOMPARE(ConnectionId(gui), guiId);
+    }
+
+    // A second client holds a table lock past the timeout. Whether the server ends the wait at
+    // its own limit, or the client stops waiting first (the server's limits lifted here) and the
+    // statement is ended on the server, the write is told as waiting for a lock and never lands,
+    // also once the lock is gone; the connection goes on.
+    void aWriteThatWaitsForALockPastTheTimeoutNeverLands_data()
+    {
+        QTest::addColumn<QString>("session");
+        QTest::newRow("the server's limit") << QString();
+        QTest::newRow("the client's limit") << "SET SESSION lock_wait_timeout = 60, max_statement_time = 0";
+    }
+
+    void aWriteThatWaitsForALockPastTheTimeoutNeverLands()
+    {
+        QFETCH(QString, session);
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.Open();
+        if (!session.isEmpty())
+            Execute(connection, session);
+        QString failure;
+        {
+            HeldTableLock lock(scratch->Name(), "t READ", 4000);
+            failure = FailureOf([&] { Execute(connection, "INSERT INTO t (id) VALUES (1)"); });
+        }
+        QCOMPARE(failure, busy);
+        QThread::msleep(1000);
+        QCOMPARE(Count("id=1"), 0);
+        Execute(connection, "INSERT INTO t (id) VALUES (2)");
+        QCOMPARE(Count("id=2"), 1);
     }
 
     // The server is gone (nothing listens on its port): a read fails once with the server's

@@ -552,6 +552,29 @@ private Q_SLOTS:
                           .arg(id)),
                  QString("1,1"));
     }
+
+    // The pair is aborted; only its taxes and contracts stay behind, and the message says so.
+    void anAbortWhoseTaxesCannotGoIsToldAsAborted()
+    {
+        const int id = OpenForeignWithMansion();
+        scene->TaxAndContract(id);
+        {
+            const FailingWrites failing(world->database, "trans_tax", "DELETE");
+            MainForm->BitBtn20->click();
+        }
+        QCOMPARE(prompt->Texts(),
+                 (QStringList{confirmation, "The transaction has been aborted, but its taxes or contracts could not be "
+                                            "removed.\n\n"
+                                                + FailingWrites::message}));
+        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), "
+                              "(SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1)")
+                          .arg(id)),
+                 QString("0,1"));
+        QCOMPARE(Product(scene->foreign).section(',', 3, 5), QString("0,0,0"));
+        QCOMPARE(Product(scene->mansion).section(',', 3, 5), QString("0,0,0"));
+        TransactionsScene::IdsShown(0, 0, 0);
+        QCOMPARE(MainForm->ListView2->topLevelItemCount(), 0);
+    }
 };
 
 QTEST_MAIN(TransactionPairTest)
