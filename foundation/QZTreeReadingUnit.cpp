@@ -57,17 +57,17 @@ void QZTreeReading::Read(const QString &scope, const std::function<void()> &fill
     try {
         fill();
         read = true;
-        return;
     } catch (const EOleException &error) {
         QZGuard::Log(scope, error);
         if (told)
             return;
         Prompt::ShowMessage(unread + "\n\n" + QZGuard::MessageOf(error)
                             + "\n\nThe tree is read again when you next use it.");
+        // The action ends when the event loop next runs, after the message: what it still sets
+        // off (the menu of a right click) reads no more.
+        told = true;
+        QTimer::singleShot(0, [this] { told = false; });
     }
-    // The action ends when the event loop next runs: the next one may tell again.
-    told = true;
-    QTimer::singleShot(0, [this] { told = false; });
 }
 
 bool QZTreeReading::Wanted() const
