@@ -64,7 +64,8 @@ class ServerRestartTest : public QObject
 
     int Count(const QString &sql) const { return world->database.Scalar(sql).toInt(); }
 
-    // Also after a test that failed with the server stopped.
+    // Also after a test that failed with the server stopped. The user's next action comes
+    // after the event loop has run.
     void Restart() const
     {
         server->Start();
@@ -85,7 +86,6 @@ class ServerRestartTest : public QObject
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith(tree.unread), qPrintable(prompt->Texts().first()));
         QCOMPARE(tree.tree->topLevelItemCount(), 0);
-        // The user's next action comes after the event loop has run.
         QCoreApplication::processEvents();
     }
 
