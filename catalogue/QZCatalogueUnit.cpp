@@ -13,11 +13,13 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
+#include "foundation/QZTreeReadingUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 void RegisterCatalogue()
 {
@@ -36,6 +38,8 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->InitMainTree(); });
+        QZTreeReading::Watch(MainForm->TreeView1, MainForm->PageControl1, MainForm->TabSheet1,
+                             [] { mainFormDomusterra->EnsureMainTree(); });
         QObject::connect(MainForm->MMAgents, &QAction::triggered, MainForm,
                          [] { QZGuard::RunVoid("TMainForm::MMAgentsClick", [] { AgentsForm->exec(); }); });
         QObject::connect(MainForm->PMTV1PrintDetails, &QAction::triggered, MainForm,

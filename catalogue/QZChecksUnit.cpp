@@ -20,37 +20,23 @@ const QString QZChecks::categoryMoveRightsMessage =
 const QString QZChecks::productRightsMessage =
     "You cannot modify this product because is not assigned to you and is not public.";
 
-bool QZChecks::IsAdministrator()
-{
-    return QZGuard::Run("QZChecks::IsAdministrator", false, [] {
-        const auto user = QZAgentsStore::Row(mainConfig->currentUserId);
-        return mainConfig->currentUserId != 0 && user && user->rank == 0;
-    });
-}
-
 namespace
 {
-// Failures raise.
-bool ReadActiveAdministrator(int userId, TADOConnection *connection)
+// The user is an Administrator as stored now, and active when activeOnly. Failures raise.
+bool ReadAdministrator(int userId, bool activeOnly, TADOConnection *connection)
 {
     const auto user = QZAgentsStore::Row(userId, connection);
-    return userId != 0 && user && user->rank == 0 && user->active == 1;
-}
-}
-
-bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
-{
-    return QZGuard::Run("QZChecks::IsActiveAdministrator", false,
-                        [userId, connection] { return ReadActiveAdministrator(userId, connection); });
+    return userId != 0 && user && user->rank == 0 && (!activeOnly || user->active == 1);
 }
 
-bool QZChecks::ActiveAdministratorRights(const QString &scope, const QString &refusal)
+// ReadAdministrator for the logged-in user before a change: else the refusal (none when it is
+// empty). A rank that could not be read is no refusal: the user is told what happened.
+bool AdministratorRights(const QString &scope, bool activeOnly, const QString &refusal)
 {
     bool allowed = false;
     try {
-        allowed = ReadActiveAdministrator(mainConfig->currentUserId, nullptr);
+        allowed = ReadAdministrator(mainConfig->currentUserId, activeOnly, nullptr);
     } catch (const std::exception &error) {
-        // A rank that could not be read is no refusal: the user is told what happened.
         QZGuard::Log(scope, error);
         Prompt::ShowMessage("The database could not be reached, so your rights could not be checked.\n\n"
                             + QZGuard::MessageOf(error) + "\n\nNothing was changed. Please try again.");
@@ -60,13 +46,28 @@ bool QZChecks::ActiveAdministratorRights(const QString &scope, const QString &re
         Prompt::ShowMessage(refusal);
     return allowed;
 }
+}
+
+bool QZChecks::IsAdministrator()
+{
+    return QZGuard::Run("QZChecks::IsAdministrator", false,
+                        [] { return ReadAdministrator(mainConfig->currentUserId, false, nullptr); });
+}
+
+bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
+{
+    return QZGuard::Run("QZChecks::IsActiveAdministrator", false,
+                        [userId, connection] { return ReadAdministrator(userId, true, connection); });
+}
+
+bool QZChecks::ActiveAdministratorRights(const QString &scope, const QString &refusal)
+{
+    return AdministratorRights(scope, true, refusal);
+}
 
 bool QZChecks::CategoryRights(const QString &refusal)
 {
-    if (IsAdministrator())
-        return true;
-    Prompt::ShowMessage(refusal);
-    return false;
+    return AdministratorRights("QZChecks::CategoryRights", false, refusal);
 }
 
 bool QZChecks::IsOwnOrPublic(int productId)

@@ -27,7 +27,8 @@ public:
     // is empty), or, when his row could not be read, that the database could not be reached.
     // The failed read is logged under scope.
     static bool ActiveAdministratorRights(const QString &scope, const QString &refusal);
-    // IsAdministrator, else the category rights message (or the one given).
+    // IsAdministrator before a change, else the category rights message (or the one given); a
+    // rank that could not be read is told as ActiveAdministratorRights tells it.
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
     // The product is the logged-in user's own or public, as stored now.
     static bool IsOwnOrPublic(int productId);

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <memory>
+
 QZMainFormDomusterra *mainFormDomusterra = new QZMainFormDomusterra;
 
 namespace
@@ -80,16 +82,29 @@ void QZMainFormDomusterra::InitDomusterra()
 void QZMainFormDomusterra::InitMainTree()
 {
     QZGuard::RunVoid(scope + "InitMainTree", [this] {
-        MainForm->TreeView1->clear();
         EmptyAgentForm();
         EmptyCategoriesForm();
         EmptyProductsForm();
+        ReadMainTree();
+    });
+}
 
+void QZMainFormDomusterra::EnsureMainTree()
+{
+    if (treeReading.Wanted() && mainConfig->currentUserId != 0)
+        QZGuard::RunVoid(scope + "EnsureMainTree", [this] { ReadMainTree(); });
+}
+
+void QZMainFormDomusterra::ReadMainTree()
+{
+    MainForm->TreeView1->clear();
+    treeReading.Read(scope + "InitMainTree", [this] {
         const QZNodeFiller filler = MainTreeFiller();
-        QTreeWidgetItem *root = filler.AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
-                                                  mainConfig->currentUserPath, mainConfig->currentUserRank,
-                                                  mainConfig->currentUserName});
-        QZNodeInfo subAgentsInfo = QZTreeView::Info(root);
+        // A failed read takes the nodes made so far with it.
+        std::unique_ptr<QTreeWidgetItem> root(filler.AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
+                                                                mainConfig->currentUserPath, mainConfig->currentUserRank,
+                                                                mainConfig->currentUserName}));
+        QZNodeInfo subAgentsInfo = QZTreeView::Info(root.get());
         subAgentsInfo.isItem = 0;
         QTreeWidgetItem *subAgents = filler.GroupNode("Sub Agents", subAgentsInfo);
         QZNodeInfo categoriesInfo;
@@ -99,26 +114,23 @@ void QZMainFormDomusterra::InitMainTree()
         // Filled before the root joins the tree: the tree takes the whole of it at once.
         FillSubAgentsNode(subAgents, mainConfig->currentUserId);
         FillCategoriesProductsNode(categories, 0);
-        MainForm->TreeView1->addTopLevelItem(root);
+        QTreeWidgetItem *top = root.release();
+        MainForm->TreeView1->addTopLevelItem(top);
         categories->setExpanded(true);
-        root->setExpanded(true);
+        top->setExpanded(true);
     });
 }
 
 void QZMainFormDomusterra::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
 {
-    QZGuard::RunVoid(scope + "FillSubAgentsNode", [node, parentId] {
-        const int from = parentId != 0 ? parentId : mainConfig->currentUserId;
-        MainTreeFiller().FillAgents(node, from, MainTreeLoader().Agents());
-    });
+    const int from = parentId != 0 ? parentId : mainConfig->currentUserId;
+    MainTreeFiller().FillAgents(node, from, MainTreeLoader().Agents());
 }
 
 void QZMainFormDomusterra::FillCategoriesProductsNode(QTreeWidgetItem *node, int categoryId)
 {
-    QZGuard::RunVoid(scope + "FillCategoriesProductsNode", [node, categoryId] {
-        const QZCatalogueLoader loader = MainTreeLoader();
-        MainTreeFiller().FillCategories(node, categoryId, loader.Categories(), loader.Products());
-    });
+    const QZCatalogueLoader loader = MainTreeLoader();
+    MainTreeFiller().FillCategories(node, categoryId, loader.Categories(), loader.Products());
 }
 
 void QZMainFormDomusterra::TreeView1Change(QTreeWidgetItem *node)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZTreeReadingUnit.h"
+
 #include <QString>
 
 class QTreeWidgetItem;
@@ -16,10 +18,14 @@ public:
     int ProductId = 0;
 
     void InitDomusterra();
-    // Rebuilds the tree from nothing: the user, "Sub Agents" with his active agents below him,
-    // "Categories and Products" with the active categories and his open products.
+    // Empties the three pages and rebuilds the tree from nothing: the user, "Sub Agents" with
+    // his active agents below him, "Categories and Products" with the active categories and his
+    // open products. A tree that could not be read says so and stays empty until the next
+    // EnsureMainTree.
     void InitMainTree();
-    // parentId 0: the logged-in user.
+    // Reads the tree again when its last reading failed: the user turned to it. The pages stay.
+    void EnsureMainTree();
+    // parentId 0: the logged-in user. Failures raise: the tree's reading tells them.
     void FillSubAgentsNode(QTreeWidgetItem *node, int parentId = 0);
     void FillCategoriesProductsNode(QTreeWidgetItem *node, int categoryId);
     // The tree's change event: shows the page of the node that became current.
@@ -133,6 +139,9 @@ public:
 private:
     // A product is shown and is still the user's; else the refusal.
     bool ShownProductIsTheUsers();
+    void ReadMainTree();
+
+    QZTreeReading treeReading{"The agents, categories and products could not be read from the database."};
 };
 
 // Made when the program loads; lives until the process ends.

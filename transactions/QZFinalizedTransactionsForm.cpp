@@ -21,6 +21,11 @@
 
 #include <algorithm>
 
+const QString QZFinalizedTransactionsForm::subAgentsRightsMessage =
+    "You do not have the right to activate, deactivate or delete the finalized transactions of your \"Sub Agents\".\n\n"
+    "Your rank is no longer \"Administrator\" or your account is no longer active.\nOnly active users with rank "
+    "\"Administrator\" have the right to activate, deactivate or delete them.\n\nNothing was changed.";
+
 namespace
 {
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
@@ -150,9 +155,10 @@ QList<QTreeWidgetItem *> QZFinalizedTransactionsForm::RowsToChange() const
 {
     const QList<QTreeWidgetItem *> rows = ListView1->SelectedRows();
     // The disabled buttons alone would let a demoted or deactivated Administrator's open dialog
-    // write; they already told him, so a refusal says nothing more.
+    // write.
     if (rows.isEmpty()
-        || (shape.managesSubAgents && !QZChecks::ActiveAdministratorRights(Scope() + "RowsToChange", QString())))
+        || (shape.managesSubAgents
+            && !QZChecks::ActiveAdministratorRights(Scope() + "RowsToChange", subAgentsRightsMessage)))
         return {};
     return rows;
 }

@@ -65,28 +65,20 @@ void QZMainFormTransactions::InitTransactions()
 
 void QZMainFormTransactions::InitTree()
 {
-    treeRead = false;
     QZGuard::RunVoid(scope + "InitTree", [this] {
         MainForm->TreeView2->clear();
-        QTreeWidgetItem *root = nullptr;
-        try {
+        treeReading.Read(scope + "InitTree", [] {
             // Filled before it joins the tree: the tree takes the whole of it at once.
-            root = QZTransactionsTree(*MainForm->MainTreeImageList).Build(mainConfig->currentUserId);
-        } catch (const EOleException &error) {
-            QZGuard::Log(scope + "InitTree", error);
-            Prompt::ShowMessage("The transactions could not be read from the database.\n\n" + QZGuard::MessageOf(error)
-                                + "\n\nThe tree is read again when you next use it.");
-            return;
-        }
-        MainForm->TreeView2->addTopLevelItem(root);
-        root->setExpanded(true);
-        treeRead = true;
+            QTreeWidgetItem *root = QZTransactionsTree(*MainForm->MainTreeImageList).Build(mainConfig->currentUserId);
+            MainForm->TreeView2->addTopLevelItem(root);
+            root->setExpanded(true);
+        });
     });
 }
 
 void QZMainFormTransactions::EnsureTree()
 {
-    if (!treeRead && mainConfig->currentUserId != 0)
+    if (treeReading.Wanted() && mainConfig->currentUserId != 0)
         InitTree();
 }
 

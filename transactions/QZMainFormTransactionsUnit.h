@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZTreeReadingUnit.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@ public:
     void InitTransactions() override;
     // A tree that could not be read says so and stays empty until the next EnsureTree.
     void InitTree();
-    // Reads the tree again when its last reading failed: the tree is about to be used.
+    // Reads the tree again when its last reading failed: the user turned to it.
     void EnsureTree();
     // The tree's change event.
     void TreeView2Change(QTreeWidgetItem *node);
@@ -113,7 +114,7 @@ public:
 private:
     void AddProductBlock(QZListView *list, int productId);
 
-    bool treeRead = false;
+    QZTreeReading treeReading{"The transactions could not be read from the database."};
 };
 
 // Made when the program loads; lives until the process ends.

@@ -4,6 +4,8 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "transactions/QZTransProductsStore.h"
 
+#include <memory>
+
 QZTransactionsTree::QZTransactionsTree(const QZImageList &images) : filler(images)
 {
 }
@@ -12,12 +14,13 @@ QTreeWidgetItem *QZTransactionsTree::Build(int agentId) const
 {
     QZNodeInfo rootInfo;
     rootInfo.tableName = "categories";
-    QTreeWidgetItem *root = filler.GroupNode("Categories and Products", rootInfo);
+    // A failed read takes the root with it.
+    std::unique_ptr<QTreeWidgetItem> root(filler.GroupNode("Categories and Products", rootInfo));
 
     const QZChildren<QZCategoryRow> categories = QZCatalogueLoader({agentId, true, true}).Categories();
     const QZChildren<QZOpenedPair> opened(QZTransProductsStore::OpenedPairs(agentId), &QZOpenedPair::categoryId);
     const QZChildren<QZProductRow> freeProducts(QZTransProductsStore::FreeProducts(agentId), &QZProductRow::categoryId);
-    filler.FillCategories(root, 0, categories, [this, &opened, &freeProducts](int categoryId) {
+    filler.FillCategories(root.get(), 0, categories, [this, &opened, &freeProducts](int categoryId) {
         QList<QTreeWidgetItem *> nodes;
         for (const QZOpenedPair &pair : opened.Of(categoryId))
             nodes << PairNode(pair);
@@ -25,7 +28,7 @@ QTreeWidgetItem *QZTransactionsTree::Build(int agentId) const
             nodes << filler.ProductNode(row);
         return nodes;
     });
-    return root;
+    return root.release();
 }
 
 // The partner whose row is gone leaves the main product without a child.

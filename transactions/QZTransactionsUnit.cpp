@@ -5,6 +5,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZSubsystemsUnit.h"
+#include "foundation/QZTreeReadingUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/ConfirmationUnit.h"
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -37,23 +37,6 @@ public:
     void FillListView7() override { mainFormTransactions->FillListView7(); }
     bool IsProdPriceSet(int productId) override { return mainFormTransactions->IsProdPriceSet(productId); }
     double GetCurrentProductPrice() override { return mainFormTransactions->GetCurrentProductPrice(); }
-};
-
-// The user turns to the transactions tree (a click, its menu, the focus): a tree whose last
-// reading failed is read again first.
-class TreeUse : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::ContextMenu || type == QEvent::FocusIn)
-            mainFormTransactions->EnsureTree();
-        return QObject::eventFilter(watched, event);
-    }
 };
 }
 
@@ -78,13 +61,8 @@ void RegisterTransactions()
         QObject::connect(form->TreeView2, &QZTreeView::Dropped, form,
                          [controller](const QPoint &point) { controller->TreeView2DragDrop(point.x(), point.y()); });
         QObject::connect(form->PMTV2Refresh, &QAction::triggered, form, [controller] { controller->InitTransactions(); });
-        auto *treeUse = new TreeUse(form->TreeView2);
-        form->TreeView2->installEventFilter(treeUse);
-        form->TreeView2->viewport()->installEventFilter(treeUse);
-        QObject::connect(form->PageControl1, &QTabWidget::currentChanged, form, [form, controller] {
-            if (form->PageControl1->currentWidget() == form->TabSheet3)
-                controller->EnsureTree();
-        });
+        QZTreeReading::Watch(form->TreeView2, form->PageControl1, form->TabSheet3,
+                             [controller] { controller->EnsureTree(); });
         QObject::connect(form->BitBtn20, &QPushButton::clicked, form, [controller] { controller->AbortTransaction(); });
         QObject::connect(form->BitBtn22, &QPushButton::clicked, form, [controller] { controller->OpenTransaction(); });
         QObject::connect(form->BitBtn21, &QPushButton::clicked, form, [controller] {

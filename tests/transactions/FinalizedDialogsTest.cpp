@@ -5,6 +5,7 @@
 #include "tests/transactions/FinalizedScene.h"
 #include "transactions/DeactivatedFinalizedTransactionsUnit.h"
 #include "transactions/FinalizedTransactionsUnit.h"
+#include "transactions/QZFinalizedTransactionsForm.h"
 
 #include <QAction>
 #include <QMenu>
@@ -344,7 +345,7 @@ private Q_SLOTS:
                 QVERIFY(!entry->isEnabled());
             QVERIFY(ExecutedTransactionsForm->PM1Refresh->isEnabled());
             QVERIFY(ExecutedTransactionsForm->BitBtn1->isEnabled());
-            // Called without the buttons, the actions still write nothing.
+            // Called without the buttons, the actions still write nothing, and say why.
             for (const QStringList &rows : {QStringList{"Ana Old"}, QStringList{"Ana Deal", "Sub Deal"}}) {
                 Select(ExecutedTransactionsForm->ListView1, rows);
                 ExecutedTransactionsForm->ActivateCurrentTrs();
@@ -354,7 +355,7 @@ private Q_SLOTS:
             QCOMPARE(SubAgents(), (QStringList{"Ana Old", "Ana Deal", "Sub Deal"}));
         });
         QCOMPARE(State(ids), before);
-        QCOMPARE(prompt->Texts(), QStringList{});
+        QCOMPARE(prompt->Texts(), QStringList(6, QZFinalizedTransactionsForm::subAgentsRightsMessage));
     }
 
     void anAdministratorDemotedOrDeactivatedMeanwhileChangesNothing_data()
@@ -379,7 +380,8 @@ private Q_SLOTS:
             ExecutedTransactionsForm->BitBtn4->click();
         });
         QCOMPARE(State(ids), before);
-        QCOMPARE(prompt->Texts(), QStringList{});
+        // Activate, Deactivate and Delete each refuse with the reason.
+        QCOMPARE(prompt->Texts(), QStringList(3, QZFinalizedTransactionsForm::subAgentsRightsMessage));
     }
 
     void deleteWithAnActiveRowRefusesAll()

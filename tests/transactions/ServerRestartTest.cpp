@@ -2,13 +2,19 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/RealMessages.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TabReveal.h"
+#include "tests/support/TreeReading.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/TaxesFormUnit.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QWindow>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -17,7 +23,31 @@
 namespace
 {
 const QString unreachable = "The database could not be reached, so your rights could not be checked.";
-const QString treeUnread = "The transactions could not be read from the database.";
+
+// The two trees of the main window, each read whole from the database.
+struct TreeCase
+{
+    QZTreeView *tree;
+    QAction *refresh;
+    QMenu *menu;
+    QString unread;
+};
+
+TreeCase Tree(const QString &name)
+{
+    if (name == "main")
+        return {MainForm->TreeView1, MainForm->PMTV1Refresh, MainForm->PMTV1PopupMenu,
+                "The agents, categories and products could not be read from the database."};
+    return {MainForm->TreeView2, MainForm->PMTV2Refresh, MainForm->PMTV2PopupMenu,
+            "The transactions could not be read from the database."};
+}
+
+void AddTreeRows()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::newRow("main tree") << "main";
+    QTest::newRow("transactions tree") << "transactions";
+}
 }
 
 // The program on a server of the test's own, which is stopped under it and started again:
@@ -32,12 +62,31 @@ class ServerRestartTest : public QObject
     std::unique_ptr<TransactionsScene> scene;
     std::unique_ptr<ScriptedPrompt> prompt;
 
-    int Taxes() const { return world->database.Scalar("SELECT COUNT(*) FROM tax WHERE name='Fee'").toInt(); }
+    int Count(const QString &sql) const { return world->database.Scalar(sql).toInt(); }
 
+    // Also after a test that failed with the server stopped. The user's next action comes
+    // after the event loop has run.
     void Restart() const
     {
         server->Start();
         world->database.Reconnect();
+        QCoreApplication::processEvents();
+    }
+
+    // The window in front, as the user has it, with the tree's page shown and the server
+    // stopped after a reading of the tree that failed.
+    void StopUnderAShownTree(const TreeCase &tree) const
+    {
+        MainForm->show();
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        Reveal(tree.tree);
+        server->Stop();
+        tree.refresh->trigger();
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith(tree.unread), qPrintable(prompt->Texts().first()));
+        QCOMPARE(tree.tree->topLevelItemCount(), 0);
+        QCoreApplication::processEvents();
     }
 
 private Q_SLOTS:
@@ -58,6 +107,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Restart();
+        MainForm->hide();
         TaxesForm->reject();
         prompt.reset();
         mainConfig->ClearLoginState();
@@ -69,48 +120,115 @@ private Q_SLOTS:
         server.reset();
     }
 
-    void aTaxSavedWhileTheServerIsGoneIsNoRefusal()
+    // An Administrator's rights cannot be read: he is told so, not that his rank is "User".
+    void aRightsCheckWhileTheServerIsGoneIsNoRefusal_data()
     {
-        TaxesForm->show();
-        TaxesForm->Edit1->setText("Fee");
-        TaxesForm->Edit2->setText("10");
-        TaxesForm->ComboBox1->setCurrentIndex(0);
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a tax saved") << "tax";
+        QTest::newRow("a category added") << "category";
+    }
+
+    void aRightsCheckWhileTheServerIsGoneIsNoRefusal()
+    {
+        QFETCH(QString, change);
+        const bool tax = change == "tax";
+        const QString count = tax ? "SELECT COUNT(*) FROM tax WHERE name='Fee'"
+                                  : "SELECT COUNT(*) FROM categories WHERE name='Farms'";
+        QPushButton *save = tax ? TaxesForm->BitBtn2 : MainForm->BitBtn12;
+        if (tax) {
+            TaxesForm->show();
+            TaxesForm->Edit1->setText("Fee");
+            TaxesForm->Edit2->setText("10");
+            TaxesForm->ComboBox1->setCurrentIndex(0);
+        } else {
+            MainForm->Edit14->setText("Farms");
+            MainForm->Memo2->setPlainText("Fields");
+        }
         server->Stop();
-        TaxesForm->BitBtn2->click();
+        save->click();
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith(unreachable), qPrintable(prompt->Texts().first()));
-        QVERIFY(!prompt->Texts().first().contains("right to save"));
+        QVERIFY(!prompt->Texts().first().contains("right to"));
 
         Restart();
-        QCOMPARE(Taxes(), 0);
-        TaxesForm->BitBtn2->click();
+        QCOMPARE(Count(count), 0);
+        save->click();
         QCOMPARE(prompt->Texts().size(), 1);
-        QCOMPARE(Taxes(), 1);
+        QCOMPARE(Count(count), 1);
     }
+
+    void theTreeTellsAFailedReadAndIsReadAgainWhenUsed_data() { AddTreeRows(); }
 
     void theTreeTellsAFailedReadAndIsReadAgainWhenUsed()
     {
-        server->Stop();
-        MainForm->PMTV2Refresh->trigger();
-        QCOMPARE(prompt->Texts().size(), 1);
-        QVERIFY2(prompt->Texts().first().startsWith(treeUnread), qPrintable(prompt->Texts().first()));
-        QCOMPARE(MainForm->TreeView2->topLevelItemCount(), 0);
+        QFETCH(QString, tree);
+        const TreeCase shown = Tree(tree);
+        StopUnderAShownTree(shown);
 
         Restart();
-        QTest::mouseClick(MainForm->TreeView2->viewport(), Qt::LeftButton);
+        QTest::mouseClick(shown.tree->viewport(), Qt::LeftButton);
         QCOMPARE(prompt->Texts().size(), 1);
-        QCOMPARE(TransactionsScene::Outline().value(0), QString("Categories and Products"));
-        QVERIFY(TransactionsScene::Node("Houses"));
+        QVERIFY(TreeReading::Node(shown.tree, "Houses"));
+    }
+
+    // With the real message box: the focus that comes back when it closes is no new use of the
+    // tree, a right click that also asks for the menu is one action, and so is a tab switch.
+    void oneUseOfAnUnreadTreeTellsOnce_data()
+    {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("use");
+        for (const QString tree : {"main", "transactions"})
+            for (const QString use : {"click", "right click", "its tab chosen"})
+                QTest::newRow(qPrintable(tree + " tree, " + use)) << tree << use;
+    }
+
+    void oneUseOfAnUnreadTreeTellsOnce()
+    {
+        QFETCH(QString, tree);
+        QFETCH(QString, use);
+        const TreeCase shown = Tree(tree);
+        StopUnderAShownTree(shown);
+        if (use == "its tab chosen") {
+            // The focus on the page left behind moves into the tree with the switch.
+            Reveal(MainForm->Edit18);
+            MainForm->Edit18->setFocus();
+        }
+
+        prompt.reset();
+        const QStringList texts = RealMessages([&shown, &use] {
+            if (use == "its tab chosen") {
+                Reveal(shown.tree);
+                return;
+            }
+            // Through the window, as the window system hands it over: a right button's press
+            // also asks for the menu.
+            QWidget *viewport = shown.tree->viewport();
+            QTest::mouseClick(MainForm->windowHandle(), use == "click" ? Qt::LeftButton : Qt::RightButton, {},
+                              viewport->mapTo(MainForm, viewport->rect().center()));
+        });
+        shown.menu->close();
+        prompt = std::make_unique<ScriptedPrompt>();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(shown.unread), qPrintable(texts.first()));
+
+        Restart();
+        QTest::mouseClick(shown.tree->viewport(), Qt::LeftButton);
+        QCOMPARE(prompt->Texts(), QStringList{});
+        QVERIFY(TreeReading::Node(shown.tree, "Houses"));
     }
 
     // A tree that was read is not read again by using it.
+    void aTreeThatWasReadStays_data() { AddTreeRows(); }
+
     void aTreeThatWasReadStays()
     {
-        MainForm->PMTV2Refresh->trigger();
-        QTreeWidgetItem *root = MainForm->TreeView2->topLevelItem(0);
+        QFETCH(QString, tree);
+        const TreeCase shown = Tree(tree);
+        shown.refresh->trigger();
+        QTreeWidgetItem *root = shown.tree->topLevelItem(0);
         QVERIFY(root);
-        QTest::mouseClick(MainForm->TreeView2->viewport(), Qt::LeftButton);
-        QCOMPARE(MainForm->TreeView2->topLevelItem(0), root);
+        QTest::mouseClick(shown.tree->viewport(), Qt::LeftButton);
+        QCOMPARE(shown.tree->topLevelItem(0), root);
         QCOMPARE(prompt->Texts(), QStringList{});
     }
 };

@@ -1,0 +1,87 @@
+#include "foundation/QZTreeReadingUnit.h"
+
+#include "foundation/QZGuard.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace
+{
+class TreeUse : public QObject
+{
+public:
+    TreeUse(QObject *parent, std::function<void()> use_) : QObject(parent), use(std::move(use_)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (IsTurn(event))
+            use();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool IsTurn(const QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::FocusIn: {
+            // A click's focus comes with its press; a window's with a closed message, which
+            // would read a failing tree again and again.
+            const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+            return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                   || reason == Qt::ShortcutFocusReason;
+        }
+        default:
+            return false;
+        }
+    }
+
+    std::function<void()> use;
+};
+}
+
+QZTreeReading::QZTreeReading(QString unread_) : unread(std::move(unread_))
+{
+}
+
+void QZTreeReading::Read(const QString &scope, const std::function<void()> &fill)
+{
+    read = false;
+    try {
+        fill();
+        read = true;
+    } catch (const EOleException &error) {
+        QZGuard::Log(scope, error);
+        if (told)
+            return;
+        Prompt::ShowMessage(unread + "\n\n" + QZGuard::MessageOf(error)
+                            + "\n\nThe tree is read again when you next use it.");
+        // The action ends when the event loop next runs, after the message: what it still sets
+        // off (the menu of a right click) reads no more.
+        told = true;
+        QTimer::singleShot(0, [this] { told = false; });
+    }
+}
+
+bool QZTreeReading::Wanted() const
+{
+    return !read && !told;
+}
+
+void QZTreeReading::Watch(QTreeWidget *tree, QTabWidget *tabs, QWidget *page, std::function<void()> use)
+{
+    auto *filter = new TreeUse(tree, use);
+    tree->installEventFilter(filter);
+    tree->viewport()->installEventFilter(filter);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tree, [tabs, page, use] {
+        if (tabs->currentWidget() == page)
+            use();
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTabWidget;
+class QTreeWidget;
+class QWidget;
+
+// A tree that its controller reads whole from the database. A reading that fails leaves the
+// tree empty and tells the user what could not be read; the tree is read again when he next
+// turns to it. One action of his tells the failure once, however many readings it sets off (a
+// tab switch that also moves the focus into the tree, a right click that also asks for the menu).
+class QZTreeReading
+{
+public:
+    // unread: the message's first line, what could not be read.
+    explicit QZTreeReading(QString unread);
+
+    // Runs fill, which fills the tree or raises. A database failure is logged under scope and
+    // told, and leaves the tree to be read again; any other failure passes.
+    void Read(const QString &scope, const std::function<void()> &fill);
+    // The last reading failed, and no failure was told during the action under way.
+    bool Wanted() const;
+
+    // Calls use each time the user turns to the tree: a mouse button pressed in it, its menu
+    // asked for, the keyboard focus moved into it, or the page that holds it chosen in tabs.
+    // The focus that comes back with its window (a message closed, a menu gone) is no turn to it.
+    static void Watch(QTreeWidget *tree, QTabWidget *tabs, QWidget *page, std::function<void()> use);
+
+private:
+    QString unread;
+    bool read = false;
+    bool told = false;
+};
