@@ -139,6 +139,7 @@ hung_server_told() {
   said=$(as_account "$home" timeout 100 bash "$scripts/dbserver.sh" start 2>&1)
   [ $? -eq 124 ] && fail "start waited on the hung server for more than 100 s"
   kill -CONT "$server"
+  echo "$said" | head -n 1
   grep -qF "did not answer within 60 s" <<<"$said" || fail "start did not tell the hung server: $said"
 }
 
