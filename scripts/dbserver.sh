@@ -73,9 +73,11 @@ taken_port_told() {
     echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
     return
   fi
-  echo "dbserver: give this server a free port, such as $free: write these two lines into $settings" >&2
-  echo "dbserver: (the file is made if missing; where it has a [database] line, the port line goes under it), then run the command again:" >&2
+  echo "dbserver: give this server a free port, such as $free, in the settings file $settings, as these two lines:" >&2
   printf '[database]\nport=%s\n' "$free" >&2
+  # Added at the end, they count over any port line before them, as the programs read the file.
+  echo "dbserver: this command adds them to the file, which it makes if missing; then run the command again:" >&2
+  printf 'mkdir -p %q && printf '"'"'\\n[database]\\nport=%s\\n'"'"' >> %q\n' "$(dirname "$settings")" "$free" "$settings" >&2
 }
 
 # The pid of this folder's server, from its pid file: trusted only when that process is

@@ -73,9 +73,10 @@ start_status_stop_start() {
   [ -z "$strangers" ] || fail "the home holds files of another owner: $strangers"
 }
 
-# A taken port is told with the lines to write; written, they make the start work.
+# A taken port is told with the lines to write and the command that writes them, which makes
+# the start work.
 port_taken_by_another_listener() {
-  local port listener tries=40 settings lines
+  local port listener tries=40 settings
   home=$(fresh_home taken) port=$(free_port) settings=$(settings_of "$home")
   python3 -c 'import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(120)' "$port" &
@@ -86,11 +87,11 @@ s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.s
   done
   start_refused "$home" "set DOMUSTERRA_DB_PORT to a free port" DOMUSTERRA_DB_PORT="$port"
   write_settings "$home" "$(printf '[database]\nport=%s' "$port")"
-  start_refused "$home" "write these two lines into $settings"
-  lines=$(grep -A1 -x '\[database\]' <<<"$refusal")
-  grep -qx 'port=[0-9]*' <<<"$(tail -n 1 <<<"$lines")" || fail "no port line to write follows [database]"
-  write_settings "$home" "$lines"
-  dbserver "$home" start || fail "the start with the lines told failed"
+  start_refused "$home" "in the settings file $settings, as these two lines:"
+  grep -A1 -x '\[database\]' <<<"$refusal" | tail -n 1 | grep -qx 'port=[0-9]*' \
+    || fail "no port line to write follows [database]"
+  as_account "$home" bash -c "$(tail -n 1 <<<"$refusal")" || fail "the command told failed"
+  dbserver "$home" start || fail "the start after the command told failed"
   dbserver "$home" stop
   kill "$listener"
   wait "$listener" 2>/dev/null
