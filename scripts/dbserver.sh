@@ -11,8 +11,19 @@ PATH=$PATH:/usr/sbin:/usr/bin
 
 base=${DOMUSTERRA_DB_DIR:-$HOME/.local/share/Velmora/mariadb}
 settings=$(settings_file)
-port=${DOMUSTERRA_DB_PORT:-$(ini_get "$settings" database port)}
+# A value of the settings that cannot be used stops the script here, named.
+if [ -n "${DOMUSTERRA_DB_PORT:-}" ]; then
+  port=$DOMUSTERRA_DB_PORT port_source=DOMUSTERRA_DB_PORT
+else
+  port=$(ini_get "$settings" database port) port_source="database/port in $settings"
+fi
 port=${port:-13306}
+if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "dbserver: $port_source is \"$port\", which is no port number; use a number from 1024 to 65535." >&2
+  exit 1
+fi
+user=${DOMUSTERRA_DB_USER:-$(ini_get "$settings" database user)}
+password=${DOMUSTERRA_DB_PASSWORD:-$(ini_get "$settings" database password)}
 socket=$base/mariadbd.sock
 pidfile=$base/mariadbd.pid
 errorlog=$base/error.log
@@ -26,9 +37,6 @@ run_as_me=()
 [ "$(id -u)" -ne 0 ] || run_as_me=(--user="$me")
 wait_seconds=60
 
-account_user() { echo "${DOMUSTERRA_DB_USER:-$(ini_get "$settings" database user)}"; }
-account_password() { echo "${DOMUSTERRA_DB_PASSWORD:-$(ini_get "$settings" database password)}"; }
-
 need() {
   command -v "$1" >/dev/null && return 0
   echo "dbserver: $1 is not installed (looked on PATH, in /usr/sbin and /usr/bin); run scripts/install.sh first." >&2
@@ -38,25 +46,63 @@ need() {
 # The service account logs in on the port. (A ping would not do: it succeeds whenever a
 # server answers, even one that refuses the account.)
 answers() {
-  local user password
-  user=$(account_user); password=$(account_password)
   [ -n "$user" ] && [ -n "$password" ] || return 1
   MYSQL_PWD=$password mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u "$user" \
     --connect-timeout=2 -e "SELECT 1" >/dev/null 2>&1
 }
 
-# Something listens on the port, whoever it is.
+# port_taken PORT: something listens on it, whoever it is.
 port_taken() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-ours_running() {
-  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+# A free port to propose in place of a taken one: the first above it where nothing listens.
+free_port_above() {
+  local candidate
+  for candidate in $(seq $(($1 + 1)) $(($1 + 100))); do
+    port_taken "$candidate" || { echo "$candidate"; return 0; }
+  done
+}
+
+taken_port_told() {
+  local free
+  free=$(free_port_above "$port")
+  free=${free:-<a free port>}
+  echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
+  if [ "$port_source" = DOMUSTERRA_DB_PORT ]; then
+    echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
+    return
+  fi
+  echo "dbserver: give this server a free port, such as $free, in the settings file $settings, as these two lines:" >&2
+  printf '[database]\nport=%s\n' "$free" >&2
+  # Added at the end, they count over any port line before them, as the programs read the file.
+  echo "dbserver: this command adds them to the file, which it makes if missing; then run the command again:" >&2
+  printf 'mkdir -p %q && printf '"'"'\\n[database]\\nport=%s\\n'"'"' >> %q\n' "$(dirname "$settings")" "$free" "$settings" >&2
+}
+
+# The pid of this folder's server, from its pid file: trusted only when that process is
+# mariadbd started on this data folder, since a stale file may name any process.
+server_pid() {
+  local pid
+  pid=$(cat "$pidfile" 2>/dev/null) || return 1
+  [[ $pid =~ ^[0-9]+$ ]] || return 1
+  [ "$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")" = mariadbd ] || return 1
+  tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$base/data" || return 1
+  echo "$pid"
+}
+
+# A pid file left behind by a server that ended without removing it (a crash, kill -9, a reboot).
+stale_pidfile() {
+  [ -f "$pidfile" ] && ! server_pid >/dev/null
+}
+
+stale_told() {
+  echo "dbserver: the pid file $pidfile is stale: process $(cat "$pidfile") is not mariadbd on $base/data."
 }
 
 # The administrative account the data folder was made with: the caller's own, over the socket.
 as_admin() {
-  mariadb --no-defaults --socket="$socket" -u "$me" "$@"
+  mariadb --no-defaults --socket="$socket" --connect-timeout=2 -u "$me" "$@"
 }
 
 # The server answers on its socket, whether or not it lets us in.
@@ -114,7 +160,7 @@ launch() {
 # Waits until the administrative account gets in. SERVER is the pid of a server started just
 # now (empty for one that ran already): its end stops the wait at once.
 wait_for_admin() {
-  local server=$1 tries=$((wait_seconds * 4)) error
+  local server=$1 deadline=$((SECONDS + wait_seconds)) error
   until error=$(as_admin -e "SELECT 1" 2>&1 >/dev/null); do
     if [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null; then
       echo "dbserver: the server ended while starting on 127.0.0.1:$port:" >&2
@@ -127,8 +173,7 @@ wait_for_admin() {
       echo "dbserver: the data folder $base/data was made for another account; move it away to start afresh." >&2
       return 1
     fi
-    tries=$((tries - 1))
-    if [ "$tries" -le 0 ]; then
+    if [ "$SECONDS" -ge "$deadline" ]; then
       echo "dbserver: the server did not answer within $wait_seconds s:" >&2
       show_server_words
       return 1
@@ -137,19 +182,26 @@ wait_for_admin() {
   done
 }
 
+# sql_text TEXT: TEXT as an SQL string literal, whatever quotes and backslashes it holds.
+sql_text() {
+  local backslash='\' quote="'" text=$1
+  text=${text//"$backslash"/"$backslash$backslash"}
+  printf "'%s'" "${text//"$quote"/"$quote$quote"}"
+}
+
 create_account() {
-  local user password
-  user=$(account_user); password=$(account_password)
   [ -n "$user" ] || user=dmsagent
   [ -n "$password" ] || password=$(random_text 10)
+  local name secret
+  name=$(sql_text "$user") secret=$(sql_text "$password")
   as_admin <<SQL
-CREATE USER IF NOT EXISTS '$user'@'127.0.0.1' IDENTIFIED BY '$password';
-CREATE USER IF NOT EXISTS '$user'@'localhost' IDENTIFIED BY '$password';
-ALTER USER '$user'@'127.0.0.1' IDENTIFIED BY '$password';
-ALTER USER '$user'@'localhost' IDENTIFIED BY '$password';
-GRANT ALL PRIVILEGES ON \`domusterra\`.* TO '$user'@'127.0.0.1', '$user'@'localhost';
-GRANT ALL PRIVILEGES ON \`dttest\\_%\`.* TO '$user'@'127.0.0.1', '$user'@'localhost';
-GRANT ALL PRIVILEGES ON \`dtbench\\_%\`.* TO '$user'@'127.0.0.1', '$user'@'localhost';
+CREATE USER IF NOT EXISTS $name@'127.0.0.1' IDENTIFIED BY $secret;
+CREATE USER IF NOT EXISTS $name@'localhost' IDENTIFIED BY $secret;
+ALTER USER $name@'127.0.0.1' IDENTIFIED BY $secret;
+ALTER USER $name@'localhost' IDENTIFIED BY $secret;
+GRANT ALL PRIVILEGES ON \`domusterra\`.* TO $name@'127.0.0.1', $name@'localhost';
+GRANT ALL PRIVILEGES ON \`dttest\\_%\`.* TO $name@'127.0.0.1', $name@'localhost';
+GRANT ALL PRIVILEGES ON \`dtbench\\_%\`.* TO $name@'127.0.0.1', $name@'localhost';
 FLUSH PRIVILEGES;
 SQL
   ini_set "$settings" database user "$user"
@@ -167,10 +219,14 @@ start() {
   need mariadb
   need mariadb-admin
   local server=
-  if ! ours_running; then
-    if port_taken; then
-      echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
-      echo "dbserver: set database/port in $settings (or DOMUSTERRA_DB_PORT) to a free port." >&2
+  if ! server_pid >/dev/null; then
+    if stale_pidfile; then
+      stale_told
+      rm -f "$pidfile"
+      echo "dbserver: removed the stale pid file"
+    fi
+    if port_taken "$port"; then
+      taken_port_told
       return 1
     fi
     need mariadbd
@@ -188,16 +244,19 @@ start() {
 }
 
 stop() {
-  if ! ours_running; then
-    echo "dbserver: not running"
+  local pid deadline=$((SECONDS + wait_seconds))
+  if ! pid=$(server_pid); then
+    if stale_pidfile; then
+      stale_told
+      echo "dbserver: not running; nothing was signalled"
+    else
+      echo "dbserver: not running"
+    fi
     return 0
   fi
-  local pid tries=$((wait_seconds * 4))
-  pid=$(cat "$pidfile")
   kill -TERM "$pid"
   while kill -0 "$pid" 2>/dev/null; do
-    tries=$((tries - 1))
-    if [ "$tries" -le 0 ]; then
+    if [ "$SECONDS" -ge "$deadline" ]; then
       echo "dbserver: the server did not stop within $wait_seconds s" >&2
       return 1
     fi
@@ -211,6 +270,7 @@ status() {
     echo "dbserver: answering on 127.0.0.1:$port"
   else
     echo "dbserver: not answering on 127.0.0.1:$port"
+    if stale_pidfile; then stale_told; fi
     return 1
   fi
 }

@@ -12,11 +12,14 @@ packages=(
   libreoffice-writer python3-uno
 )
 
+# One question to the package database for all of them; a package it does not know is missing.
+declare -A installed
+while read -r package status; do
+  [ "$status" != "install ok installed" ] || installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  [ -n "${installed[$package]:-}" ] || missing+=("$package")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
