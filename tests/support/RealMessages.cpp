@@ -13,7 +13,7 @@ namespace
 class Counting : public Prompt::Responder
 {
 public:
-    explicit Counting(QStringList &texts) : texts(texts) {}
+    explicit Counting(QStringList &recorded) : texts(recorded) {}
 
     Prompt::Reply Respond(const Prompt::Request &request) override
     {
