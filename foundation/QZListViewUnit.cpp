@@ -123,6 +123,25 @@ void QZListView::FitColumns()
     fitting = false;
 }
 
+void QZListView::SetRowsShown(int rows)
+{
+    rowsShown = rows;
+    updateGeometry();
+}
+
+QSize QZListView::sizeHint() const
+{
+    QSize hint = QTreeWidget::sizeHint();
+    if (rowsShown > 0) {
+        // The height of a row of text, as the rows the list holds have it.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int row = itemDelegate()->sizeHint(option, QModelIndex()).height();
+        hint.setHeight(header()->sizeHint().height() + rowsShown * row + 2 * frameWidth());
+    }
+    return hint;
+}
+
 QTreeWidgetItem *QZListView::AddRow(const QStringList &cells, const QZItemInfo &info)
 {
     auto *row = new QTreeWidgetItem(this, cells);
