@@ -30,8 +30,11 @@ constexpr std::chrono::milliseconds openerWait(3000);
 // time; the terminal is for the program's own messages.
 void LogOutput(QProcess &process, const QString &opener, bool ended)
 {
-    while (process.canReadLine() || (ended && process.bytesAvailable() > 0))
-        qCDebug(lcDomusterra).noquote() << opener + ": " + QString::fromLocal8Bit(process.readLine()).trimmed();
+    while (process.canReadLine() || (ended && process.bytesAvailable() > 0)) {
+        // Read whether or not the log is on: the logging statement evaluates nothing when it is off.
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        qCDebug(lcDomusterra).noquote() << opener + ": " + line;
+    }
 }
 
 // Hands the target to the desktop's opener. The opener is waited for on a thread of its own,

@@ -201,21 +201,33 @@ private Q_SLOTS:
             QTRY_COMPARE(standIn->Targets(), QStringList({"1:" + empty.filePath("-n.html"), "1:mailto:office@agency.test"}));
     }
 
-    // The opener's complaints (on either channel) are the debug log's lines, not the terminal's.
+    // The opener's complaints (on either channel) are the debug log's lines, not the terminal's;
+    // with the log off (as it is by default) they are read and dropped, and the answer is told.
+    void theOpenersOutputGoesToTheDebugLog_data()
+    {
+        QTest::addColumn<bool>("logOn");
+        QTest::newRow("debug log on") << true;
+        QTest::newRow("debug log off") << false;
+    }
+
     void theOpenersOutputGoesToTheDebugLog()
     {
+        QFETCH(bool, logOn);
         StandInOpener standIn("echo 'gio: file:///x.html: not found'\necho 'no method available' >&2\nexit 4\n");
         QVERIFY(standIn.Ready());
         QTemporaryDir dir;
-        const LogCapture log;
+        std::optional<LogCapture> log;
+        if (logOn)
+            log.emplace();
         {
             const TerminalCapture terminal(dir.filePath("terminal"));
             QVERIFY(terminal.ready);
             QVERIFY(!DesktopLauncher().OpenAddress(QUrl("http://www.agency.test/help")));
         }
         QCOMPARE(Read(dir.filePath("terminal")), QByteArray());
-        QCOMPARE(log.Lines(), QStringList({"xdg-open: gio: file:///x.html: not found",
-                                           "xdg-open: no method available"}));
+        if (log)
+            QCOMPARE(log->Lines(), QStringList({"xdg-open: gio: file:///x.html: not found",
+                                                "xdg-open: no method available"}));
     }
 
     void theTextEditorIsTheSettingElseTheFirstFound()
