@@ -21,6 +21,15 @@ const QString confirmation = "Confirmation!";
 // image_name holds this many latin1 characters.
 constexpr int imageNameLength = 128;
 
+const QString acceptedKinds = "Please choose a gif, jpg or bmp image file.";
+
+// A file's kind as its extension tells it.
+QString KindOf(const QString &name)
+{
+    const QString extension = QFileInfo(name).suffix();
+    return extension.isEmpty() ? QString("a file without an extension") : "a \"" + extension + "\" file";
+}
+
 // The picture file's bytes as they will be stored, or the reason it is refused.
 struct PickedFile
 {
@@ -40,6 +49,11 @@ PickedFile ReadPicked(const QString &path)
         picked.refusal = "Image file name \"" + picked.name + "\" cannot be stored.\nPlease rename the file.";
         return picked;
     }
+    if (!QZProductImages::IsAcceptedKind(picked.name)) {
+        picked.refusal = "Image file \"" + picked.name + "\" is " + KindOf(picked.name)
+                         + ", a kind of file that is not accepted.\n" + acceptedKinds;
+        return picked;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception("Cannot open \"" + path + "\".");
@@ -54,8 +68,7 @@ PickedFile ReadPicked(const QString &path)
         picked.refusal = "Image file \"" + picked.name
                          + "\" is empty \"0\" Bytes.Please choose an image file bigger than \"0\" Bytes.";
     else if (QZProductImages::Decode(picked.bytes, picked.name).isNull())
-        picked.refusal = "Image file \"" + picked.name
-                         + "\" cannot be read as a picture.\nPlease choose a gif, jpg or bmp image file.";
+        picked.refusal = "Image file \"" + picked.name + "\" cannot be read as a picture.\n" + acceptedKinds;
     return picked;
 }
 

@@ -74,13 +74,23 @@ void QZProductImages::Delete(int productId, const QString &name) const
                    {{"p_product_id", productId}, {"p_image_name", name}});
 }
 
-QPixmap QZProductImages::Decode(const QByteArray &bytes, const QString &name)
+bool QZProductImages::IsAcceptedKind(const QString &name)
+{
+    return Format(name) != nullptr;
+}
+
+const char *QZProductImages::Format(const QString &name)
 {
     const QString extension = QFileInfo(name).suffix().toLower();
-    const char *format = extension == "gif"                         ? "GIF"
-                         : extension == "jpg" || extension == "jpeg" ? "JPG"
-                         : extension == "bmp"                        ? "BMP"
-                                                                     : nullptr;
+    return extension == "gif"                         ? "GIF"
+           : extension == "jpg" || extension == "jpeg" ? "JPG"
+           : extension == "bmp"                        ? "BMP"
+                                                       : nullptr;
+}
+
+QPixmap QZProductImages::Decode(const QByteArray &bytes, const QString &name)
+{
+    const char *format = Format(name);
     if (!format || bytes.isEmpty())
         return QPixmap();
     return QPixmap::fromImage(QImage::fromData(bytes, format));

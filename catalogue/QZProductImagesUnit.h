@@ -31,8 +31,11 @@ public:
     QPixmap Picture(int productId, const QString &name) const;
     void Delete(int productId, const QString &name) const;
 
-    // The picture in bytes, decoded as the name's extension says (gif, jpg, jpeg, bmp in any
-    // case); a null picture for another extension or bytes that do not decode.
+    // Whether the name's extension is of a kind of picture the store takes: gif, jpg, jpeg or
+    // bmp, in any case.
+    static bool IsAcceptedKind(const QString &name);
+    // The picture in bytes, decoded as the name's extension says; a null picture for a kind
+    // that is not accepted or bytes that do not decode.
     static QPixmap Decode(const QByteArray &bytes, const QString &name);
     // no_image.gif of the program folder when it is there, else StoredDefaultPicture; a null
     // picture when neither decodes.
@@ -41,5 +44,8 @@ public:
     static QPixmap StoredDefaultPicture();
 
 private:
+    // The decoder's format for the name's extension; nullptr for a kind that is not accepted.
+    static const char *Format(const QString &name);
+
     QString table;
 };

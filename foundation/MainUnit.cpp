@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -259,7 +260,12 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     // Client area 772 x 526 under the menu; never smaller than the frame of 780 x 560 allows,
     // nor than the pages need in the desktop's font.
     setMinimumSize(WindowFit::Fitted(*this, {772, 526}));
-    WindowFit::StartSize(*this, {772, 526 + MainMenu1->sizeHint().height()});
+    // The first size uses the screen, three quarters of its free area, so that the trees show
+    // their names whole beside the pages.
+    QSize first(772, 526 + MainMenu1->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        first = first.expandedTo(screen->availableGeometry().size() * 3 / 4);
+    WindowFit::StartSize(*this, first);
     WindowFit::Centre(*this);
 }
 

@@ -2,8 +2,6 @@
 
 #include "foundation/QZFileUnit.h"
 
-Q_LOGGING_CATEGORY(lcDomusterra, "domusterra.debug", QtInfoMsg)
-
 QZDebug *dbg = nullptr;
 
 QZDebug::QZDebug()

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "platform/log/DebugLog.h"
+
 #include <QString>
 
-Q_DECLARE_LOGGING_CATEGORY(lcDomusterra)
-
 // The program's debug log. It writes no file: each line goes to the logging category
-// "domusterra.debug", which is off unless enabled (QT_LOGGING_RULES="domusterra.debug.debug=true").
+// lcDomusterra, which is off unless enabled.
 class QZDebug
 {
 public:

@@ -10,7 +10,18 @@
 
 namespace
 {
-// Draws each cell as usual, then its right and bottom edge: the grid lines.
+// What a line of text in the font takes from the top of its highest glyph to the bottom of its
+// lowest. Underscores and descenders reach below the font's descent in some fonts, accents
+// above its ascent.
+int TextHeight(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect("_gjpqy|\u00c2\u00c9");
+    return qMax(metrics.ascent(), -ink.top()) + qMax(metrics.descent(), ink.bottom() + 1);
+}
+
+// Draws each cell as usual, then its right and bottom edge: the grid lines. A row is as tall as
+// every glyph of its font with a margin, and its grid line below.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -18,12 +29,22 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // The cell inside its grid lines, so that the lines never cover a glyph.
+        QStyleOptionViewItem inside = option;
+        inside.rect.adjust(0, 0, -1, -1);
+        QStyledItemDelegate::paint(painter, inside, index);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), TextHeight(option.font) + 2) + 1);
+        return size;
     }
 };
 }
@@ -100,6 +121,25 @@ void QZListView::FitColumns()
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(i, widths.at(i));
     fitting = false;
+}
+
+void QZListView::SetRowsShown(int rows)
+{
+    rowsShown = rows;
+    updateGeometry();
+}
+
+QSize QZListView::sizeHint() const
+{
+    QSize hint = QTreeWidget::sizeHint();
+    if (rowsShown > 0) {
+        // The height of a row of text, as the rows the list holds have it.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const int row = itemDelegate()->sizeHint(option, QModelIndex()).height();
+        hint.setHeight(header()->sizeHint().height() + rowsShown * row + 2 * frameWidth());
+    }
+    return hint;
 }
 
 QTreeWidgetItem *QZListView::AddRow(const QStringList &cells, const QZItemInfo &info)

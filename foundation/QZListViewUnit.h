@@ -37,6 +37,9 @@ public:
     QStringList SelectedCaptions() const;
     // The row's payload; an empty one for no row.
     static QZItemInfo Info(const QTreeWidgetItem *row);
+    // The list asks for the height that shows its header and that many rows of text.
+    void SetRowsShown(int rows);
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // Once for every row whose selection changed: the rows that lost it first.
@@ -51,6 +54,7 @@ private:
     void FitColumns();
 
     QList<QZColumn> columns;
+    int rowsShown = 0;  // 0: the height of any list
     bool fitting = false;
     bool sizedByUser = false;
 };

@@ -3,6 +3,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
@@ -146,6 +147,12 @@ void QZTreeView::startDrag(Qt::DropActions supportedActions)
     // view take the dragged nodes out.
     QTreeWidget::startDrag(Qt::CopyAction);
     Q_EMIT DragEnded();
+}
+
+QMimeData *QZTreeView::mimeData(const QList<QTreeWidgetItem *> &nodes) const
+{
+    Q_UNUSED(nodes);
+    return new QMimeData;
 }
 
 void QZTreeView::dragEnterEvent(QDragEnterEvent *event)

@@ -52,6 +52,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // A drag carries no data: the drop is told by its point, and the payloads stay in the tree.
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &nodes) const override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -41,6 +41,8 @@ TTransactionDetailsForm *TransactionDetailsForm = nullptr;
 namespace
 {
 const QString scope = "TTransactionDetailsForm::";
+// The rows of a product's list shown at the first size: its name and the address in its details.
+constexpr int productRowsShown = 12;
 
 QIcon Icon(QZPictures::Menu picture)
 {
@@ -196,7 +198,10 @@ TTransactionDetailsForm::TTransactionDetailsForm(QWidget *parent) : QDialog(pare
     layout->addWidget(products, 1);
     layout->addLayout(bottom);
     setMinimumSize(600, 550);
-    WindowFit::StartSize(*this, QSize(600, 550));
+    // Each product's list shows a good part of its rows at the first size.
+    ListView1->SetRowsShown(productRowsShown);
+    ListView2->SetRowsShown(productRowsShown);
+    WindowFit::StartSize(*this, QSize(600, 550).expandedTo(sizeHint()));
     WindowFit::Centre(*this);
 
     // The handlers that run one operation each.

@@ -1,9 +1,12 @@
 #include "platform/prompt/Prompt.h"
 
+#include "platform/forms/WindowFit.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QThread>
@@ -61,16 +64,8 @@ Reply OnScreen(const Request &request)
     case Kind::Message:
     case Kind::YesNo:
     case Kind::YesNoCancel: {
-        QMessageBox box(BoxIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, parent);
-        if (request.kind == Kind::Message) {
-            box.setStandardButtons(QMessageBox::Ok);
-        } else {
-            QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-            if (request.kind == Kind::YesNoCancel)
-                buttons |= QMessageBox::Cancel;
-            box.setStandardButtons(buttons);
-        }
-        const int pressed = box.exec();
+        const std::unique_ptr<QMessageBox> box = NewBox(request, parent);
+        const int pressed = box->exec();
         reply.answer = pressed == QMessageBox::Yes ? Answer::Yes
                      : pressed == QMessageBox::No  ? Answer::No
                      : pressed == QMessageBox::Ok  ? Answer::Ok
@@ -156,6 +151,26 @@ QString First(const Reply &reply)
 {
     return reply.paths.isEmpty() ? QString() : reply.paths.first();
 }
+}
+
+std::unique_ptr<QMessageBox> NewBox(const Request &request, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(BoxIcon(request.icon), request.caption, request.text,
+                                             QMessageBox::NoButton, parent);
+    if (request.kind == Kind::Message) {
+        box->setStandardButtons(QMessageBox::Ok);
+    } else {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (request.kind == Kind::YesNoCancel)
+            buttons |= QMessageBox::Cancel;
+        box->setStandardButtons(buttons);
+    }
+    // The box takes the width of its text; a short text would leave the window system too
+    // little room for the title, which it then shortens.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(WindowFit::TitleWidth(*box), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
 }
 
 void SetResponder(Responder *responder)

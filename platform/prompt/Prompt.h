@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // Every message box and every file or folder chooser of both programs goes through here,
@@ -36,6 +39,9 @@ public:
     virtual ~Responder() = default;
     virtual Reply Respond(const Request &request) = 0;
 };
+
+// The box the screen shows for a message or question, with its buttons; not yet shown.
+std::unique_ptr<QMessageBox> NewBox(const Request &request, QWidget *parent = nullptr);
 
 // Installs a responder (nullptr restores the dialogs on screen).
 void SetResponder(Responder *responder);

@@ -1,5 +1,6 @@
 #include "platform/report/ReportOutputOptions.h"
 
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QDir>
@@ -9,10 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace
 {
+// The line edit's own margins beside its text, which its style does not count.
+constexpr int textMargins = 2 * 2 + 1;
+
 template <typename T>
 T *Named(T *widget, const QString &name)
 {
@@ -82,6 +88,15 @@ void ReportOutputOptions::ProposeFile(const QString &reportTitle)
 {
     PdfFileName->setText(QDir(Prompt::StartFolder(windowTitle())).filePath(reportTitle + ".pdf"));
     replaceAgreed.clear();
+    // The proposed file shows with its whole path, and the title whole, as far as the screen allows.
+    QStyleOptionFrame field;
+    field.initFrom(PdfFileName);
+    field.lineWidth = PdfFileName->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &field, PdfFileName);
+    const QFontMetrics metrics = PdfFileName->fontMetrics();
+    const QSize path(metrics.horizontalAdvance(PdfFileName->text()) + textMargins, metrics.height());
+    WindowFit::StartSize(*this, QSize(),
+                         {{PdfFileName, PdfFileName->style()->sizeFromContents(QStyle::CT_LineEdit, &field, path,
+                                                                               PdfFileName)}});
 }
 
 void ReportOutputOptions::ChooseFile()

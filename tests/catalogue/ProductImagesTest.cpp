@@ -199,25 +199,36 @@ private Q_SLOTS:
         QVERIFY(Listed().contains("next.gif"));
     }
 
-    // Bytes no decoder reads as the named kind of picture are refused; the batch goes on.
+    // A file of a kind the chooser does not offer is told as such, a good picture or not; bytes
+    // no decoder reads as the named accepted kind cannot be read. The batch goes on.
     void aFileThatIsNoPictureIsRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("text named .jpg") << "notes.jpg" << QByteArray("just some text");
-        QTest::newRow("a bmp named .jpg") << "moved.jpg" << Bmp();
-        QTest::newRow("a kind not offered") << "photo.png" << Gif();
+        QTest::addColumn<QString>("refusal");
+        const QString notAccepted = ", a kind of file that is not accepted.\nPlease choose a gif, jpg or bmp image file.";
+        const QString unreadable = "\" cannot be read as a picture.\nPlease choose a gif, jpg or bmp image file.";
+        QTest::newRow("a valid png") << "photo.png" << Png()
+                                     << "Image file \"photo.png\" is a \"png\" file" + notAccepted;
+        QTest::newRow("a gif named .tiff") << "scan.tiff" << Gif()
+                                           << "Image file \"scan.tiff\" is a \"tiff\" file" + notAccepted;
+        QTest::newRow("no extension") << "photo" << Gif()
+                                      << "Image file \"photo\" is a file without an extension" + notAccepted;
+        QTest::newRow("text named .jpg") << "notes.jpg" << QByteArray("just some text")
+                                         << "Image file \"notes.jpg" + unreadable;
+        QTest::newRow("a bmp named .jpg") << "moved.jpg" << Bmp() << "Image file \"moved.jpg" + unreadable;
+        QTest::newRow("a png named .GIF") << "photo.GIF" << Png() << "Image file \"photo.GIF" + unreadable;
     }
 
     void aFileThatIsNoPictureIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
         ShowBarn();
         prompt->Pick({File(name, bytes), File("next.gif", Gif())});
         MainForm->PMLV1AddImages->trigger();
-        QCOMPARE(prompt->Texts().mid(1), QStringList{"Image file \"" + name + "\" cannot be read as a picture.\n"
-                                                     "Please choose a gif, jpg or bmp image file."});
+        QCOMPARE(prompt->Texts().mid(1), QStringList{refusal});
         QCOMPARE(Listed(), QStringList{"next.gif"});
     }
 

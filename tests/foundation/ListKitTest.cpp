@@ -3,7 +3,24 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The list kit: rows with payloads, running numbers, one signal per row whose selection changed.
+namespace
+{
+// How many pixel lines of the cell differ from the same cell of an empty row.
+int InkLines(const QImage &image, const QRect &cell, const QRect &empty)
+{
+    int lines = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (image.pixel(cell.left() + x, cell.top() + y) != image.pixel(empty.left() + x, empty.top() + y)) {
+                ++lines;
+                break;
+            }
+    return lines;
+}
+}
+
+// The list kit: rows with payloads, running numbers, one signal per row whose selection changed,
+// rows tall enough for every glyph.
 class ListKitTest : public QObject
 {
     Q_OBJECT
@@ -50,6 +67,55 @@ private Q_SLOTS:
         changes.clear();
         list.setCurrentItem(list.topLevelItem(2));   // clears the others, selects the third
         QCOMPARE(changes, (QList<QPair<QString, bool>>{{"a.jpg", false}, {"b.jpg", false}, {"c.jpg", true}}));
+    }
+
+    // A row holds the whole height of its font's glyphs, the underscore of "Villa_Sea" included,
+    // and its grid line below them.
+    void rowsHoldEveryGlyph_data()
+    {
+        QTest::addColumn<QString>("family");   // empty: the platform's
+        QTest::addColumn<int>("pointSize");    // 0: the platform's
+        QTest::newRow("platform font") << QString() << 0;
+        QTest::newRow("12-point font") << QString() << 12;
+        QTest::newRow("serif, 11 points") << "DejaVu Serif" << 11;
+        QTest::newRow("another sans, 10 points") << "Nimbus Sans" << 10;
+    }
+
+    void rowsHoldEveryGlyph()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pointSize);
+        QZListView list("ListView10", {{"Id", 50}, {"Product Name", 200}}, false);
+        QFont font = list.font();
+        if (!family.isEmpty())
+            font.setFamily(family);
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        list.setFont(font);
+        const QTreeWidgetItem *name = list.AddRow({"1", "Villa_Sea 50% view"});
+        const QTreeWidgetItem *underscore = list.AddRow({"2", "_"});
+        const QTreeWidgetItem *empty = list.AddRow({"3", ""});
+        list.resize(400, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        const QFontMetrics metrics(list.font());
+        const QRect ink = metrics.tightBoundingRect("Villa_Sea 50% view");
+        const int full = qMax(metrics.ascent(), -ink.top()) + qMax(metrics.descent(), ink.bottom() + 1);
+        const int row = list.visualItemRect(name).height();
+        QVERIFY2(row >= full + 1, qPrintable(QString("row %1, glyphs %2").arg(row).arg(full)));
+
+        // Drawn: every line of the underscore shows, none under the grid line.
+        const QImage image = list.viewport()->grab().toImage();
+        const auto cell = [&list](const QTreeWidgetItem *item) {
+            return list.visualRect(list.indexFromItem(item, 1)).adjusted(0, 0, -1, -1);
+        };
+        const int underscoreInk = metrics.tightBoundingRect("_").height();
+        QVERIFY(underscoreInk > 0);
+        QVERIFY2(InkLines(image, cell(underscore), cell(empty)) >= underscoreInk,
+                 qPrintable(QString("%1 of %2 lines of the underscore show")
+                                .arg(InkLines(image, cell(underscore), cell(empty)))
+                                .arg(underscoreInk)));
     }
 };
 

@@ -4,6 +4,9 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/CaptionRoom.h"
+#include "tests/support/LargeScreen.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/Seed.h"
 #include "tests/support/TabReveal.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -11,6 +14,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSplitter>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,6 +105,57 @@ private Q_SLOTS:
         }
     }
 
+    // The first size takes three quarters of the screen, where both trees show every seeded
+    // category and a product of a deep one whole, without scrolling sideways: the text's end
+    // against the width the tree shows.
+    void theFirstSizeShowsEveryCategoryWhole()
+    {
+        QZMainConfig *own = mainConfig;
+        {
+            ProgramWorld world;
+            const int commercial = world.database.Scalar("SELECT id FROM categories WHERE name='Commercial'").toInt();
+            QVERIFY(commercial > 0);
+            Seed(world.database).Product("Villa_Sea 50% view", 1, commercial);
+            world.LogInAs(1);
+            TMainForm *window = MainForm;
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+            QVERIFY2(window->width() >= free.width() * 3 / 4 && window->height() >= free.height() * 3 / 4,
+                     qPrintable(QString("%1 x %2").arg(window->width()).arg(window->height())));
+
+            QStringList categories;
+            QSqlQuery names("SELECT name FROM categories", world.database.Connection());
+            while (names.next())
+                categories << names.value(0).toString();
+            QVERIFY(categories.contains("Vacation Rental-Timeshare") && categories.contains("Corporate-Temporary"));
+            for (QZTreeView *tree : {window->TreeView1, window->TreeView2}) {
+                Reveal(tree);
+                tree->expandAll();
+                QApplication::processEvents();
+                QStringList shown;
+                for (QTreeWidgetItem *node : tree->Nodes()) {
+                    const QModelIndex index = tree->indexFromItem(node);
+                    QStyleOptionViewItem option;
+                    option.initFrom(tree);
+                    option.decorationSize = tree->iconSize();
+                    option.features |= QStyleOptionViewItem::HasDecoration;
+                    const int end = tree->visualRect(index).left() + tree->itemDelegate()->sizeHint(option, index).width();
+                    QVERIFY2(end <= tree->viewport()->width(),
+                             qPrintable(QString("%1 \"%2\": ends at %3 of %4")
+                                            .arg(tree->objectName(), node->text(0))
+                                            .arg(end)
+                                            .arg(tree->viewport()->width())));
+                    shown << node->text(0);
+                }
+                for (const QString &category : categories)
+                    QVERIFY2(shown.contains(category), qPrintable(tree->objectName() + ": " + category));
+                QVERIFY2(shown.contains("Villa_Sea 50% view"), qPrintable(tree->objectName()));
+            }
+        }
+        mainConfig = own;
+    }
+
     // A column the user has sized keeps his width when the window changes its size.
     void aColumnSizedByTheUserStays()
     {
@@ -124,23 +179,5 @@ private Q_SLOTS:
     }
 };
 
-// The offscreen platform with one screen of 1600 x 1000.
-int main(int argc, char **argv)
-{
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screen.json");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-               < 0)
-        qFatal("Unable to write the screen configuration %s", qPrintable(config));
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-    QApplication application(argc, argv);
-    MainFormLayoutTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN_LARGE_SCREEN(MainFormLayoutTest)
 #include "MainFormLayoutTest.moc"

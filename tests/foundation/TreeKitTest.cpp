@@ -18,6 +18,29 @@ QZNodeInfo Info(const QString &table, int id, int isItem = 1)
     return info;
 }
 
+// What Qt reports of warnings and worse while it lives; other messages pass on.
+class WarningTrap
+{
+public:
+    WarningTrap() { previous = qInstallMessageHandler(Trap); }
+    ~WarningTrap() { qInstallMessageHandler(previous); }
+    WarningTrap(const WarningTrap &) = delete;
+    WarningTrap &operator=(const WarningTrap &) = delete;
+
+    static inline QStringList warnings;
+
+private:
+    static void Trap(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtDebugMsg || type == QtInfoMsg)
+            previous(type, context, message);
+        else
+            warnings << message;
+    }
+
+    static inline QtMessageHandler previous = nullptr;
+};
+
 QStringList Texts(const QList<QTreeWidgetItem *> &nodes)
 {
     QStringList texts;
@@ -170,6 +193,28 @@ private Q_SLOTS:
         // The same click with the left button does select there.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, other.center());
         QCOMPARE(Texts(tree->Selection()), QStringList{"Categories and Products"});
+    }
+
+    // A node dragged with the mouse: the drag starts and ends, and Qt has nothing to say about
+    // what it carries.
+    void aDragPrintsNoWarning()
+    {
+        node["Ana"]->setExpanded(true);
+        const QPoint from = tree->visualItemRect(node["Sub Agents"]).center();
+        const QPoint to = tree->visualItemRect(node["Categories and Products"]).center();
+        QSignalSpy started(tree.get(), &QZTreeView::DragStarted);
+        QSignalSpy ended(tree.get(), &QZTreeView::DragEnded);
+        WarningTrap::warnings.clear();
+        {
+            const WarningTrap trap;
+            QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(tree->viewport(), from + QPoint(0, 2));
+            QTest::mouseMove(tree->viewport(), to);
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, to);
+        }
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(ended.count(), 1);
+        QVERIFY2(WarningTrap::warnings.isEmpty(), qPrintable(WarningTrap::warnings.join('\n')));
     }
 
     void aCategoryShowsItsSelectedPictureWhileSelected()

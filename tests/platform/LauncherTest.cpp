@@ -1,4 +1,5 @@
 #include "platform/launcher/Launcher.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/StandInOpener.h"
@@ -9,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <optional>
+
+#include <unistd.h>
 
 namespace
 {
@@ -28,6 +32,37 @@ QByteArray Read(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The process's own standard output and error go into a file while it lives.
+class TerminalCapture
+{
+public:
+    explicit TerminalCapture(const QString &path) : file(path)
+    {
+        std::fflush(nullptr);
+        ready = file.open(QIODevice::WriteOnly);
+        for (const int fd : {1, 2}) {
+            saved[fd - 1] = ::dup(fd);
+            ready = ready && saved[fd - 1] >= 0 && ::dup2(file.handle(), fd) >= 0;
+        }
+    }
+
+    ~TerminalCapture()
+    {
+        std::fflush(nullptr);
+        for (const int fd : {1, 2})
+            if (saved[fd - 1] >= 0) {
+                ::dup2(saved[fd - 1], fd);
+                ::close(saved[fd - 1]);
+            }
+    }
+
+    bool ready = false;
+
+private:
+    QFile file;
+    int saved[2] = {-1, -1};
+};
 }
 
 class LauncherTest : public QObject
@@ -164,6 +199,35 @@ private Q_SLOTS:
         QCOMPARE(DesktopLauncher().OpenAddress(QUrl("mailto:office@agency.test")), opened);
         if (standIn)
             QTRY_COMPARE(standIn->Targets(), QStringList({"1:" + empty.filePath("-n.html"), "1:mailto:office@agency.test"}));
+    }
+
+    // The opener's complaints (on either channel) are the debug log's lines, not the terminal's;
+    // with the log off (as it is by default) they are read and dropped, and the answer is told.
+    void theOpenersOutputGoesToTheDebugLog_data()
+    {
+        QTest::addColumn<bool>("logOn");
+        QTest::newRow("debug log on") << true;
+        QTest::newRow("debug log off") << false;
+    }
+
+    void theOpenersOutputGoesToTheDebugLog()
+    {
+        QFETCH(bool, logOn);
+        StandInOpener standIn("echo 'gio: file:///x.html: not found'\necho 'no method available' >&2\nexit 4\n");
+        QVERIFY(standIn.Ready());
+        QTemporaryDir dir;
+        std::optional<LogCapture> log;
+        if (logOn)
+            log.emplace();
+        {
+            const TerminalCapture terminal(dir.filePath("terminal"));
+            QVERIFY(terminal.ready);
+            QVERIFY(!DesktopLauncher().OpenAddress(QUrl("http://www.agency.test/help")));
+        }
+        QCOMPARE(Read(dir.filePath("terminal")), QByteArray());
+        if (log)
+            QCOMPARE(log->Lines(), QStringList({"xdg-open: gio: file:///x.html: not found",
+                                                "xdg-open: no method available"}));
     }
 
     void theTextEditorIsTheSettingElseTheFirstFound()

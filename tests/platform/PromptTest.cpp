@@ -1,14 +1,17 @@
+#include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // The prompt layer's file and folder choosers: where they open, and the question before a
-// file is replaced.
+// file is replaced; its message boxes as the screen shows them.
 class PromptTest : public QObject
 {
     Q_OBJECT
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void aGivenFolderOrFileNameIsKept();
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
+    void aBoxLeavesRoomForItsTitle_data();
+    void aBoxLeavesRoomForItsTitle();
 };
 
 void PromptTest::choosersOpenAtHomeThenWhereLastAnswered()
@@ -86,6 +91,41 @@ void PromptTest::saveAsksBeforeReplacing()
     QCOMPARE(prompt.requests.size(), replace ? 2 : 3);
     if (!replace)
         QCOMPARE(prompt.requests[2].folder, old);
+}
+
+void PromptTest::aBoxLeavesRoomForItsTitle_data()
+{
+    QTest::addColumn<Prompt::Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("short message") << Prompt::Kind::Message << "Please select a product." << QString();
+    QTest::newRow("question") << Prompt::Kind::YesNoCancel << "Do you want to replaced it?" << "Confirmation!";
+    QTest::newRow("one word") << Prompt::Kind::Message << "Done." << "Redezirivu Domusterra Setup Information";
+}
+
+// However short its text, the box is as wide as the window system needs to show the title whole.
+void PromptTest::aBoxLeavesRoomForItsTitle()
+{
+    QFETCH(Prompt::Kind, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QApplication::setApplicationDisplayName("Redezirivu Domusterra");
+    Prompt::Request request;
+    request.kind = kind;
+    request.text = text;
+    request.caption = caption.isEmpty() ? Prompt::ApplicationTitle() : caption;
+    const std::unique_ptr<QMessageBox> box = Prompt::NewBox(request);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->windowTitle(), request.caption);
+    QCOMPARE(box->text(), text);
+    QFont bold = box->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(request.caption);
+    QVERIFY(WindowFit::TitleWidth(*box) > title);
+    QVERIFY2(box->width() >= WindowFit::TitleWidth(*box),
+             qPrintable(QString("%1 < %2").arg(box->width()).arg(WindowFit::TitleWidth(*box))));
+    box->close();
 }
 
 QTEST_MAIN(PromptTest)

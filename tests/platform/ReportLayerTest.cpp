@@ -1,4 +1,5 @@
 #include "platform/errors/Exception.h"
+#include "platform/forms/WindowFit.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "platform/report/ReportProjectFile.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void projectFileRefusals_data();
     void projectFileRefusals();
     void outputOptionsWritesTheChosenPdf();
+    void outputOptionsShowTheirTitleAndPathWhole();
     void pdfWithoutFileNameAsksForOne();
     void eachReportProposesAFileOfItsOwn();
     void anExistingPdfIsReplacedOnlyWhenAgreed_data();
@@ -360,6 +362,42 @@ void ReportLayerTest::outputOptionsWritesTheChosenPdf()
     QCOMPARE(script.Shows(), 1);
     QVERIFY(PdfText(path).contains("Person 1"));
     QCOMPARE(PdfTitle(path), QString("Printed Report"));
+}
+
+// At its first size the window shows the proposed file's whole path and leaves the window
+// system room for the title.
+void ReportLayerTest::outputOptionsShowTheirTitleAndPathWhole()
+{
+    // The file is proposed where this window's chooser was last answered.
+    engine->TitleSetup = "Output Options of a deep folder";
+    const QString folder = dir->filePath("Agency Reports/Agents and Categories/2026");
+    QVERIFY(QDir().mkpath(folder));
+    ScriptedPrompt prompt;
+    prompt.Pick({folder + "/first.pdf"});
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript script(options, [options] { options->Cancel->click(); });
+    script.Then([options] {
+        options->PdfFile->click();
+        options->Browse->click();
+        options->Cancel->click();
+    });
+    script.Then([options] {
+        QLineEdit *field = options->PdfFileName;
+        // Both ends of the path in sight without scrolling.
+        const int text = field->fontMetrics().horizontalAdvance(field->text());
+        field->end(false);
+        const int end = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        field->home(false);
+        const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(end - start >= text, qPrintable(QString("%1 of %2 shown").arg(end - start).arg(text)));
+        QVERIFY(options->width() >= WindowFit::TitleWidth(*options));
+        options->Cancel->click();
+    });
+    const auto document = ReportRenderer::Render(Layout("People"), People(1));
+    engine->Execute(*document, "Agents and Categories Details");
+    engine->Execute(*document, "Agents and Categories Details");
+    QCOMPARE(script.Shows(), 2);
+    QVERIFY(options->PdfFileName->text().endsWith("/2026/Agents and Categories Details.pdf"));
 }
 
 void ReportLayerTest::pdfWithoutFileNameAsksForOne()

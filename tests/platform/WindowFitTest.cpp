@@ -1,6 +1,9 @@
 #include "platform/forms/WindowFit.h"
 
 #include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -48,6 +51,60 @@ private Q_SLOTS:
         QCOMPARE(window.width(), grows ? layout->totalMinimumSize().width() : drawn.width());
         QCOMPARE(window.width() > drawn.width(), grows);
         QCOMPARE(window.maximumSize() == window.size(), fixed);
+    }
+
+    // A window's title shows whole beside the title bar's buttons: the window grows to it.
+    void growsForItsTitle_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("fixed") << true;
+        QTest::newRow("resizable") << false;
+    }
+
+    void growsForItsTitle()
+    {
+        QFETCH(bool, fixed);
+        QGuiApplication::setApplicationDisplayName("Redezirivu Domusterra");
+        QDialog window;
+        window.setWindowTitle("Output Options");
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel("Ok"));
+        if (fixed)
+            WindowFit::FixSize(window, {60, 50});
+        else
+            WindowFit::StartSize(window, {60, 50});
+        QFont bold = window.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // As the window system shows it, and room for the buttons.
+        const int title = metrics.horizontalAdvance(QString::fromUtf8("Output Options \u2014 Redezirivu Domusterra"));
+        QVERIFY(WindowFit::TitleWidth(window) >= title + 3 * metrics.height());
+        QCOMPARE(window.width(), WindowFit::TitleWidth(window));
+        QCOMPARE(window.height(), 50);
+        QCOMPARE(WindowFit::TitleWidth(QDialog()), 0);
+    }
+
+    // A resizable window starts with its parts at the sizes asked, and the user may make it
+    // smaller again.
+    void startsWithItsPartsShown()
+    {
+        QDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit;
+        auto *list = new QTreeWidget;
+        auto *box = new QGroupBox("Products");
+        (new QVBoxLayout(box))->addWidget(list);
+        layout->addWidget(field);
+        layout->addWidget(box);
+        WindowFit::StartSize(window, {60, 50}, {{field, QSize(500, 0)}, {list, QSize(0, 300)}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(field->width() >= 500);
+        QVERIFY(list->height() >= 300);
+        QCOMPARE(field->minimumSize(), QSize(0, 0));
+        QCOMPARE(list->minimumSize(), QSize(0, 0));
+        QVERIFY2(window.minimumWidth() < 500 && window.minimumHeight() < 300,
+                 qPrintable(QString("%1 x %2").arg(window.minimumWidth()).arg(window.minimumHeight())));
     }
 
     // A window drawn larger than the screen's free area starts within it.

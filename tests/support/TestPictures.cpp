@@ -33,4 +33,9 @@ QByteArray Bmp()
 {
     return Encoded({5, 4}, "BMP");
 }
+
+QByteArray Png()
+{
+    return Encoded({2, 2}, "PNG");
+}
 }

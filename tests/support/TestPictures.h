@@ -11,4 +11,6 @@ QByteArray Gif();
 QByteArray Jpeg();
 // A blue picture of 5 by 4.
 QByteArray Bmp();
+// A blue picture of 2 by 2, of a kind the program does not take.
+QByteArray Png();
 }
