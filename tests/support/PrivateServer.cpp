@@ -1,5 +1,6 @@
 #include "tests/support/PrivateServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -59,11 +60,15 @@ PrivateServer::PrivateServer(const QStringList &options)
     if (!folder.isValid())
         qFatal("cannot make a folder for the private test server");
     const QString root = folder.path() + "/";
+    // Temporary tables in a folder of its own: servers being made side by side in the shared
+    // temporary folder have been seen to lose each other's.
+    if (!QDir().mkpath(root + "tmp"))
+        qFatal("cannot make the private test server's temporary folder");
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(Program("mariadb-install-db"),
                   {"--no-defaults", "--datadir=" + root + "data", "--user=" + OwnUserName(),
-                   "--auth-root-authentication-method=socket", "--skip-test-db"});
+                   "--auth-root-authentication-method=socket", "--skip-test-db", "--tmpdir=" + root + "tmp"});
     if (!install.waitForFinished(waitMilliseconds) || install.exitCode() != 0)
         qFatal("mariadb-install-db failed: %s", install.readAll().constData());
 
@@ -80,6 +85,7 @@ PrivateServer::PrivateServer(const QStringList &options)
                             "--datadir=" + root + "data",
                             "--socket=" + root + "mariadbd.sock",
                             "--pid-file=" + root + "mariadbd.pid",
+                            "--tmpdir=" + root + "tmp",
                             "--port=" + QString::number(port),
                             "--bind-address=127.0.0.1",
                             "--user=" + OwnUserName(),
