@@ -1,8 +1,8 @@
 #include "schemator/QZDatabaseUnit.h"
 
 #include "platform/ado/SchemaLookup.h"
-#include "platform/settings/Settings.h"
 #include "platform/errors/Exception.h"
+#include "platform/settings/Settings.h"
 #include "schemator/QZIdentifierUnit.h"
 
 namespace Schemator

@@ -11,8 +11,8 @@
 #include <QThread>
 
 #include <algorithm>
-
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -357,23 +357,25 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread)
     if (thread == 0)
         return Abandoned::Gone;
     const qint64 started = serverStarted;
-    QSqlQuery query(Database());
+    const QSqlDatabase database = Database();
     // Another server, or the same one started again: the session went with the old one.
     if (std::abs(serverStarted - started) > 2)
         return Abandoned::Gone;
-    const auto stateOf = [&query, thread]() -> std::optional<QString> {
-        query.prepare("SELECT STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
-        query.addBindValue(thread);
-        if (!query.exec())
+    QSqlQuery process(database);
+    process.prepare("SELECT STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
+    process.addBindValue(thread);
+    // The session's state while the server holds it; a look-up that fails counts as held.
+    const auto stateOf = [&process]() -> std::optional<QString> {
+        if (!process.exec())
             return QString();
-        return query.next() ? std::optional(query.value(0).toString()) : std::nullopt;
+        return process.next() ? std::optional(process.value(0).toString()) : std::nullopt;
     };
     const std::optional<QString> state = stateOf();
     if (!state)
         return Abandoned::Gone;
     // Ends the statement and the session it holds, with its table locks; an id that has gone
     // meanwhile is no error.
-    query.exec(QString("KILL CONNECTION %1").arg(thread));
+    QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(thread));
     const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
     while (stateOf()) {
         if (deadline.hasExpired())

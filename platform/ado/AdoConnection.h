@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <atomic>
-#include <optional>
 
 class QSqlError;
 
