@@ -2,6 +2,8 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZProductsStore.h"
+#include "foundation/QZChangeUnit.h"
+#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
@@ -121,12 +123,28 @@ int QZChecks::UpdatedRank(int agentId, bool administrator)
 
 bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
 {
+    return WriteChange(scope, QString(), write);
+}
+
+bool QZChecks::WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change)
+{
+    const auto writesSent = [] { return db->connection ? db->connection->WritesSent() : 0; };
+    const qulonglong before = writesSent();
     try {
-        write();
+        change();
         return true;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
-        Prompt::ShowMessage("The change could not be saved.\n\n" + QZGuard::MessageOf(error) + "\n\nPlease try again.");
+        const QString message = QZGuard::MessageOf(error);
+        if (QZChange::MayStillRun(error))
+            Prompt::ShowMessage("The change could not be completed.\n\n" + message);
+        else if (!partly.isEmpty() && writesSent() != before)
+            Prompt::ShowMessage(partly + "\n\n" + message);
+        else if (QZChange::EndedUnknown(error))
+            Prompt::ShowMessage("The change may not have been saved.\n\n" + message
+                                + "\n\nLook at the data before you try again.");
+        else
+            Prompt::ShowMessage("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
         return false;
     }
 }

@@ -48,7 +48,13 @@ public:
     static int UpdatedRank(int agentId, bool administrator);
     // Runs a write; when it fails, the failure is logged under scope and the user is told
     // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.".
+    // A failed write whose answer was lost says that the change may not have been saved; one that
+    // may still run says so, and that nothing of it was taken back.
     static bool Write(const QString &scope, const std::function<void()> &write);
+    // Write for a change of several statements (see QZChange): when it fails after one of its
+    // writes has reached the database, the failure told is partly, which says what was saved and
+    // what to do, followed by the error's message.
+    static bool WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change);
     // Write for a statement that must match a row: when it matched none (write returns the rows
     // matched), the failure told is unmatched, which says which row is gone or changed.
     static bool WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write);

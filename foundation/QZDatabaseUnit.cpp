@@ -3,6 +3,9 @@
 #include "foundation/QZGuard.h"
 #include "platform/ado/SchemaLookup.h"
 #include "platform/settings/Settings.h"
+#include "platform/wait/StatementWaitDialog.h"
+
+#include <QApplication>
 
 QZDatabase *db = nullptr;
 
@@ -60,6 +63,10 @@ bool IsPlainIdentifier(const QString &name)
 
 QZDatabase::QZDatabase() : host("0"), defaultHost("127.0.0.1"), owner(QThread::currentThread())
 {
+    // A write that the database goes on running past the timeout is waited for in sight.
+    static StatementWaitDialog notice;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        StatementWaitNotice::Install(&notice);
 }
 
 QZDatabase::~QZDatabase()

@@ -42,6 +42,8 @@ bool QZDatabase::MySqlConnect(const QString &address)
     connection = std::make_unique<TADOConnection>();
     connection->LoginPrompt = false;
     connection->CommandTimeout = Settings::DatabaseCommandTimeout();
+    // An upgrade's ALTER TABLE copies the whole table before it answers.
+    connection->AnswersMayTakeLong = true;
     try {
         // An address that would bring pairs of its own is refused here, before any connection.
         connection->ConnectionString = GetMySqlConnectionString(host);

@@ -1,6 +1,5 @@
 #include "transactions/QZArchiveStore.h"
 
-#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZTransProductsStore.h"
 
@@ -58,12 +57,10 @@ QString Archived(const QString &column)
 const QList<QZArchiveKind> QZArchiveStore::kinds = {QZArchiveKind::OwnerDetails, QZArchiveKind::ProductDetails,
                                                      QZArchiveKind::Images};
 
-void QZArchiveStore::Lock()
-{
-    QZSql::Execute("LOCK TABLES products WRITE, owner_details WRITE, trans_owner_details WRITE, product_details WRITE, "
-                   "trans_product_details WRITE, product_images WRITE, trans_product_images WRITE, transactions WRITE",
-                   {});
-}
+const QStringList QZArchiveStore::tables = {"products",          "owner_details",         "trans_owner_details",
+                                            "product_details",   "trans_product_details", "product_images",
+                                            "trans_product_images", "transactions",        "trans_tax",
+                                            "trans_contracts"};
 
 std::optional<QZFinalizingRow> QZArchiveStore::Row(int transactionId)
 {
@@ -126,17 +123,7 @@ void QZArchiveStore::MarkExecuted(int transactionId)
     QZSql::Execute("UPDATE transactions SET executed=1, finalize_date=NOW() WHERE id=:p_id", {{"p_id", transactionId}});
 }
 
-QZArchiveLocks::QZArchiveLocks()
+void QZArchiveStore::DeleteProduct(int id)
 {
-    QZArchiveStore::Lock();
-}
-
-QZArchiveLocks::~QZArchiveLocks()
-{
-    db->UnlockTables();
-}
-
-void QZArchiveStore::DeleteProducts(int mainId, int secondId)
-{
-    QZSql::Execute("DELETE FROM products WHERE id=:p_main_id OR id=:p_second_id", Both(mainId, secondId));
+    QZSql::Execute("DELETE FROM products WHERE id=:p_id", {{"p_id", id}});
 }

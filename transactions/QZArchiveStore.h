@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,14 +27,14 @@ struct QZProductCodes
 enum class QZArchiveKind { OwnerDetails, ProductDetails, Images };
 
 // The statements that move a pair of products into the archive; a finalization runs them
-// under the locks of QZArchiveLocks. Failures raise.
+// under the locks of every table of a pair (tables). Failures raise.
 class QZArchiveStore
 {
 public:
     static const QList<QZArchiveKind> kinds;
+    // Every table that opening, finalizing, aborting or deleting a transaction reads or writes.
+    static const QStringList tables;
 
-    // Write locks on the products, their live and archived rows and transactions.
-    static void Lock();
     static std::optional<QZFinalizingRow> Row(int transactionId);
     // Those of the two products that exist.
     static QList<QZProductCodes> Codes(int mainId, int secondId);
@@ -46,16 +47,5 @@ public:
     static void DeleteCopies(QZArchiveKind kind, int mainId, int secondId);
     static void DeleteLive(QZArchiveKind kind, int mainId, int secondId);
     static void MarkExecuted(int transactionId);
-    static void DeleteProducts(int mainId, int secondId);
-};
-
-// The table locks of a finalization (QZArchiveStore::Lock), released on every way out. An
-// abort takes them too, so that it never runs between the steps of a finalization.
-class QZArchiveLocks
-{
-public:
-    QZArchiveLocks();
-    ~QZArchiveLocks();
-    QZArchiveLocks(const QZArchiveLocks &) = delete;
-    QZArchiveLocks &operator=(const QZArchiveLocks &) = delete;
+    static void DeleteProduct(int id);
 };

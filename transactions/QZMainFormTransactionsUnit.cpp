@@ -4,6 +4,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -11,6 +12,7 @@
 #include "foundation/QZMathUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZFinalizedRows.h"
 #include "transactions/QZProductBlock.h"
 #include "transactions/QZTransProductsStore.h"
@@ -25,6 +27,7 @@ QZMainFormTransactions *mainFormTransactions = new QZMainFormTransactions;
 namespace
 {
 const QString scope = "QZMainFormTransactions::";
+const QString partlyDeleted = "The transaction has been partly deleted.\n\nPlease delete it again to complete it.";
 const QString inTransactionMessage =
     "You cannot change the product type because this product has already opened a transation.";
 
@@ -305,8 +308,12 @@ void QZMainFormTransactions::DeleteTransaction(int id)
             Prompt::ShowMessage(QZFinalizedRows::deactivateFirst);
             return;
         }
-        QZChecks::Write(scope + "DeleteTransaction",
-                        [id, &keys] { QZTransactionsStore::Delete(id, keys->mainId, keys->secondId); });
+        QZChecks::WriteChange(scope + "DeleteTransaction", partlyDeleted, [id, &keys] {
+            QZChange::RunToEnd([&] {
+                const QZTableLocks locks(QZArchiveStore::tables);
+                QZTransactionsStore::Delete(id, keys->mainId, keys->secondId);
+            });
+        });
     });
 }
 
@@ -326,8 +333,10 @@ void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
         }
         QTreeWidgetItem *mainNode = IsMainProduct(info.productType) ? node : node->parent();
         QTreeWidgetItem *secondNode = IsMainProduct(info.productType) ? GetFirstChildTV2(node) : node;
-        // A partner whose row is gone leaves both lists and the details page empty.
+        // Any other partner whose row is gone leaves both lists and the details page empty.
         if (!mainNode || !secondNode) {
+            if (mainNode)
+                FillPartlyFinalized(QZTreeView::Info(mainNode).id);
             EmptyTabTransactionDetails();
             return;
         }
@@ -368,6 +377,23 @@ void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secon
         AddProductBlock(MainForm->ListView2, mainProductId);
         AddProductBlock(MainForm->ListView3, secondProductId);
     });
+}
+
+bool QZMainFormTransactions::FillPartlyFinalized(int mainProductId)
+{
+    const std::optional<int> partner = QZTransProductsStore::Partner(mainProductId);
+    if (!partner)
+        return false;
+    for (const QZPairRow &row : QZTransactionsStore::RowsOfPair(mainProductId, *partner)) {
+        if (row.executed == 0)
+            continue;
+        mainId = mainProductId;
+        secondId = *partner;
+        transactionId = row.id;
+        AddProductBlock(MainForm->ListView2, mainProductId);
+        return true;
+    }
+    return false;
 }
 
 // The lists are chosen by role: the main product's price is the one kept.

@@ -113,6 +113,9 @@ public:
 
 private:
     void AddProductBlock(QZListView *list, int productId);
+    // A main product whose partner is gone because the finalization of their pair stopped before
+    // its last step: the page keeps the pair, so that "Finalize" completes it. False for any other.
+    bool FillPartlyFinalized(int mainProductId);
 
     QZTreeReading treeReading{"The transactions could not be read from the database."};
 };

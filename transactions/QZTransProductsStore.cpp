@@ -154,10 +154,11 @@ bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)
 std::optional<QZOpeningProduct> QZTransProductsStore::ForOpening(int productId)
 {
     return QZSql::FirstRow<QZOpeningProduct>(
-        "SELECT category_id, product_name, public, agent_id, path_agent FROM products WHERE id=:p_id",
+        "SELECT category_id, product_name, public, agent_id, path_agent, transaction_executed FROM products "
+        "WHERE id=:p_id",
         {{"p_id", productId}}, [](const QZRow &row) {
             return QZOpeningProduct{row.Int("category_id"), row.Text("product_name"), row.Int("public"),
-                                    row.Int("agent_id"), row.Text("path_agent")};
+                                    row.Int("agent_id"),    row.Text("path_agent"),   row.Int("transaction_executed")};
         });
 }
 
@@ -188,10 +189,14 @@ void QZTransProductsStore::PutBack(int productId, int partnerId, const QZOpening
                     {"p_trs_associated_id", partnerId}});
 }
 
-void QZTransProductsStore::Release(int mainId, int secondId)
+void QZTransProductsStore::Release(int productId, int partnerId)
 {
     QZSql::Execute("UPDATE products SET transaction_type = 0, transaction_executed = 0, trs_associated_id = 0 "
-                   "WHERE transaction_executed=1 AND ((id=:p_main_id AND trs_associated_id=:p_second_id) OR "
-                   "(id=:p_second_id AND trs_associated_id=:p_main_id))",
-                   {{"p_main_id", mainId}, {"p_second_id", secondId}});
+                   "WHERE id=:p_id AND transaction_executed=1 AND trs_associated_id=:p_partner_id",
+                   {{"p_id", productId}, {"p_partner_id", partnerId}});
+}
+
+std::optional<int> QZTransProductsStore::Partner(int productId)
+{
+    return ProductColumn("SELECT trs_associated_id FROM products WHERE id=:p_id", "trs_associated_id", productId);
 }

@@ -38,6 +38,10 @@ struct QZOpeningProduct
     int isPublic = 0;
     int agentId = 0;
     QString pathAgent;
+    int executed = 0;   // transaction_executed: 0 while the product is free
+
+    // Free, and the agent's own or public.
+    bool MayBeTakenBy(int agent) const { return executed == 0 && (agentId == agent || isPublic != 0); }
 };
 
 // Where a product's details are read: the live table or a finalized transaction's copy.
@@ -79,6 +83,8 @@ public:
     static bool Claim(int productId, int code, int partnerId, int agentId, const QString &agentPath);
     // Frees a product claimed beside partnerId and gives it back what it had.
     static void PutBack(int productId, int partnerId, const QZOpeningProduct &kept);
-    // Frees both products of a pair, each only while it is still paired with the other.
-    static void Release(int mainId, int secondId);
+    // Frees a product while it is still paired with partnerId.
+    static void Release(int productId, int partnerId);
+    // The product a product in a transaction is paired with; none without the row.
+    static std::optional<int> Partner(int productId);
 };

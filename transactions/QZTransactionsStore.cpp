@@ -127,16 +127,17 @@ QList<QZPairRow> QZTransactionsStore::RowsOfPair(int mainId, int secondId)
                                   [](const QZRow &row) { return QZPairRow{row.Int("id"), row.Int("executed")}; });
 }
 
-void QZTransactionsStore::DeleteOpened(int id)
+QList<int> QZTransactionsStore::OpenedRowsOfPair(int mainId, int secondId)
 {
-    // The row goes first: its state is read and changed in one statement.
-    if (DeleteOpenedRow(id))
-        DeleteKept(id);
+    return QZSql::Rows<int>("SELECT id FROM transactions WHERE main_id=:p_main_id AND second_id=:p_second_id AND "
+                            "executed=0 ORDER BY id",
+                            {{"p_main_id", mainId}, {"p_second_id", secondId}},
+                            [](const QZRow &row) { return row.Int("id"); });
 }
 
-bool QZTransactionsStore::DeleteOpenedRow(int id)
+void QZTransactionsStore::DeleteOpenedRow(int id)
 {
-    return QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", {{"p_id", id}}).rowsMatched > 0;
+    QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", {{"p_id", id}});
 }
 
 void QZTransactionsStore::DeleteKept(int id)

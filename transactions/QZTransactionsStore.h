@@ -76,13 +76,12 @@ public:
     static int Insert(const QZNewTransaction &row);
     // Every row of the pair, whatever its state.
     static QList<QZPairRow> RowsOfPair(int mainId, int secondId);
-    // The row while it is not executed, then its contracts and taxes; a row that another
-    // client finalized meanwhile keeps them.
-    static void DeleteOpened(int id);
-    // DeleteOpened in two steps, for an abort that deletes the row under the archive's locks:
-    // the row while it is not executed (false when it was not), then what it kept.
-    static bool DeleteOpenedRow(int id);
+    // The rows of the pair that are not executed, oldest first.
+    static QList<int> OpenedRowsOfPair(int mainId, int secondId);
+    // An opened row goes last: its contracts and taxes first, so that a stop between them leaves
+    // the row to be found again. The row only while it is not executed.
     static void DeleteKept(int id);
+    static void DeleteOpenedRow(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);

@@ -1,11 +1,14 @@
 #include "platform/ado/AdoConnection.h"
 
+#include "platform/ado/StatementWaitNotice.h"
+
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -18,19 +21,14 @@ namespace
 {
 QAtomicInt connectionCounter;
 
-// The server ends a statement itself before the client stops waiting for it: a statement the
-// client gave up on would otherwise still run, and apply, once the table it waits for is free.
-// A lock wait ends first, with its own error, so that it can be told for what it is.
-struct ServerLimits
+// The server ends a wait for another session's table lock before the client stops waiting for
+// the statement, with an error of its own that tells it for what it is: a statement that waits for
+// a lock has written nothing yet. A statement that runs is never stopped: on these tables it would
+// keep the rows it had changed.
+int LockWait(int commandTimeout)
 {
-    int lockWait;           // lock_wait_timeout, whole seconds
-    double statementTime;   // max_statement_time
-
-    explicit ServerLimits(int commandTimeout)
-        : lockWait(std::max(1, commandTimeout - 2)), statementTime(std::max(commandTimeout - 1.0, lockWait + 0.5))
-    {
-    }
-};
+    return std::max(1, commandTimeout - 2);
+}
 
 // The session's id and when the server started: after a restart the server hands out the same
 // ids again, to other sessions.
@@ -38,13 +36,53 @@ const char *const serverSession = "SELECT CONNECTION_ID(), UNIX_TIMESTAMP() - (S
                                   "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')";
 
 const int lockWaitTimeout = 1205;
-const int statementTimeout = 1969;
 
-// The server's states of a statement that waits for another session's table lock.
+// The server's states of a statement that waits for a lock another session holds, before it has
+// touched a row.
 bool IsLockWait(const QString &state)
 {
-    return state.contains("lock", Qt::CaseInsensitive);
+    static const QStringList waits{"Waiting for table metadata lock", "Waiting for table level lock",
+                                   "Waiting for schema metadata lock", "Waiting for global read lock",
+                                   "Waiting for backup lock",          "Waiting for table flush"};
+    return waits.contains(state);
 }
+
+// A server session as the process list shows it.
+struct Session
+{
+    QString command;
+    QString state;
+
+    // Between statements: nothing of it runs.
+    bool Idle() const { return command == "Sleep"; }
+};
+
+// The shown wait for a running statement, on the threads that have a notice.
+class NoticeShown
+{
+public:
+    explicit NoticeShown(int limitSeconds) : notice(StatementWaitNotice::ForThisThread())
+    {
+        if (notice)
+            notice->Begin(limitSeconds);
+    }
+    ~NoticeShown()
+    {
+        if (notice)
+            notice->End();
+    }
+    NoticeShown(const NoticeShown &) = delete;
+    NoticeShown &operator=(const NoticeShown &) = delete;
+
+    void Waited(int seconds) const
+    {
+        if (notice)
+            notice->Waited(seconds);
+    }
+
+private:
+    StatementWaitNotice *notice;
+};
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -254,10 +292,11 @@ void TADOConnection::Open()
     database.setPassword(parameters.password);
     database.setDatabaseName(parameters.database);
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
+    const int answerTimeout = AnswersMayTakeLong ? 0 : CommandTimeout;
     database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2;"
                                        "CLIENT_FOUND_ROWS")
                                    .arg(ConnectionTimeout)
-                                   .arg(CommandTimeout));
+                                   .arg(answerTimeout));
     opened = parameters;
     chosenDatabase = parameters.database;
     tablesLocked = false;
@@ -273,12 +312,10 @@ void TADOConnection::Connect(QSqlDatabase &database)
         throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set.
-    const ServerLimits limits(CommandTimeout);
     QSqlQuery session(database);
     if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
-                              "max_statement_time = %2")
-                          .arg(limits.lockWait)
-                          .arg(limits.statementTime))
+                              "max_statement_time = 0")
+                          .arg(LockWait(CommandTimeout)))
         || !session.exec(serverSession) || !session.next()) {
         const QString message = ErrorText(session.lastError());
         database.close();
@@ -309,6 +346,8 @@ TADOConnection *TADOConnection::CloneForThisThread() const
     clone->ConnectionString = ConnectionString;
     clone->LoginPrompt = LoginPrompt;
     clone->CommandTimeout = CommandTimeout;
+    clone->AnswersMayTakeLong = AnswersMayTakeLong;
+    clone->RunningStatementWait = RunningStatementWait;
     clone->ConnectionTimeout = ConnectionTimeout;
     clone->Open();
     return clone.release();
@@ -352,7 +391,7 @@ qulonglong TADOConnection::ServerThread() const
     return serverThread;
 }
 
-TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread)
+TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, StatementKind kind)
 {
     if (thread == 0)
         return Abandoned::Gone;
@@ -362,51 +401,75 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread)
     if (std::abs(serverStarted - started) > 2)
         return Abandoned::Gone;
     QSqlQuery process(database);
-    process.prepare("SELECT STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
+    process.prepare("SELECT COMMAND, STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
     process.addBindValue(thread);
-    // The session's state while the server holds it; a look-up that fails counts as held.
-    const auto stateOf = [&process]() -> std::optional<QString> {
+    // The session while the server holds it; a look-up that fails counts as a statement running.
+    const auto sessionOf = [&process]() -> std::optional<Session> {
         if (!process.exec())
-            return QString();
-        return process.next() ? std::optional(process.value(0).toString()) : std::nullopt;
+            return Session{"Query", QString()};
+        if (!process.next())
+            return std::nullopt;
+        return Session{process.value(0).toString(), process.value(1).toString()};
     };
-    const std::optional<QString> state = stateOf();
-    if (!state)
+    // Ends the session, with its statement, if any, and its table locks, and waits until the
+    // server has let it go; an id that has gone meanwhile is no error.
+    const auto end = [&] {
+        QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(thread));
+        const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
+        while (sessionOf()) {
+            if (deadline.hasExpired())
+                throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
+                                            "seconds, and has not stopped it yet: it may still change the data. Wait "
+                                            "a minute and look at the data before you try again.")
+                                        .arg(CommandTimeout),
+                                    2013, EOleException::Ending::StillRunning);
+            QThread::msleep(50);
+        }
+    };
+
+    std::optional<Session> session = sessionOf();
+    if (!session)
         return Abandoned::Gone;
-    // Ends the statement and the session it holds, with its table locks; an id that has gone
-    // meanwhile is no error.
-    QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(thread));
-    const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
-    while (stateOf()) {
-        if (deadline.hasExpired())
-            throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
-                                        "seconds, and has not stopped it yet: it may still change the data. Wait a "
-                                        "minute and look at the data before you try again.")
-                                    .arg(CommandTimeout),
-                                2013);
-        QThread::msleep(50);
+    if (session->Idle()) {
+        end();
+        return Abandoned::Gone;
     }
-    return IsLockWait(*state) ? Abandoned::WaitingForLock : Abandoned::Running;
+    const bool lockWait = IsLockWait(session->state);
+    if (kind == StatementKind::Read || lockWait) {
+        end();
+        return lockWait && kind != StatementKind::Read ? Abandoned::WaitingForLock : Abandoned::Gone;
+    }
+    // A write that runs goes on to its end: stopped, it would keep the rows it had changed.
+    const NoticeShown notice(RunningStatementWait);
+    QElapsedTimer waited;
+    waited.start();
+    const QDeadlineTimer deadline{std::chrono::seconds(RunningStatementWait)};
+    while ((session = sessionOf()) && !session->Idle()) {
+        if (deadline.hasExpired())
+            throw EOleException(QString("The database has not finished the change within %1 seconds and may still be "
+                                        "working on it, so nothing of it was taken back. Wait a few minutes and look "
+                                        "at the data before you try again.")
+                                    .arg(CommandTimeout + RunningStatementWait),
+                                2013, EOleException::Ending::StillRunning);
+        notice.Waited(int(waited.elapsed() / 1000));
+        QThread::msleep(100);
+    }
+    if (session)
+        end();
+    return Abandoned::Finished;
 }
 
 QString TADOConnection::StatementErrorText(const QSqlError &error) const
 {
-    const int code = error.nativeErrorCode().toInt();
-    if (code == lockWaitTimeout)
+    if (error.nativeErrorCode().toInt() == lockWaitTimeout)
         return BusyText();
-    if (code == statementTimeout)
-        return QString("The database is busy: the statement did not end within %1 seconds, and the database "
-                       "stopped it.")
-            .arg(ServerLimits(CommandTimeout).statementTime);
     return ErrorText(error);
 }
 
-QString TADOConnection::AbandonedText(Abandoned abandoned) const
+QString TADOConnection::FinishedText() const
 {
-    if (abandoned == Abandoned::WaitingForLock)
-        return BusyText();
-    return QString("The database did not finish the statement within %1 seconds, and it was stopped there. Look at "
-                   "the data before you try again.")
+    return QString("The database did not answer within %1 seconds. The program waited until the database had finished "
+                   "the statement, but its answer was lost, so whether the change was saved is not known.")
         .arg(CommandTimeout);
 }
 
@@ -434,6 +497,16 @@ void TADOConnection::Ran(StatementKind kind)
     default:
         break;
     }
+}
+
+void TADOConnection::CountWrite()
+{
+    ++writesSent;
+}
+
+qulonglong TADOConnection::WritesSent() const
+{
+    return writesSent;
 }
 
 bool TADOConnection::TablesLocked() const

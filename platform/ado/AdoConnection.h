@@ -48,11 +48,14 @@ public:
     QString ConnectionString;
     bool LoginPrompt = false;       // there is never a prompt; kept for the callers' shape
     int CommandTimeout = 30;        // seconds; taken when the connection opens
+    // Statements that work long before they answer (an upgrade copying a whole table) are
+    // waited for without a limit; lock waits still end as CommandTimeout sets them.
+    bool AnswersMayTakeLong = false;
     int ConnectionTimeout = 15;     // seconds; taken when the connection opens
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
     // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and
-    // the server's own limits below CommandTimeout (see ServerLimits). Throws EOleException with
+    // the server's lock wait below CommandTimeout (and no limit on a statement's time). Throws EOleException with
     // the server's message. Nothing happens when already open.
     void Open();
     void Close();
@@ -82,19 +85,29 @@ public:
     // The server's id of the connection (CONNECTION_ID()), 0 when not connected.
     qulonglong ServerThread() const;
     // After the client stopped waiting for a statement of the server connection `thread`, makes
-    // sure that the statement can never apply later: connects anew, ends that server connection
-    // (KILL CONNECTION) and waits, bounded, until the server has let it go. Answers what the
-    // statement was doing. Throws EOleException when no new connection can be made, or when the
-    // server still holds the statement after the wait.
-    enum class Abandoned { Gone, Running, WaitingForLock };
-    Abandoned EndAbandoned(qulonglong thread);
+    // sure that the statement can never apply later, without ever stopping one that writes:
+    // connects anew and looks at the session there. A read, or a statement still waiting for
+    // another session's table lock (it has written nothing), is ended (KILL CONNECTION) and
+    // waited for. A write that runs is waited for, bounded by RunningStatementWait and shown
+    // through the StatementWaitNotice, until it has ended. An idle session is ended too, so that
+    // no table lock stays with it. Throws EOleException when no new connection can be made, and
+    // one whose ending is StillRunning when the server still holds the statement at the end of
+    // the wait.
+    enum class Abandoned { Gone, WaitingForLock, Finished };
+    Abandoned EndAbandoned(qulonglong thread, StatementKind kind);
+    // How long EndAbandoned waits for a write that goes on running; seconds.
+    int RunningStatementWait = 120;
     // The message of a statement's error: the server's, with the account masked; a lock wait
-    // or a statement that the server stopped at its limit is told as a busy database.
+    // is told as a busy database.
     QString StatementErrorText(const QSqlError &error) const;
-    // What is told of a statement ended by EndAbandoned (not Gone).
-    QString AbandonedText(Abandoned abandoned) const;
+    // What is told of a write whose answer was lost, after it was waited for to its end.
+    QString FinishedText() const;
     static QString BusyText();
     void Ran(StatementKind kind);
+    // The statements sent that may change rows, so that a change can tell whether any of its
+    // writes reached the database.
+    void CountWrite();
+    qulonglong WritesSent() const;
     bool TablesLocked() const;
 
 private:
@@ -107,6 +120,7 @@ private:
     std::atomic<bool> open = false; // read by other threads that test Connected()
     bool lost = false;
     bool tablesLocked = false;
+    qulonglong writesSent = 0;
     qulonglong serverThread = 0;
     qint64 serverStarted = 0;       // seconds since the epoch, by the server's clock
     QString chosenDatabase;         // the session's database, for a new connection

@@ -125,7 +125,7 @@ void TADOQuery::Open()
 {
     if (active)
         return;
-    QSqlQuery result = RunStatement(Connection, parsed, parameters, true, Replay::ReadOnce);
+    QSqlQuery result = RunStatement(Connection, parsed, parameters, true);
     if (!result.isSelect())
         throw EOleException("The statement does not return rows.");
 

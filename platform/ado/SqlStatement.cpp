@@ -178,7 +178,7 @@ bool FitsLatin1(const QString &text)
 }
 
 QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement, TParameters &parameters,
-                       bool forwardOnly, Replay replay)
+                       bool forwardOnly)
 {
     if (!connection)
         throw EOleException("Missing Connection or ConnectionString.");
@@ -186,12 +186,16 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
     const bool unlock = statement.kind == StatementKind::UnlockTables;
     if (unlock && connection->Lost())
         return QSqlQuery();
-    bool mayReplay = replay == Replay::ReadOnce && statement.kind == StatementKind::Read;
+    const bool changes = statement.kind == StatementKind::Other;
+    // Taking table locks changes nothing: like a read, it may run again on a new connection.
+    bool mayReplay = statement.kind == StatementKind::Read || statement.kind == StatementKind::LockTables;
     for (;;) {
         QSqlError error;
         {
             QSqlQuery query(connection->Database());
             query.setForwardOnly(forwardOnly);
+            if (changes)
+                connection->CountWrite();
             if (Run(query, statement, values)) {
                 connection->Ran(statement.kind);
                 return query;
@@ -204,16 +208,21 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         const qulonglong thread = connection->ServerThread();
         if (!connection->LostBy(error))
             throw EOleException(connection->StatementErrorText(error), code);
-        // The client may have stopped waiting while the server still holds the statement: it is
-        // ended there before anything is told or undone, so that it never applies later. A
-        // server that cannot be reached again is told as such.
-        const TADOConnection::Abandoned abandoned = connection->EndAbandoned(thread);
+        // The client may have stopped waiting while the server still holds the statement: before
+        // anything is told or undone, a read or a lock wait is ended there and a write waited for
+        // to its end, so that nothing applies later. A server that cannot be reached again is
+        // told as such.
+        const TADOConnection::Abandoned abandoned = connection->EndAbandoned(thread, statement.kind);
         if (unlock)
             return QSqlQuery();
-        if (abandoned != TADOConnection::Abandoned::Gone)
-            throw EOleException(connection->AbandonedText(abandoned), code);
+        if (abandoned == TADOConnection::Abandoned::WaitingForLock)
+            throw EOleException(TADOConnection::BusyText(), code);
+        // A write whose answer was lost may have changed rows or not.
+        const EOleException::Ending ending = changes ? EOleException::Ending::Unknown : EOleException::Ending::Answered;
+        if (abandoned == TADOConnection::Abandoned::Finished)
+            throw EOleException(connection->FinishedText(), code, ending);
         if (!mayReplay || underLocks)
-            throw EOleException(connection->ErrorText(error), code);
+            throw EOleException(connection->ErrorText(error), code, ending);
         mayReplay = false;
     }
 }

@@ -22,18 +22,16 @@ struct ParsedStatement
     static ParsedStatement Parse(const QString &sql);
 };
 
-// Whether a statement that met a lost server connection may run once more on a new one.
-enum class Replay { Never, ReadOnce };
-
 // Runs a statement on a connection: without parameters as plain text, else prepared with the
 // parameters bound by place. Throws EOleException with the server's message; a text value that
 // latin1 cannot hold is refused before anything is sent.
-// A lost server connection is replaced by a new one: a read (SELECT, SHOW, DESCRIBE) run with
-// Replay::ReadOnce runs once more there, unless the lost connection held table locks; any other
-// statement fails with its error and is never sent again, since it may have been applied. An
-// UNLOCK TABLES succeeds without being sent: the locks went with the connection.
+// A lost server connection is replaced by a new one: a read (SELECT, SHOW, DESCRIBE) or a LOCK
+// TABLES runs once more there, unless the lost connection held table
+// locks; any other statement fails with its error, whose ending is Unknown, and is never sent
+// again, since it may have been applied. An UNLOCK TABLES succeeds without being sent: the locks
+// went with the connection.
 QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement,
-                       TParameters &parameters, bool forwardOnly, Replay replay = Replay::Never);
+                       TParameters &parameters, bool forwardOnly);
 
 // True when every character of the text has a place in the server's latin1.
 bool FitsLatin1(const QString &text);

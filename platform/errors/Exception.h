@@ -23,12 +23,22 @@ private:
 class EOleException : public Exception
 {
 public:
+    // How the failed statement ended on the server. Answered: the server said so (on these
+    // tables a statement that fails at a row keeps the rows before it). Unknown: its answer was
+    // lost after it had ended, so it may have changed rows or not. StillRunning: it had not
+    // ended when the program stopped waiting, and may still change rows.
+    enum class Ending { Answered, Unknown, StillRunning };
+
     using Exception::Exception;
-    EOleException(const QString &message, int nativeError) : Exception(message), NativeError(nativeError) {}
+    EOleException(const QString &message, int nativeError, Ending ending = Ending::Answered)
+        : Exception(message), NativeError(nativeError), StatementEnding(ending)
+    {
+    }
 
     // The server's error number (1690 a value out of range), or the client library's (2000 and
     // up: the server could not be reached or the connection was lost); 0 when unknown.
     int NativeError = 0;
+    Ending StatementEnding = Ending::Answered;
 };
 
 // A field value that cannot be converted to the type asked for (NULL to a number, text to a number).

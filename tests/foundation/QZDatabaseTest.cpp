@@ -264,9 +264,10 @@ void QZDatabaseTest::sessionSettings()
     database->query->Open();
     QCOMPARE(database->DSGetString("mode"), QString("NO_ENGINE_SUBSTITUTION"));
     QCOMPARE(database->connection->CommandTimeout, 10);
-    // The server ends a lock wait, and any statement, before the program stops waiting for it.
+    // The server ends a lock wait before the program stops waiting for it, and never a statement
+    // that runs: stopped, a write would keep the rows it had changed.
     QCOMPARE(database->DSGetString("lock_wait"), QString("8"));
-    QCOMPARE(database->DSGetString("statement_time").toDouble(), 9.0);
+    QCOMPARE(database->DSGetString("statement_time").toDouble(), 0.0);
 }
 
 void QZDatabaseTest::databaseExistsExactly()

@@ -1,0 +1,62 @@
+#include "foundation/QZChangeUnit.h"
+
+#include "foundation/QZDatabaseUnit.h"
+#include "foundation/QZSqlUnit.h"
+#include "platform/errors/Exception.h"
+
+namespace
+{
+bool EndedAs(const std::exception &error, EOleException::Ending ending)
+{
+    const auto *database = dynamic_cast<const EOleException *>(&error);
+    return database && database->StatementEnding == ending;
+}
+}
+
+namespace QZChange
+{
+void RunToEnd(const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const EOleException &error) {
+        if (error.StatementEnding != EOleException::Ending::Unknown)
+            throw;
+        change();
+    }
+}
+
+bool EndedUnknown(const std::exception &error)
+{
+    return EndedAs(error, EOleException::Ending::Unknown);
+}
+
+bool MayStillRun(const std::exception &error)
+{
+    return EndedAs(error, EOleException::Ending::StillRunning);
+}
+}
+
+QZTableLocks::QZTableLocks(const QStringList &tables) : tables(tables)
+{
+    if (db->connection && db->connection->TablesLocked())
+        throw Exception("A change took table locks while another one held its own.");
+    Take();
+}
+
+QZTableLocks::~QZTableLocks()
+{
+    db->UnlockTables();
+}
+
+void QZTableLocks::Retake() const
+{
+    if (db->connection && !db->connection->TablesLocked())
+        Take();
+}
+
+void QZTableLocks::Take() const
+{
+    // The names are the code's own, never input.
+    QZSql::Execute("LOCK TABLES " + tables.join(" WRITE, ") + " WRITE", {});
+}

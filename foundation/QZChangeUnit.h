@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+// A change of several statements, on db's connection. On these tables a statement that stops
+// keeps the rows it had changed and nothing rolls back, so each such change is written to be
+// completed (or undone) from any state a stop can leave it in, and takes its table locks first.
+namespace QZChange
+{
+// Runs a change that completes from any state a stop left it in: when a statement's answer was
+// lost after it had ended (it may have changed rows or not), the change runs once more from what
+// the database holds now.
+void RunToEnd(const std::function<void()> &change);
+
+// The failure came from a statement whose answer was lost after it had ended.
+bool EndedUnknown(const std::exception &error);
+// The failure came from a statement that may still be running: nothing may be undone after it.
+bool MayStillRun(const std::exception &error);
+}
+
+// Write locks on every table a change reads or writes, taken before its first write: a wait for
+// another client then comes before anything is written, and no statement of the change waits for
+// one. Released on every way out. Meanwhile a statement may name only these tables, and each of
+// them once (a second name of a table needs a lock of its own).
+class QZTableLocks
+{
+public:
+    explicit QZTableLocks(const QStringList &tables);
+    ~QZTableLocks();
+    QZTableLocks(const QZTableLocks &) = delete;
+    QZTableLocks &operator=(const QZTableLocks &) = delete;
+
+    // Takes the locks again when the connection lost them with its server session.
+    void Retake() const;
+
+private:
+    void Take() const;
+
+    QStringList tables;
+};
