@@ -1,6 +1,7 @@
 #include "foundation/QZChangeUnit.h"
 
 #include "foundation/QZDatabaseUnit.h"
+#include "foundation/QZGuard.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
 
@@ -37,26 +38,26 @@ bool MayStillRun(const std::exception &error)
 }
 }
 
-QZTableLocks::QZTableLocks(const QStringList &tables) : tables(tables)
+QZTableLocks::QZTableLocks(const QStringList &tables) : tables(tables), connection(db ? db->connection : nullptr)
 {
-    if (db->connection && db->connection->TablesLocked())
+    if (connection && connection->TablesLocked())
         throw Exception("A change took table locks while another one held its own.");
     Take();
 }
 
 QZTableLocks::~QZTableLocks()
 {
-    db->UnlockTables();
+    QZGuard::RunVoid("QZTableLocks::~QZTableLocks", [this] { QZSql::Execute("UNLOCK TABLES", {}, connection); });
 }
 
 void QZTableLocks::Retake() const
 {
-    if (db->connection && !db->connection->TablesLocked())
+    if (!connection->TablesLocked())
         Take();
 }
 
 void QZTableLocks::Take() const
 {
     // The names are the code's own, never input.
-    QZSql::Execute("LOCK TABLES " + tables.join(" WRITE, ") + " WRITE", {});
+    QZSql::Execute("LOCK TABLES " + tables.join(" WRITE, ") + " WRITE", {}, connection);
 }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+class TADOConnection;
+
 // A change of several statements, on db's connection. On these tables a statement that stops
 // keeps the rows it had changed and nothing rolls back, so each such change is written to be
 // completed (or undone) from any state a stop can leave it in, and takes its table locks first.
@@ -40,4 +42,5 @@ private:
     void Take() const;
 
     QStringList tables;
+    TADOConnection *connection;     // db's when the locks were taken
 };

@@ -1,5 +1,6 @@
 #include "transactions/AssignContToTransUnit.h"
 
+#include "catalogue/QZChecksUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
@@ -20,6 +21,8 @@ TAssignContToTransForm *AssignContToTransForm = nullptr;
 namespace
 {
 const QString scope = "TAssignContToTransForm::";
+const QString partlyAssigned = "Only some of the chosen contracts have been assigned; the transaction's list shows "
+                               "which.\n\nPlease assign the others again.";
 constexpr int nameColumn = 1;
 }
 
@@ -104,14 +107,12 @@ void TAssignContToTransForm::AssignContracts()
             Prompt::ShowMessage("There is no transaction selected.");
             return;
         }
-        // A failed statement ends the copying: the list stays as it was, the dialog closes.
-        const bool copied = QZGuard::Run(scope + "AssignContracts", false, [this] {
-            CopySelected();
-            return true;
-        });
-        if (copied && mode == 0)
+        // A failed statement ends the copying, and is told; the transaction's list shows what was
+        // assigned by then.
+        QZChecks::WriteChange(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); });
+        if (mode == 0)
             mainFormTransactions->FillListView4();
-        else if (copied)
+        else
             TransactionDetailsForm->FillListView3();
         accept();
     });

@@ -21,5 +21,5 @@ bool QZContractList::Remove(const QString &scope) const
     return QZListRemoval::Remove(list, "Please select a contract.",
                                  "You choose to delete one or more contracts assigned to the current transaction.\n\n"
                                  "Do you want to continue?",
-                                 QZContractsStore::Unassign, scope);
+                                 "trans_contracts", QZContractsStore::Unassign, scope);
 }

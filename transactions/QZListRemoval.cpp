@@ -1,12 +1,19 @@
 #include "transactions/QZListRemoval.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
+namespace
+{
+const QString partlyRemoved = "Only some of the selected rows have been removed; the list shows those that remain.\n\n"
+                              "Please remove them again.";
+}
+
 namespace QZListRemoval
 {
-bool Remove(const QZListView *list, const QString &refusal, const QString &question,
+bool Remove(const QZListView *list, const QString &refusal, const QString &question, const QString &table,
             const std::function<void(int id)> &remove, const QString &scope)
 {
     const QList<QTreeWidgetItem *> rows = list->SelectedRows();
@@ -16,7 +23,8 @@ bool Remove(const QZListView *list, const QString &refusal, const QString &quest
     }
     if (Prompt::YesNo(question, "Confirmation!") != Prompt::Answer::Yes)
         return false;
-    QZChecks::Write(scope, [&] {
+    QZChecks::WriteChange(scope, partlyRemoved, [&] {
+        const QZTableLocks locks({table});
         for (const QTreeWidgetItem *row : rows)
             remove(QZListView::Info(row).id);
     });

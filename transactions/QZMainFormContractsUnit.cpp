@@ -14,6 +14,7 @@
 #include "platform/launcher/ContractKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
+#include "transactions/QZListRemoval.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,20 +174,12 @@ void QZMainFormContracts::DeleteContracts()
     QZGuard::RunVoid(scope + "DeleteContracts", [this] {
         if (!MayChange())
             return;
-        const QList<QTreeWidgetItem *> rows = MainForm->ListView8->SelectedRows();
-        if (rows.isEmpty()) {
-            Prompt::ShowMessage("Please select a contract from list.");
-            return;
-        }
-        if (Prompt::YesNo("You choose to delete one o more contracts.\n"
-                          "Deleted data cannot be recovered.\n\n"
-                          "Do you want to continue?",
-                          "Confirmation!")
-            != Prompt::Answer::Yes)
-            return;
-        for (const QTreeWidgetItem *row : rows)
-            QZContractsStore::Delete(QZListView::Info(row).id);
-        InitList();
+        if (QZListRemoval::Remove(MainForm->ListView8, "Please select a contract from list.",
+                                  "You choose to delete one o more contracts.\n"
+                                  "Deleted data cannot be recovered.\n\n"
+                                  "Do you want to continue?",
+                                  "contracts", QZContractsStore::Delete, scope + "DeleteContracts"))
+            InitList();
     });
 }
 

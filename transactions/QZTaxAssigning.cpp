@@ -49,6 +49,6 @@ bool Remove(const QZListView *list, const QString &scope)
     return QZListRemoval::Remove(list, "Please select a tax.",
                                  "You choose to delete one or more taxes assigned to the current transaction.\n\n"
                                  "Do you want to continue?",
-                                 QZTaxesStore::Unassign, scope);
+                                 "trans_tax", QZTaxesStore::Unassign, scope);
 }
 }

@@ -104,8 +104,8 @@ public:
     QString FinishedText() const;
     static QString BusyText();
     void Ran(StatementKind kind);
-    // The statements sent that may change rows, so that a change can tell whether any of its
-    // writes reached the database.
+    // The statements that changed rows or may have (those that ran, and those whose answer was
+    // lost), so that a change can tell whether any of its writes reached the database.
     void CountWrite();
     qulonglong WritesSent() const;
     bool TablesLocked() const;

@@ -194,9 +194,9 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         {
             QSqlQuery query(connection->Database());
             query.setForwardOnly(forwardOnly);
-            if (changes)
-                connection->CountWrite();
             if (Run(query, statement, values)) {
+                if (changes)
+                    connection->CountWrite();
                 connection->Ran(statement.kind);
                 return query;
             }
@@ -219,6 +219,8 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
             throw EOleException(TADOConnection::BusyText(), code);
         // A write whose answer was lost may have changed rows or not.
         const EOleException::Ending ending = changes ? EOleException::Ending::Unknown : EOleException::Ending::Answered;
+        if (changes)
+            connection->CountWrite();
         if (abandoned == TADOConnection::Abandoned::Finished)
             throw EOleException(connection->FinishedText(), code, ending);
         if (!mayReplay || underLocks)

@@ -1,4 +1,5 @@
 #include "platform/ado/Ado.h"
+#include "platform/ado/StatementWaitNotice.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/HeldTableLock.h"
@@ -70,6 +71,22 @@ class AdoReconnectTest : public QObject
     {
         return scratch->Scalar("SELECT COUNT(*) FROM t WHERE " + where).toInt();
     }
+
+    void Execute20Rows() const
+    {
+        for (int id = 1; id <= 20; ++id)
+            scratch->Exec(QString("INSERT INTO t (id) VALUES (%1)").arg(id));
+    }
+
+    // What the user is shown while the program waits for a running statement.
+    struct NoticeRecorder : StatementWaitNotice
+    {
+        bool begun = false;
+        bool ended = false;
+        void Begin(int) override { begun = true; }
+        void Waited(int) override {}
+        void End() override { ended = true; }
+    };
 
 private Q_SLOTS:
     void init()
@@ -191,6 +208,60 @@ private Q_SLOTS:
         QCOMPARE(Count("id=1"), 0);
         Execute(connection, "INSERT INTO t (id) VALUES (2)");
         QCOMPARE(Count("id=2"), 1);
+    }
+
+    // A write that runs past the client's timeout without waiting for any lock (a trigger sleeps
+    // a little per row) is never stopped halfway: the program waits for it in sight, and reports
+    // only once it has ended, with every row changed. A wait that runs out says the statement may
+    // still run, and the statement still completes.
+    void aRunningWriteIsWaitedForToItsEnd_data()
+    {
+        QTest::addColumn<int>("waitLimit");
+        QTest::addColumn<int>("ending");
+        QTest::newRow("it ends within the wait") << 60 << int(EOleException::Ending::Unknown);
+        QTest::newRow("the wait runs out") << 1 << int(EOleException::Ending::StillRunning);
+    }
+
+    void aRunningWriteIsWaitedForToItsEnd()
+    {
+        QFETCH(int, waitLimit);
+        QFETCH(int, ending);
+        Execute20Rows();
+        scratch->Exec("CREATE TRIGGER slow_rows BEFORE UPDATE ON t FOR EACH ROW SET NEW.id = NEW.id + 0 * SLEEP(0.2)");
+        NoticeRecorder notice;
+        StatementWaitNotice::Install(&notice);
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.RunningStatementWait = waitLimit;
+        connection.Open();
+        int endedAs = -1;
+        QString failure;
+        try {
+            Execute(connection, "UPDATE t SET id = id + 100");
+        } catch (const EOleException &error) {
+            endedAs = int(error.StatementEnding);
+            failure = error.Message;
+        }
+        // A read of the table would wait for the statement: the process list tells whether it runs.
+        const int runningWhenTold =
+            scratch->Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = 'UPDATE t SET id = id + 100'")
+                .toInt();
+        StatementWaitNotice::Install(nullptr);
+
+        QCOMPARE(endedAs, ending);
+        QVERIFY(notice.begun && notice.ended);
+        if (ending == int(EOleException::Ending::Unknown)) {
+            QCOMPARE(runningWhenTold, 0);
+            QCOMPARE(failure, connection.FinishedText());
+        } else {
+            QCOMPARE(runningWhenTold, 1);
+            QVERIFY2(failure.contains("may still be working on it"), qPrintable(failure));
+        }
+        // Never stopped halfway: every row changed.
+        QCOMPARE(Count("id > 100"), 20);
+        // The connection goes on.
+        QCOMPARE(VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n")), 20);
     }
 
     // The server is gone (nothing listens on its port): a read fails once with the server's

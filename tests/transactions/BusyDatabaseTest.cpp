@@ -1,15 +1,21 @@
 #include "foundation/MainUnit.h"
+#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSqlUnit.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -38,6 +44,7 @@ class BusyDatabaseTest : public QObject
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<TransactionsScene> scene;
     std::unique_ptr<ScriptedPrompt> prompt;
+    int opened = 0;     // the transaction ShowPair opened
 
     QString Rows(const QString &sql) const { return scene->Rows(sql); }
 
@@ -52,7 +59,7 @@ class BusyDatabaseTest : public QObject
     }
 
     // Cottage (priced) and Mansion on the page, opened when asked.
-    void ShowPair(bool open) const
+    void ShowPair(bool open)
     {
         scene->Price(scene->cottage, "100");
         TransactionsScene::Select(Node("Mansion"));
@@ -60,9 +67,9 @@ class BusyDatabaseTest : public QObject
         TransactionsScene::DropOn(Node("Cottage"));
         if (open) {
             MainForm->BitBtn22->click();
-            const int id = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
-            QVERIFY(id > 0);
-            scene->TaxAndContract(id);
+            opened = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
+            QVERIFY(opened > 0);
+            scene->TaxAndContract(opened);
         }
         prompt->requests.clear();
     }
@@ -134,14 +141,120 @@ private Q_SLOTS:
         PressWhileLocked(MainForm->BitBtn21, tables);
     }
 
-    void abortWhileLocked()
+    // A finalization whose delete of the live pictures runs past the timeout (a trigger sleeps a
+    // little per row) is waited for in sight, never stopped halfway, and completed: once the
+    // program has reported, every picture is archived once and none is left live.
+    void aFinalizeThatRunsPastTheTimeoutIsWaitedFor()
     {
         ShowPair(true);
-        PressWhileLocked(MainForm->BitBtn20, "products READ");
+        for (const int product : {scene->cottage, scene->mansion})
+            for (int picture = 0; picture < 3; ++picture)
+                world->database.Exec(QString("INSERT INTO product_images (product_id, image_name, img) VALUES (%1, "
+                                             "'p%2.jpg', REPEAT('x', 100))")
+                                         .arg(product)
+                                         .arg(picture));
+        const ScopedTrigger slow(world->database, "slow_picture_delete",
+                                 "BEFORE DELETE ON `product_images` FOR EACH ROW SET @slow = SLEEP(0.7)");
+        QStringList shown;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&shown] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == "StatementWaitDialog" && window->isVisible())
+                    shown << qobject_cast<QProgressDialog *>(window)->labelText();
+        });
+        look.start(100);
+        prompt->Answer(Prompt::Answer::Yes);
+        MainForm->BitBtn21->click();
+        look.stop();
+
+        QCOMPARE(prompt->Texts(), QStringList{"Do you want to \"Finalize\" this transaction?"});
+        QVERIFY2(!shown.isEmpty(), "the wait was not shown");
+        QVERIFY2(shown.first().startsWith("The database is still working on the change."), qPrintable(shown.first()));
+        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM product_images WHERE product_id IN (%1, %2)), (SELECT "
+                              "COUNT(*) FROM trans_product_images WHERE product_id IN (%1, %2)), (SELECT COUNT(*) FROM "
+                              "products WHERE id IN (%1, %2)), (SELECT executed FROM transactions WHERE id=%3)")
+                          .arg(scene->cottage)
+                          .arg(scene->mansion)
+                          .arg(opened)),
+                 QString("0,6,0,1"));
+    }
+
+    // A claim that runs on past the wait for it may still change the data: the opening says so and
+    // takes nothing back. Once it has ended, the pair shows as opened and an abort frees it.
+    void anOpeningThatMayStillRunIsNotUndone()
+    {
+        ShowPair(false);
+        db->connection->RunningStatementWait = 1;
+        QString told;
+        {
+            const ScopedTrigger slow(world->database, "slow_claim",
+                                     QString("BEFORE UPDATE ON `products` FOR EACH ROW IF OLD.id = %1 AND "
+                                             "NEW.transaction_executed = 1 THEN SET @slow = SLEEP(4); END IF")
+                                         .arg(scene->cottage));
+            MainForm->BitBtn22->click();
+            db->connection->RunningStatementWait = 120;
+            told = prompt->Texts().value(0);
+            // The claim ends on its own, the opening's row beside it.
+            QTRY_COMPARE_WITH_TIMEOUT(Rows(QString("SELECT transaction_executed FROM products WHERE id=%1").arg(scene->cottage)),
+                                      QString("1"), 20000);
+        }
+        QVERIFY2(told.startsWith("The change could not be completed.\n\nThe database has not finished the change within "
+                                 "3 seconds and may still be working on it, so nothing of it was taken back."),
+                 qPrintable(told));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(Rows(QString("SELECT COUNT(*) FROM transactions WHERE main_id=%1").arg(scene->cottage)), QString("1"));
+
+        MainForm->PMTV2Refresh->trigger();
+        TransactionsScene::Select(Node("Cottage"));
+        MainForm->BitBtn20->click();
+        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE main_id=%1), (SELECT "
+                              "transaction_executed FROM products WHERE id=%1)")
+                          .arg(scene->cottage)),
+                 QString("0,0"));
+    }
+
+    // The taxes and contracts go under the same locks as the row: none stays behind a row that is
+    // gone, and a wait for them comes before anything is written.
+    void abortWhileLocked_data()
+    {
+        QTest::addColumn<QString>("tables");
+        QTest::newRow("products read") << "products READ";
+        QTest::newRow("taxes read") << "trans_tax READ";
+        QTest::newRow("contracts read") << "trans_contracts READ";
+    }
+
+    void abortWhileLocked()
+    {
+        QFETCH(QString, tables);
+        ShowPair(true);
+        PressWhileLocked(MainForm->BitBtn20, tables);
+        // Once the tables are free, the abort leaves nothing of the transaction behind.
+        MainForm->BitBtn20->click();
+        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), (SELECT COUNT(*) FROM trans_tax "
+                              "WHERE transaction_id=%1), (SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")
+                          .arg(opened)),
+                 QString("0,0,0"));
+        QCOMPARE(Rows(QString("SELECT transaction_executed FROM products WHERE id IN (%1, %2)")
+                          .arg(scene->cottage)
+                          .arg(scene->mansion)),
+                 QString("0;0"));
+    }
+
+    // Whether the server ends the wait at its own limit, or the client stops waiting first (the
+    // server's limit lifted here) and the waiting statement is ended on the server, the add is
+    // told as a busy database and never lands later.
+    void addProductWhileLocked_data()
+    {
+        QTest::addColumn<bool>("clientsLimit");
+        QTest::newRow("the server's limit") << false;
+        QTest::newRow("the client's limit") << true;
     }
 
     void addProductWhileLocked()
     {
+        QFETCH(bool, clientsLimit);
+        if (clientsLimit)
+            QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
         MainForm->TreeView1->setCurrentItem(TreeReading::Node(MainForm->TreeView1, "Houses"));
         MainForm->Edit15->setText("Aaa House");
         PressWhileLocked(MainForm->BitBtn15, "products READ");

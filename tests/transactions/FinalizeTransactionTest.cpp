@@ -56,9 +56,11 @@ const QList<Image> images{{true, "front.jpg", QByteArray("\x00\xff\xd8 front", 9
                           {false, "plan.gif", QByteArray("GIF89a\x00\x01", 8)},
                           {false, "plan.gif", QByteArray("GIF89a\x00\x02", 8)}};
 
-QString FailedWrite()
+QString StoppedFinalize()
 {
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
+    return "The transaction has been partly finalized.\n\nPlease \"Finalize\" it again to complete its "
+           "finalization.\n\n"
+           + FailingWrites::message;
 }
 
 QTreeWidgetItem *Node(const QString &text)
@@ -337,17 +339,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("rows");   // those refused; {main} stands for Cottage's id
         QTest::addColumn<QString>("left");   // Counts() after the failure
-        QTest::newRow("the image copies refused") << "trans_product_images" << "INSERT" << "2,2,4,0,0,0 executed 0";
-        QTest::newRow("the live images' delete refused") << "product_images" << "DELETE" << "0,0,4,2,2,4 executed 0";
-        QTest::newRow("the executed mark refused") << "transactions" << "UPDATE" << "0,0,0,2,2,4 executed 0";
-        QTest::newRow("the products' delete refused") << "products" << "DELETE" << "0,0,0,2,2,4 executed 1";
+        QTest::newRow("the image copies refused") << "trans_product_images" << "INSERT" << "TRUE" << "2,2,4,2,2,0 executed 0";
+        QTest::newRow("the executed mark refused") << "transactions" << "UPDATE" << "TRUE" << "2,2,4,2,2,4 executed 0";
+        QTest::newRow("the live images' delete refused") << "product_images" << "DELETE" << "TRUE"
+                                                         << "0,0,4,2,2,4 executed 1";
+        QTest::newRow("the products' delete refused") << "products" << "DELETE" << "TRUE" << "0,0,0,2,2,4 executed 1";
+        // The page finds the pair again by its main product alone.
+        QTest::newRow("the main product's delete refused")
+            << "products" << "DELETE" << "OLD.id={main}" << "0,0,0,2,2,4 executed 1";
     }
 
     void aFailedStepIsToldAndCompletedByTheNextFinalize()
     {
         QFETCH(QString, table);
         QFETCH(QString, write);
+        QFETCH(QString, rows);
         QFETCH(QString, left);
         SeedRows();
         OpenPair();
@@ -355,11 +363,12 @@ private Q_SLOTS:
                                    + "|" + PairRows(imageColumns, "product_images");
         LogCapture log;
         {
-            const FailingWrites failing(world->database, table, write);
+            const FailingWrites failing(world->database, table, write,
+                                        QString(rows).replace("{main}", QString::number(scene->cottage)));
             Finalize();
         }
 
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite()}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, StoppedFinalize()}));
         QVERIFY(log.Lines().contains("QZMainFormTransactions::FinalizeTransaction -> " + FailingWrites::message));
         QCOMPARE(Counts(), left);
         NoLockLeft();
@@ -369,12 +378,16 @@ private Q_SLOTS:
                      liveBefore);
         // The tab is rebuilt; the pair is still there to be finalized again.
         TransactionsScene::IdsShown(0, 0, 0);
-        QCOMPARE(Node("Mansion")->parent(), Node("Cottage"));
+        if (rows == "TRUE")
+            QCOMPARE(Node("Mansion")->parent(), Node("Cottage"));
+        else
+            QVERIFY(Node("Cottage") && !Node("Mansion"));
         const QString finalizeDate = Scalar(QString("SELECT finalize_date FROM transactions WHERE id=%1").arg(id)).toString();
 
         ShowPair();
+        TransactionsScene::IdsShown(scene->cottage, scene->mansion, id);
         Finalize();
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite(), finalizing}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, StoppedFinalize(), finalizing}));
         Finalized();
         // A row marked before keeps its date.
         if (left.endsWith("executed 1"))
@@ -410,7 +423,7 @@ private Q_SLOTS:
                                       .arg(id));
         MainForm->BitBtn20->click();
 
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, FailedWrite(), partlyFinalized}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, StoppedFinalize(), partlyFinalized}));
         QCOMPARE(Everything(), before);
         QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1), "
                               "(SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")

@@ -222,8 +222,9 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, "transactions", "DELETE");
             mainFormTransactions->DeleteTransaction(scene->pairId);
         }
-        QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{"The transaction has been partly deleted.\n\nPlease delete it again to "
+                                              "complete it.\n\n"
+                                              + FailingWrites::message});
         // Everything kept for it went before the row, which stays for another try.
         QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 1);
         mainFormTransactions->DeleteTransaction(scene->pairId);

@@ -2,7 +2,10 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSqlUnit.h"
+#include "platform/ado/AdoConnection.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/ListReading.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -373,6 +376,51 @@ private Q_SLOTS:
             QCOMPARE(Rows().size(), 4);
             QCOMPARE(StoredTaxes(), 4);
         }
+    }
+
+    // A delete of several taxes that stops at the second says which remain; one that waits for
+    // another client's lock past the timeout removes none and says so.
+    void aStoppedDeleteOfTaxesIsToldAsItIs_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("stopped at the second row")
+            << "refused" << QStringList{"1|Notary|10.0000|1%", "2|Stamp|10.0000|1%", "3|VAT|10.0000|1%"};
+        QTest::newRow("another client's lock") << "locked"
+                                               << QStringList{"1|Agency|10.0000|1%", "2|Notary|10.0000|1%",
+                                                              "3|Stamp|10.0000|1%", "4|VAT|10.0000|1%"};
+    }
+
+    void aStoppedDeleteOfTaxesIsToldAsItIs()
+    {
+        QFETCH(QString, stop);
+        QFETCH(QStringList, left);
+        ShopPrice("1000");
+        for (const char *name : {"Agency", "Notary", "Stamp", "VAT"})
+            TransactionTax(name, 0, "10");
+        ShowShop();
+        for (int index : {0, 2, 3})
+            MainForm->ListView5->topLevelItem(index)->setSelected(true);
+        prompt->Answer(Prompt::Answer::Yes);
+        if (stop == "refused") {
+            const FailingWrites failing(world->database, "trans_tax", "DELETE", "OLD.name='Stamp'");
+            MainForm->BitBtn26->click();
+        } else {
+            // The server gives up the wait sooner than it would at the settings' timeout.
+            QZSql::Execute("SET SESSION lock_wait_timeout = 1", {});
+            const HeldTableLock lock(world->database.Name(), "trans_tax READ", 3000);
+            MainForm->BitBtn26->click();
+            QZSql::Execute("SET SESSION lock_wait_timeout = 8", {});
+        }
+        QCOMPARE(prompt->Texts().size(), 2);
+        QCOMPARE(prompt->Texts().last(),
+                 stop == "refused"
+                     ? "Only some of the selected rows have been removed; the list shows those that remain.\n\n"
+                       "Please remove them again.\n\n"
+                           + FailingWrites::message
+                     : "The change could not be saved.\n\n" + TADOConnection::BusyText() + "\n\nPlease try again.");
+        QCOMPARE(Rows(), left);
+        QCOMPARE(StoredTaxes(), int(left.size()));
     }
 
     void deletingWithoutASelectionAsksNothing()

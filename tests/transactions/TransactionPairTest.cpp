@@ -2,7 +2,9 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingEditors.h"
 #include "tests/support/ScopedTrigger.h"
@@ -362,45 +364,52 @@ private Q_SLOTS:
         QCOMPARE(Everything(), before);
     }
 
-    void aProductTakenByAnotherClientIsNotOpened_data()
+    // Two clients open the same pair at once: the other client's locks come first, while this
+    // one waits for a lock after its checks have passed. Exactly the other client's transaction
+    // stays open, whole; this agent is told, and nothing of his remains.
+    void aPairOpenedMeanwhileByAnotherClientIsNotOpenedAgain()
     {
-        QTest::addColumn<bool>("mainTaken");
-        QTest::newRow("the second product") << false;
-        QTest::newRow("the main product") << true;
-    }
-
-    void aProductTakenByAnotherClientIsNotOpened()
-    {
-        QFETCH(bool, mainTaken);
         scene->Price(scene->foreign, "100");
         Initiate("Mansion", "Foreign");
-        const int taken = mainTaken ? scene->foreign : scene->mansion;
-        const QString name = mainTaken ? "Foreign" : "Mansion";
-        const int kept = mainTaken ? scene->mansion : scene->foreign;
-        const QString keptBefore = Product(kept);
-        const QString transactionsBefore = Rows("SELECT id FROM transactions ORDER BY id");
+        const QString products = Product(scene->foreign) + "|" + Product(scene->mansion);
+        QString failure;
         {
-            // Another client opens a transaction with the product between the checks and the claims.
-            const ScopedTrigger otherClient(
-                world->database, "other_client_opens",
-                QString("AFTER INSERT ON `transactions` FOR EACH ROW UPDATE products SET transaction_executed=1, "
-                        "transaction_type=4, trs_associated_id=%1, agent_id=%2, public=0 WHERE id=%3")
-                    .arg(scene->renter)
-                    .arg(scene->other)
-                    .arg(taken));
+            // Holds the first table this client's locks take, so that it waits there.
+            const HeldTableLock holder(world->database.Name(), "owner_details READ", 1500);
+            ClientAtLockWait other(world->database.Name(),
+                                   {"LOCK TABLES products WRITE, transactions WRITE",
+                                    QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                                            "agent_id, main_prod_name, second_prod_name, agent_username, "
+                                            "transaction_type) VALUES (%1, %2, %3, %2, %4, 'Foreign', 'Mansion', "
+                                            "'Other', 0)")
+                                        .arg(scene->foreign)
+                                        .arg(scene->houses)
+                                        .arg(scene->mansion)
+                                        .arg(scene->other),
+                                    QString("UPDATE products SET transaction_type=1, transaction_executed=1, "
+                                            "trs_associated_id=%1 WHERE id=%2")
+                                        .arg(scene->mansion)
+                                        .arg(scene->foreign),
+                                    QString("UPDATE products SET transaction_type=2, transaction_executed=1, "
+                                            "trs_associated_id=%1 WHERE id=%2")
+                                        .arg(scene->foreign)
+                                        .arg(scene->mansion),
+                                    "UNLOCK TABLES"});
             MainForm->BitBtn22->click();
+            failure = other.Failure();
         }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        QCOMPARE(prompt->Texts(), (QStringList{confirmation, Unavailable(name)}));
-        QCOMPARE(Rows("SELECT id FROM transactions ORDER BY id"), transactionsBefore);
-        QCOMPARE(Product(kept), keptBefore);
-        QCOMPARE(Product(taken), QString("%1,%2,0,4,1,%3,%4")
-                                     .arg(scene->other)
-                                     .arg(mainTaken ? 0 : 1)
-                                     .arg(scene->renter)
-                                     .arg(AgentPath(mainTaken ? scene->other : scene->ana)));
-        // The tab is rebuilt: the product is another agent's now.
-        QVERIFY(!Node(name));
+        QCOMPARE(prompt->Texts(), (QStringList{confirmation, Unavailable("Foreign")}));
+        QCOMPARE(Rows(QString("SELECT main_id, second_id, agent_id FROM transactions WHERE main_id=%1 OR second_id=%2")
+                          .arg(scene->foreign)
+                          .arg(scene->mansion)),
+                 QString("%1,%2,%3").arg(scene->foreign).arg(scene->mansion).arg(scene->other));
+        QCOMPARE(Product(scene->foreign).section(',', 3, 5), QString("1,1,%1").arg(scene->mansion));
+        QCOMPARE(Product(scene->mansion).section(',', 3, 5), QString("2,1,%1").arg(scene->foreign));
+        // Nothing else of either product changed: this client wrote nothing.
+        QCOMPARE(Product(scene->foreign).section(',', 0, 2) + Product(scene->mansion).section(',', 0, 2),
+                 products.section('|', 0, 0).section(',', 0, 2) + products.section('|', 1, 1).section(',', 0, 2));
         TransactionsScene::IdsShown(0, 0, 0);
     }
 
@@ -538,42 +547,50 @@ private Q_SLOTS:
         QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM transactions WHERE id=%1").arg(id)).toInt(), 0);
     }
 
-    void aFailedAbortIsTold()
+    // An abort that stops part-way says so, keeps the pair shown as opened, and the next abort
+    // completes it: nothing of the transaction stays behind.
+    void aFailedAbortIsToldAndCompletedByTheNextAbort_data()
     {
-        const int id = OpenForeignWithMansion();
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) VALUES (%1, 0, 10, 'Fee')").arg(id));
-        {
-            const FailingWrites failing(world->database, "transactions", "DELETE");
-            MainForm->BitBtn20->click();
-        }
-        QCOMPARE(prompt->Texts(), (QStringList{confirmation, FailedWrite()}));
-        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), "
-                              "(SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1)")
-                          .arg(id)),
-                 QString("1,1"));
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("kept");   // row, taxes, contracts after the failure
+        QTest::addColumn<bool>("partly");    // something was written before
+        QTest::newRow("the contracts' delete refused") << "trans_contracts" << "1,1,1" << false;
+        QTest::newRow("the taxes' delete refused") << "trans_tax" << "1,1,0" << true;
+        QTest::newRow("the row's delete refused") << "transactions" << "1,0,0" << true;
     }
 
-    // The pair is aborted; only its taxes and contracts stay behind, and the message says so.
-    void anAbortWhoseTaxesCannotGoIsToldAsAborted()
+    void aFailedAbortIsToldAndCompletedByTheNextAbort()
     {
+        QFETCH(QString, table);
+        QFETCH(QString, kept);
+        QFETCH(bool, partly);
         const int id = OpenForeignWithMansion();
         scene->TaxAndContract(id);
+        const auto left = [&] {
+            return Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), "
+                                "(SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1), "
+                                "(SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1)")
+                            .arg(id));
+        };
         {
-            const FailingWrites failing(world->database, "trans_tax", "DELETE");
+            const FailingWrites failing(world->database, table, "DELETE");
             MainForm->BitBtn20->click();
         }
         QCOMPARE(prompt->Texts(),
-                 (QStringList{confirmation, "The transaction has been aborted, but its taxes or contracts could not be "
-                                            "removed.\n\n"
-                                                + FailingWrites::message}));
-        QCOMPARE(Rows(QString("SELECT (SELECT COUNT(*) FROM transactions WHERE id=%1), "
-                              "(SELECT COUNT(*) FROM trans_tax WHERE transaction_id=%1)")
-                          .arg(id)),
-                 QString("0,1"));
+                 (QStringList{confirmation, partly ? "The transaction has been partly aborted.\n\nPlease \"Abort\" it "
+                                                     "again to complete it.\n\n"
+                                                         + FailingWrites::message
+                                                   : FailedWrite()}));
+        QCOMPARE(left(), kept);
+        QCOMPARE(Product(scene->foreign).section(',', 3, 5), QString("1,1,%1").arg(scene->mansion));
+        QCOMPARE(Node("Mansion")->parent(), Node("Foreign"));
+
+        TransactionsScene::Select(Node("Foreign"));
+        MainForm->BitBtn20->click();
+        QCOMPARE(left(), QString("0,0,0"));
         QCOMPARE(Product(scene->foreign).section(',', 3, 5), QString("0,0,0"));
         QCOMPARE(Product(scene->mansion).section(',', 3, 5), QString("0,0,0"));
         TransactionsScene::IdsShown(0, 0, 0);
-        QCOMPARE(MainForm->ListView2->topLevelItemCount(), 0);
     }
 };
 

@@ -1,0 +1,67 @@
+#include "tests/support/ClientAtLockWait.h"
+
+#include "tests/support/ScratchDatabase.h"
+
+#include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace
+{
+QAtomicInt clients;
+
+QString Act(QSqlDatabase connection, const QString &database, const QStringList &statements)
+{
+    QSqlQuery query(connection);
+    if (!query.exec("USE `" + database + "`"))
+        return query.lastError().text();
+    QSqlQuery waiting(connection);
+    waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
+                    "('Waiting for table metadata lock', 'Waiting for table level lock')");
+    waiting.addBindValue(database);
+    const QDeadlineTimer deadline(20000);
+    for (;;) {
+        if (!waiting.exec() || !waiting.next())
+            return waiting.lastError().text();
+        if (waiting.value(0).toInt() > 0)
+            break;
+        if (deadline.hasExpired())
+            return "no session waited for a table lock within 20 s";
+        QThread::msleep(20);
+    }
+    for (const QString &statement : statements)
+        if (!query.exec(statement))
+            return statement + ": " + query.lastError().text();
+    return QString();
+}
+}
+
+ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements)
+{
+    std::promise<QString> done;
+    failure = done.get_future();
+    client = std::thread([done = std::move(done), database, statements]() mutable {
+        const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));
+        {
+            QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
+            done.set_value(Act(connection, database, statements));
+            connection.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
+ClientAtLockWait::~ClientAtLockWait()
+{
+    if (client.joinable())
+        client.join();
+}
+
+QString ClientAtLockWait::Failure()
+{
+    if (client.joinable())
+        client.join();
+    return failure.valid() ? failure.get() : QString();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <future>
+#include <thread>
+
+// A second client that acts while another session waits for a table lock: on a connection and
+// thread of its own it waits (bounded) until a session of the database is in a lock wait, then
+// runs its statements in order.
+class ClientAtLockWait
+{
+public:
+    ClientAtLockWait(const QString &database, const QStringList &statements);
+    // Waits until it has done.
+    ~ClientAtLockWait();
+    ClientAtLockWait(const ClientAtLockWait &) = delete;
+    ClientAtLockWait &operator=(const ClientAtLockWait &) = delete;
+
+    // Waits until it has done: what failed, or an empty text when every statement ran.
+    QString Failure();
+
+private:
+    std::thread client;
+    std::future<QString> failure;
+};
