@@ -249,17 +249,17 @@ private Q_SLOTS:
                 .toInt();
         StatementWaitNotice::Install(nullptr);
 
-        QCOMPARE(endedAs, ending);
-        QVERIFY(notice.begun && notice.ended);
-        if (ending == int(EOleException::Ending::Unknown)) {
-            QCOMPARE(runningWhenTold, 0);
-            QCOMPARE(failure, connection.FinishedText());
-        } else {
-            QCOMPARE(runningWhenTold, 1);
-            QVERIFY2(failure.contains("may still be working on it"), qPrintable(failure));
-        }
-        // Never stopped halfway: every row changed.
+        // Never stopped halfway: every row changed, and told only once it had ended, unless the
+        // wait ran out.
         QCOMPARE(Count("id > 100"), 20);
+        const bool ended = ending == int(EOleException::Ending::Unknown);
+        QCOMPARE(runningWhenTold, ended ? 0 : 1);
+        QCOMPARE(endedAs, ending);
+        if (ended)
+            QCOMPARE(failure, connection.FinishedText());
+        else
+            QVERIFY2(failure.contains("may still be working on it"), qPrintable(failure));
+        QVERIFY(notice.begun && notice.ended);
         // The connection goes on.
         QCOMPARE(VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n")), 20);
     }

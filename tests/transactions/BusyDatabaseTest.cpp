@@ -110,15 +110,20 @@ private Q_SLOTS:
     void openWhileLocked_data()
     {
         QTest::addColumn<QString>("tables");
-        QTest::newRow("products read") << "products READ";
-        QTest::newRow("transactions read") << "transactions READ";
-        QTest::newRow("products write") << "products WRITE";
+        QTest::addColumn<bool>("clientsLimit");   // the server's limit lifted: the client stops waiting first
+        QTest::newRow("products read") << "products READ" << false;
+        QTest::newRow("transactions read") << "transactions READ" << false;
+        QTest::newRow("products write") << "products WRITE" << false;
+        QTest::newRow("products read, the client's limit") << "products READ" << true;
     }
 
     void openWhileLocked()
     {
         QFETCH(QString, tables);
+        QFETCH(bool, clientsLimit);
         ShowPair(false);
+        if (clientsLimit)
+            QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
         PressWhileLocked(MainForm->BitBtn22, tables);
         // Once the tables are free, the same page opens the pair.
         MainForm->BitBtn22->click();
