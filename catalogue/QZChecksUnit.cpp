@@ -2,6 +2,7 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZProductsStore.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
@@ -137,14 +138,14 @@ bool QZChecks::WriteChange(const QString &scope, const QString &partly, const st
         QZGuard::Log(scope, error);
         const QString message = QZGuard::MessageOf(error);
         if (QZChange::MayStillRun(error))
-            Prompt::ShowMessage("The change could not be completed.\n\n" + message);
+            QZActionFailure::Tell("The change could not be completed.\n\n" + message);
         else if (!partly.isEmpty() && writesSent() != before)
-            Prompt::ShowMessage(partly + "\n\n" + message);
+            QZActionFailure::Tell(partly + "\n\n" + message);
         else if (QZChange::EndedUnknown(error))
-            Prompt::ShowMessage("The change may not have been saved.\n\n" + message
-                                + "\n\nLook at the data before you try again.");
+            QZActionFailure::Tell("The change may not have been saved.\n\n" + message
+                                  + "\n\nLook at the data before you try again.");
         else
-            Prompt::ShowMessage("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
+            QZActionFailure::Tell("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
         return false;
     }
 }

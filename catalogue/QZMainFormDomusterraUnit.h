@@ -141,7 +141,7 @@ private:
     bool ShownProductIsTheUsers();
     void ReadMainTree();
 
-    QZTreeReading treeReading{"The agents, categories and products could not be read from the database."};
+    QZTreeReading treeReading{"The agents, categories and products"};
 };
 
 // Made when the program loads; lives until the process ends.

@@ -14,6 +14,7 @@
 #include "foundation/SendMeYourRequestUnit.h"
 #include "foundation/ServerHostUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,7 @@ void DestroyForms()
 QZStartup::Road QZStartup::Start()
 {
     QApplication::setApplicationDisplayName("Redezirivu Domusterra");
+    Settings::TellUnusableValues();
 
     if (QZProcess::IsDuplicateProcess(QZFile::GetExecutableName(true)))
         return Road::Duplicate;

@@ -1,13 +1,15 @@
 #include "foundation/QZTreeReadingUnit.h"
 
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
-#include "platform/prompt/Prompt.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace
 {
@@ -61,13 +63,38 @@ void QZTreeReading::Read(const QString &scope, const std::function<void()> &fill
         QZGuard::Log(scope, error);
         if (told)
             return;
-        Prompt::ShowMessage(unread + "\n\n" + QZGuard::MessageOf(error)
-                            + "\n\nThe tree is read again when you next use it.");
-        // The action ends when the event loop next runs, after the message: what it still sets
-        // off (the menu of a right click) reads no more.
+        // The action ends when the event loop next runs: what it still sets off (the menu of a
+        // right click) reads no more.
         told = true;
         QTimer::singleShot(0, [this] { told = false; });
+        Unread(unread, QZGuard::MessageOf(error));
     }
+}
+
+void QZTreeReading::Unread(const QString &what, const QString &reason)
+{
+    // A failure told already in this action (a change that could not be saved) says enough.
+    if (QZActionFailure::Told())
+        return;
+    static QStringList trees;
+    static QString firstReason;
+    if (trees.isEmpty()) {
+        firstReason = reason;
+        // Told once the action is over, for every tree it could not read.
+        QTimer::singleShot(0, [] {
+            const QStringList unread = std::exchange(trees, {});
+            if (QZActionFailure::Told())
+                return;
+            QString subject = unread.first();
+            for (qsizetype tree = 1; tree < unread.size(); ++tree)
+                subject += " and " + unread.at(tree).left(1).toLower() + unread.at(tree).mid(1);
+            QZActionFailure::Tell(subject + " could not be read from the database.\n\n" + firstReason
+                                  + (unread.size() == 1 ? "\n\nThe tree is read again when you next use it."
+                                                        : "\n\nThe trees are read again when you next use them."));
+        });
+    }
+    if (!trees.contains(what))
+        trees << what;
 }
 
 bool QZTreeReading::Wanted() const

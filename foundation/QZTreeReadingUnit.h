@@ -11,11 +11,13 @@ class QWidget;
 // A tree that its controller reads whole from the database. A reading that fails leaves the
 // tree empty and tells the user what could not be read; the tree is read again when he next
 // turns to it. One action of his tells the failure once, however many readings it sets off (a
-// tab switch that also moves the focus into the tree, a right click that also asks for the menu).
+// tab switch that also moves the focus into the tree, a right click that also asks for the menu),
+// and once for all trees it could not read, when it is over; nothing more after a failure that
+// was told already in the same action.
 class QZTreeReading
 {
 public:
-    // unread: the message's first line, what could not be read.
+    // unread: what the tree shows, which could not be read ("The transactions").
     explicit QZTreeReading(QString unread);
 
     // Runs fill, which fills the tree or raises. A database failure is logged under scope and
@@ -30,6 +32,8 @@ public:
     static void Watch(QTreeWidget *tree, QTabWidget *tabs, QWidget *page, std::function<void()> use);
 
 private:
+    static void Unread(const QString &what, const QString &reason);
+
     QString unread;
     bool read = false;
     bool told = false;

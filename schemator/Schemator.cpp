@@ -1,4 +1,5 @@
 #include "platform/prompt/Prompt.h"
+#include "platform/settings/Settings.h"
 #include "schemator/MainUnit.h"
 #include "schemator/ServerHostUnit.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName("Schemator for Velmora Applications");
+    Settings::TellUnusableValues();
     try {
         TMainForm MainForm(QCoreApplication::arguments());
         if (MainForm.AnotherInstanceRuns())

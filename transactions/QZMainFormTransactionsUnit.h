@@ -117,7 +117,7 @@ private:
     // its last step: the page keeps the pair, so that "Finalize" completes it. False for any other.
     bool FillPartlyFinalized(int mainProductId);
 
-    QZTreeReading treeReading{"The transactions could not be read from the database."};
+    QZTreeReading treeReading{"The transactions"};
 };
 
 // Made when the program loads; lives until the process ends.

@@ -459,10 +459,10 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
     return Abandoned::Finished;
 }
 
-QString TADOConnection::StatementErrorText(const QSqlError &error) const
+QString TADOConnection::StatementErrorText(const QSqlError &error, StatementKind kind) const
 {
     if (error.nativeErrorCode().toInt() == lockWaitTimeout)
-        return BusyText();
+        return kind == StatementKind::Read ? ReadBusyText() : BusyText();
     return ErrorText(error);
 }
 
@@ -471,6 +471,11 @@ QString TADOConnection::FinishedText() const
     return QString("The database did not answer within %1 seconds. The program waited until the database had finished "
                    "the statement, but its answer was lost, so whether the change was saved is not known.")
         .arg(CommandTimeout);
+}
+
+QString TADOConnection::ReadBusyText()
+{
+    return "The database is busy: a table is locked by another user or task.";
 }
 
 QString TADOConnection::BusyText()

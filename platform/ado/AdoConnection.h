@@ -98,11 +98,12 @@ public:
     // How long EndAbandoned waits for a write that goes on running; seconds.
     int RunningStatementWait = 120;
     // The message of a statement's error: the server's, with the account masked; a lock wait
-    // is told as a busy database.
-    QString StatementErrorText(const QSqlError &error) const;
+    // is told as a busy database, for a read without a word of a change.
+    QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
     // What is told of a write whose answer was lost, after it was waited for to its end.
     QString FinishedText() const;
     static QString BusyText();
+    static QString ReadBusyText();
     void Ran(StatementKind kind);
     // The statements that changed rows or may have (those that ran, and those whose answer was
     // lost), so that a change can tell whether any of its writes reached the database.

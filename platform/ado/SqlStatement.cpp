@@ -207,7 +207,7 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         const int code = error.nativeErrorCode().toInt();
         const qulonglong thread = connection->ServerThread();
         if (!connection->LostBy(error))
-            throw EOleException(connection->StatementErrorText(error), code);
+            throw EOleException(connection->StatementErrorText(error, statement.kind), code);
         // The client may have stopped waiting while the server still holds the statement: before
         // anything is told or undone, a read or a lock wait is ended there and a write waited for
         // to its end, so that nothing applies later. A server that cannot be reached again is

@@ -1,10 +1,13 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/log/DebugLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -50,9 +53,40 @@ QString FilePath()
 QString DatabaseUser() { return Value("database/user", QString(), "DOMUSTERRA_DB_USER"); }
 QString DatabasePassword() { return Value("database/password", QString(), "DOMUSTERRA_DB_PASSWORD"); }
 int DatabasePort() { return IntValue("database/port", 13306, "DOMUSTERRA_DB_PORT"); }
+CommandTimeout DatabaseCommandTimeoutSetting()
+{
+    const char *const env = "DOMUSTERRA_DB_COMMAND_TIMEOUT";
+    const QString given = Value("database/command_timeout", QString(), env).trimmed();
+    if (given.isEmpty())
+        return {defaultCommandTimeout, QString()};
+    bool whole = false;
+    const qlonglong seconds = given.toLongLong(&whole);
+    CommandTimeout used;
+    used.seconds = !whole ? defaultCommandTimeout : int(std::clamp<qlonglong>(seconds, minCommandTimeout, maxCommandTimeout));
+    if (!whole || used.seconds != seconds) {
+        const QString where = qEnvironmentVariableIsSet(env) ? QString(env)
+                                                             : "database/command_timeout in " + FilePath();
+        used.problem = QString("%1 is \"%2\", which is no whole number of seconds from %3 to %4; %5 is used instead.")
+                           .arg(where, given)
+                           .arg(minCommandTimeout)
+                           .arg(maxCommandTimeout)
+                           .arg(used.seconds);
+    }
+    return used;
+}
+
 int DatabaseCommandTimeout()
 {
-    return std::max(2, IntValue("database/command_timeout", 10, "DOMUSTERRA_DB_COMMAND_TIMEOUT"));
+    return DatabaseCommandTimeoutSetting().seconds;
+}
+
+void TellUnusableValues()
+{
+    const QString problem = DatabaseCommandTimeoutSetting().problem;
+    if (problem.isEmpty())
+        return;
+    std::fprintf(stderr, "settings: %s\n", qPrintable(problem));
+    qCDebug(lcDomusterra).noquote() << "settings: " + problem;
 }
 QString DatabaseName() { return Value("database/name", "domusterra", "DOMUSTERRA_DB_NAME"); }
 

@@ -11,8 +11,22 @@ QString FilePath();
 QString DatabaseUser();
 QString DatabasePassword();
 int DatabasePort();
-// How long, in seconds, a statement may take before the program gives up on it (2 at the least).
+// How long, in seconds, the programs wait for a statement's answer: whole seconds from 2 to 3600,
+// 10 when not set. A value out of range is taken as its nearest bound, any other as the default;
+// problem then says so.
+constexpr int defaultCommandTimeout = 10;
+constexpr int minCommandTimeout = 2;
+constexpr int maxCommandTimeout = 3600;
+struct CommandTimeout
+{
+    int seconds = defaultCommandTimeout;
+    QString problem;
+};
+CommandTimeout DatabaseCommandTimeoutSetting();
 int DatabaseCommandTimeout();
+// Names each value of the settings that the program does not use as given, with the value it
+// uses instead, on the terminal and in the debug log: once, at the program's start.
+void TellUnusableValues();
 // The system's database; a test or a smoke run points it at a scratch database.
 QString DatabaseName();
 

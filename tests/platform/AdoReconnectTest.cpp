@@ -264,6 +264,58 @@ private Q_SLOTS:
         QCOMPARE(VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n")), 20);
     }
 
+    // The network dropped an idle connection on the client's side only: the server still lists
+    // the session, idle. A read runs once more on a new connection without a word; a write fails
+    // at once, as one whose answer was lost, and is not sent again. The old session is ended, so
+    // that no table lock stays with it.
+    void aStatementAfterAnIdleConnectionWasDropped_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a read") << true;
+        QTest::newRow("a write") << false;
+    }
+
+    void aStatementAfterAnIdleConnectionWasDropped()
+    {
+        QFETCH(bool, read);
+        Execute20Rows();
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.Open();
+        const int first = ConnectionId(connection);
+        relay.CutClients();
+        QCOMPARE(scratch->Scalar(QString("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
+                     .toString(),
+                 QString("Sleep"));
+
+        int rows = -1;
+        EOleException::Ending ending = EOleException::Ending::Answered;
+        const QString failure = FailureOf([&] {
+            try {
+                if (read)
+                    rows = VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"));
+                else
+                    Execute(connection, "INSERT INTO t (id) VALUES (21)");
+            } catch (const EOleException &error) {
+                ending = error.StatementEnding;
+                throw;
+            }
+        });
+        if (read) {
+            QCOMPARE(failure, QString());
+            QCOMPARE(rows, 20);
+        } else {
+            QVERIFY(!failure.isEmpty());
+            QCOMPARE(ending, EOleException::Ending::Unknown);
+            QCOMPARE(Count("TRUE"), 20);
+        }
+        QVERIFY(ConnectionId(connection) != first);
+        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
+                     .toInt(),
+                 0);
+    }
+
     // The server is gone (nothing listens on its port): a read fails once with the server's
     // message, the next one tries again, and once the server is back the reads go on.
     void aServerThatIsGoneFailsEachStatementOnce()

@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(Reader)
 namespace
 {
 const char *const overridden[] = {"DOMUSTERRA_DB_USER", "DOMUSTERRA_DB_PASSWORD", "DOMUSTERRA_DB_PORT",
-                                  "DOMUSTERRA_DB_NAME", "DOMUSTERRA_REGISTRY_ROOT", "DOMUSTERRA_PROGRAM_DIR"};
+                                  "DOMUSTERRA_DB_NAME", "DOMUSTERRA_REGISTRY_ROOT", "DOMUSTERRA_PROGRAM_DIR",
+                                  "DOMUSTERRA_DB_COMMAND_TIMEOUT"};
 }
 
 // Every test reads a settings file of its own, with no override in the environment.
@@ -138,6 +139,53 @@ private Q_SLOTS:
         QCOMPARE(Settings::DatabasePort(), 13306);
         Set("mail/smtp_port", value);
         QCOMPARE(Settings::SmtpPort(), 25);
+    }
+
+    // The statement timeout takes whole seconds from 2 to 3600; any other value is told, with the
+    // value used instead: the nearest bound for a number out of range, else the default.
+    void commandTimeout_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("not set") << QString() << 10 << false;
+        QTest::newRow("the least") << "2" << 2 << false;
+        QTest::newRow("with blanks") << " 30 " << 30 << false;
+        QTest::newRow("the most") << "3600" << 3600 << false;
+        QTest::newRow("zero") << "0" << 2 << true;
+        QTest::newRow("one") << "1" << 2 << true;
+        QTest::newRow("negative") << "-3" << 2 << true;
+        QTest::newRow("too long") << "99999" << 3600 << true;
+        QTest::newRow("past any int") << "99999999999999999999" << 10 << true;
+        QTest::newRow("a word") << "abc" << 10 << true;
+        QTest::newRow("a fraction") << "2.5" << 10 << true;
+    }
+
+    void commandTimeout()
+    {
+        QFETCH(QString, given);
+        QFETCH(int, used);
+        QFETCH(bool, told);
+        for (const bool fromEnvironment : {false, true}) {
+            QFile::remove(FilePath());
+            std::unique_ptr<ScopedEnv> env;
+            if (fromEnvironment)
+                env = std::make_unique<ScopedEnv>("DOMUSTERRA_DB_COMMAND_TIMEOUT", given.toUtf8());
+            else if (!given.isNull())
+                Set("database/command_timeout", given);
+            if (fromEnvironment && given.isNull())
+                continue;
+            const Settings::CommandTimeout setting = Settings::DatabaseCommandTimeoutSetting();
+            QCOMPARE(setting.seconds, used);
+            QCOMPARE(Settings::DatabaseCommandTimeout(), used);
+            const QString where = fromEnvironment ? QString("DOMUSTERRA_DB_COMMAND_TIMEOUT")
+                                                  : "database/command_timeout in " + FilePath();
+            QCOMPARE(setting.problem, told ? QString("%1 is \"%2\", which is no whole number of seconds from 2 to "
+                                                     "3600; %3 is used instead.")
+                                                 .arg(where, given.trimmed())
+                                                 .arg(used)
+                                           : QString());
+        }
     }
 
     void programFolderEndsInSlash()

@@ -20,8 +20,21 @@ public:
         return server->serverPort();
     }
 
+    // The clients' side goes; the server keeps its side of each connection, as after a network
+    // drop that only the client noticed.
+    void CutClients()
+    {
+        for (QTcpSocket *client : std::as_const(clients)) {
+            client->disconnect();
+            client->abort();
+            client->deleteLater();
+        }
+        clients.clear();
+    }
+
     void Drop()
     {
+        clients.clear();
         server->close();
         for (QTcpSocket *socket : findChildren<QTcpSocket *>())
             socket->abort();
@@ -33,6 +46,7 @@ private:
     {
         while (QTcpSocket *client = server->nextPendingConnection()) {
             client->setParent(this);
+            clients << client;
             auto *upstream = new QTcpSocket(this);
             Pipe(client, upstream);
             Pipe(upstream, client);
@@ -54,6 +68,7 @@ private:
     }
 
     QTcpServer *server = nullptr;
+    QList<QTcpSocket *> clients;
 };
 
 TcpRelay::TcpRelay() : worker(new RelayWorker)
@@ -74,6 +89,11 @@ TcpRelay::~TcpRelay()
 void TcpRelay::Start()
 {
     QMetaObject::invokeMethod(worker, [this] { port = worker->Listen(port); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::CutClients()
+{
+    QMetaObject::invokeMethod(worker, [this] { worker->CutClients(); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

@@ -9,7 +9,8 @@ class RelayWorker;
 // A loopback relay to the test database server that stands for a server which can go away:
 // while it runs, connections to its port reach the server; Stop drops them and leaves nothing
 // listening on the port; Start listens there again. It runs on a thread of its own, so that it
-// goes on while the test's thread waits for the server.
+// goes on while the test's thread waits for the server. CutClients stands for a network that
+// failed where only the client notices: the server still holds an idle session.
 class TcpRelay
 {
 public:
@@ -21,6 +22,8 @@ public:
     int Port() const { return port; }
     void Start();
     void Stop();
+    // Drops the clients' side of every connection and keeps the server's.
+    void CutClients();
 
 private:
     QThread thread;
