@@ -94,11 +94,13 @@ QZPaths::NewRow AddRow(const QString &table, const std::function<QString()> &par
     QZPaths::NewRow row;
     QZChange::RunToEnd([&] {
         const QZTableLocks locks({table});
-        if (row.id != 0)
-            if (const auto stored = Store::Row(row.id); stored && !stored->path.isEmpty()) {
+        if (row.id != 0) {
+            const auto stored = Store::Row(row.id);
+            if (stored && !stored->path.isEmpty()) {
                 row.path = stored->path;
                 return;
             }
+        }
         try {
             Store::DeletePathless();
             const QString path = parentPath();

@@ -138,7 +138,9 @@ void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId,
 {
     QZSql::Execute("UPDATE products SET category_id=:p_category_id1, path_category=:p_path_category "
                    "WHERE category_id=:p_category_id2",
-                   {{"p_category_id1", newCategoryId}, {"p_path_category", pathCategory}, {"p_category_id2", oldCategoryId}});
+                   {{"p_category_id1", newCategoryId},
+                    {"p_path_category", pathCategory},
+                    {"p_category_id2", oldCategoryId}});
 }
 
 // Nothing is deleted from a product that is reactivated or opened in a transaction: the locks

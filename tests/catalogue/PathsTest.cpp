@@ -402,18 +402,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("except");
         QTest::addColumn<QString>("agents");
         QTest::addColumn<QString>("agentPaths");
-        QTest::newRow("a removed level") << QString() << 5 << "/1/" << 5
-                                         << "1:0:/1/ 5:1:/1/5/ 7:5:/1/7/ 9:1:/1/9/ 12:7:/1/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
-                                         << "P12:/1/7/12/ P15:/1/15/ P5:/1/ P51:/1/15/51/ P7:/1/7/";
-        QTest::newRow("a moved subtree") << QString() << 7 << "/1/9/7/" << 0
-                                         << "1:0:/1/ 5:1:/1/5/ 7:5:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
-                                         << "P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/";
+        const QString moved = "1:0:/1/ 5:1:/1/5/ 7:5:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/";
+        const QString movedPaths = "P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/";
+        QTest::newRow("a removed level")
+            << QString() << 5 << "/1/" << 5
+            << "1:0:/1/ 5:1:/1/5/ 7:5:/1/7/ 9:1:/1/9/ 12:7:/1/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
+            << "P12:/1/7/12/ P15:/1/15/ P5:/1/ P51:/1/15/51/ P7:/1/7/";
+        QTest::newRow("a moved subtree") << QString() << 7 << "/1/9/7/" << 0 << moved << movedPaths;
         QTest::newRow("a subtree half moved elsewhere")
             << "UPDATE users SET path='/1/15/7/12/' WHERE id=12; UPDATE products SET path_agent='/1/15/7/' WHERE "
                "product_name='P7'"
-            << 7 << "/1/9/7/" << 0
-            << "1:0:/1/ 5:1:/1/5/ 7:5:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
-            << "P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/";
+            << 7 << "/1/9/7/" << 0 << moved << movedPaths;
     }
 
     void aSubtreeIsRewrittenByItsSegment()

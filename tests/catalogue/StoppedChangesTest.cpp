@@ -125,7 +125,8 @@ private Q_SLOTS:
         const QString agentDelete = "delete agent 5";
         const QString agentKept = "SELECT COUNT(*) FROM users WHERE id=5";
         for (const auto &[name, stop, before] : std::vector<std::tuple<const char *, QString, QString>>{
-                 {"agent delete, products after one", "products|UPDATE|OLD.product_name='P5b' AND NEW.agent_id<>OLD.agent_id",
+                 {"agent delete, products after one",
+                  "products|UPDATE|OLD.product_name='P5b' AND NEW.agent_id<>OLD.agent_id",
                   is("products", "agent_id", "1", "product_name='P5a'")},
                  {"agent delete, products' paths after four",
                   "products|UPDATE|OLD.product_name='P12' AND NEW.path_agent<>OLD.path_agent",
