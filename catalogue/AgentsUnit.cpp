@@ -35,6 +35,18 @@ int PictureOf(int rank, bool active)
     return active ? User : InactiveUser;
 }
 
+QString PartlyDeleted(const QString &name)
+{
+    return "Agent \"" + name + "\" may have been partly deleted: some of what was his may be his parent's "
+           "already.\n\nPlease delete him again to complete it.";
+}
+
+QString PartlyDeactivated(const QString &name)
+{
+    return "Agent \"" + name + "\" and the agents below him may have been partly deactivated.\n\nPlease "
+           "deactivate him again to complete it.";
+}
+
 QString DeleteQuestion(const QString &name)
 {
     return "You choose to delete agent \"" + name
@@ -148,7 +160,8 @@ void TAgentsForm::DeactivateAgents()
                 continue;
             if (!QZChecks::IsOwnAgent(info.id, node->text(0)))
                 continue;
-            if (!QZChecks::Write(scope + "DeactivateAgents", [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
+            if (!QZChecks::WriteChange(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
+                                       [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
                 return;
             // The agents below him are inactive now as well.
             for (QTreeWidgetItemIterator it(node); *it && (*it == node || QZTreeView::IsChildNode(node, *it)); ++it)
@@ -199,7 +212,8 @@ void TAgentsForm::DeleteAgent()
             Prompt::ShowMessage("You may delete only inactive agents.\nPlease select an inactive \"Agent\".");
             return;
         }
-        if (!QZChecks::Write(scope + "DeleteAgent", [&] { QZAgentHandOver::DeleteAgent(*agent, *parent); }))
+        if (!QZChecks::WriteChange(scope + "DeleteAgent", PartlyDeleted(node->text(0)),
+                                   [id] { QZAgentHandOver::DeleteAgent(id); }))
             return;
         DeleteAgentNode();
         TreeView1->viewport()->update();

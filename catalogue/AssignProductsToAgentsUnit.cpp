@@ -92,7 +92,8 @@ bool TAssignProductsToAgentsForm::AllowMoveAgent(QTreeWidgetItem *dragged, QTree
 
 bool TAssignProductsToAgentsForm::MoveAgent(int id, int newParentId)
 {
-    return QZChecks::Write(scope + "MoveAgent", [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    return QZChecks::WriteChange(scope + "MoveAgent", QZChecks::partlyMovedMessage,
+                                 [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
 }
 
 bool TAssignProductsToAgentsForm::MoveProduct(int id, int agentId, const QString &name)

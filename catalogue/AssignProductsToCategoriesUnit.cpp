@@ -74,7 +74,8 @@ void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
 
 bool TAssignProductsToCategoriesForm::MoveCategory(int id, int newParentId)
 {
-    return QZChecks::Write(scope + "MoveCategory", [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+    return QZChecks::WriteChange(scope + "MoveCategory", QZChecks::partlyMovedMessage,
+                                 [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
 }
 
 bool TAssignProductsToCategoriesForm::MoveProduct(int id, int categoryId, const QString &name)

@@ -217,8 +217,10 @@ bool TCatProdForm::HaveDeleteRights(int categoryId)
 bool TCatProdForm::DeleteProduct(int productId, const QString &name)
 {
     bool deleted = false;
-    if (!QZChecks::Write(scope + "DeleteProduct",
-                         [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
+    const QString partly = "Product \"" + name + "\" may have been partly deleted: some of its pictures and details "
+                           "may be gone.\n\nPlease delete it again to complete it.";
+    if (!QZChecks::WriteChange(scope + "DeleteProduct", partly,
+                               [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
         return false;
     if (!deleted)
         Prompt::ShowMessage("Product \"" + name
@@ -251,7 +253,11 @@ void TCatProdForm::DeleteCategory2(int newParentId)
                        + "\".\n\nDeleted data cannot be retreived.\nDo you want to continue?"))
             return;
         const int id = QZTreeView::Info(node).id;
-        if (!QZChecks::Write(scope + "DeleteCategory2", [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
+        const QString partly = "Category \"" + node->text(0) + "\" may have been partly deleted: some of its "
+                               "sub-categories and products may be below their new parent already.\n\nPlease delete "
+                               "it again to complete it.";
+        if (!QZChecks::WriteChange(scope + "DeleteCategory2", partly,
+                                   [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
             return;
         // The children go where their rows went: the new parent's node.
         QTreeWidgetItem *newParent = TreeView1->GetNodeById(newParentId, "categories", true);

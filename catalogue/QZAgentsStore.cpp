@@ -1,5 +1,6 @@
 #include "catalogue/QZAgentsStore.h"
 
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 
 const QStringList QZAgentsStore::personColumns = {
@@ -31,7 +32,7 @@ const QString administratorsBelow = "rank=0 AND id<>:p_id1 AND path LIKE CONCAT(
 QList<QZAgentRow> QZAgentsStore::All(bool activeOnly)
 {
     return QZSql::Rows<QZAgentRow>("SELECT id, parent_id, path, rank, username, active FROM users WHERE active>=:p_active "
-                                   "ORDER BY username ASC",
+                                   "AND path<>'' ORDER BY username ASC",
                                    {{"p_active", activeOnly ? 1 : 0}}, MakeRow);
 }
 
@@ -77,7 +78,8 @@ bool QZAgentsStore::IsActive(int id)
 
 bool QZAgentsStore::NameExists(const QString &name, int exceptId)
 {
-    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM users WHERE username=:p_username AND id<>:p_id",
+    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM users WHERE username=:p_username AND id<>:p_id "
+                                            "AND path<>''",
                                             {{"p_username", name}, {"p_id", exceptId}},
                                             [](const QZRow &row) { return row.Int("num"); });
     return count.value_or(0) > 0;
@@ -101,16 +103,14 @@ void QZAgentsStore::SetPath(int id, const QString &path)
     QZSql::Execute("UPDATE users SET path=:p_path WHERE id=:p_id", {{"p_path", path}, {"p_id", id}});
 }
 
+void QZAgentsStore::DeletePathless()
+{
+    QZSql::Execute("DELETE FROM users WHERE path=''", {});
+}
+
 void QZAgentsStore::SetParent(int id, int parentId)
 {
     QZSql::Execute("UPDATE users SET parent_id=:p_parent_id WHERE id=:p_id", {{"p_parent_id", parentId}, {"p_id", id}});
-}
-
-void QZAgentsStore::RewritePaths(const QString &oldPath, const QString &newPath, int exceptId)
-{
-    QZSql::Execute("UPDATE users SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                   "CONCAT(:p_old_path2, '%') AND id<>:p_id ORDER BY LENGTH(path) DESC",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}, {"p_id", exceptId}});
 }
 
 void QZAgentsStore::AdoptChildren(int fromId, int toId)
@@ -152,7 +152,9 @@ void QZAgentsStore::Activate(int id)
 
 void QZAgentsStore::DeactivateSubtree(int id)
 {
-    QZSql::Execute("UPDATE users SET active=0 WHERE path LIKE CONCAT('%/', :p_user_id, '/%')", {{"p_user_id", id}});
+    const QZTableLocks locks({"users"});
+    QZSql::Execute("UPDATE users SET active=0 WHERE path LIKE CONCAT('%/', :p_user_id, '/%') ORDER BY LENGTH(path) DESC",
+                   {{"p_user_id", id}});
 }
 
 QList<int> QZAgentsStore::AdministratorsBelow(int id)

@@ -42,23 +42,23 @@ public:
     // The columns of an agent's person that the Agents tab writes, each bound as p_<column>.
     static const QStringList personColumns;
 
-    // Every agent (or only the active ones) by user name.
+    // Every agent (or only the active ones) by user name; a row still without its path (an add
+    // that stopped left it) is none of them.
     static QList<QZAgentRow> All(bool activeOnly);
     // On the connection given (a worker thread's own); db's when none.
     static std::optional<QZAgentRow> Row(int id, TADOConnection *connection = nullptr);
     static std::optional<QZAgentRecord> Record(int id);
     static bool IsActive(int id);
     // Another row than exceptId (0: none) holds the name, active or not, in the database's own
-    // comparison of texts.
+    // comparison of texts; a row without its path does not count.
     static bool NameExists(const QString &name, int exceptId);
 
     // A new active agent without a path yet; the new id.
     static int Add(int parentId, int rank, const QString &password, const QVariantHash &person);
     static void SetPath(int id, const QString &path);
+    // The rows that an add which stopped left without their path.
+    static void DeletePathless();
     static void SetParent(int id, int parentId);
-    // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
-    // subtree, is written last. The row exceptId (0: none) keeps its path.
-    static void RewritePaths(const QString &oldPath, const QString &newPath, int exceptId = 0);
     // The agents right below fromId hang below toId.
     static void AdoptChildren(int fromId, int toId);
     static void Delete(int id);
@@ -66,7 +66,10 @@ public:
     static void SetPassword(int id, const QString &password);
     static void Deactivate(int id);
     static void Activate(int id);
-    // The agent and every agent below him, by the segments of their paths.
+    // The agent and every agent below him, by the segments of their paths, in one statement under
+    // a lock of users taken first (a wait for another client comes before any row is written).
+    // The agent's own row, the shortest path, goes last: a stop leaves him active, to be
+    // deactivated again.
     static void DeactivateSubtree(int id);
     // The Administrators below the agent, inactive ones too, and their demotion to User.
     static QList<int> AdministratorsBelow(int id);

@@ -5,7 +5,8 @@
 QList<QZCategoryRow> QZCategoriesStore::All(bool activeOnly)
 {
     return QZSql::Rows<QZCategoryRow>(
-        "SELECT id, parent_id, path, name, active FROM categories WHERE active>=:p_active ORDER BY name ASC",
+        "SELECT id, parent_id, path, name, active FROM categories WHERE active>=:p_active AND path<>'' "
+        "ORDER BY name ASC",
         {{"p_active", activeOnly ? 1 : 0}}, [](const QZRow &row) {
             return QZCategoryRow{row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Text("name"), {},
                                  row.Int("active")};
@@ -47,17 +48,17 @@ int QZCategoriesStore::ChildCount(int id)
         .value_or(0);
 }
 
-void QZCategoriesStore::MoveChildren(int oldParentId, int newParentId)
+QList<int> QZCategoriesStore::Children(int id)
 {
-    QZSql::Execute("UPDATE categories SET parent_id=:p_parent_id1 WHERE parent_id=:p_parent_id2",
-                   {{"p_parent_id1", newParentId}, {"p_parent_id2", oldParentId}});
+    return QZSql::Rows<int>("SELECT id FROM categories WHERE parent_id=:p_parent_id ORDER BY id", {{"p_parent_id", id}},
+                            [](const QZRow &row) { return row.Int("id"); });
 }
 
 bool QZCategoriesStore::NameExists(const QString &name, int exceptId)
 {
-    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM categories WHERE name=:p_catname AND id<>:p_id",
-                                            {{"p_catname", name}, {"p_id", exceptId}},
-                                            [](const QZRow &row) { return row.Int("num"); });
+    const auto count = QZSql::FirstRow<int>(
+        "SELECT COUNT(*) AS num FROM categories WHERE name=:p_catname AND id<>:p_id AND path<>''",
+        {{"p_catname", name}, {"p_id", exceptId}}, [](const QZRow &row) { return row.Int("num"); });
     return count.value_or(0) > 0;
 }
 
@@ -74,19 +75,15 @@ void QZCategoriesStore::SetPath(int id, const QString &path)
     QZSql::Execute("UPDATE categories SET path=:p_path WHERE id=:p_id", {{"p_path", path}, {"p_id", id}});
 }
 
+void QZCategoriesStore::DeletePathless()
+{
+    QZSql::Execute("DELETE FROM categories WHERE path=''", {});
+}
+
 void QZCategoriesStore::SetParent(int id, int parentId)
 {
     QZSql::Execute("UPDATE categories SET parent_id=:p_parent_id WHERE id=:p_id",
                    {{"p_parent_id", parentId}, {"p_id", id}});
-}
-
-void QZCategoriesStore::RewritePaths(const QString &oldPath, const QString &newPath, bool withTop)
-{
-    QZSql::Execute(withTop ? "UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                             "CONCAT(:p_old_path2, '%') ORDER BY LENGTH(path) DESC"
-                           : "UPDATE categories SET path=REPLACE(path, :p_old_path1, :p_path) WHERE path LIKE "
-                             "CONCAT(:p_old_path2, '_%') ORDER BY LENGTH(path) DESC",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
 }
 
 int QZCategoriesStore::Delete(int id)

@@ -23,18 +23,19 @@ Q_DECLARE_TYPEINFO(QZCategoryRow, Q_RELOCATABLE_TYPE);
 class QZCategoriesStore
 {
 public:
-    // Every category (or only the active ones) by name.
+    // Every category (or only the active ones) by name; a row still without its path (an add
+    // that stopped left it) is none of them.
     static QList<QZCategoryRow> All(bool activeOnly);
     static std::optional<QZCategoryRow> Row(int id);
-    // Another row than exceptId (0: none) holds the name, active or not.
+    // Another row than exceptId (0: none) holds the name, active or not; a row without its path
+    // does not count.
     static bool NameExists(const QString &name, int exceptId);
     // A new active category without a path yet; the new id.
     static int Add(int parentId, const QString &name, const QString &details);
     static void SetPath(int id, const QString &path);
+    // The rows that an add which stopped left without their path.
+    static void DeletePathless();
     static void SetParent(int id, int parentId);
-    // Every path beginning with oldPath begins with newPath instead; the shortest of them, the top of the
-    // subtree, is written last. Without withTop the row whose path is oldPath itself keeps it.
-    static void RewritePaths(const QString &oldPath, const QString &newPath, bool withTop = true);
     // Only while no category has it as parent and no product lies in it, checked by the statement
     // itself; the rows matched (0 or 1).
     static int Delete(int id);
@@ -44,8 +45,7 @@ public:
     static int SetActive(int id, bool active);
     // The row's active flag; none without the row.
     static std::optional<bool> IsActive(int id);
-    // The categories whose parent_id is id, active or not.
+    // The categories whose parent_id is id, active or not: their number, and their ids.
     static int ChildCount(int id);
-    // Every category below oldParentId goes below newParentId.
-    static void MoveChildren(int oldParentId, int newParentId);
+    static QList<int> Children(int id);
 };

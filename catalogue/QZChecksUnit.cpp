@@ -23,6 +23,9 @@ const QString QZChecks::categoryMoveRightsMessage =
 const QString QZChecks::productRightsMessage =
     "You cannot modify this product because is not assigned to you and is not public.";
 
+const QString QZChecks::partlyMovedMessage =
+    "The move may have been partly saved.\n\nPlease move it again to complete it.";
+
 namespace
 {
 // The user is an Administrator as stored now, and active when activeOnly. Failures raise.

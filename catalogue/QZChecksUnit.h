@@ -16,6 +16,8 @@ public:
     static const QString categoryMoveRightsMessage;
     // The refusal of the product editors and the images dialog.
     static const QString productRightsMessage;
+    // What a move of an agent or a category that failed after a write may have left.
+    static const QString partlyMovedMessage;
 
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank.

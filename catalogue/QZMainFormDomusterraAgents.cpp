@@ -1,4 +1,5 @@
 // The Agents page of the main window's first tab.
+#include "catalogue/QZAgentUpdate.h"
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZFormBindingUnit.h"
@@ -20,6 +21,7 @@
 namespace
 {
 const QString scope = "QZMainFormDomusterra::";
+const QString partlyUpdated = "The agent may have been partly updated.\n\nPlease update him again to complete it.";
 
 // The agent's person on the page; the password fields and the rank box are not part of it.
 const QZFormBinding &AgentForm()
@@ -163,14 +165,10 @@ void QZMainFormDomusterra::AddAgent()
         if (!QZChecks::IsOwnAgent(parentId, NodeText(parentId)))
             return;
         const int rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
-        int id = 0;
-        QString path;
-        const bool written = QZChecks::Write(scope + "AddAgent", [&] {
-            id = QZAgentsStore::Add(parentId, rank, Password(), person);
-            path = QZPaths::SetNewAgentPath(id, parentId);
-        });
-        if (written)
-            AddAgentNode(id, parentId, name, rank, path);
+        QZPaths::NewRow added;
+        if (QZChecks::Write(scope + "AddAgent",
+                            [&] { added = QZPaths::AddAgent(parentId, rank, Password(), person); }))
+            AddAgentNode(added.id, parentId, name, rank, added.path);
     });
 }
 
@@ -214,15 +212,11 @@ void QZMainFormDomusterra::UpdateAgent()
         if (!QZChecks::IsOwnAgent(id, NodeText(id)))
             return;
         const int rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
-        // Those below a User are Users before he is one.
-        if (!UpdateAgentChildren(id, rank))
+        QList<int> demoted;
+        if (!QZChecks::WriteChange(scope + "UpdateAgent", partlyUpdated,
+                                   [&] { demoted = QZAgentUpdate::Write(id, rank, person); }))
             return;
-        const bool written = QZChecks::Write(scope + "UpdateAgent", [&] {
-            QZAgentsStore::Update(id, rank, person);
-            QZAgentsStore::RenameInTransactions(id, name);
-        });
-        if (!written)
-            return;
+        UpdateAgentChildren(demoted, rank);
         if (id == mainConfig->currentUserId)
             mainConfig->currentUserName = name;
         UpdateAgentNode(id, rank, name);
@@ -241,24 +235,14 @@ void QZMainFormDomusterra::UpdateAgentNode(int id, int rank, const QString &name
     });
 }
 
-bool QZMainFormDomusterra::UpdateAgentChildren(int id, int rank)
+void QZMainFormDomusterra::UpdateAgentChildren(const QList<int> &demoted, int rank)
 {
-    if (rank <= 0)
-        return true;
-    QList<int> demoted;
-    const bool written = QZChecks::Write(scope + "UpdateAgentChildren", [&] {
-        demoted = QZAgentsStore::AdministratorsBelow(id);
-        QZAgentsStore::DemoteAdministratorsBelow(id);
-    });
-    if (!written)
-        return false;
     QZGuard::RunVoid(scope + "UpdateAgentChildren", [&] {
         const QZNodeFiller filler = MainTreeFiller();
-        for (const int below : std::as_const(demoted))
+        for (const int below : demoted)
             if (QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(below, "users"))
                 filler.SetAgentRank(node, rank);
     });
-    return true;
 }
 
 void QZMainFormDomusterra::UpdatePassword()

@@ -65,16 +65,12 @@ void QZMainFormDomusterra::AddCategory()
         if (!MayWrite(*this, name, false))
             return;
         const int parentId = CategoryId;
-        int id = 0;
-        QString path;
-        const bool written = QZChecks::Write(scope + "AddCategory", [&] {
-            id = QZCategoriesStore::Add(parentId, name, ShownDetails());
-            path = QZPaths::SetNewCategoryPath(id, parentId);
-        });
-        if (!written)
+        QZPaths::NewRow added;
+        if (!QZChecks::Write(scope + "AddCategory",
+                             [&] { added = QZPaths::AddCategory(parentId, name, ShownDetails()); }))
             return;
-        CategoryId = id;
-        AddCategoryNode(id, parentId, name, path);
+        CategoryId = added.id;
+        AddCategoryNode(added.id, parentId, name, added.path);
         QZTransactionsLink::Current().InitTransactions();
     });
 }

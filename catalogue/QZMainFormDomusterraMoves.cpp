@@ -15,10 +15,11 @@ namespace
 {
 const QString scope = "QZMainFormDomusterra::";
 
-// The rows written, then the Transactions tab rebuilt; false when the write failed (told).
-bool WriteThenRebuild(const QString &operation, const std::function<void()> &write)
+// The rows written, then the Transactions tab rebuilt; false when the write failed (told as
+// partly, when it is not empty, after a write).
+bool WriteThenRebuild(const QString &operation, const QString &partly, const std::function<void()> &write)
 {
-    if (!QZChecks::Write(scope + operation, write))
+    if (!QZChecks::WriteChange(scope + operation, partly, write))
         return false;
     QZTransactionsLink::Current().InitTransactions();
     return true;
@@ -62,7 +63,8 @@ bool QZMainFormDomusterra::AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetI
 
 bool QZMainFormDomusterra::MoveAgent(int id, int newParentId)
 {
-    return QZChecks::Write(scope + "MoveAgent", [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    return QZChecks::WriteChange(scope + "MoveAgent", QZChecks::partlyMovedMessage,
+                                 [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
 }
 
 void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
@@ -77,7 +79,8 @@ void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetIt
 bool QZMainFormDomusterra::MoveCategory(int id, int newParentId)
 {
     return id == newParentId
-           || WriteThenRebuild("MoveCategory", [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+           || WriteThenRebuild("MoveCategory", QZChecks::partlyMovedMessage,
+                               [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
 }
 
 void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
@@ -91,7 +94,7 @@ void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidge
 bool QZMainFormDomusterra::MoveProduct(int id, int categoryId)
 {
     return CheckAssignedToAg(id)
-           && WriteThenRebuild("MoveProduct", [id, categoryId] { QZPaths::MoveProduct(id, categoryId); });
+           && WriteThenRebuild("MoveProduct", QString(), [id, categoryId] { QZPaths::MoveProduct(id, categoryId); });
 }
 
 void QZMainFormDomusterra::MoveProductNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)

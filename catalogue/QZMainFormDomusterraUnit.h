@@ -2,6 +2,7 @@
 
 #include "foundation/QZTreeReadingUnit.h"
 
+#include <QList>
 #include <QString>
 
 class QTreeWidgetItem;
@@ -69,8 +70,8 @@ public:
     void AddAgentNode(int id, int parentId, const QString &name, int rank, const QString &path);
     void UpdateAgent();
     void UpdateAgentNode(int id, int rank, const QString &name);
-    // A User's Administrators below him become Users, rows and nodes; false when the write failed.
-    bool UpdateAgentChildren(int id, int rank);
+    // The nodes of the agents made Users by an update show the rank.
+    void UpdateAgentChildren(const QList<int> &demoted, int rank);
     // The password of the agent selected in the tree, the user himself allowed.
     void UpdatePassword();
     void DeactivateAgent();

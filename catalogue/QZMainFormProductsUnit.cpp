@@ -1,10 +1,9 @@
 // The Products page of QZMainFormDomusterra: its product's row and node, and its pictures.
 
-#include "catalogue/QZAgentsStore.h"
-#include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
 #include "catalogue/QZProductsStore.h"
@@ -21,7 +20,6 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
-#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
 
@@ -87,15 +85,7 @@ void QZMainFormDomusterra::AddProduct()
             return;
         }
         int id = 0;
-        if (!QZChecks::Write(scope + "AddProduct", [&] {
-                const auto agent = QZAgentsStore::Row(product.agentId);
-                if (!agent)
-                    throw Exception(QZChecks::Gone("agent", product.agentId));
-                const auto category = QZCategoriesStore::Row(product.categoryId);
-                if (!category)
-                    throw Exception(QZChecks::Gone("category", product.categoryId));
-                id = QZProductsStore::Add(product, agent->path, category->path);
-            }))
+        if (!QZChecks::Write(scope + "AddProduct", [&] { id = QZPaths::AddProduct(product); }))
             return;
         ProductId = id;
         AddProductNode(id, product.categoryId, product.name, product.type);
@@ -237,9 +227,9 @@ void QZMainFormDomusterra::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            if (QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
-                                    [this](const QString &name) { return ImageExistsInDB(name); }))
-                FillProdImgList();
+            QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
+                                [this](const QString &name) { return ImageExistsInDB(name); });
+            FillProdImgList();
         },
         " :: Exception");
 }

@@ -4,17 +4,49 @@
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductsStore.h"
+#include "foundation/QZChangeUnit.h"
+#include "foundation/QZGuard.h"
+#include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 const QString QZPaths::top = "/";
 
 namespace
 {
+// The tables each change reads and writes. The delete of a dissolved category looks at its
+// children under a name of its own.
+const QStringList agentMoveTables{"users", "products"};
+const QStringList categoryMoveTables{"categories", "products"};
+const QStringList dissolveTables{"categories", "categories AS children", "products"};
+
+// The table and the name of a path column.
+std::pair<QString, QString> Named(QZPaths::Column column)
+{
+    switch (column) {
+    case QZPaths::Column::Agents: return {"users", "path"};
+    case QZPaths::Column::Categories: return {"categories", "path"};
+    case QZPaths::Column::ProductAgents: return {"products", "path_agent"};
+    case QZPaths::Column::ProductCategories: break;
+    }
+    return {"products", "path_category"};
+}
+
+QString Segment(int id)
+{
+    return "/" + QString::number(id) + "/";
+}
+
 template <typename Store>
 QString StoredPath(const char *kind, int id)
 {
     const auto row = Store::Row(id);
-    // An empty path would match every row of the rewrite.
+    // A row without its path is one an add left behind.
     if (!row || row->path.isEmpty())
         throw Exception(QZChecks::Gone(kind, id));
     return row->path;
@@ -25,29 +57,66 @@ QString CategoryPath(int categoryId)
     return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
 }
 
-template <typename Store, typename ParentPath>
-QString SetNewPath(int id, ParentPath parentPath)
+// One tree of rows with the products' column that follows it.
+struct Hierarchy
 {
-    try {
-        const QString path = QZPaths::Child(parentPath(), id);
-        Store::SetPath(id, path);
-        return path;
-    } catch (const std::exception &) {
-        Store::Delete(id);
-        throw;
-    }
+    const char *kind;
+    QZPaths::Column rows;
+    QZPaths::Column products;
+    void (*setParent)(int id, int parentId);
+};
+
+const Hierarchy agents{"agent", QZPaths::Column::Agents, QZPaths::Column::ProductAgents, &QZAgentsStore::SetParent};
+const Hierarchy categories{"category", QZPaths::Column::Categories, QZPaths::Column::ProductCategories,
+                           &QZCategoriesStore::SetParent};
+
+// The row's subtree and the products in it take the row's path below parentPath, then the row
+// takes its parent link. Under its own subtree the row would lose its place in the hierarchy for
+// good: refused before anything is written.
+void MoveRow(const Hierarchy &hierarchy, int id, int parentId, const QString &parentPath)
+{
+    if (parentPath.contains(Segment(id)))
+        throw Exception(QString("The %1 %2 cannot be moved below itself.").arg(hierarchy.kind).arg(id));
+    const QString path = QZPaths::Child(parentPath, id);
+    QZPaths::RewriteSubtree(hierarchy.products, id, path);
+    QZPaths::RewriteSubtree(hierarchy.rows, id, path);
+    hierarchy.setParent(id, parentId);
 }
 
+// The insert of a new row and its path under the lock of its table. Rows that adds which stopped
+// left without their path go first. When a statement fails, the row without a path is deleted
+// again while the locks still hold; when its answer was lost, the add runs once more and finds
+// the row whole, or deletes it and adds it anew.
 template <typename Store>
-void Move(const char *kind, int id, int newParentId, const QString &parentPath,
-          void (*rewrite)(const QString &, const QString &))
+QZPaths::NewRow AddRow(const QString &table, const std::function<QString()> &parentPath,
+                       const std::function<int()> &insert)
 {
-    const QString oldPath = StoredPath<Store>(kind, id);
-    // Under its own subtree the row would lose its place in the hierarchy for good.
-    if (parentPath.contains("/" + QString::number(id) + "/"))
-        throw Exception(QString("The %1 %2 cannot be moved below itself.").arg(kind).arg(id));
-    rewrite(oldPath, QZPaths::Child(parentPath, id));
-    Store::SetParent(id, newParentId);
+    QZPaths::NewRow row;
+    QZChange::RunToEnd([&] {
+        const QZTableLocks locks({table});
+        if (row.id != 0) {
+            const auto stored = Store::Row(row.id);
+            if (stored && !stored->path.isEmpty()) {
+                row.path = stored->path;
+                return;
+            }
+        }
+        try {
+            Store::DeletePathless();
+            const QString path = parentPath();
+            row.id = insert();
+            row.path = QZPaths::Child(path, row.id);
+            Store::SetPath(row.id, row.path);
+        } catch (const std::exception &error) {
+            if (!QZChange::EndedUnknown(error) && !QZChange::MayStillRun(error))
+                QZGuard::RunVoid("QZPaths::AddRow", [&] {
+                    locks.Retake();
+                    Store::DeletePathless();
+                });
+            throw;
+        }
+    });
+    return row;
 }
 }
 
@@ -56,68 +125,99 @@ QString QZPaths::Child(const QString &parentPath, int id)
     return parentPath + QString::number(id) + "/";
 }
 
-QString QZPaths::SetNewAgentPath(int id, int parentId)
+QZPaths::NewRow QZPaths::AddAgent(int parentId, int rank, const QString &password, const QVariantHash &person)
 {
-    return SetNewPath<QZAgentsStore>(id, [parentId] { return StoredPath<QZAgentsStore>("agent", parentId); });
+    return AddRow<QZAgentsStore>(
+        "users", [parentId] { return StoredPath<QZAgentsStore>("agent", parentId); },
+        [&] { return QZAgentsStore::Add(parentId, rank, password, person); });
 }
 
-QString QZPaths::SetNewCategoryPath(int id, int parentId)
+QZPaths::NewRow QZPaths::AddCategory(int parentId, const QString &name, const QString &details)
 {
-    return SetNewPath<QZCategoriesStore>(id, [parentId] { return CategoryPath(parentId); });
+    return AddRow<QZCategoriesStore>(
+        "categories", [parentId] { return CategoryPath(parentId); },
+        [&] { return QZCategoriesStore::Add(parentId, name, details); });
 }
 
-void QZPaths::RewriteAgents(const QString &oldPath, const QString &newPath)
+int QZPaths::AddProduct(const QZProductRow &row)
 {
-    QZProductsStore::RewriteAgentPaths(oldPath, newPath);
-    QZAgentsStore::RewritePaths(oldPath, newPath);
+    const QZTableLocks locks({"products", "users", "categories"});
+    const QString agentPath = StoredPath<QZAgentsStore>("agent", row.agentId);
+    return QZProductsStore::Add(row, agentPath, StoredPath<QZCategoriesStore>("category", row.categoryId));
 }
 
-void QZPaths::RewriteCategories(const QString &oldPath, const QString &newPath)
+void QZPaths::RewriteSubtree(Column column, int id, const QString &prefix, int exceptId)
 {
-    QZProductsStore::RewriteCategoryPaths(oldPath, newPath);
-    QZCategoriesStore::RewritePaths(oldPath, newPath);
+    const auto [table, name] = Named(column);
+    const QString segment = Segment(id);
+    QZSql::Execute("UPDATE " + table + " SET " + name + "=CONCAT(:p_prefix, SUBSTRING(" + name + ", LOCATE(:p_segment1, "
+                       + name + ") + :p_length)) WHERE " + name + " LIKE CONCAT('%', :p_segment2, '%') AND id<>:p_id",
+                   {{"p_prefix", prefix},
+                    {"p_segment1", segment},
+                    {"p_length", int(segment.size())},
+                    {"p_segment2", segment},
+                    {"p_id", exceptId}});
 }
 
 void QZPaths::MoveAgent(int id, int newParentId)
 {
     if (id == newParentId)
         return;
-    Move<QZAgentsStore>("agent", id, newParentId, StoredPath<QZAgentsStore>("agent", newParentId), RewriteAgents);
+    QZChange::RunToEnd([=] {
+        const QZTableLocks locks(agentMoveTables);
+        StoredPath<QZAgentsStore>("agent", id);
+        MoveRow(agents, id, newParentId, StoredPath<QZAgentsStore>("agent", newParentId));
+    });
 }
 
 void QZPaths::MoveCategory(int id, int newParentId)
 {
     if (id == newParentId)
         return;
-    const int parentId = newParentId > 0 ? newParentId : 0;
-    Move<QZCategoriesStore>("category", id, parentId, CategoryPath(parentId), RewriteCategories);
+    QZChange::RunToEnd([=] {
+        const QZTableLocks locks(categoryMoveTables);
+        StoredPath<QZCategoriesStore>("category", id);
+        const int parentId = std::max(newParentId, 0);
+        MoveRow(categories, id, parentId, CategoryPath(parentId));
+    });
 }
 
 void QZPaths::DissolveCategory(int id, int newParentId)
 {
-    const QString oldPath = StoredPath<QZCategoriesStore>("category", id);
-    const QString parentPath = CategoryPath(newParentId);
-    if (id == newParentId || parentPath.contains("/" + QString::number(id) + "/"))
-        throw Exception(QString("The category %1 cannot hand its children to itself.").arg(id));
-    QZProductsStore::RewriteCategoryPaths(oldPath, parentPath);
-    QZCategoriesStore::RewritePaths(oldPath, parentPath, false);
-    QZProductsStore::MoveCategoryProducts(id, newParentId);
-    QZCategoriesStore::MoveChildren(id, newParentId);
-    QZCategoriesStore::Delete(id);
+    bool again = false;
+    QZChange::RunToEnd([&] {
+        const bool rerun = std::exchange(again, true);
+        const QZTableLocks locks(dissolveTables);
+        // Run again, a category that is gone was deleted by the run whose answer was lost.
+        if (rerun && !QZCategoriesStore::Row(id))
+            return;
+        StoredPath<QZCategoriesStore>("category", id);
+        const int parentId = std::max(newParentId, 0);
+        const QString parentPath = CategoryPath(parentId);
+        if (id == parentId || parentPath.contains(Segment(id)))
+            throw Exception(QString("The category %1 cannot hand its children to itself.").arg(id));
+        for (const int child : QZCategoriesStore::Children(id))
+            MoveRow(categories, child, parentId, parentPath);
+        QZProductsStore::MoveCategoryProducts(id, parentId, parentPath);
+        QZCategoriesStore::Delete(id);
+    });
 }
 
 void QZPaths::MoveProduct(int productId, int categoryId)
 {
+    const QZTableLocks locks({"products", "categories"});
     if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)
         throw Exception(QZChecks::Gone("product", productId));
 }
 
 bool QZPaths::MoveProductToAgent(int productId, int agentId, int userId)
 {
+    const QZTableLocks locks({"products", "users"});
     return QZProductsStore::SetAgentWithin(productId, agentId, StoredPath<QZAgentsStore>("agent", agentId), userId) == 1;
 }
 
 bool QZPaths::MoveProductWithin(int productId, int categoryId, int userId)
 {
+    const QZTableLocks locks({"products", "users", "categories"});
     return QZProductsStore::SetCategoryWithin(productId, categoryId, CategoryPath(categoryId), userId) == 1;
 }

@@ -1,9 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <QVariantHash>
+
+struct QZProductRow;
 
 // The hierarchy paths of agents and categories: "/", then the ids from the top down to the row,
 // each followed by "/". A product carries the paths of its agent and of its category.
+//
+// On these tables a statement that stops keeps the rows it had changed and nothing rolls back,
+// so every change here takes the locks of the tables it reads and writes first, and is written so
+// that doing it again completes it from wherever it stopped:
+// - a subtree moves by its segment: each path that holds "/<id>/" takes the row's new path in place
+//   of everything up to and with the segment, whatever stands before it (RewriteSubtree). A row
+//   already moved is written to the same path again, so that the same move, or a move of the row
+//   anywhere else, completes a move that stopped;
+// - a parent link is written after the paths below it, so that the trees, which follow the links,
+//   show a row where it was until its paths are whole;
+// - a new row is written without a path, then given it: a row left without one by an add that
+//   stopped is hidden (trees, name checks) and deleted by the next add to its table.
+// Changes that complete from any state run once more when a statement's answer was lost.
+// Failures raise.
 class QZPaths
 {
 public:
@@ -13,37 +30,44 @@ public:
     // A new row's path: its parent's path, its id and "/".
     static QString Child(const QString &parentPath, int id);
 
-    // Give a row just inserted its path below its parent's path as stored at this write (a category
-    // with parentId 0 or below: the top). When the parent is gone or the write fails the row is
-    // deleted again and the failure raised: no row is left without its path.
-    static QString SetNewAgentPath(int id, int parentId);
-    static QString SetNewCategoryPath(int id, int parentId);
+    struct NewRow
+    {
+        int id = 0;
+        QString path;
+    };
+    // A new active agent below parentId (which must exist), or category (parentId 0 or below:
+    // the top), with its path. When it fails, what it wrote is deleted again unless the statement
+    // may still run.
+    static NewRow AddAgent(int parentId, int rank, const QString &password, const QVariantHash &person);
+    static NewRow AddCategory(int parentId, const QString &name, const QString &details);
+    // A new product of row's agent and category, with their paths as stored; its id.
+    static int AddProduct(const QZProductRow &row);
 
-    // The rewrite of a move: every path that begins with oldPath begins with newPath instead, that
-    // is the moved row, its subtree and the products in them. Only the beginning is compared: a
-    // path already rewritten may hold oldPath further on (/4/ in /9/4/). The products' column goes
-    // first and the moved row's own path last, so that a failure part-way leaves the moved row's
-    // old path for the same move, tried again, to complete the rewrite from.
-    static void RewriteAgents(const QString &oldPath, const QString &newPath);
-    static void RewriteCategories(const QString &oldPath, const QString &newPath);
-
-    // The moves: the paths rewritten from the moved row's stored path, then its parent_id. A row
-    // moved under itself is left alone; a missing row, or a new parent inside the moved row's
-    // subtree, raises before anything is written. Failures raise.
+    // The moves: the paths of the row's subtree and of the products in it, then the row's
+    // parent_id. A row moved onto itself is left alone; a missing row, or a new parent inside the
+    // moved row's subtree, raises before anything is written.
     static void MoveAgent(int id, int newParentId);
     // newParentId 0 or below: the top level.
     static void MoveCategory(int id, int newParentId);
     // The product's category columns; its agent columns stay.
     static void MoveProduct(int productId, int categoryId);
-    // The category's sub-categories and products (of every agent) go to newParentId, then its row
-    // is deleted. The paths go first and the category's own path stays, then the parent links and
-    // the row last: a failure part-way leaves the category with its children, for the same call to
-    // complete. A missing row, or a new parent inside the category's subtree, raises before
-    // anything is written. Failures raise.
+    // The category's sub-categories, each moved whole as MoveCategory moves it, and its products
+    // (of every agent, category and path in one statement) go to newParentId, then its row is
+    // deleted. A stop leaves the category with the children it still has, each of them whole or
+    // to be completed by any move of it: the same call again, with this parent or another,
+    // completes it. A missing row, or a new parent inside the category's subtree, raises before
+    // anything is written.
     static void DissolveCategory(int id, int newParentId);
     // The moves of a dialog's tree, which may be stale: the product takes the agent's (or the
     // category's) columns only while it is in no open transaction and its agent, as stored, lies
     // in userId's subtree. False when it did not; a missing agent or category raises.
     static bool MoveProductToAgent(int productId, int agentId, int userId);
     static bool MoveProductWithin(int productId, int categoryId, int userId);
+
+    // The path columns.
+    enum class Column { Agents, Categories, ProductAgents, ProductCategories };
+    // Every path of column that holds the segment "/<id>/" takes prefix in place of everything up
+    // to and with the segment; the row exceptId of the column's own table (0: none) keeps its
+    // path. One statement, written under the caller's locks.
+    static void RewriteSubtree(Column column, int id, const QString &prefix, int exceptId = 0);
 };

@@ -88,9 +88,10 @@ void FillList(QZListView *list, const QZProductImages &images, int productId)
         list->AddRow({name});
 }
 
-bool Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
+void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
          const std::function<bool(const QString &)> &exists)
 {
+    bool stored = false;
     for (const QString &path : paths) {
         const PickedFile picked = ReadPicked(path);
         if (!picked.refusal.isEmpty()) {
@@ -106,16 +107,18 @@ bool Add(const QZProductImages &images, int productId, const QStringList &paths,
             if (answer != Prompt::Answer::Yes)
                 continue;
         }
-        const bool written = QZChecks::Write(scope, [&] {
+        const QString partly = "The pictures added before \"" + picked.name + "\" have been saved.\n\nPlease add \""
+                               + picked.name + "\" and the pictures after it again.";
+        const bool written = QZChecks::WriteChange(scope, stored ? partly : QString(), [&] {
             if (known)
                 images.Replace(productId, picked.name, picked.bytes);
             else
                 images.Insert(productId, picked.name, picked.bytes);
         });
         if (!written)
-            return false;
+            return;
+        stored = true;
     }
-    return true;
 }
 
 bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders)
@@ -153,9 +156,14 @@ bool Delete(const QZProductImages &images, int productId, const QStringList &nam
 {
     if (Prompt::YesNo("Do you want to delete the images?", confirmation) != Prompt::Answer::Yes)
         return false;
-    for (const QString &name : names)
-        if (!QZChecks::Write(scope, [&] { images.Delete(productId, name); }))
-            return false;
+    bool deleted = false;
+    for (const QString &name : names) {
+        const QString partly = "The pictures before \"" + name + "\" have been deleted.\n\nPlease delete \"" + name
+                               + "\" and the pictures after it again.";
+        if (!QZChecks::WriteChange(scope, deleted ? partly : QString(), [&] { images.Delete(productId, name); }))
+            break;
+        deleted = true;
+    }
     return true;
 }
 }

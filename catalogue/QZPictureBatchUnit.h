@@ -11,7 +11,10 @@ class QZProductImages;
 
 // What the Products page and the product images dialog do alike with the pictures of one
 // product: each runs its own checks first, then hands the batch here. Messages and questions
-// go through the prompt layer; a failed write is told (QZChecks::Write) and ends the batch.
+// go through the prompt layer; a failed write is told (QZChecks::WriteChange: after pictures of
+// the batch were written, with what was saved and what to do) and ends the batch. Each picture
+// is one statement; the batch done again completes one that stopped, so the list shown is read
+// again after a batch whatever its end.
 namespace QZPictureBatch
 {
 // The list shows the product's image names, by name.
@@ -20,8 +23,8 @@ void FillList(QZListView *list, const QZProductImages &images, int productId);
 // Stores the picture files at paths under their file names: a file that is missing, too large,
 // empty, badly named or not decoded as its extension says is refused with its message and skipped; a name the product already
 // has (exists answers) is replaced after a Yes, skipped after a No, and Cancel ends the batch.
-// False when a write failed. scope names the operation in the log. Failures to read raise.
-bool Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
+// scope names the operation in the log. Failures to read raise.
+void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
          const std::function<bool(const QString &)> &exists);
 
 // Writes the named pictures into the folder the user picks with folders, each under its bare
@@ -29,7 +32,6 @@ bool Add(const QZProductImages &images, int productId, const QStringList &paths,
 // product.") and an empty selection first. False when a write failed (told); it ends the batch.
 bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders);
 
-// After the user confirms, deletes the named pictures. False when he did not confirm or a
-// write failed.
+// After the user confirms, deletes the named pictures. False when he did not confirm.
 bool Delete(const QZProductImages &images, int productId, const QStringList &names, const QString &scope);
 }

@@ -1,6 +1,11 @@
 #include "catalogue/QZProductsStore.h"
 
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
+
+#include <QStringList>
+
+#include <utility>
 
 QZProductRow QZProductsStore::FromRow(const QZRow &row)
 {
@@ -129,22 +134,37 @@ int QZProductsStore::CountOutsiders(int categoryId, int userId)
                  {{"p_category_id", categoryId}, {"p_user_id", userId}});
 }
 
-void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId)
+void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory)
 {
-    QZSql::Execute("UPDATE products SET category_id=:p_category_id1 WHERE category_id=:p_category_id2",
-                   {{"p_category_id1", newCategoryId}, {"p_category_id2", oldCategoryId}});
+    QZSql::Execute("UPDATE products SET category_id=:p_category_id1, path_category=:p_path_category "
+                   "WHERE category_id=:p_category_id2",
+                   {{"p_category_id1", newCategoryId},
+                    {"p_path_category", pathCategory},
+                    {"p_category_id2", oldCategoryId}});
 }
 
-// The row goes first, under its conditions in the statement: details are deleted only with it,
-// never from a product reactivated or opened in a transaction meanwhile. A failure after it
-// leaves details without a product, which nothing reads.
+// Nothing is deleted from a product that is reactivated or opened in a transaction: the locks
+// keep other clients out between the look and the deletes.
 bool QZProductsStore::DeleteRetired(int id, int agentId)
 {
-    if (QZSql::Execute("DELETE FROM products" + retired, {{"p_id", id}, {"p_agent_id", agentId}}).rowsMatched == 0)
-        return false;
-    for (const char *table : {"product_images", "product_details", "owner_details"})
-        QZSql::Execute(QString("DELETE FROM %1 WHERE product_id=:p_product_id").arg(table), {{"p_product_id", id}});
-    return true;
+    static const QStringList details{"product_images", "product_details", "owner_details"};
+    bool again = false;
+    bool deleted = false;
+    QZChange::RunToEnd([&] {
+        const bool rerun = std::exchange(again, true);
+        const QZTableLocks locks(QStringList{"products"} + details);
+        const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
+        if (Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
+            // Run again, a product that is gone was deleted by the run whose answer was lost.
+            deleted = rerun && !Row(id);
+            return;
+        }
+        for (const QString &table : details)
+            QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", {{"p_product_id", id}});
+        QZSql::Execute("DELETE FROM products" + retired, product);
+        deleted = true;
+    });
+    return deleted;
 }
 
 int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)
@@ -164,29 +184,22 @@ int QZProductsStore::SetCategoryWithin(int id, int categoryId, const QString &pa
     return MoveWithin("path_category=:p_path, category_id=:p_target_id", id, categoryId, pathCategory, userId);
 }
 
-void QZProductsStore::RewriteAgentPaths(const QString &oldPath, const QString &newPath)
-{
-    QZSql::Execute("UPDATE products SET path_agent=REPLACE(path_agent, :p_old_path1, :p_path) WHERE path_agent "
-                   "LIKE CONCAT(:p_old_path2, '%')",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
-}
-
 void QZProductsStore::HandOver(int fromId, int toId)
 {
     QZSql::Execute("UPDATE products SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",
                    {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
 }
 
-void QZProductsStore::RewriteCategoryPaths(const QString &oldPath, const QString &newPath)
+void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)
 {
-    QZSql::Execute("UPDATE products SET path_category=REPLACE(path_category, :p_old_path1, :p_path) WHERE "
-                   "path_category LIKE CONCAT(:p_old_path2, '%')",
-                   {{"p_old_path1", oldPath}, {"p_path", newPath}, {"p_old_path2", oldPath}});
-}
-
-void QZProductsStore::Rename(int id, const QString &name)
-{
-    QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
+    QZChange::RunToEnd([&] {
+        const QZTableLocks locks({"products", "transactions"});
+        QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
+        if (inMain)
+            RenameInTransactions(id, true, name);
+        if (inSecond)
+            RenameInTransactions(id, false, name);
+    });
 }
 
 void QZProductsStore::RenameInTransactions(int id, bool main, const QString &name)

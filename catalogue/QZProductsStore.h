@@ -48,10 +48,14 @@ public:
     static int CountInCategory(int categoryId);
     // The products in the category whose agent lies outside userId's subtree.
     static int CountOutsiders(int categoryId, int userId);
-    // Every product of oldCategoryId goes into newCategoryId.
-    static void MoveCategoryProducts(int oldCategoryId, int newCategoryId);
-    // The product's row, while it is agentId's, inactive and in no open transaction, then its images,
-    // details and owner rows; false, with nothing deleted, when the row did not match.
+    // Every product of oldCategoryId goes into newCategoryId, whose path it takes in the same
+    // statement.
+    static void MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory);
+    // Deletes a product while it is agentId's, inactive and in no open transaction, with its
+    // images, details and owner rows; false, with nothing deleted, when it is not. Under the locks
+    // of the four tables, its rows go first and the product's own row last: a stop leaves the
+    // product to be deleted again, which completes it (so does running it again when an answer
+    // was lost).
     static bool DeleteRetired(int id, int agentId);
     // The product into another category, with that category's path; the rows matched (0 or 1).
     static int SetCategory(int id, int categoryId, const QString &pathCategory);
@@ -59,15 +63,15 @@ public:
     // no open transaction and its agent, as stored, lies in userId's subtree; the rows matched.
     static int SetAgentWithin(int id, int agentId, const QString &pathAgent, int userId);
     static int SetCategoryWithin(int id, int categoryId, const QString &pathCategory, int userId);
-    // Every path_agent, or path_category, beginning with oldPath begins with newPath instead.
-    static void RewriteAgentPaths(const QString &oldPath, const QString &newPath);
-    static void RewriteCategoryPaths(const QString &oldPath, const QString &newPath);
     // Every product of the agent fromId, active or not, becomes toId's.
     static void HandOver(int fromId, int toId);
-    // The rename of a product, and of the copies of its name that the transactions keep on its
-    // side: main_prod_name where it is the main product (main), else second_prod_name.
-    static void Rename(int id, const QString &name);
+    // The rename of the copies of a product's name that the transactions keep on its side:
+    // main_prod_name where it is the main product (main), else second_prod_name.
     static void RenameInTransactions(int id, bool main, const QString &name);
+    // The rename of a product with those copies on the sides asked for, under the locks of
+    // products and transactions; every statement sets the name, so that renaming again completes
+    // a rename that stopped (as does running it again when an answer was lost).
+    static void Rename(int id, const QString &name, bool inMain, bool inSecond);
     // The copy of its name in the first transaction that names it on that side; none without one.
     static std::optional<QString> NameInTransactions(int id, bool main);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.

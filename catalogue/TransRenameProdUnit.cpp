@@ -140,13 +140,11 @@ void TTransRenameProdForm::UpdateProduct1()
                 return;
             QZTransactionsLink &transactions = QZTransactionsLink::Current();
             const int id = productId;
-            const bool written = QZChecks::Write(scope + "UpdateProduct1", [&] {
-                QZProductsStore::Rename(id, name);
-                if (transactions.mainId == id)
-                    QZProductsStore::RenameInTransactions(id, true, name);
-                if (transactions.secondId == id)
-                    QZProductsStore::RenameInTransactions(id, false, name);
-            });
+            const bool written = QZChecks::WriteChange(
+                scope + "UpdateProduct1",
+                "The product may have been partly renamed.\n\nPlease rename it again to complete it.", [&] {
+                    QZProductsStore::Rename(id, name, transactions.mainId == id, transactions.secondId == id);
+                });
             if (!written)
                 return;
             if (QTreeWidgetItem *node = transactions.GetNodeById(id, "products")) {

@@ -143,11 +143,7 @@ void QZDetailsEditor::SaveForm()
         if (!binding.Fits(values, tableName))
             return;
         const int id = productId;
-        const bool written = QZChecks::Write(scope + "SaveForm", [&] {
-            if (store->Update(id, values) == 0)
-                store->Insert(id, values);
-        });
-        if (!written)
+        if (!QZChecks::Write(scope + "SaveForm", [&] { store->Save(id, values); }))
             return;
         Refresh();
         accept();

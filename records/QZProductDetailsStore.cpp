@@ -1,5 +1,6 @@
 #include "records/QZProductDetailsStore.h"
 
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
 
@@ -98,6 +99,13 @@ void QZProductDetailsStore::Insert(int productId, const QVariantHash &values) co
     }
     QZSql::Execute("INSERT INTO " + table + "(" + names.join(", ") + ") VALUES(" + parameters.join(", ") + ")",
                    Bound(productId, columns, values));
+}
+
+void QZProductDetailsStore::Save(int productId, const QVariantHash &values) const
+{
+    const QZTableLocks locks({table});
+    if (Update(productId, values) == 0)
+        Insert(productId, values);
 }
 
 QStringList QZProductDetailsStore::Countries()

@@ -32,6 +32,10 @@ public:
     // matched, changed or not: 0 when the product has no row.
     int Update(int productId, const QVariantHash &values) const;
     void Insert(int productId, const QVariantHash &values) const;
+    // Update, else Insert when the product has no row, under the lock of the table: another
+    // client saving the same product meanwhile comes wholly before or after, so that the product
+    // never gets two rows.
+    void Save(int productId, const QVariantHash &values) const;
 
     // The entries of the editors' pick lists, sorted.
     static QStringList Countries();

@@ -166,9 +166,9 @@ void TTransProdImagesForm::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            if (QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
-                                    [this](const QString &name) { return ImageExistsInDB(name); }))
-                FillProdImgList();
+            QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
+                                [this](const QString &name) { return ImageExistsInDB(name); });
+            FillProdImgList();
         },
         " :: Exception");
 }

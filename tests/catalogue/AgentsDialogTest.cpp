@@ -405,8 +405,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("active");
-        QTest::newRow("activate") << "BitBtn2" << "1:1,3:1,5:0,7:0,9:0,15:0";
-        QTest::newRow("deactivate") << "BitBtn3" << "1:1,3:0,5:1,7:1,9:1,15:1";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("activate") << "BitBtn2" << "1:1,3:1,5:0,7:0,9:0,15:0" << FailedWrite();
+        // The statement of Eve's subtree may have stopped after some of its rows.
+        QTest::newRow("deactivate") << "BitBtn3" << "1:1,3:0,5:1,7:1,9:1,15:1"
+                                    << "Agent \"Eve\" and the agents below him may have been partly deactivated.\n\n"
+                                       "Please deactivate him again to complete it.\n\n" + FailingWrites::message;
     }
 
     // Amy's row is written, Eve's subtree fails; Otto comes after and is not tried.
@@ -414,6 +418,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, operation);
         QFETCH(QString, active);
+        QFETCH(QString, told);
         const bool activating = operation == "BitBtn2";
         Exec(activating ? "UPDATE users SET active=0 WHERE id<>1" : "UPDATE users SET active=1");
         MarkMainTree();
@@ -423,7 +428,7 @@ private Q_SLOTS:
             AgentsForm->findChild<QPushButton *>(operation)->click();
         });
         QCOMPARE(Active(), active);
-        QCOMPARE(prompt->Texts(), QStringList{FailedWrite()});
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QVERIFY(!MainTreeRebuilt());
     }
 
@@ -438,7 +443,10 @@ private Q_SLOTS:
                 AgentsForm->BitBtn4->click();
                 outline = TreeReading::Outline(Tree());
             }
-            QCOMPARE(prompt->Texts(), QStringList({Question("Eve"), FailedWrite()}));
+            QCOMPARE(prompt->Texts(), QStringList({Question("Eve"), "Agent \"Eve\" may have been partly deleted: some of "
+                                                                    "what was his may be his parent's already.\n\n"
+                                                                    "Please delete him again to complete it.\n\n"
+                                                                        + FailingWrites::message}));
             QCOMPARE(Agent(5), QString("1 /1/5/"));
             QCOMPARE(Agent(7), QString("5 /1/5/7/"));
             prompt->Answer(Prompt::Answer::Yes);

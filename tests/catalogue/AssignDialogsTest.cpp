@@ -455,7 +455,11 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, table);
             Drag(dragged, target);
         }
-        QCOMPARE(prompt->Texts(), QStringList{FailedWrite()});
+        // A move of a subtree may have written some of its paths; a product's is one statement.
+        const QString told = dragged == "Loft" ? FailedWrite()
+                                               : "The move may have been partly saved.\n\nPlease move it again to "
+                                                 "complete it.\n\n" + FailingWrites::message;
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QCOMPARE(Int(parent), parentBefore);
         QCOMPARE(Outline(), outline);
         QVERIFY(Rebuilt());
@@ -463,7 +467,7 @@ private Q_SLOTS:
         MainForm->TreeView1->clear();
         transactions->calls.clear();
         Drag(dragged, target);
-        QCOMPARE(prompt->Texts(), QStringList{FailedWrite()});
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QCOMPARE(Int(parent), targetId);
         QCOMPARE(UnsoundPaths(world->database), QStringList());
         QCOMPARE(PlaceOf(dragged), target + ", last");

@@ -629,7 +629,10 @@ private Q_SLOTS:
             prompt->Answer(Prompt::Answer::Yes);
             Select({"Attic"});
             CatProdForm->BitBtn4->click();
-            QCOMPARE(prompt->Texts().last(), FailedWrite());
+            QCOMPARE(prompt->Texts().last(),
+                     "Category \"Attic\" may have been partly deleted: some of its sub-categories and products may be "
+                     "below their new parent already.\n\nPlease delete it again to complete it.\n\n"
+                         + FailingWrites::message);
             QCOMPARE(Column("categories", "id", attic).toInt(), attic);
             QCOMPARE(Column("categories", "parent_id", loft).toInt(), attic);
             QCOMPARE(Node("Attic")->parent()->text(0), QString("Houses"));

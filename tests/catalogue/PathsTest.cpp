@@ -1,3 +1,5 @@
+#include "catalogue/QZAgentsStore.h"
+#include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZPathsUnit.h"
 #include "platform/errors/Exception.h"
 #include "tests/support/FailingWrites.h"
@@ -332,45 +334,103 @@ private Q_SLOTS:
         QCOMPARE(CategoryPaths(), QString("P12:19:/4/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:4:/4/"));
     }
 
-    // The parent gone between the insert and the path write, or the path write refused: the
-    // new row goes again.
-    void aNewRowWithoutItsPathIsDeletedAgain_data()
+    // The parent gone before the insert, the path write refused, or the path write and the
+    // delete of the row that could not take its path both refused: no row of the add is seen,
+    // and adding it again (below a parent that exists) leaves it once, with its path.
+    void aFailedAddLeavesNoRowAndIsDoneAgain_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addColumn<int>("parent");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("agent, parent gone") << "users" << 15 << false << "The agent 15 no longer exists.";
-        QTest::newRow("agent, write refused") << "users" << 15 << true << FailingWrites::message;
-        QTest::newRow("category, parent gone") << "categories" << 41 << false << "The category 41 no longer exists.";
-        QTest::newRow("category, write refused") << "categories" << 41 << true << FailingWrites::message;
+        for (const char *table : {"users", "categories"}) {
+            const QString kind = QString(table) == "users" ? "agent" : "category";
+            const int parent = kind == "agent" ? 15 : 41;
+            QTest::addRow("%s, parent gone", table) << table << "parent gone"
+                                                    << QString("The %1 %2 no longer exists.").arg(kind).arg(parent);
+            QTest::addRow("%s, path refused", table) << table << "path refused" << FailingWrites::message;
+            QTest::addRow("%s, path and delete refused", table) << table << "path and delete refused"
+                                                                << FailingWrites::message;
+        }
     }
 
-    void aNewRowWithoutItsPathIsDeletedAgain()
+    void aFailedAddLeavesNoRowAndIsDoneAgain()
     {
         QFETCH(QString, table);
-        QFETCH(int, parent);
-        QFETCH(bool, refused);
+        QFETCH(QString, failure);
         QFETCH(QString, message);
         const bool agent = table == "users";
-        const Seed seed(world->database);
-        agent ? seed.Agent("New", parent, 1, true, 70) : seed.Category("New", parent, true, 70);
-        std::unique_ptr<FailingWrites> failing;
-        if (refused)
-            failing = std::make_unique<FailingWrites>(world->database, table);
-        else
-            world->database.Exec(QString("DELETE FROM %1 WHERE id=%2").arg(table).arg(parent));
-        QCOMPARE(Failure([&] { agent ? QZPaths::SetNewAgentPath(70, parent) : QZPaths::SetNewCategoryPath(70, parent); }),
-                 message);
-        QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE id=70").arg(table)).toInt(), 0);
+        const int parent = agent ? 15 : 41;
+        QVariantHash person;
+        for (const QString &column : QZAgentsStore::personColumns)
+            person.insert(column, QString());
+        person.insert("username", "New");
+        person.insert("borndate", QDate(1990, 1, 1));
+        person.insert("sex", 1);
+        const auto add = [&] {
+            agent ? QZPaths::AddAgent(parent, 1, "secret", person) : QZPaths::AddCategory(parent, "New", QString());
+        };
+        const QString named = QString("SELECT COUNT(*) FROM %1 WHERE %2='New'").arg(table, agent ? "username" : "name");
+        {
+            std::unique_ptr<FailingWrites> path, removal;
+            if (failure == "parent gone")
+                world->database.Exec(QString("UPDATE %1 SET id=99 WHERE id=%2").arg(table).arg(parent));
+            else
+                path = std::make_unique<FailingWrites>(world->database, table, "UPDATE", "NEW.path<>OLD.path");
+            if (failure == "path and delete refused")
+                removal = std::make_unique<FailingWrites>(world->database, table, "DELETE");
+            QCOMPARE(Failure(add), message);
+            QCOMPARE(world->database.Scalar(named + " AND path<>''").toInt(), 0);
+            QCOMPARE(world->database.Scalar(named).toInt(), failure == "path and delete refused" ? 1 : 0);
+        }
+        if (failure == "parent gone")
+            world->database.Exec(QString("UPDATE %1 SET id=%2 WHERE id=99").arg(table).arg(parent));
+        // Hidden from the trees and the name checks until the add again takes it away.
+        QVERIFY(!(agent ? QZAgentsStore::NameExists("New", 0) : QZCategoriesStore::NameExists("New", 0)));
+        add();
+        QCOMPARE(world->database.Scalar(named).toInt(), 1);
+        QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE path=''").arg(table)).toInt(), 0);
+        QCOMPARE(UnsoundPaths(world->database), QStringList());
     }
 
-    void theRewriteOfARemovedLevel()
+    // Each path that holds the segment takes the prefix in place of all up to it, wherever it
+    // stood before: the rows of a move that stopped, already under the new parent, go along.
+    void aSubtreeIsRewrittenByItsSegment_data()
     {
-        // The rewrite alone, as a removal of agent 5 hands his subtree to his parent.
-        QZPaths::RewriteAgents("/1/5/", "/1/");
-        QCOMPARE(Agents(), QString("1:0:/1/ 5:1:/1/ 7:5:/1/7/ 9:1:/1/9/ 12:7:/1/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"));
-        QCOMPARE(AgentPaths(), QString("P12:/1/7/12/ P15:/1/15/ P5:/1/ P51:/1/15/51/ P7:/1/7/"));
+        QTest::addColumn<QString>("before");     // statements run first
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("except");
+        QTest::addColumn<QString>("agents");
+        QTest::addColumn<QString>("agentPaths");
+        const QString moved = "1:0:/1/ 5:1:/1/5/ 7:5:/1/9/7/ 9:1:/1/9/ 12:7:/1/9/7/12/ 15:1:/1/15/ 51:15:/1/15/51/";
+        const QString movedPaths = "P12:/1/9/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/9/7/";
+        QTest::newRow("a removed level")
+            << QString() << 5 << "/1/" << 5
+            << "1:0:/1/ 5:1:/1/5/ 7:5:/1/7/ 9:1:/1/9/ 12:7:/1/7/12/ 15:1:/1/15/ 51:15:/1/15/51/"
+            << "P12:/1/7/12/ P15:/1/15/ P5:/1/ P51:/1/15/51/ P7:/1/7/";
+        QTest::newRow("a moved subtree") << QString() << 7 << "/1/9/7/" << 0 << moved << movedPaths;
+        QTest::newRow("a subtree half moved elsewhere")
+            << "UPDATE users SET path='/1/15/7/12/' WHERE id=12; UPDATE products SET path_agent='/1/15/7/' WHERE "
+               "product_name='P7'"
+            << 7 << "/1/9/7/" << 0 << moved << movedPaths;
+    }
+
+    void aSubtreeIsRewrittenByItsSegment()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, id);
+        QFETCH(QString, prefix);
+        QFETCH(int, except);
+        QFETCH(QString, agents);
+        QFETCH(QString, agentPaths);
+        for (const QString &sql : before.split("; ", Qt::SkipEmptyParts))
+            world->database.Exec(sql);
+        QZPaths::RewriteSubtree(QZPaths::Column::ProductAgents, id, prefix);
+        QZPaths::RewriteSubtree(QZPaths::Column::Agents, id, prefix, except);
+        QCOMPARE(Agents(), agents);
+        QCOMPARE(AgentPaths(), agentPaths);
+        QCOMPARE(Categories(), categoriesBefore);
+        QCOMPARE(CategoryPaths(), categoryPathsBefore);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
@@ -454,6 +455,71 @@ private Q_SLOTS:
         QCOMPARE(prompt->requests[0].kind, Prompt::Kind::YesNo);
         QCOMPARE(Listed(), listed);
         QCOMPARE(Shown(), shown);
+    }
+
+    // A batch stopped by a refused picture: the pictures before it stay written and the list shows
+    // them; the message says so when there were any. The same batch again completes it.
+    void aBatchStoppedPartWayIsDoneAgain_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("told");   // before the refusal's message
+        QTest::addColumn<QStringList>("listed");
+        const QString failed = "The change could not be saved.";
+        QTest::newRow("add, the second refused")
+            << "INSERT" << "b.gif"
+            << "The pictures added before \"b.gif\" have been saved.\n\nPlease add \"b.gif\" and the pictures after "
+               "it again."
+            << QStringList{"a.gif"};
+        QTest::newRow("add, the first refused") << "INSERT" << "a.gif" << failed << QStringList();
+        QTest::newRow("delete, the second refused")
+            << "DELETE" << "b.gif"
+            << "The pictures before \"b.gif\" have been deleted.\n\nPlease delete \"b.gif\" and the pictures after it "
+               "again."
+            << QStringList{"b.gif", "c.gif"};
+        QTest::newRow("delete, the first refused") << "DELETE" << "a.gif" << failed
+                                                   << QStringList{"a.gif", "b.gif", "c.gif"};
+    }
+
+    void aBatchStoppedPartWayIsDoneAgain()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, refused);
+        QFETCH(QString, told);
+        QFETCH(QStringList, listed);
+        const bool adding = write == "INSERT";
+        const QStringList names{"a.gif", "b.gif", "c.gif"};
+        const auto batch = [&] {
+            if (adding) {
+                QStringList paths;
+                for (const QString &name : names)
+                    paths << File(name, Gif());
+                prompt->Pick(paths);
+                // A picture stored already is kept as it is.
+                for (int stored = Listed().size(); stored > 0; --stored)
+                    prompt->Answer(Prompt::Answer::No);
+                MainForm->BitBtn17->click();
+            } else {
+                SelectRows(Listed());
+                prompt->Answer(Prompt::Answer::Yes);
+                MainForm->PMLV1DeleteImages->trigger();
+            }
+        };
+        if (!adding)
+            for (const QString &name : names)
+                Store(name, Gif());
+        ShowBarn();
+        {
+            const FailingWrites failing(world->database, "product_images", write,
+                                        QString("%1.image_name='%2'").arg(adding ? "NEW" : "OLD", refused));
+            batch();
+        }
+        const QString again = told.startsWith("The change could not") ? "\n\nPlease try again." : QString();
+        QCOMPARE(prompt->Texts().last(), told + "\n\n" + FailingWrites::message + again);
+        QCOMPARE(Listed(), listed);
+        batch();
+        QCOMPARE(Listed(), adding ? names : QStringList());
+        QCOMPARE(Stored().size(), adding ? 3 : 0);
     }
 
     void clearShowsTheDefaultPicture()

@@ -304,21 +304,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("table");
-        QTest::newRow("live") << 0 << "products";
-        QTest::newRow("finalized") << 1 << "transactions";
+        QTest::addColumn<QString>("told");   // before the error's message
+        QTest::newRow("live") << 0 << "products"
+                              << "The product may have been partly renamed.\n\nPlease rename it again to complete it.";
+        QTest::newRow("finalized") << 1 << "transactions" << "The change could not be saved.";
     }
 
     void aFailedWriteKeepsTheDialogOpen()
     {
         QFETCH(int, mode);
         QFETCH(QString, table);
+        QFETCH(QString, told);
         const RecordingTransactions transactions;
         Transaction(scene->cottage, "Cottage", scene->mansion, "Mansion");
         const QString rows = Rows();
         const FailingWrites failing(world->database, table);
         const Showing showing = Rename(Open(scene->cottage, true, mode), "Chalet");
-        QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+        const QString again = mode == 0 ? QString() : "\n\nPlease try again.";
+        QCOMPARE(prompt->Texts(), QStringList{told + "\n\n" + FailingWrites::message + again});
         QVERIFY(showing.openAfter);
         QCOMPARE(showing.typedAfter, QString("Chalet"));
         QCOMPARE(Rows(), rows);

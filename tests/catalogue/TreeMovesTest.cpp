@@ -358,14 +358,18 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, table);
             Drag(dragged, target);
         }
-        QCOMPARE(prompt->Texts(), QStringList{FailedWrite()});
+        // A move of a subtree may have written some of its paths; a product's is one statement.
+        const QString told = parentTable.isEmpty() ? FailedWrite()
+                                                   : "The move may have been partly saved.\n\nPlease move it again to "
+                                                     "complete it.\n\n" + FailingWrites::message;
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QCOMPARE(Scalar(movedParent).toInt(), parentBefore);
         QCOMPARE(PlaceOf(dragged), place);
         QCOMPARE(CatalogueScene::Node(dragged)->parent()->indexOfChild(CatalogueScene::Node(dragged)), index);
         QVERIFY(transactions->calls.isEmpty());
 
         Drag(dragged, target);
-        QCOMPARE(prompt->Texts(), QStringList{FailedWrite()});
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QCOMPARE(Scalar(movedParent).toInt(), IdOf(target));
         QVERIFY2(Unsound().isEmpty(), qPrintable(Unsound().join('|')));
         QCOMPARE(PlaceOf(dragged), target + ", last");
