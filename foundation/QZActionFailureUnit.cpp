@@ -21,8 +21,6 @@ void MarkTold()
 
 void Tell(const QString &text)
 {
-    if (told)
-        return;
     Prompt::ShowMessage(text);
     // After the box: its own event loop is no end of the action.
     MarkTold();

@@ -6,12 +6,14 @@
 
 #include <optional>
 
-// What the user is told of failures: at most one message for one action of his (a click, a key,
-// a menu), however many of its steps fail. The action ends when the event loop next runs.
+// What the user is told of failures: one message for one action of his (a click, a key, a menu).
+// An action stops at the failure it tells; what it still reads afterwards (the trees it rebuilds)
+// fails silently. The action ends when the event loop next runs.
 namespace QZActionFailure
 {
-// Shows text unless a failure was told already during this action.
+// Shows text, and marks this action as told.
 void Tell(const QString &text);
+// A failure was told during this action.
 bool Told();
 // Marks this action as told, after a message shown by other means has closed.
 void MarkTold();

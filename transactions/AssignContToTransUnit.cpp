@@ -21,8 +21,8 @@ TAssignContToTransForm *AssignContToTransForm = nullptr;
 namespace
 {
 const QString scope = "TAssignContToTransForm::";
-const QString partlyAssigned = "Only some of the chosen contracts have been assigned; the transaction's list shows "
-                               "which.\n\nPlease assign the others again.";
+const QString partlyAssigned = "The chosen contracts may have been assigned only in part; the transaction's list "
+                               "shows those that were.\n\nPlease assign the others again.";
 constexpr int nameColumn = 1;
 }
 

@@ -7,8 +7,8 @@
 
 namespace
 {
-const QString partlyRemoved = "Only some of the selected rows have been removed; the list shows those that remain.\n\n"
-                              "Please remove them again.";
+const QString partlyRemoved = "The selected rows may have been removed only in part; the list shows those that "
+                              "remain.\n\nPlease remove them again.";
 }
 
 namespace QZListRemoval

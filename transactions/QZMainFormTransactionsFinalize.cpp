@@ -14,8 +14,8 @@ namespace
 {
 const QString scope = "QZMainFormTransactions::FinalizeTransaction";
 const QString notOpened = "Please \"Open\" the transaction before to \"Finalize\" it.";
-const QString partlyFinalized = "The transaction has been partly finalized.\n\nPlease \"Finalize\" it again to "
-                                "complete its finalization.";
+const QString partlyFinalized = "The transaction may have been finalized only in part.\n\nPlease \"Finalize\" it "
+                                "again to complete its finalization.";
 }
 
 void QZMainFormTransactions::FinalizeTransaction()

@@ -26,7 +26,7 @@ const QString pairs = "Please choose one of this:\n"
                       "    \"Offer for Rent\" with \"Ask to Rent\"";
 const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
                                 "Please \"Finalize\" it again to complete its finalization.";
-const QString partlyAborted = "The transaction has been partly aborted.\n\nPlease \"Abort\" it again to complete it.";
+const QString partlyAborted = "The transaction may have been aborted only in part.\n\nPlease \"Abort\" it again to complete it.";
 
 void ShowUnavailable(const QTreeWidgetItem *node)
 {

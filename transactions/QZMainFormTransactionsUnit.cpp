@@ -27,7 +27,7 @@ QZMainFormTransactions *mainFormTransactions = new QZMainFormTransactions;
 namespace
 {
 const QString scope = "QZMainFormTransactions::";
-const QString partlyDeleted = "The transaction has been partly deleted.\n\nPlease delete it again to complete it.";
+const QString partlyDeleted = "The transaction may have been deleted only in part.\n\nPlease delete it again to complete it.";
 const QString inTransactionMessage =
     "You cannot change the product type because this product has already opened a transation.";
 

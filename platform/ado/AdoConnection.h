@@ -105,8 +105,8 @@ public:
     static QString BusyText();
     static QString ReadBusyText();
     void Ran(StatementKind kind);
-    // The statements that changed rows or may have (those that ran, and those whose answer was
-    // lost), so that a change can tell whether any of its writes reached the database.
+    // The statements that changed rows or may have (all that were sent but those that waited for
+    // a lock in vain), so that a change can tell whether any of its writes reached the database.
     void CountWrite();
     qulonglong WritesSent() const;
     bool TablesLocked() const;

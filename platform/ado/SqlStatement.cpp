@@ -8,6 +8,8 @@
 
 namespace
 {
+const int lockWaitTimeout = 1205;
+
 bool IsNameChar(QChar ch)
 {
     const char16_t c = ch.unicode();
@@ -206,8 +208,13 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         const bool underLocks = connection->TablesLocked();
         const int code = error.nativeErrorCode().toInt();
         const qulonglong thread = connection->ServerThread();
-        if (!connection->LostBy(error))
+        if (!connection->LostBy(error)) {
+            // On these tables a statement that fails at a row keeps the rows before it; one that
+            // waited for a lock has touched none.
+            if (changes && code != lockWaitTimeout)
+                connection->CountWrite();
             throw EOleException(connection->StatementErrorText(error, statement.kind), code);
+        }
         // The client may have stopped waiting while the server still holds the statement: before
         // anything is told or undone, a read or a lock wait is ended there and a write waited for
         // to its end, so that nothing applies later. A server that cannot be reached again is

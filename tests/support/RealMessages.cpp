@@ -40,7 +40,8 @@ QStringList RealMessages(const std::function<void()> &action, int limit)
         if (texts.size() >= limit)
             Prompt::SetResponder(&counting);
         QWidget *below = box->parentWidget();
-        box->done(QMessageBox::Ok);
+        // A question is answered Yes, as a user who goes on with the action does.
+        box->done(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
         // As the window system does, the window below the box becomes active again and its
         // focus widget gets the focus back.
         if (below)

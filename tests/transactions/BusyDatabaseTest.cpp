@@ -4,6 +4,7 @@
 #include "foundation/QZSqlUnit.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/RealMessages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -129,6 +130,22 @@ private Q_SLOTS:
         MainForm->BitBtn22->click();
         QCOMPARE(Rows(QString("SELECT transaction_executed, trs_associated_id FROM products WHERE id=%1").arg(scene->cottage)),
                  QString("1,%1").arg(scene->mansion));
+    }
+
+    // The busy database is told once: the transactions tree, read again after the failed change
+    // while the second client still holds its lock, fails as well and adds nothing. Counted in
+    // real message boxes.
+    void aFinalizeWhileProductsAreLockedShowsOneMessage()
+    {
+        ShowPair(true);
+        prompt.reset();
+        QStringList texts;
+        {
+            const HeldTableLock lock(world->database.Name(), "products WRITE", 4000);
+            texts = RealMessages([] { MainForm->BitBtn21->click(); });
+        }
+        prompt = std::make_unique<ScriptedPrompt>();
+        QCOMPARE(texts, (QStringList{"Do you want to \"Finalize\" this transaction?", busy}));
     }
 
     void finalizeWhileLocked_data()

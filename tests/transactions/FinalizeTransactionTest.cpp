@@ -58,8 +58,8 @@ const QList<Image> images{{true, "front.jpg", QByteArray("\x00\xff\xd8 front", 9
 
 QString StoppedFinalize()
 {
-    return "The transaction has been partly finalized.\n\nPlease \"Finalize\" it again to complete its "
-           "finalization.\n\n"
+    return "The transaction may have been finalized only in part.\n\nPlease \"Finalize\" it again to "
+           "complete its finalization.\n\n"
            + FailingWrites::message;
 }
 

@@ -222,8 +222,8 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, "transactions", "DELETE");
             mainFormTransactions->DeleteTransaction(scene->pairId);
         }
-        QCOMPARE(prompt->Texts(), QStringList{"The transaction has been partly deleted.\n\nPlease delete it again to "
-                                              "complete it.\n\n"
+        QCOMPARE(prompt->Texts(), QStringList{"The transaction may have been deleted only in part.\n\nPlease delete it "
+                                              "again to complete it.\n\n"
                                               + FailingWrites::message});
         // Everything kept for it went before the row, which stays for another try.
         QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 1);

@@ -83,10 +83,13 @@ class ServerRestartTest : public QObject
         Reveal(tree.tree);
         server->Stop();
         tree.refresh->trigger();
+        // Told once the action is over.
+        QCoreApplication::processEvents();
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith(tree.unread), qPrintable(prompt->Texts().first()));
         QCOMPARE(tree.tree->topLevelItemCount(), 0);
-        QCoreApplication::processEvents();
+        // The user's next action comes after the event loop has run once more.
+        QTest::qWait(20);
     }
 
 private Q_SLOTS:

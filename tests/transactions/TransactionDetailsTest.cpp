@@ -415,8 +415,8 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts().size(), 2);
         QCOMPARE(prompt->Texts().last(),
                  stop == "refused"
-                     ? "Only some of the selected rows have been removed; the list shows those that remain.\n\n"
-                       "Please remove them again.\n\n"
+                     ? "The selected rows may have been removed only in part; the list shows those that "
+                       "remain.\n\nPlease remove them again.\n\n"
                            + FailingWrites::message
                      : "The change could not be saved.\n\n" + TADOConnection::BusyText() + "\n\nPlease try again.");
         QCOMPARE(Rows(), left);
@@ -513,8 +513,12 @@ private Q_SLOTS:
             else
                 MainForm->BitBtn26->click();
         }
+        // A delete of rows may have removed some before it failed.
         QCOMPARE(prompt->Texts().last(),
-                 "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
+                 write == "DELETE" ? "The selected rows may have been removed only in part; the list shows those that "
+                                     "remain.\n\nPlease remove them again.\n\n"
+                                         + FailingWrites::message
+                                   : "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
         QVERIFY(Scalar(QString("SELECT details FROM transactions WHERE id=%1").arg(scene->pairId)).isNull());
         QCOMPARE(Rows(), QStringList{"1|Stamp|5.0000|5%"});
         QCOMPARE(StoredTaxes(), 1);

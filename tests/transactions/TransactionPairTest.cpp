@@ -553,17 +553,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("kept");   // row, taxes, contracts after the failure
-        QTest::addColumn<bool>("partly");    // something was written before
-        QTest::newRow("the contracts' delete refused") << "trans_contracts" << "1,1,1" << false;
-        QTest::newRow("the taxes' delete refused") << "trans_tax" << "1,1,0" << true;
-        QTest::newRow("the row's delete refused") << "transactions" << "1,0,0" << true;
+        QTest::newRow("the contracts' delete refused") << "trans_contracts" << "1,1,1";
+        QTest::newRow("the taxes' delete refused") << "trans_tax" << "1,1,0";
+        QTest::newRow("the row's delete refused") << "transactions" << "1,0,0";
     }
 
     void aFailedAbortIsToldAndCompletedByTheNextAbort()
     {
         QFETCH(QString, table);
         QFETCH(QString, kept);
-        QFETCH(bool, partly);
         const int id = OpenForeignWithMansion();
         scene->TaxAndContract(id);
         const auto left = [&] {
@@ -576,11 +574,10 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, table, "DELETE");
             MainForm->BitBtn20->click();
         }
-        QCOMPARE(prompt->Texts(),
-                 (QStringList{confirmation, partly ? "The transaction has been partly aborted.\n\nPlease \"Abort\" it "
-                                                     "again to complete it.\n\n"
-                                                         + FailingWrites::message
-                                                   : FailedWrite()}));
+        // A delete that fails at a row may have removed those before it.
+        QCOMPARE(prompt->Texts(), (QStringList{confirmation, "The transaction may have been aborted only in "
+                                                             "part.\n\nPlease \"Abort\" it again to complete it.\n\n"
+                                                                 + FailingWrites::message}));
         QCOMPARE(left(), kept);
         QCOMPARE(Product(scene->foreign).section(',', 3, 5), QString("1,1,%1").arg(scene->mansion));
         QCOMPARE(Node("Mansion")->parent(), Node("Foreign"));
