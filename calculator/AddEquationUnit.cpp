@@ -4,6 +4,8 @@
 #include "calculator/QZEquationRunUnit.h"
 #include "calculator/QZEquationsLinkUnit.h"
 #include "calculator/QZEquationsStore.h"
+#include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
@@ -238,10 +240,15 @@ void TAddEquationForm::Save()
         const QString name = Edit1->text();
         const QString text = Memo1->toPlainText();
         const bool cyclic = CheckBox1->isChecked();
-        if (QZEquationsStore::CountNamed(name) <= 0)
-            QZEquationsStore::Insert(cyclic, name, text);
-        else
-            QZEquationsStore::ReplaceNamed(cyclic, name, text);
+        const std::optional<int> named =
+            QZActionFailure::Needed(scope + "Save", "The equations", [&name] { return QZEquationsStore::CountNamed(name); });
+        if (!named || !QZChange::Write(scope + "Save", QString(), [&] {
+                if (*named <= 0)
+                    QZEquationsStore::Insert(cyclic, name, text);
+                else
+                    QZEquationsStore::ReplaceNamed(cyclic, name, text);
+            }))
+            return;
         QZEquationsLink::Current().FillListView7();
     });
 }
@@ -253,11 +260,18 @@ void TAddEquationForm::UpdateEquation()
             return;
         const QString name = Edit1->text();
         // The name key would refuse the change; the user is told why instead.
-        if (QZEquationsStore::CountNamed(name, equationId) > 0) {
+        const std::optional<int> named = QZActionFailure::Needed(
+            scope + "UpdateEquation", "The equations", [&] { return QZEquationsStore::CountNamed(name, equationId); });
+        if (!named)
+            return;
+        if (*named > 0) {
             Prompt::ShowMessage("An equation named \"" + name + "\" already exists.");
             return;
         }
-        QZEquationsStore::Update(equationId, CheckBox1->isChecked(), name, Memo1->toPlainText());
+        if (!QZChange::Write(scope + "UpdateEquation", QString(), [&] {
+                QZEquationsStore::Update(equationId, CheckBox1->isChecked(), name, Memo1->toPlainText());
+            }))
+            return;
         QZEquationsLink::Current().FillListView7();
     });
 }

@@ -150,11 +150,17 @@ std::optional<QString> TEqRequestVariableValForm::SelectedProductPrice()
         return std::nullopt;
     }
     QZEquationsLink &tab = QZEquationsLink::Current();
-    const double price = tab.IsProdPriceSet(QZTreeView::Info(node).id) ? tab.GetCurrentProductPrice() : 0;
+    // A price that could not be read was told: nothing is computed.
+    const std::optional<bool> priced = tab.IsProdPriceSet(QZTreeView::Info(node).id);
+    if (!priced)
+        return std::nullopt;
+    const std::optional<double> price = *priced ? tab.GetCurrentProductPrice() : 0.0;
+    if (!price)
+        return std::nullopt;
     // A price gone since the first read is as missing as one never set.
-    if (!(price > 0)) {
+    if (!(*price > 0)) {
         Prompt::ShowMessage(noPriceMessage);
         return std::nullopt;
     }
-    return QZString::FloatToLiteral(price);
+    return QZString::FloatToLiteral(*price);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/replaceable/Replaceable.h"
 
+#include <optional>
+
 // What the equation dialogs use of the Transactions tab: its equation list and the price of
 // the product selected in its tree. The transactions subsystem builds on the calculator, so
 // it installs itself here with Replace; until then the list stays as it is and no product
@@ -12,8 +14,9 @@ public:
     virtual ~QZEquationsLink() = default;
 
     virtual void FillListView7() {}
-    virtual bool IsProdPriceSet(int /*productId*/) { return false; }
-    virtual double GetCurrentProductPrice() { return 0; }
+    // None when the price could not be read, which was told.
+    virtual std::optional<bool> IsProdPriceSet(int /*productId*/) { return false; }
+    virtual std::optional<double> GetCurrentProductPrice() { return 0.0; }
 
     static QZEquationsLink &Default();
 };

@@ -2,9 +2,7 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZProductsStore.h"
-#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
-#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
@@ -132,25 +130,7 @@ bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
 
 bool QZChecks::WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change)
 {
-    const auto writesSent = [] { return db->connection ? db->connection->WritesSent() : 0; };
-    const qulonglong before = writesSent();
-    try {
-        change();
-        return true;
-    } catch (const std::exception &error) {
-        QZGuard::Log(scope, error);
-        const QString message = QZGuard::MessageOf(error);
-        if (QZChange::MayStillRun(error))
-            QZActionFailure::Tell("The change could not be completed.\n\n" + message);
-        else if (!partly.isEmpty() && writesSent() != before)
-            QZActionFailure::Tell(partly + "\n\n" + message);
-        else if (QZChange::EndedUnknown(error))
-            QZActionFailure::Tell("The change may not have been saved.\n\n" + message
-                                  + "\n\nLook at the data before you try again.");
-        else
-            QZActionFailure::Tell("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
-        return false;
-    }
+    return QZChange::Write(scope, partly, change);
 }
 
 bool QZChecks::WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write)

@@ -48,14 +48,8 @@ public:
     // The rank an update writes for the agent: the seeded Administrator and the user himself keep
     // the rank they have; another agent gets GrantedRank below his parent as stored now.
     static int UpdatedRank(int agentId, bool administrator);
-    // Runs a write; when it fails, the failure is logged under scope and the user is told
-    // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.".
-    // A failed write whose answer was lost says that the change may not have been saved; one that
-    // may still run says so, and that nothing of it was taken back.
+    // QZChange::Write, without or with a text for a change that stopped after some of its writes.
     static bool Write(const QString &scope, const std::function<void()> &write);
-    // Write for a change of several statements (see QZChange): when it fails after one of its
-    // writes has reached the database, the failure told is partly, which says what was saved and
-    // what to do, followed by the error's message.
     static bool WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change);
     // Write for a statement that must match a row: when it matched none (write returns the rows
     // matched), the failure told is unmatched, which says which row is gone or changed.

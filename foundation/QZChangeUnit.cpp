@@ -1,5 +1,6 @@
 #include "foundation/QZChangeUnit.h"
 
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZSqlUnit.h"
@@ -35,6 +36,29 @@ bool EndedUnknown(const std::exception &error)
 bool MayStillRun(const std::exception &error)
 {
     return EndedAs(error, EOleException::Ending::StillRunning);
+}
+
+bool Write(const QString &scope, const QString &partly, const std::function<void()> &change)
+{
+    const auto writesSent = [] { return db && db->connection ? db->connection->WritesSent() : 0; };
+    const qulonglong before = writesSent();
+    try {
+        change();
+        return true;
+    } catch (const std::exception &error) {
+        QZGuard::Log(scope, error);
+        const QString message = QZGuard::MessageOf(error);
+        if (MayStillRun(error))
+            QZActionFailure::Tell("The change could not be completed.\n\n" + message);
+        else if (!partly.isEmpty() && writesSent() != before)
+            QZActionFailure::Tell(partly + "\n\n" + message);
+        else if (EndedUnknown(error))
+            QZActionFailure::Tell("The change may not have been saved.\n\n" + message
+                                  + "\n\nLook at the data before you try again.");
+        else
+            QZActionFailure::Tell("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
+        return false;
+    }
 }
 }
 

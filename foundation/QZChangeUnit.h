@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <exception>
@@ -21,6 +22,13 @@ void RunToEnd(const std::function<void()> &change);
 bool EndedUnknown(const std::exception &error);
 // The failure came from a statement that may still be running: nothing may be undone after it.
 bool MayStillRun(const std::exception &error);
+
+// Runs a change; when it fails, the failure is logged under scope and the user is told
+// "The change could not be saved.\n\n<the error's message>\n\nPlease try again.", or, when one of
+// its writes had reached the database, partly (which says what may have been saved and what to
+// do) followed by the message; a write whose answer was lost says that the change may not have
+// been saved, and one that may still run says so, and that nothing of it was taken back.
+bool Write(const QString &scope, const QString &partly, const std::function<void()> &change);
 }
 
 // Write locks on every table a change reads or writes, taken before its first write: a wait for

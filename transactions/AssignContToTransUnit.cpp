@@ -1,6 +1,7 @@
 #include "transactions/AssignContToTransUnit.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
@@ -68,7 +69,7 @@ void TAssignContToTransForm::showEvent(QShowEvent *event)
         return;
     QZGuard::RunVoid(scope + "FormShow", [this] {
         if (mode == 0)
-            transactionId = mainFormTransactions->GetTransactionId();
+            transactionId = mainFormTransactions->GetTransactionId().value_or(0);
         FillLV1();
     });
 }
@@ -88,10 +89,10 @@ void TAssignContToTransForm::FillLV1()
     });
 }
 
-bool TAssignContToTransForm::ContractExist(const QString &name)
+std::optional<bool> TAssignContToTransForm::ContractExist(const QString &name)
 {
-    return QZGuard::Run(scope + "ContractExist", true,
-                        [this, &name] { return QZContractsStore::IsAssigned(transactionId, name); });
+    return QZActionFailure::Needed(scope + "ContractExist", "The transaction's contracts",
+                                   [this, &name] { return QZContractsStore::IsAssigned(transactionId, name); });
 }
 
 void TAssignContToTransForm::AssignContracts()
@@ -123,7 +124,10 @@ void TAssignContToTransForm::CopySelected()
     for (const QTreeWidgetItem *row : ListView1->SelectedRows()) {
         const QString name = row->text(nameColumn);
         bool written = true;
-        if (ContractExist(name)) {
+        const std::optional<bool> assigned = ContractExist(name);
+        if (!assigned)
+            return;
+        if (*assigned) {
             const Prompt::Answer answer =
                 Prompt::YesNoCancel("Contract \"" + name + "\" is already assigned to this transaction.\n\n"
                                     + "Do you want to overwrite it?",

@@ -18,7 +18,8 @@ public:
     void QZShowModal(int mode, int transactionId);
     void FillLV1();
     // True when unsure, so that the user is asked before a copy.
-    bool ContractExist(const QString &name);
+    // None when it could not be read, which was told.
+    std::optional<bool> ContractExist(const QString &name);
     void AssignContracts();
     void EmptyForm();
 

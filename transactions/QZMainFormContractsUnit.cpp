@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/EQZFileUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
@@ -109,8 +110,10 @@ bool QZMainFormContracts::AddFile(const QString &path)
         Prompt::ShowMessage("The file " + Quoted(name) + " cannot be added.\n\n" + refusal);
         return true;
     }
-    const bool exists = ContractExistsInDB(name, QZContractTable::Templates);
-    if (exists) {
+    const std::optional<bool> exists = ContractExistsInDB(name, QZContractTable::Templates);
+    if (!exists)
+        return false;
+    if (*exists) {
         const Prompt::Answer answer = Prompt::YesNoCancel("Contract " + Quoted(name) + " already exists in database.\n"
                                                           + "Do you want to replaced it?",
                                                           "Confirmation!");
@@ -124,7 +127,7 @@ bool QZMainFormContracts::AddFile(const QString &path)
     if (content.isNull())
         ThrowCoded<EQZFile>(1, "Unable to read file " + Quoted(path));
     // A row gone since the test (or a test that failed) leaves nothing to replace: it is added.
-    if (!exists || !QZContractsStore::Replace(name, content))
+    if (!*exists || !QZContractsStore::Replace(name, content))
         QZContractsStore::Add(name, content);
     return true;
 }
@@ -183,10 +186,10 @@ void QZMainFormContracts::DeleteContracts()
     });
 }
 
-bool QZMainFormContracts::ContractExistsInDB(const QString &fileName, QZContractTable table)
+std::optional<bool> QZMainFormContracts::ContractExistsInDB(const QString &fileName, QZContractTable table)
 {
-    return QZGuard::Run(scope + "ContractExistsInDB(fileName, table)", true,
-                        [&] { return QZContractsStore::NameExists(fileName, table); });
+    return QZActionFailure::Needed(scope + "ContractExistsInDB(fileName, table)", "The contracts",
+                                   [&] { return QZContractsStore::NameExists(fileName, table); });
 }
 
 bool QZMainFormContracts::ContractExistsInDB(int id, QZContractTable table, TADOConnection *connection)

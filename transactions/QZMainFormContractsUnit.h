@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QZListView;
@@ -32,9 +33,11 @@ public:
     // Writes the selected templates into folder, each under its bare file name.
     void SaveConToDir(const QString &folder);
     void DeleteContracts();
-    // True when unsure: the caller then asks before it replaces, or updates instead of adding.
-    bool ContractExistsInDB(const QString &fileName, QZContractTable table);
-    // On the connection given: the document worker asks from its own thread.
+    // None when it could not be read, which was told.
+    std::optional<bool> ContractExistsInDB(const QString &fileName, QZContractTable table);
+    // On the connection given: the document worker asks from its own thread, and tells nothing.
+    // True when unsure: the update that follows matches the row by its id, and adds it anew when
+    // none matched.
     bool ContractExistsInDB(int id, QZContractTable table, TADOConnection *connection);
 
     // The selected rows of list opened for editing; templates only by an active Administrator.

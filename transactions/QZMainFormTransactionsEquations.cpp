@@ -3,6 +3,7 @@
 #include "calculator/AddEquationUnit.h"
 #include "calculator/QZEquationRunUnit.h"
 #include "calculator/QZEquationsStore.h"
+#include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
@@ -73,7 +74,7 @@ void QZMainFormTransactions::ShowAddEquationForm()
 
 void QZMainFormTransactions::DeleteEquation(int id)
 {
-    QZGuard::RunVoid(scope + "DeleteEquation", [id] { QZEquationsStore::Delete(id); });
+    QZChecks::Write(scope + "DeleteEquation", [id] { QZEquationsStore::Delete(id); });
 }
 
 void QZMainFormTransactions::DeleteSelectedEq()

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace
 {
 const QString scope = "QZMainFormTransactions::";
@@ -33,21 +35,25 @@ void ShowUnavailable(const QTreeWidgetItem *node)
     Prompt::ShowMessage("Product \"" + node->text(0) + "\" is not anymore available for transaction.");
 }
 
-// A product that may not take part any more is refused and its node leaves the tree.
-bool Refused(bool refused, QTreeWidgetItem *node)
+// A product that may not take part any more is refused and its node leaves the tree; one that
+// could not be read (none, which was told) stops the action too.
+bool Refused(std::optional<bool> refused, QTreeWidgetItem *node)
 {
-    if (refused) {
+    if (refused && *refused) {
         ShowUnavailable(node);
         delete node;
     }
-    return refused;
+    return !refused || *refused;
 }
 
-// Another agent's product counts only while it is public.
-bool IsAvailable(QZMainFormTransactions &controller, const QTreeWidgetItem *node)
+// Another agent's product counts only while it is public; none when that could not be read.
+std::optional<bool> IsUnavailable(QZMainFormTransactions &controller, const QTreeWidgetItem *node)
 {
     const QZNodeInfo info = QZTreeView::Info(node);
-    return info.agentId == mainConfig->currentUserId || controller.IsPublic(info.id);
+    if (info.agentId == mainConfig->currentUserId)
+        return false;
+    const std::optional<bool> isPublic = controller.IsPublic(info.id);
+    return isPublic ? std::optional(!*isPublic) : std::nullopt;
 }
 
 QTreeWidgetItem *ProductNode(QZMainFormTransactions &controller, int productId)
@@ -79,7 +85,7 @@ void QZMainFormTransactions::InitiateTransaction(QTreeWidgetItem *dragged, QTree
                                 + pairs);
             return;
         }
-        if (Refused(!IsAvailable(*this, dragged), dragged) || Refused(!IsAvailable(*this, target), target)
+        if (Refused(IsUnavailable(*this, dragged), dragged) || Refused(IsUnavailable(*this, target), target)
             || Refused(HasOpenedTransaction(one.id), dragged) || Refused(HasOpenedTransaction(other.id), target))
             return;
         if (Prompt::YesNo("Do you want to initiate a new transaction.", "Confirmation!") != Prompt::Answer::Yes)
@@ -104,9 +110,12 @@ void QZMainFormTransactions::OpenTransaction()
             Prompt::ShowMessage("Transaction has been already \"Opened\".");
             return;
         }
-        if (Refused(!IsAvailable(*this, mainNode), mainNode) || Refused(!IsAvailable(*this, secondNode), secondNode))
+        if (Refused(IsUnavailable(*this, mainNode), mainNode) || Refused(IsUnavailable(*this, secondNode), secondNode))
             return;
-        if (!IsProdPriceSet(mainId)) {
+        const std::optional<bool> priced = IsProdPriceSet(mainId);
+        if (!priced)
+            return;
+        if (!*priced) {
             Prompt::ShowMessage("Please set a price for the main product before opening a transaction.");
             ShowProductDetails(mainId);
             return;

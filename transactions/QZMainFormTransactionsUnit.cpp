@@ -4,6 +4,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
@@ -27,6 +28,7 @@ QZMainFormTransactions *mainFormTransactions = new QZMainFormTransactions;
 namespace
 {
 const QString scope = "QZMainFormTransactions::";
+const QString productsRead = "The products";
 const QString partlyDeleted = "The transaction may have been deleted only in part.\n\nPlease delete it again to complete it.";
 const QString inTransactionMessage =
     "You cannot change the product type because this product has already opened a transation.";
@@ -206,9 +208,9 @@ bool QZMainFormTransactions::IsMainProduct(int type)
     return type == 0 || type == 2;
 }
 
-double QZMainFormTransactions::GetCurrentProductPrice()
+std::optional<double> QZMainFormTransactions::GetCurrentProductPrice()
 {
-    return QZGuard::Run(scope + "GetCurrentProductPrice", 0.0, [this] {
+    return QZActionFailure::Needed(scope + "GetCurrentProductPrice", "The product's price", [this] {
         QTreeWidgetItem *node = MainForm->TreeView2->Selected();
         const QZNodeInfo info = QZTreeView::Info(node);
         return node && info.tableName == mainConfig->tableProducts ? GetProductPrice(info.id) : 0.0;
@@ -217,9 +219,7 @@ double QZMainFormTransactions::GetCurrentProductPrice()
 
 double QZMainFormTransactions::GetProductPrice(int productId)
 {
-    return QZGuard::Run(scope + "GetProductPrice", 0.0, [productId] {
-        return QZTransProductsStore::Price(productId, QZDetailsSource::Live).value_or(-1);
-    });
+    return QZTransProductsStore::PriceOrZero(productId).value_or(-1);
 }
 
 double QZMainFormTransactions::GetProductPrice2(int productId)
@@ -243,36 +243,40 @@ QString QZMainFormTransactions::GetProductCurrency2(int productId)
     });
 }
 
-bool QZMainFormTransactions::IsProdPriceSet(int productId)
+std::optional<bool> QZMainFormTransactions::IsProdPriceSet(int productId)
 {
-    return QZGuard::Run(scope + "IsProdPriceSet", false,
-                        [productId] { return QZTransProductsStore::PriceOrZero(productId).value_or(0) > 0; });
+    return QZActionFailure::Needed(scope + "IsProdPriceSet", "The product's price", [productId] {
+        return QZTransProductsStore::PriceOrZero(productId).value_or(0) > 0;
+    });
 }
 
-bool QZMainFormTransactions::HasOpenedTransaction(int productId)
+std::optional<bool> QZMainFormTransactions::HasOpenedTransaction(int productId)
 {
-    return QZGuard::Run(scope + "HasOpenedTransaction", false,
-                        [productId] { return QZTransProductsStore::TransactionExecuted(productId).value_or(0) > 0; });
+    return QZActionFailure::Needed(scope + "HasOpenedTransaction", productsRead, [productId] {
+        return QZTransProductsStore::TransactionExecuted(productId).value_or(0) > 0;
+    });
 }
 
-bool QZMainFormTransactions::IsPublic(int productId)
+std::optional<bool> QZMainFormTransactions::IsPublic(int productId)
 {
-    return QZGuard::Run(scope + "IsPublic", false,
-                        [productId] { return QZTransProductsStore::Public(productId).value_or(0) > 0; });
+    return QZActionFailure::Needed(scope + "IsPublic", productsRead,
+                                   [productId] { return QZTransProductsStore::Public(productId).value_or(0) > 0; });
 }
 
 int QZMainFormTransactions::GetAgentId(int productId)
 {
-    return QZGuard::Run(scope + "GetAgentId", 0,
-                        [productId] { return QZTransProductsStore::AgentId(productId).value_or(0); });
+    return QZActionFailure::Needed(scope + "GetAgentId", productsRead,
+                                   [productId] { return QZTransProductsStore::AgentId(productId).value_or(0); })
+        .value_or(0);
 }
 
-int QZMainFormTransactions::GetTransactionId()
+std::optional<int> QZMainFormTransactions::GetTransactionId()
 {
     if (transactionId != 0)
         return transactionId;
-    return QZGuard::Run(scope + "GetTransactionId", 0,
-                        [this] { return QZTransactionsStore::IdOfPair(mainId, secondId).value_or(0); });
+    return QZActionFailure::Needed(scope + "GetTransactionId", "The transaction", [this] {
+        return QZTransactionsStore::IdOfPair(mainId, secondId).value_or(0);
+    });
 }
 
 bool QZMainFormTransactions::TaxIsAssigned(const QString &name, int id)
@@ -371,7 +375,7 @@ void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secon
     QZGuard::RunVoid(scope + "FillTabTransactionData", [this, mainProductId, secondProductId] {
         mainId = mainProductId;
         secondId = secondProductId;
-        transactionId = GetTransactionId();
+        transactionId = GetTransactionId().value_or(0);
         MainForm->ListView2->clear();
         MainForm->ListView3->clear();
         AddProductBlock(MainForm->ListView2, mainProductId);

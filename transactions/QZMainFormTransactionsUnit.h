@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QTreeWidgetItem;
 class QZListView;
 
@@ -47,20 +49,25 @@ public:
     bool PairShown();
 
     bool IsMainProduct(int type);
-    // The price of the product selected in the tree; 0 for anything else.
-    double GetCurrentProductPrice();
-    // -1 without a details row; 0 on failure (a NULL price too).
+    // The price of the product selected in the tree; 0 for anything else, and none when it could
+    // not be read, which was told.
+    std::optional<double> GetCurrentProductPrice();
+    // -1 without a details row, 0 for a NULL price. The live price raises on failure; the
+    // archived one, shown on a page, reads 0 then.
     double GetProductPrice(int productId);
     double GetProductPrice2(int productId);
     // "0" without a details row or on failure.
     QString GetProductCurrency(int productId);
     QString GetProductCurrency2(int productId);
-    bool IsProdPriceSet(int productId);
-    bool HasOpenedTransaction(int productId);
-    bool IsPublic(int productId);
+    // The checks before a pair is paired or opened: none when the product could not be read, which
+    // was told.
+    std::optional<bool> IsProdPriceSet(int productId);
+    std::optional<bool> HasOpenedTransaction(int productId);
+    std::optional<bool> IsPublic(int productId);
     int GetAgentId(int productId) override;
-    // transactionId when set, else the row of the pair mainId, secondId; 0 when none.
-    int GetTransactionId();
+    // transactionId when set, else the row of the pair mainId, secondId; 0 when none, and none
+    // when it could not be read, which was told.
+    std::optional<int> GetTransactionId();
     // transactionId 0 stands for the transaction shown.
     bool TaxIsAssigned(const QString &name, int transactionId);
     double PercentOfMainPrice(double percent);

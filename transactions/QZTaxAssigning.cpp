@@ -1,6 +1,7 @@
 #include "transactions/QZTaxAssigning.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZListRemoval.h"
@@ -31,17 +32,24 @@ bool Add(const QComboBox *combo, int transactionId, const QString &scope)
         Prompt::ShowMessage("Please select a tax.");
         return false;
     }
-    if (QZTransactionsStore::TaxCount(name, transactionId) > 0) {
+    const std::optional<int> assigned =
+        QZActionFailure::Needed(scope, "The transaction's taxes", [&] { return QZTransactionsStore::TaxCount(name, transactionId); });
+    if (!assigned)
+        return false;
+    if (*assigned > 0) {
         Prompt::ShowMessage("This tax is already assigned.");
         return false;
     }
     // The entry may be older than the catalogue: the copy is of the row as stored now.
-    const std::optional<QZTax> tax = QZTaxesStore::CatalogueTax(combo->currentData().value<QZItemInfo>().id);
-    if (!tax) {
+    const std::optional<std::optional<QZTax>> tax = QZActionFailure::Needed(
+        scope, "The taxes", [combo] { return QZTaxesStore::CatalogueTax(combo->currentData().value<QZItemInfo>().id); });
+    if (!tax)
+        return false;
+    if (!*tax) {
         Prompt::ShowMessage("Tax \"" + name + "\" is not anymore available.");
         return false;
     }
-    return QZChecks::Write(scope, [&] { QZTaxesStore::Assign(transactionId, *tax); });
+    return QZChecks::Write(scope, [&] { QZTaxesStore::Assign(transactionId, **tax); });
 }
 
 bool Remove(const QZListView *list, const QString &scope)

@@ -35,8 +35,8 @@ class QZEquationServices : public QZEquationsLink
 {
 public:
     void FillListView7() override { mainFormTransactions->FillListView7(); }
-    bool IsProdPriceSet(int productId) override { return mainFormTransactions->IsProdPriceSet(productId); }
-    double GetCurrentProductPrice() override { return mainFormTransactions->GetCurrentProductPrice(); }
+    std::optional<bool> IsProdPriceSet(int productId) override { return mainFormTransactions->IsProdPriceSet(productId); }
+    std::optional<double> GetCurrentProductPrice() override { return mainFormTransactions->GetCurrentProductPrice(); }
 };
 }
 

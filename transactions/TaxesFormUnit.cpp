@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
@@ -217,10 +218,10 @@ bool TTaxesForm::CheckForm()
     });
 }
 
-bool TTaxesForm::TaxNameExists(const QString &name)
+std::optional<bool> TTaxesForm::TaxNameExists(const QString &name)
 {
-    // When unsure, the update path: it never writes a second row of one name.
-    return QZGuard::Run(scope + "TaxNameExists", true, [&name] { return QZTaxesStore::NameExists(name); });
+    return QZActionFailure::Needed(scope + "TaxNameExists", "The taxes",
+                                   [&name] { return QZTaxesStore::NameExists(name); });
 }
 
 bool TTaxesForm::MayChange()
@@ -244,9 +245,11 @@ void TTaxesForm::SaveTax()
         if (!QZFieldCheck::Fits(Label1->text(), name, ColumnType("tax", "name"))
             || !QZFieldCheck::Fits(Label3->text(), value, ColumnType("tax", "value")))
             return;
-        const bool exists = TaxNameExists(name);
+        const std::optional<bool> exists = TaxNameExists(name);
+        if (!exists)
+            return;
         if (!QZChecks::Write(scope + "SaveTax", [&] {
-                if (exists)
+                if (*exists)
                     QZTaxesStore::UpdateNamed(name, type, value);
                 else
                     QZTaxesStore::Add(type, value, name);
@@ -254,7 +257,7 @@ void TTaxesForm::SaveTax()
             return;
         if (std::optional<QZTax> saved = QZTaxesStore::CatalogueTaxNamed(name)) {
             // An updated row shows the value as typed.
-            if (exists)
+            if (*exists)
                 saved->valueText = valueText;
             ShowSaved(*saved);
         }

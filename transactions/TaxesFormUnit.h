@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -26,7 +28,8 @@ public:
     void InitForm();
     void FillListView1();
     bool CheckForm();
-    bool TaxNameExists(const QString &name);
+    // None when it could not be read, which was told.
+    std::optional<bool> TaxNameExists(const QString &name);
     // A name the catalogue has updates that tax, whatever row is selected; a new name is added.
     void SaveTax();
     void SetFormTax(QTreeWidgetItem *row);

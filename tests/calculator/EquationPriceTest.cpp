@@ -36,8 +36,8 @@ public:
     ChangingTab(const ChangingTab &) = delete;
     ChangingTab &operator=(const ChangingTab &) = delete;
 
-    bool IsProdPriceSet(int) override { return true; }
-    double GetCurrentProductPrice() override { return price(); }
+    std::optional<bool> IsProdPriceSet(int) override { return true; }
+    std::optional<double> GetCurrentProductPrice() override { return price(); }
 
 private:
     std::function<double()> price;

@@ -28,6 +28,9 @@ const QString busy = "The change could not be saved.\n\nThe database is busy: a 
                      "task, and the change could not wait for it any longer, so nothing of it was changed.\n\n"
                      "Please try again.";
 
+const QString unreadProducts = "The products could not be read from the database.\n\nThe database is busy: a table is "
+                               "locked by another user or task.\n\nPlease try again.";
+
 QTreeWidgetItem *Node(const QString &text)
 {
     return TransactionsScene::Node(text);
@@ -77,14 +80,14 @@ class BusyDatabaseTest : public QObject
 
     // Presses the button while the second client holds the locks, and looks at the database
     // when they are gone and again a while later.
-    void PressWhileLocked(QPushButton *button, const QString &tables) const
+    void PressWhileLocked(QPushButton *button, const QString &tables, const QString &told = busy) const
     {
         const QString before = Everything();
         {
             const HeldTableLock lock(world->database.Name(), tables, 4000);
             button->click();
         }
-        QCOMPARE(prompt->Texts().filter("could not be saved"), QStringList{busy});
+        QCOMPARE(prompt->Texts().filter("could not be"), QStringList{told});
         QCOMPARE(Everything(), before);
         QThread::msleep(2000);
         QCOMPARE(Everything(), before);
@@ -112,20 +115,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tables");
         QTest::addColumn<bool>("clientsLimit");   // the server's limit lifted: the client stops waiting first
-        QTest::newRow("products read") << "products READ" << false;
-        QTest::newRow("transactions read") << "transactions READ" << false;
-        QTest::newRow("products write") << "products WRITE" << false;
-        QTest::newRow("products read, the client's limit") << "products READ" << true;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("products read") << "products READ" << false << busy;
+        QTest::newRow("transactions read") << "transactions READ" << false << busy;
+        // The checks before the change cannot read the products: told as a read, nothing written.
+        QTest::newRow("products write") << "products WRITE" << false << unreadProducts;
+        QTest::newRow("products read, the client's limit") << "products READ" << true << busy;
     }
 
     void openWhileLocked()
     {
         QFETCH(QString, tables);
         QFETCH(bool, clientsLimit);
+        QFETCH(QString, told);
         ShowPair(false);
         if (clientsLimit)
             QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
-        PressWhileLocked(MainForm->BitBtn22, tables);
+        PressWhileLocked(MainForm->BitBtn22, tables, told);
         // Once the tables are free, the same page opens the pair.
         MainForm->BitBtn22->click();
         QCOMPARE(Rows(QString("SELECT transaction_executed, trs_associated_id FROM products WHERE id=%1").arg(scene->cottage)),

@@ -99,7 +99,7 @@ private Q_SLOTS:
                      .arg(archive));
         QCOMPARE(mainFormTransactions->GetProductPrice(id), price);
         QCOMPARE(mainFormTransactions->GetProductCurrency(id), currency);
-        QCOMPARE(mainFormTransactions->IsProdPriceSet(id), priceSet);
+        QCOMPARE(mainFormTransactions->IsProdPriceSet(id), std::optional(priceSet));
         QCOMPARE(mainFormTransactions->GetProductPrice2(id), price2);
         QCOMPARE(mainFormTransactions->GetProductCurrency2(id), currency2);
     }
