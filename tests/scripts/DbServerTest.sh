@@ -6,8 +6,18 @@ set -uo pipefail
 
 folder=$(account_folder)
 scripts=$folder/scripts
-trap 'stop_account_servers "$folder"; rm -rf "$folder"' EXIT
+# Servers whose pid file a fault could remove, ended at the end.
+servers=()
+end_all() {
+  local pid
+  for pid in "${servers[@]}"; do end_process "$pid"; done
+  stop_account_servers "$folder"
+  rm -rf "$folder"
+}
+trap end_all EXIT
 failures=0
+# The server as Debian installs it.
+mariadbd=$(PATH=$PATH:/usr/sbin command -v mariadbd)
 
 fail() {
   echo "FAIL: $*" >&2
@@ -50,6 +60,11 @@ start_refused() {
   elif ! grep -qF -- "$2" <<<"$said"; then
     fail "start did not say \"$2\""
   fi
+}
+
+# pidfile_of HOME: where the server of that home records its pid.
+pidfile_of() {
+  echo "$1/.local/share/Velmora/mariadb/mariadbd.pid"
 }
 
 # Each case's home; the repair takes over the running server of the first.
@@ -95,6 +110,63 @@ s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.s
   dbserver "$home" stop
   kill "$listener"
   wait "$listener" 2>/dev/null
+}
+
+# After an upgrade replaced mariadbd on disk under the running server: status, start and stop
+# still know it as this folder's server, and its pid file stays.
+replaced_binary_server_recognised() {
+  local upgraded bin pid said pidfile
+  upgraded=$(fresh_home upgraded) bin="$folder/upgraded bin" pidfile=$(pidfile_of "$upgraded")
+  as_account "$upgraded" mkdir -p "$bin"
+  as_account "$upgraded" cp "$mariadbd" "$bin/mariadbd"
+  write_settings "$upgraded" "$(printf '[database]\nport=%s' "$(free_port)")"
+  dbserver "$upgraded" start PATH="$bin:/usr/local/bin:/usr/bin:/bin" || fail "the start from the copy failed"
+  pid=$(cat "$pidfile")
+  servers+=("$pid")
+  as_account "$upgraded" bash -c 'cp "$1" "$2.new" && mv "$2.new" "$2"' _ "$mariadbd" "$bin/mariadbd"
+  [[ $(readlink "/proc/$pid/exe") == *" (deleted)" ]] || fail "the running server's binary does not read as replaced"
+  said=$(dbserver "$upgraded" status) || fail "status does not answer"
+  echo "$said"
+  grep -qF "runs as process $pid" <<<"$said" || fail "status did not name the running server"
+  # Settings whose account does not log in: start gives the running server the account.
+  as_account "$upgraded" sed -i 's/^password=.*/password=wrong/' "$(settings_of "$upgraded")"
+  said=$(dbserver "$upgraded" start 2>&1) || fail "start did not give the running server its account"
+  echo "$said"
+  [ "$(cat "$pidfile" 2>/dev/null)" = "$pid" ] || fail "start removed the running server's pid file"
+  account_sql "$folder" "$upgraded" "SELECT 1" >/dev/null || fail "the account given does not log in"
+  said=$(dbserver "$upgraded" stop) || fail "stop failed"
+  echo "$said"
+  grep -qxF "dbserver: stopped" <<<"$said" || fail "stop did not stop the server"
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "the server runs after stop"
+  else
+    servers=()
+  fi
+}
+
+# Settings whose account cannot be used: status still tells the running server and names what
+# is wrong, start names the value it cannot use, and stop stops the server all the same.
+account_unusable() {
+  local pid port case line words said cases=(
+    'password=a,b|holds a comma outside double quotes'
+    'password=wrong|the service account "dmsagent" of the settings does not log in: ERROR 1045'
+    '|the settings hold no service account.'
+  )
+  dbserver "$home" start >/dev/null || fail "no server to start from"
+  pid=$(cat "$(pidfile_of "$home")") port=$(sed -n 's/^port=//p' "$(settings_of "$home")")
+  for case in "${cases[@]}"; do
+    IFS='|' read -r line words <<<"$case"
+    write_settings "$home" "$(printf '[database]\nport=%s\nuser=dmsagent\n%s' "$port" "$line")"
+    said=$(dbserver "$home" status 2>&1) && fail "status answers with $line"
+    echo "$said"
+    grep -qF "runs as process $pid" <<<"$said" || fail "status with $line did not tell the running server"
+    grep -qF -- "$words" <<<"$said" || fail "status with $line did not say \"$words\""
+  done
+  write_settings "$home" "$(printf '[database]\nport=%s\nuser=dmsagent\npassword=a,b' "$port")"
+  start_refused "$home" "holds a comma outside double quotes"
+  said=$(dbserver "$home" stop 2>&1) || fail "stop failed with password=a,b"
+  echo "$said"
+  kill -0 "$pid" 2>/dev/null && fail "the server runs after stop with password=a,b"
 }
 
 data_folder_unreadable() {
@@ -158,7 +230,7 @@ running_server_without_account_repaired() {
 }
 
 for case in start_status_stop_start stale_pid_file hung_server_told running_server_without_account_repaired \
-  port_taken_by_another_listener data_folder_unreadable; do
+  account_unusable replaced_binary_server_recognised port_taken_by_another_listener data_folder_unreadable; do
   before=$failures
   echo "--- $case (as $account)"
   "$case"
