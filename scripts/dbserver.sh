@@ -36,10 +36,12 @@ read_settings() {
     value=$(ini_get "$settings" database port) || usable=1
   fi
   value=${value:-13306}
-  if [[ $value =~ ^[0-9]+$ ]] && [ "$value" -ge 1 ] && [ "$value" -le 65535 ]; then
-    port=$value
+  # Digits read as a decimal number, as the programs read them, and never by shell
+  # arithmetic on the text, which takes a leading 0 for octal and overflows on many digits.
+  if [[ $value =~ ^0*([1-9][0-9]{0,4})$ ]] && [ "${BASH_REMATCH[1]}" -le 65535 ]; then
+    port=${BASH_REMATCH[1]}
   else
-    echo "dbserver: $port_source is \"$value\", which is no port number; use a number from 1024 to 65535." >&2
+    echo "dbserver: $port_source is \"$value\", which is no port number; use a number from 1 to 65535." >&2
     usable=1
   fi
   user=${DOMUSTERRA_DB_USER:-} password=${DOMUSTERRA_DB_PASSWORD:-}
@@ -73,21 +75,31 @@ port_taken() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# A free port to propose in place of a taken one: the first above it where nothing listens.
-free_port_above() {
+# free_port_near LOW HIGH: a free port to propose in place of the taken one, from LOW to HIGH:
+# the nearest above it where nothing listens, else the nearest below; nothing when all are taken.
+free_port_near() {
   local candidate
-  for candidate in $(seq $(($1 + 1)) $(($1 + 100))); do
+  for candidate in $(seq $((port + 1)) "$2") $(seq $((port - 1)) -1 "$1"); do
     port_taken "$candidate" || { echo "$candidate"; return 0; }
   done
 }
 
+# Another server holds the port: the lines that give this one a free port instead.
 taken_port_told() {
-  local free
-  free=$(free_port_above "$port")
-  free=${free:-<a free port>}
+  local free low=$((port > 100 ? port - 100 : 1)) high=$((port < 65435 ? port + 100 : 65535))
+  free=$(free_port_near "$low" "$high")
   echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
   if [ "$port_source" = DOMUSTERRA_DB_PORT ]; then
-    echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
+    if [ -n "$free" ]; then
+      echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
+    else
+      echo "dbserver: no free port was found near it, from $low to $high; set DOMUSTERRA_DB_PORT to a free port and run the command again." >&2
+    fi
+    return
+  fi
+  if [ -z "$free" ]; then
+    echo "dbserver: no free port was found near it, from $low to $high; give this server a free port in the settings file $settings, as these two lines with its number filled in, and run the command again:" >&2
+    printf '[database]\nport=\n' >&2
     return
   fi
   echo "dbserver: give this server a free port, such as $free, in the settings file $settings, as these two lines:" >&2

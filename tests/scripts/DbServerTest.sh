@@ -6,10 +6,14 @@ set -uo pipefail
 
 folder=$(account_folder)
 scripts=$folder/scripts
-# Servers whose pid file a fault could remove, ended at the end.
-servers=()
+cp "$(dirname "$0")/listen.sh" "$folder/listen.sh"
+chown "$account:" "$folder/listen.sh"
+# The other listeners the cases start, ended with them or, should a case fail, at the end; and
+# servers whose pid file a fault could remove.
+listeners=() servers=()
 end_all() {
   local pid
+  kill "${listeners[@]}" 2>/dev/null
   for pid in "${servers[@]}"; do end_process "$pid"; done
   stop_account_servers "$folder"
   rm -rf "$folder"
@@ -62,9 +66,31 @@ start_refused() {
   fi
 }
 
+# listen PORT...: another listener holds those ports (see listen.sh) until ended.
+listen() {
+  listeners+=("$(bash "$folder/listen.sh" "$@")")
+}
+
+# Ends the listeners and waits until they are gone, so that their ports are free again.
+end_listeners() {
+  local tries=40
+  kill "${listeners[@]}" 2>/dev/null
+  while kill -0 "${listeners[@]}" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.25
+    tries=$((tries - 1))
+  done
+  listeners=()
+}
+
 # pidfile_of HOME: where the server of that home records its pid.
 pidfile_of() {
   echo "$1/.local/share/Velmora/mariadb/mariadbd.pid"
+}
+
+# The lines of the taken-port advice: [database], then a port line with a number.
+advice_told() {
+  grep -A1 -x '\[database\]' <<<"$refusal" | tail -n 1 | grep -qx 'port=[0-9]*' \
+    || fail "no port line to write follows [database]"
 }
 
 # Each case's home; the repair takes over the running server of the first.
@@ -91,25 +117,54 @@ start_status_stop_start() {
 # A taken port is told with the lines to write and the command that writes them, which makes
 # the start work.
 port_taken_by_another_listener() {
-  local port listener tries=40 settings
+  local port settings
   home=$(fresh_home taken) port=$(free_port) settings=$(settings_of "$home")
-  python3 -c 'import socket, sys, time
-s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(120)' "$port" &
-  listener=$!
-  until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || [ "$tries" -eq 0 ]; do
-    sleep 0.25
-    tries=$((tries - 1))
-  done
+  listen "$port"
   start_refused "$home" "set DOMUSTERRA_DB_PORT to a free port" DOMUSTERRA_DB_PORT="$port"
   write_settings "$home" "$(printf '[database]\nport=%s' "$port")"
   start_refused "$home" "in the settings file $settings, as these two lines:"
-  grep -A1 -x '\[database\]' <<<"$refusal" | tail -n 1 | grep -qx 'port=[0-9]*' \
-    || fail "no port line to write follows [database]"
+  advice_told
   as_account "$home" bash -c "$(tail -n 1 <<<"$refusal")" || fail "the command told failed"
   dbserver "$home" start || fail "the start after the command told failed"
   dbserver "$home" stop
-  kill "$listener"
-  wait "$listener" 2>/dev/null
+  end_listeners
+}
+
+# Port values: refused, naming the range that is accepted, or read as the number they are.
+port_values() {
+  local values home_of_values said value expected
+  home_of_values=$(fresh_home values)
+  for value in 0 65536 99999999999999999999 12a -1 '1 2'; do
+    start_refused "$home_of_values" "is \"$value\", which is no port number; use a number from 1 to 65535." DOMUSTERRA_DB_PORT="$value"
+  done
+  for values in 1:1 65535:65535 013306:13306; do
+    IFS=: read -r value expected <<<"$values"
+    said=$(dbserver "$home_of_values" status DOMUSTERRA_DB_PORT="$value" 2>&1)
+    grep -qF "not answering on 127.0.0.1:$expected:" <<<"$said" || fail "status did not read port $value as $expected: $said"
+  done
+}
+
+# 65535 taken: the port proposed is one below it, and the command told makes the start work.
+# Every port near it taken: no port is proposed, and the message says so.
+top_port_taken() {
+  local top settings proposed
+  top=$(fresh_home top) settings=$(settings_of "$top")
+  write_settings "$top" "$(printf '[database]\nport=65535')"
+  listen 65535
+  start_refused "$top" "in the settings file $settings, as these two lines:"
+  proposed=$(sed -n 's/^port=//p' <<<"$refusal")
+  [ -n "$proposed" ] && [ "$proposed" -ge 65435 ] && [ "$proposed" -le 65534 ] \
+    || fail "port $proposed proposed in place of 65535"
+  as_account "$top" bash -c "$(tail -n 1 <<<"$refusal")" || fail "the command told failed"
+  dbserver "$top" start || fail "the start on port $proposed failed"
+  dbserver "$top" stop
+  end_listeners
+  write_settings "$top" "$(printf '[database]\nport=65535')"
+  listen $(seq 65535 -1 65435)
+  start_refused "$top" "no free port was found near it, from 65435 to 65535;"
+  grep -q '^port=[0-9]' <<<"$refusal" && fail "a port was proposed with none free"
+  grep -qF "printf" <<<"$refusal" && fail "a command was told with no port to write"
+  end_listeners
 }
 
 # After an upgrade replaced mariadbd on disk under the running server: status, start and stop
@@ -230,7 +285,8 @@ running_server_without_account_repaired() {
 }
 
 for case in start_status_stop_start stale_pid_file hung_server_told running_server_without_account_repaired \
-  account_unusable replaced_binary_server_recognised port_taken_by_another_listener data_folder_unreadable; do
+  account_unusable replaced_binary_server_recognised port_values port_taken_by_another_listener \
+  top_port_taken data_folder_unreadable; do
   before=$failures
   echo "--- $case (as $account)"
   "$case"
