@@ -88,7 +88,11 @@ free_port_near() {
 taken_port_told() {
   local free low=$((port > 100 ? port - 100 : 1)) high=$((port < 65435 ? port + 100 : 65535))
   free=$(free_port_near "$low" "$high")
-  echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
+  if has_account; then
+    echo "dbserver: another server listens on 127.0.0.1:$port, and the service account \"$user\" of the settings does not log in on it." >&2
+  else
+    echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
+  fi
   if [ "$port_source" = DOMUSTERRA_DB_PORT ]; then
     if [ -n "$free" ]; then
       echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
@@ -155,6 +159,10 @@ random_text() {
 # Where this start's lines begin in the error log, which keeps those of earlier runs.
 log_offset=0
 
+this_start_log() {
+  tail -c +$((log_offset + 1)) "$errorlog" 2>/dev/null
+}
+
 # What the server said: its own output and this start's part of the error log, whichever exists.
 show_server_words() {
   local said
@@ -162,7 +170,7 @@ show_server_words() {
     echo "dbserver: --- $output ---" >&2
     tail -n 20 "$output" >&2
   fi
-  said=$(tail -c +$((log_offset + 1)) "$errorlog" 2>/dev/null | tail -n 20)
+  said=$(this_start_log | tail -n 20)
   if [ -n "$said" ]; then
     echo "dbserver: --- $errorlog ---" >&2
     echo "$said" >&2
@@ -201,6 +209,11 @@ wait_for_admin() {
   local server=$1 deadline=$((SECONDS + wait_seconds)) error
   until error=$(as_admin -e "SELECT 1" 2>&1 >/dev/null); do
     if [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null; then
+      # Taken between the check before the start and the server's own bind (errno 98).
+      if this_start_log | grep -qF -e "Got error: 98:" -e "Address already in use"; then
+        taken_port_told
+        return 1
+      fi
       echo "dbserver: the server ended while starting on 127.0.0.1:$port:" >&2
       show_server_words
       return 1

@@ -121,12 +121,40 @@ port_taken_by_another_listener() {
   home=$(fresh_home taken) port=$(free_port) settings=$(settings_of "$home")
   listen "$port"
   start_refused "$home" "set DOMUSTERRA_DB_PORT to a free port" DOMUSTERRA_DB_PORT="$port"
+  write_settings "$home" "$(printf '[database]\nport=%s\nuser=dmsagent\npassword=wrong' "$port")"
+  start_refused "$home" "listens on 127.0.0.1:$port, and the service account \"dmsagent\" of the settings does not log in on it."
   write_settings "$home" "$(printf '[database]\nport=%s' "$port")"
   start_refused "$home" "in the settings file $settings, as these two lines:"
   advice_told
   as_account "$home" bash -c "$(tail -n 1 <<<"$refusal")" || fail "the command told failed"
   dbserver "$home" start || fail "the start after the command told failed"
   dbserver "$home" stop
+  end_listeners
+}
+
+# The port taken after the script found it free, as the server starts: the same advice. A
+# stand-in for mariadbd lets another listener take the port, then starts the server.
+port_taken_as_the_server_starts() {
+  local racing bin said
+  racing=$(fresh_home racing) bin="$folder/racing bin"
+  mkdir -p "$bin"
+  cat >"$bin/mariadbd" <<STANDIN
+#!/usr/bin/env bash
+port=\$(printf '%s\\n' "\$@" | sed -n 's/^--port=//p')
+[ -z "\$port" ] || bash "$folder/listen.sh" "\$port" >"\$0.listener"
+exec "$mariadbd" "\$@"
+STANDIN
+  chmod 755 "$bin/mariadbd"
+  chown -R "$account:" "$bin"
+  write_settings "$racing" "$(printf '[database]\nport=%s' "$(free_port)")"
+  said=$(dbserver "$racing" start PATH="$bin:/usr/local/bin:/usr/bin:/bin" 2>&1) && fail "start succeeded on a taken port"
+  echo "$said"
+  refusal=$said
+  [ -s "$bin/mariadbd.listener" ] || fail "the stand-in did not run"
+  listeners+=("$(cat "$bin/mariadbd.listener")")
+  grep -qF "in the settings file $(settings_of "$racing"), as these two lines:" <<<"$said" \
+    || fail "start did not give the advice for a taken port"
+  advice_told
   end_listeners
 }
 
@@ -286,7 +314,7 @@ running_server_without_account_repaired() {
 
 for case in start_status_stop_start stale_pid_file hung_server_told running_server_without_account_repaired \
   account_unusable replaced_binary_server_recognised port_values port_taken_by_another_listener \
-  top_port_taken data_folder_unreadable; do
+  port_taken_as_the_server_starts top_port_taken data_folder_unreadable; do
   before=$failures
   echo "--- $case (as $account)"
   "$case"
