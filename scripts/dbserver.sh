@@ -27,7 +27,7 @@ wait_seconds=60
 # The port and the service account, from the environment or else the settings: read by start
 # and status only, since stop needs no more than the pid file and the data folder. A value
 # that cannot be used is named on stderr, and the call fails.
-port= port_source= user= password=
+port='' port_source='' user='' password=''
 read_settings() {
   local usable=0 value=${DOMUSTERRA_DB_PORT:-}
   port_source=DOMUSTERRA_DB_PORT

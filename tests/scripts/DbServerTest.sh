@@ -181,8 +181,9 @@ top_port_taken() {
   listen 65535
   start_refused "$top" "in the settings file $settings, as these two lines:"
   proposed=$(sed -n 's/^port=//p' <<<"$refusal")
-  [ -n "$proposed" ] && [ "$proposed" -ge 65435 ] && [ "$proposed" -le 65534 ] \
-    || fail "port $proposed proposed in place of 65535"
+  if ! [[ $proposed =~ ^[0-9]+$ ]] || [ "$proposed" -lt 65435 ] || [ "$proposed" -gt 65534 ]; then
+    fail "port $proposed proposed in place of 65535"
+  fi
   as_account "$top" bash -c "$(tail -n 1 <<<"$refusal")" || fail "the command told failed"
   dbserver "$top" start || fail "the start on port $proposed failed"
   dbserver "$top" stop
