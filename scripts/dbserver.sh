@@ -11,19 +11,6 @@ PATH=$PATH:/usr/sbin:/usr/bin
 
 base=${DOMUSTERRA_DB_DIR:-$HOME/.local/share/Velmora/mariadb}
 settings=$(settings_file)
-# A value of the settings that cannot be used stops the script here, named.
-if [ -n "${DOMUSTERRA_DB_PORT:-}" ]; then
-  port=$DOMUSTERRA_DB_PORT port_source=DOMUSTERRA_DB_PORT
-else
-  port=$(ini_get "$settings" database port) port_source="database/port in $settings"
-fi
-port=${port:-13306}
-if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-  echo "dbserver: $port_source is \"$port\", which is no port number; use a number from 1024 to 65535." >&2
-  exit 1
-fi
-user=${DOMUSTERRA_DB_USER:-$(ini_get "$settings" database user)}
-password=${DOMUSTERRA_DB_PASSWORD:-$(ini_get "$settings" database password)}
 socket=$base/mariadbd.sock
 pidfile=$base/mariadbd.pid
 errorlog=$base/error.log
@@ -37,18 +24,50 @@ run_as_me=()
 [ "$(id -u)" -ne 0 ] || run_as_me=(--user="$me")
 wait_seconds=60
 
+# The port and the service account, from the environment or else the settings: read by start
+# and status only, since stop needs no more than the pid file and the data folder. A value
+# that cannot be used is named on stderr, and the call fails.
+port='' port_source='' user='' password=''
+read_settings() {
+  local usable=0 value=${DOMUSTERRA_DB_PORT:-}
+  port_source=DOMUSTERRA_DB_PORT
+  if [ -z "$value" ]; then
+    port_source="database/port in $settings"
+    value=$(ini_get "$settings" database port) || usable=1
+  fi
+  value=${value:-13306}
+  # Digits read as a decimal number, as the programs read them, and never by shell
+  # arithmetic on the text, which takes a leading 0 for octal and overflows on many digits.
+  if [[ $value =~ ^0*([1-9][0-9]{0,4})$ ]] && [ "${BASH_REMATCH[1]}" -le 65535 ]; then
+    port=${BASH_REMATCH[1]}
+  else
+    echo "dbserver: $port_source is \"$value\", which is no port number; use a number from 1 to 65535." >&2
+    usable=1
+  fi
+  user=${DOMUSTERRA_DB_USER:-} password=${DOMUSTERRA_DB_PASSWORD:-}
+  [ -n "$user" ] || user=$(ini_get "$settings" database user) || usable=1
+  [ -n "$password" ] || password=$(ini_get "$settings" database password) || usable=1
+  return "$usable"
+}
+
 need() {
   command -v "$1" >/dev/null && return 0
   echo "dbserver: $1 is not installed (looked on PATH, in /usr/sbin and /usr/bin); run scripts/install.sh first." >&2
   exit 1
 }
 
-# The service account logs in on the port. (A ping would not do: it succeeds whenever a
-# server answers, even one that refuses the account.)
+has_account() {
+  [ -n "$user" ] && [ -n "$password" ]
+}
+
+# The service account logs in on the port; what the client said when it does not is left in
+# login_error. (A ping would not do: it succeeds whenever a server answers, even one that
+# refuses the account.)
+login_error=
 answers() {
-  [ -n "$user" ] && [ -n "$password" ] || return 1
-  MYSQL_PWD=$password mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" -u "$user" \
-    --connect-timeout=2 -e "SELECT 1" >/dev/null 2>&1
+  has_account || return 1
+  login_error=$(MYSQL_PWD=$password mariadb --no-defaults --protocol=tcp -h 127.0.0.1 -P "$port" \
+    -u "$user" --connect-timeout=2 -e "SELECT 1" 2>&1 >/dev/null)
 }
 
 # port_taken PORT: something listens on it, whoever it is.
@@ -56,21 +75,35 @@ port_taken() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
-# A free port to propose in place of a taken one: the first above it where nothing listens.
-free_port_above() {
+# free_port_near LOW HIGH: a free port to propose in place of the taken one, from LOW to HIGH:
+# the nearest above it where nothing listens, else the nearest below; nothing when all are taken.
+free_port_near() {
   local candidate
-  for candidate in $(seq $(($1 + 1)) $(($1 + 100))); do
+  for candidate in $(seq $((port + 1)) "$2") $(seq $((port - 1)) -1 "$1"); do
     port_taken "$candidate" || { echo "$candidate"; return 0; }
   done
 }
 
+# Another server holds the port: the lines that give this one a free port instead.
 taken_port_told() {
-  local free
-  free=$(free_port_above "$port")
-  free=${free:-<a free port>}
-  echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
+  local free low=$((port > 100 ? port - 100 : 1)) high=$((port < 65435 ? port + 100 : 65535))
+  free=$(free_port_near "$low" "$high")
+  if has_account; then
+    echo "dbserver: another server listens on 127.0.0.1:$port, and the service account \"$user\" of the settings does not log in on it." >&2
+  else
+    echo "dbserver: another server listens on 127.0.0.1:$port and the settings hold no account for it." >&2
+  fi
   if [ "$port_source" = DOMUSTERRA_DB_PORT ]; then
-    echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
+    if [ -n "$free" ]; then
+      echo "dbserver: set DOMUSTERRA_DB_PORT to a free port, such as $free, and run the command again." >&2
+    else
+      echo "dbserver: no free port was found near it, from $low to $high; set DOMUSTERRA_DB_PORT to a free port and run the command again." >&2
+    fi
+    return
+  fi
+  if [ -z "$free" ]; then
+    echo "dbserver: no free port was found near it, from $low to $high; give this server a free port in the settings file $settings, as these two lines with its number filled in, and run the command again:" >&2
+    printf '[database]\nport=\n' >&2
     return
   fi
   echo "dbserver: give this server a free port, such as $free, in the settings file $settings, as these two lines:" >&2
@@ -83,12 +116,21 @@ taken_port_told() {
 # The pid of this folder's server, from its pid file: trusted only when that process is
 # mariadbd started on this data folder, since a stale file may name any process.
 server_pid() {
-  local pid
+  local pid exe
   pid=$(cat "$pidfile" 2>/dev/null) || return 1
   [[ $pid =~ ^[0-9]+$ ]] || return 1
-  [ "$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")" = mariadbd ] || return 1
-  tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$base/data" || return 1
+  exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
+  # After an upgrade replaced the binary on disk, the running server's link reads
+  # ".../mariadbd (deleted)".
+  exe=${exe% (deleted)}
+  [ "${exe##*/}" = mariadbd ] || return 1
+  server_arguments "$pid" | grep -qxF -- "--datadir=$base/data" || return 1
   echo "$pid"
+}
+
+# server_arguments PID: the command line of that process, one argument a line.
+server_arguments() {
+  tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null
 }
 
 # A pid file left behind by a server that ended without removing it (a crash, kill -9, a reboot).
@@ -117,6 +159,10 @@ random_text() {
 # Where this start's lines begin in the error log, which keeps those of earlier runs.
 log_offset=0
 
+this_start_log() {
+  tail -c +$((log_offset + 1)) "$errorlog" 2>/dev/null
+}
+
 # What the server said: its own output and this start's part of the error log, whichever exists.
 show_server_words() {
   local said
@@ -124,7 +170,7 @@ show_server_words() {
     echo "dbserver: --- $output ---" >&2
     tail -n 20 "$output" >&2
   fi
-  said=$(tail -c +$((log_offset + 1)) "$errorlog" 2>/dev/null | tail -n 20)
+  said=$(this_start_log | tail -n 20)
   if [ -n "$said" ]; then
     echo "dbserver: --- $errorlog ---" >&2
     echo "$said" >&2
@@ -163,6 +209,11 @@ wait_for_admin() {
   local server=$1 deadline=$((SECONDS + wait_seconds)) error
   until error=$(as_admin -e "SELECT 1" 2>&1 >/dev/null); do
     if [ -n "$server" ] && ! kill -0 "$server" 2>/dev/null; then
+      # Taken between the check before the start and the server's own bind (errno 98).
+      if this_start_log | grep -qF -e "Got error: 98:" -e "Address already in use"; then
+        taken_port_told
+        return 1
+      fi
       echo "dbserver: the server ended while starting on 127.0.0.1:$port:" >&2
       show_server_words
       return 1
@@ -212,6 +263,7 @@ SQL
 }
 
 start() {
+  read_settings || return 1
   if answers; then
     echo "dbserver: a server with working credentials answers on 127.0.0.1:$port; left alone"
     return 0
@@ -265,14 +317,31 @@ stop() {
   echo "dbserver: stopped"
 }
 
+# Whether this folder's server runs, then whether the settings' account logs in on the port:
+# the first is told even when the second cannot be.
 status() {
-  if answers; then
-    echo "dbserver: answering on 127.0.0.1:$port"
+  local pid
+  if pid=$(server_pid); then
+    echo "dbserver: the server of $base/data runs as process $pid, on 127.0.0.1:$(server_arguments "$pid" | sed -n 's/^--port=//p')."
   else
-    echo "dbserver: not answering on 127.0.0.1:$port"
+    echo "dbserver: no server of $base/data runs."
     if stale_pidfile; then stale_told; fi
+  fi
+  if ! read_settings; then
+    echo "dbserver: whether the service account of the settings logs in is not known: they hold a value that cannot be used, named above."
     return 1
   fi
+  if answers; then
+    echo "dbserver: answering on 127.0.0.1:$port"
+    return 0
+  fi
+  if has_account; then
+    echo "dbserver: not answering on 127.0.0.1:$port: the service account \"$user\" of the settings does not log in: $login_error"
+  else
+    echo "dbserver: not answering on 127.0.0.1:$port: the settings hold no service account."
+  fi
+  [ -z "$pid" ] || echo "dbserver: start gives this server the account of the settings: bash $(printf %q "$0") start"
+  return 1
 }
 
 case "${1:-}" in

@@ -1,15 +1,20 @@
 # shellcheck shell=bash
 # Reading and writing single keys of the settings file the way the programs' settings reader
 # (QSettings, INI format) does: [section] lines, spaces around "=", CR LF line endings, ";"
-# comments; of a key given twice the last counts; the keys of no section (or of [General]) are
-# those of the section General. Sourced by the other scripts.
+# comments, a UTF-8 byte-order mark at the start; of a key given twice the last counts; the keys
+# of no section (or of [General]) are those of the section General. Sourced by the other scripts.
 
 settings_file() {
   echo "${DOMUSTERRA_SETTINGS:-$HOME/.config/Velmora/Redezirivu Domusterra.ini}"
 }
 
 # What reading and writing share: a line's text, the section a line opens, the key a line sets.
+# A byte-order mark counts only before the first line, as the programs read it; a second one
+# is text. (Compared as a string: in a UTF-8 locale gawk counts it as one character, mawk as
+# three bytes.)
 ini_awk_lines='
+BEGIN { bom = "\357\273\277" }
+NR == 1 && index($0, bom) == 1 { $0 = substr($0, length(bom) + 1); had_bom = 1 }
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
 function text(line) { sub(/\r$/, "", line); return trim(line) }
 function opens_section(t) { return substr(t, 1, 1) == "[" }
@@ -92,7 +97,9 @@ ini_get() {
 }
 
 # ini_set FILE SECTION KEY VALUE: sets the key, written as the programs write it, in place of
-# every line that set it before; the file stays private (0600).
+# every line that set it before; the file stays private (0600). A section given more than once
+# (the settings file may have lines appended) becomes one, where it first opened, holding the
+# lines of each part in their order, so that the last of a key given twice still counts.
 ini_set() {
   local file=$1 section=$2 key=$3 value=$4 tmp
   # Plain text stays bare; anything else goes in double quotes, its quotes and backslashes
@@ -108,23 +115,44 @@ ini_set() {
   tmp=$(umask 077 && mktemp "$file.XXXXXX")
   # Through the environment: awk would read escapes in a -v value.
   INI_VALUE=$value awk -v section="$section" -v key="$key" "$ini_awk_lines"'
+    # The lines of the section, less those that set the key, then the key, ahead of any blank
+    # lines that close the section.
+    function put_section(   i, last) {
+      for (i = 1; i <= n; i++) if (ours(i) && text(line[i]) != "") last = i
+      for (i = 1; i <= last; i++) if (ours(i)) print line[i]
+      print key "=" value
+      for (i = last + 1; i <= n; i++) if (ours(i)) print line[i]
+      done = 1
+    }
+    function ours(i) { return part[i] == section && !header[i] && !old[i] && !parted[i] }
     BEGIN {
       value = ENVIRON["INI_VALUE"]
       if (section == "General") section = ""
-      inside = (section == ""); seen = inside
+      # Where the section first opens; General opens ahead of the first line.
+      first = section == "" ? -1 : 0
     }
-    { t = text($0) }
+    { t = text($0); line[++n] = $0 }
     opens_section(t) {
-      if (inside && !done) { print key "=" value; done = 1 }
-      inside = (section_of(t) == section)
-      if (inside) seen = 1
-      print; next
+      current = section_of(t); header[n] = 1
+      if (current == section && !first) first = n
     }
-    inside && key_of(t) == key { next }
-    { print }
+    { part[n] = current; old[n] = !header[n] && key_of(t) == key }
     END {
+      # Blank lines that only parted the section from a later part of its own go with it.
+      for (i = n; i >= 1; i--) {
+        if (header[i]) apart = part[i] == section && i != first
+        else if (text(line[i]) != "") apart = 0
+        else parted[i] = apart
+      }
+      if (had_bom) printf "%s", bom
+      # The keys of General lead the file, ahead of any section.
+      if (section == "") put_section()
+      for (i = 1; i <= n; i++) {
+        if (part[i] != section) print line[i]
+        else if (header[i] && !done) { print line[i]; put_section() }
+      }
       if (!done) {
-        if (!seen) print "[" section "]"
+        print "[" section "]"
         print key "=" value
       }
     }

@@ -49,14 +49,21 @@ free_port() {
 # stop_account_servers FOLDER: ends every server whose pid file lies under FOLDER (what a
 # failed test leaves running), by the pid it recorded.
 stop_account_servers() {
-  local pidfile pid
+  local pidfile pid exe
   while IFS= read -r -d '' pidfile; do
     pid=$(cat "$pidfile" 2>/dev/null) || continue
-    [ "$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")" = mariadbd ] || continue
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-    kill -KILL "$pid" 2>/dev/null || true
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    # Read with " (deleted)" after when the binary was replaced under the running server.
+    [ "$(basename "${exe% (deleted)}")" = mariadbd ] || continue
+    end_process "$pid"
   done < <(find "$1" -name mariadbd.pid -print0 2>/dev/null)
+}
+
+# end_process PID: asks the process to end, and kills it after 10 s.
+end_process() {
+  kill -TERM "$1" 2>/dev/null || return 0
+  for _ in $(seq 1 40); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.25; done
+  kill -KILL "$1" 2>/dev/null || true
 }
 
 # account_sql FOLDER HOME SQL: runs SQL as the service account that the home's settings hold,
