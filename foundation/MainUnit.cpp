@@ -10,6 +10,7 @@
 #include "foundation/QZMainFormUnit.h"
 #include "foundation/QZPhoneEditUnit.h"
 #include "foundation/QZPicturesUnit.h"
+#include "foundation/QZPopupEscapeUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZReportLaunchersUnit.h"
 #include "foundation/QZSideBySideUnit.h"
@@ -979,6 +980,7 @@ void TMainForm::WireWindow()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    new QZPopupEscape(this);
 
     connect(MMMinimizeToTray, &QAction::triggered, this, &TMainForm::MMMinimizeToTrayClick);
     connect(MMExit, &QAction::triggered, this, &TMainForm::MMExitClick);

@@ -1,8 +1,8 @@
 #include "platform/launcher/Launcher.h"
 
 #include "platform/launcher/ContractKinds.h"
+#include "platform/launcher/OpenerOutput.h"
 
-#include "platform/log/DebugLog.h"
 #include "platform/office/OfficeHelper.h"
 #include "platform/settings/Settings.h"
 
@@ -26,19 +26,9 @@ constexpr int printMilliseconds = 300000;
 // program it keeps running in the foreground is still busy after this time.
 constexpr std::chrono::milliseconds openerWait(3000);
 
-// What the opener and the programs it hands over to print goes to the debug log, a line at a
-// time; the terminal is for the program's own messages.
-void LogOutput(QProcess &process, const QString &opener, bool ended)
-{
-    while (process.canReadLine() || (ended && process.bytesAvailable() > 0)) {
-        // Read whether or not the log is on: the logging statement evaluates nothing when it is off.
-        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
-        qCDebug(lcDomusterra).noquote() << opener + ": " + line;
-    }
-}
-
 // Hands the target to the desktop's opener. The opener is waited for on a thread of its own,
-// which outlives a wait that ran out and ends with the opener.
+// which outlives a wait that ran out and ends with the opener; what the opener wrote reaches
+// the debug log each time the wait runs out, and when it ends.
 bool RunOpener(const QString &target)
 {
     const QString opener = QStandardPaths::findExecutable("xdg-open");
@@ -47,13 +37,14 @@ bool RunOpener(const QString &target)
     auto told = std::make_shared<std::promise<bool>>();
     std::future<bool> answer = told->get_future();
     std::thread([opener, target, told] {
+        OpenerOutput output(QFileInfo(opener).fileName());
         QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        const QString name = QFileInfo(opener).fileName();
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] { LogOutput(process, name, false); });
+        output.Attach(process);
         process.start(opener, {target});
-        const bool ended = process.waitForFinished(-1);
-        LogOutput(process, name, true);
+        bool ended = false;
+        while (process.state() != QProcess::NotRunning && !(ended = process.waitForFinished(int(openerWait.count()))))
+            output.Log(false);
+        output.Log(true);
         told->set_value(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
     }).detach();
     return answer.wait_for(openerWait) == std::future_status::timeout || answer.get();

@@ -230,6 +230,58 @@ private Q_SLOTS:
                                                 "xdg-open: no method available"}));
     }
 
+    // A viewer that the opener starts writes after the opener has ended and after the program
+    // (this test program run with "--open", in a process of its own) has exited: it lives
+    // to its end. The opener's own line is the debug log's while the program runs, and nothing
+    // reaches the program's terminal with the log off.
+    void programsTheOpenerStartsOutliveIt_data()
+    {
+        QTest::addColumn<bool>("background");  // else the opener waits for the viewer, past openerWait
+        QTest::addColumn<bool>("logOn");
+        QTest::newRow("in the background, debug log off") << true << false;
+        QTest::newRow("in the background, debug log on") << true << true;
+        QTest::newRow("in the foreground, debug log off") << false << false;
+        QTest::newRow("in the foreground, debug log on") << false << true;
+    }
+
+    void programsTheOpenerStartsOutliveIt()
+    {
+        QFETCH(bool, background);
+        QFETCH(bool, logOn);
+        QTemporaryDir dir;
+        const QString ended = dir.filePath("viewer ended");
+        // The viewer waits (a bounded while) for the program to be gone, then writes on both channels.
+        const QByteArray viewer = "( i=0\n"
+                                  "  while kill -0 $program 2>/dev/null && [ $i -lt 300 ]; do\n"
+                                  "    sleep 0.05; i=$((i+1))\n"
+                                  "  done\n"
+                                  "  echo 'viewer: still here'; echo 'viewer: still here' >&2\n"
+                                  "  echo done > '" + ended.toLocal8Bit() + "' )";
+        const QByteArray opener = "program=$PPID\necho 'opening it'\n" + viewer + (background ? " &\n" : "\n");
+        StandInOpener standIn(opener + "exit 0\n");
+        QVERIFY(standIn.Ready());
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_LOGGING_RULES", logOn ? "domusterra.debug.debug=true" : "domusterra.debug.debug=false");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationFilePath(), {"--open", "http://www.agency.test/help"});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(standIn.Targets(), QStringList{"1:http://www.agency.test/help"});
+
+        QTRY_VERIFY(QFile::exists(ended));
+        const QString terminal =
+            QString::fromLocal8Bit(program.readAllStandardOutput() + program.readAllStandardError());
+        QVERIFY2(!terminal.contains("viewer"), qPrintable(terminal));
+        if (!logOn)
+            QCOMPARE(terminal, QString());
+        // The foreground opener still runs when the program ends, which may come before its line is read.
+        else if (background)
+            QVERIFY2(terminal.contains("xdg-open: opening it"), qPrintable(terminal));
+    }
+
     void theTextEditorIsTheSettingElseTheFirstFound()
     {
         TestEnvironment environment;
@@ -269,5 +321,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LauncherTest)
+// Run with "--open <address>", the test program stands for Domusterra: it hands the address to
+// the desktop's opener as the program does, and ends.
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--open") == 0)
+        return DesktopLauncher().OpenAddress(QUrl(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
+    LauncherTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "LauncherTest.moc"
