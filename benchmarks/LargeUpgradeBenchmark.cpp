@@ -1,6 +1,7 @@
 // The upgrade of a database whose pictures hold 2 GB, at the default settings: every ALTER TABLE
 // copies its table before it answers, far longer than a statement's timeout, and must still run
 // to its end. Set against the same ALTER TABLE of the pictures' table sent directly.
+#include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -28,27 +28,9 @@ public:
     Prompt::Reply Respond(const Prompt::Request &) override { return {Prompt::Answer::No, {}}; }
 };
 
-QSqlDatabase Connect()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "benchmark");
-    db.setHostName("127.0.0.1");
-    db.setPort(Settings::DatabasePort());
-    db.setUserName(Settings::DatabaseUser());
-    db.setPassword(Settings::DatabasePassword());
-    if (!db.open())
-        qFatal("cannot reach the database server: %s", qPrintable(db.lastError().text()));
-    return db;
-}
-
-void Run(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec(sql))
-        qFatal("%s\n%s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
-
 QString Scalar(QSqlQuery &query, const QString &sql)
 {
-    Run(query, sql);
+    PlainRun(query, sql);
     return query.next() ? query.value(0).toString() : QString();
 }
 
@@ -65,18 +47,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString name = QString("dtbench_large_%1").arg(QCoreApplication::applicationPid());
-    QSqlDatabase db = Connect();
+    QSqlDatabase db = PlainServer("benchmark");
     QSqlQuery query(db);
-    Run(query, "DROP DATABASE IF EXISTS `" + name + "`");
+    PlainRun(query, "DROP DATABASE IF EXISTS `" + name + "`");
     AnswerNo answer;
     Prompt::SetResponder(&answer);
     std::printf("statement timeout of the settings: %d s\n", Settings::DatabaseCommandTimeout());
 
     Build(name);
-    Run(query, "USE `" + name + "`");
+    PlainRun(query, "USE `" + name + "`");
     QElapsedTimer clock;
     clock.start();
-    Run(query, QString("INSERT INTO `%1`.product_images (product_id, image_name, img) SELECT seq, CONCAT('img', seq, "
+    PlainRun(query, QString("INSERT INTO `%1`.product_images (product_id, image_name, img) SELECT seq, CONCAT('img', seq, "
                        "'.jpg'), REPEAT(CHAR(65 + MOD(seq, 26)), %2) FROM seq_1_to_%3")
                    .arg(name)
                    .arg(pictureBytes)
@@ -91,8 +73,8 @@ int main(int argc, char **argv)
             images = &table;
     clock.restart();
     for (size_t position = 1; position < images->keys.size(); ++position)
-        Run(query, "DROP INDEX `" + QZSchema::KeyName(int(position)) + "` ON " + QZSchema::QualifiedName(name, images->name));
-    Run(query, QZSchema::UpgradeStatement(*images, name));
+        PlainRun(query, "DROP INDEX `" + QZSchema::KeyName(int(position)) + "` ON " + QZSchema::QualifiedName(name, images->name));
+    PlainRun(query, QZSchema::UpgradeStatement(*images, name));
     const double direct = clock.elapsed() / 1000.0;
 
     clock.restart();
@@ -113,7 +95,7 @@ int main(int argc, char **argv)
     // The other tables are empty: the copy of the pictures is nearly all of the upgrade.
     Rounds::Summary("large upgrade", upgrade / direct, 1.5);
 
-    Run(query, "DROP DATABASE `" + name + "`");
+    PlainRun(query, "DROP DATABASE `" + name + "`");
     Prompt::SetResponder(nullptr);
     return status;
 }

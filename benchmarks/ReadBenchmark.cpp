@@ -3,12 +3,11 @@
 // the goal. A busy machine slows either side: the ratio is reported, never a failure. Fails (exit
 // code 1) only when the two readings differ.
 
+#include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
 #include "foundation/QZDatabaseUnit.h"
-#include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
@@ -28,24 +27,6 @@ struct Sums
     long long time = 0;
     bool operator==(const Sums &other) const = default;
 };
-
-QSqlDatabase Plain()
-{
-    QSqlDatabase database = QSqlDatabase::addDatabase("QMYSQL", "benchmark_plain");
-    database.setHostName("127.0.0.1");
-    database.setPort(Settings::DatabasePort());
-    database.setUserName(Settings::DatabaseUser());
-    database.setPassword(Settings::DatabasePassword());
-    if (!database.open())
-        qFatal("cannot connect: %s", qPrintable(database.lastError().text()));
-    return database;
-}
-
-void Exec(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
 
 Sums ReadThroughLayer()
 {
@@ -72,7 +53,7 @@ Sums ReadPlain(const QSqlDatabase &database)
     Sums sums;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    Exec(query, select);
+    PlainRun(query, select);
     while (query.next()) {
         sums.whole += query.value(0).toInt() + short(query.value(1).toInt());
         sums.real += query.value(2).toDouble() + query.value(3).toDouble();
@@ -89,14 +70,14 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QString name = QString("dtbench_read_%1").arg(QCoreApplication::applicationPid());
 
-    QSqlDatabase plain = Plain();
+    QSqlDatabase plain = PlainServer("benchmark_plain");
     {
         QSqlQuery setup(plain);
-        Exec(setup, "CREATE DATABASE `" + name + "`");
-        Exec(setup, "USE `" + name + "`");
-        Exec(setup, "CREATE TABLE r (id INT NOT NULL PRIMARY KEY, small SMALLINT, price DECIMAL(12,2), ratio DOUBLE, "
+        PlainRun(setup, "CREATE DATABASE `" + name + "`");
+        PlainRun(setup, "USE `" + name + "`");
+        PlainRun(setup, "CREATE TABLE r (id INT NOT NULL PRIMARY KEY, small SMALLINT, price DECIMAL(12,2), ratio DOUBLE, "
                     "name VARCHAR(64), created DATETIME) ENGINE=MyISAM DEFAULT CHARSET=latin1");
-        Exec(setup, QString("INSERT INTO r SELECT seq, MOD(seq, 30000), seq * 1.25, seq / 7, CONCAT('Product ', seq), "
+        PlainRun(setup, QString("INSERT INTO r SELECT seq, MOD(seq, 30000), seq * 1.25, seq / 7, CONCAT('Product ', seq), "
                             "'2007-01-01 11:59:59' + INTERVAL seq MINUTE FROM seq_1_to_%1").arg(rows));
     }
 
@@ -113,7 +94,7 @@ int main(int argc, char *argv[])
 
     {
         QSqlQuery cleanup(plain);
-        Exec(cleanup, "DROP DATABASE `" + name + "`");
+        PlainRun(cleanup, "DROP DATABASE `" + name + "`");
     }
     db->MySqlCloseConnection();
 

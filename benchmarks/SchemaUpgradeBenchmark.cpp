@@ -1,5 +1,6 @@
 // The upgrade of a full database: each table's step through the setup tool, beside the time the
 // server takes for the same index drops, ALTER TABLE statements and reference rows sent directly.
+#include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -39,29 +39,17 @@ public:
 
 QSqlDatabase Connect(const QString &name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QMYSQL", "benchmark");
-    db.setHostName("127.0.0.1");
-    db.setPort(Settings::DatabasePort());
-    db.setUserName(Settings::DatabaseUser());
-    db.setPassword(Settings::DatabasePassword());
-    if (!db.open())
-        qFatal("cannot reach the database server: %s", qPrintable(db.lastError().text()));
+    QSqlDatabase db = PlainServer("benchmark");
     QSqlQuery session(db);
     session.exec("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'");
     session.exec("DROP DATABASE IF EXISTS `" + name + "`");
     return db;
 }
 
-void Run(QSqlQuery &query, const QString &sql)
-{
-    if (!query.exec(sql))
-        qFatal("%s\n%s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
-
 void Fill(QSqlDatabase &db, const QString &name)
 {
     QSqlQuery query(db);
-    Run(query, "USE `" + name + "`");
+    PlainRun(query, "USE `" + name + "`");
     const QStringList statements{
         "INSERT INTO users (id, parent_id, username, password, firstname, lastname, email, path) "
         "SELECT seq + 1, 1, CONCAT('agent', seq), SHA1(seq), 'First', 'Last', CONCAT('a', seq, '@x.example'), "
@@ -99,7 +87,7 @@ void Fill(QSqlDatabase &db, const QString &name)
         "FROM seq_1_to_20000",
     };
     for (const QString &sql : statements)
-        Run(query, sql);
+        PlainRun(query, sql);
 }
 
 // The statements of one table's upgrade, sent as they are: index drops, the ALTER TABLE, and for
@@ -109,15 +97,15 @@ void Direct(QSqlDatabase &db, const QString &name, const QZTableDef &table, cons
     QSqlQuery query(db);
     const QString qualified = QZSchema::QualifiedName(name, table.name);
     for (size_t position = 1; position < table.keys.size(); ++position)
-        Run(query, "DROP INDEX `" + QZSchema::KeyName(int(position)) + "` ON " + qualified);
-    Run(query, QZSchema::UpgradeStatement(table, name));
+        PlainRun(query, "DROP INDEX `" + QZSchema::KeyName(int(position)) + "` ON " + qualified);
+    PlainRun(query, QZSchema::UpgradeStatement(table, name));
     const QString base = QZSeedRows::UrlBase();
     switch (table.seed) {
-    case QZSeed::Countries: Run(query, "TRUNCATE TABLE " + qualified); Run(query, QZSeedRows::CountriesStatement(name)); break;
-    case QZSeed::Currency: Run(query, "TRUNCATE TABLE " + qualified); Run(query, QZSeedRows::CurrenciesStatement(name)); break;
-    case QZSeed::UsStates: Run(query, "TRUNCATE TABLE " + qualified); Run(query, QZSeedRows::UsStatesStatement(name)); break;
+    case QZSeed::Countries: PlainRun(query, "TRUNCATE TABLE " + qualified); PlainRun(query, QZSeedRows::CountriesStatement(name)); break;
+    case QZSeed::Currency: PlainRun(query, "TRUNCATE TABLE " + qualified); PlainRun(query, QZSeedRows::CurrenciesStatement(name)); break;
+    case QZSeed::UsStates: PlainRun(query, "TRUNCATE TABLE " + qualified); PlainRun(query, QZSeedRows::UsStatesStatement(name)); break;
     case QZSeed::Options:
-        Run(query, "TRUNCATE TABLE " + qualified);
+        PlainRun(query, "TRUNCATE TABLE " + qualified);
         query.prepare(QZSeedRows::OptionsStatement(name));
         query.bindValue(":p_url_base", base);
         query.bindValue(":p_url_update", base + "update/update.php");
