@@ -62,7 +62,7 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
 }
 }
 
-QZTableLocks::QZTableLocks(const QStringList &tables) : tables(tables), connection(db ? db->connection : nullptr)
+QZTableLocks::QZTableLocks(const QStringList &locked) : tables(locked), connection(db ? db->connection : nullptr)
 {
     if (connection && connection->TablesLocked())
         throw Exception("A change took table locks while another one held its own.");

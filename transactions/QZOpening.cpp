@@ -13,8 +13,8 @@ namespace
 const QString scope = "QZOpening::Run";
 }
 
-QZOpening::QZOpening(int mainProduct, int secondProduct, int type, const QZOpeningAgent &agent)
-    : mainId(mainProduct), secondId(secondProduct), mainType(type), agent(agent)
+QZOpening::QZOpening(int mainProduct, int secondProduct, int type, const QZOpeningAgent &opener)
+    : mainId(mainProduct), secondId(secondProduct), mainType(type), agent(opener)
 {
 }
 

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 namespace
 {
@@ -47,9 +46,10 @@ bool IsLockWait(const QString &state)
     return waits.contains(state);
 }
 
-// A server session as the process list shows it.
+// A server session as the process list shows it; not listed once the server has let it go.
 struct Session
 {
+    bool listed = false;
     QString command;
     QString state;
 
@@ -404,19 +404,19 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
     process.prepare("SELECT COMMAND, STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
     process.addBindValue(thread);
     // The session while the server holds it; a look-up that fails counts as a statement running.
-    const auto sessionOf = [&process]() -> std::optional<Session> {
+    const auto sessionOf = [&process] {
         if (!process.exec())
-            return Session{"Query", QString()};
+            return Session{true, "Query", QString()};
         if (!process.next())
-            return std::nullopt;
-        return Session{process.value(0).toString(), process.value(1).toString()};
+            return Session{};
+        return Session{true, process.value(0).toString(), process.value(1).toString()};
     };
     // Ends the session, with its statement, if any, and its table locks, and waits until the
     // server has let it go; an id that has gone meanwhile is no error.
     const auto end = [&] {
         QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(thread));
         const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
-        while (sessionOf()) {
+        while (sessionOf().listed) {
             if (deadline.hasExpired())
                 throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
                                             "seconds, and has not stopped it yet: it may still change the data. Wait "
@@ -427,14 +427,14 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
         }
     };
 
-    std::optional<Session> session = sessionOf();
-    if (!session)
+    Session session = sessionOf();
+    if (!session.listed)
         return Abandoned::Gone;
-    if (session->Idle()) {
+    if (session.Idle()) {
         end();
         return Abandoned::Gone;
     }
-    const bool lockWait = IsLockWait(session->state);
+    const bool lockWait = IsLockWait(session.state);
     if (kind == StatementKind::Read || lockWait) {
         end();
         return lockWait && kind != StatementKind::Read ? Abandoned::WaitingForLock : Abandoned::Gone;
@@ -444,7 +444,7 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
     QElapsedTimer waited;
     waited.start();
     const QDeadlineTimer deadline{std::chrono::seconds(RunningStatementWait)};
-    while ((session = sessionOf()) && !session->Idle()) {
+    while ((session = sessionOf()).listed && !session.Idle()) {
         if (deadline.hasExpired())
             throw EOleException(QString("The database has not finished the change within %1 seconds and may still be "
                                         "working on it, so nothing of it was taken back. Wait a few minutes and look "
@@ -454,7 +454,7 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
         notice.Waited(int(waited.elapsed() / 1000));
         QThread::msleep(100);
     }
-    if (session)
+    if (session.listed)
         end();
     return Abandoned::Finished;
 }
