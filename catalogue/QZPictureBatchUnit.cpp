@@ -81,6 +81,8 @@ Prompt::Answer AskToReplace(const QString &question)
 
 namespace QZPictureBatch
 {
+const QString unreadPictures = "The product's pictures";
+
 void FillList(QZListView *list, const QZProductImages &images, int productId)
 {
     list->clear();
@@ -89,7 +91,7 @@ void FillList(QZListView *list, const QZProductImages &images, int productId)
 }
 
 void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
-         const std::function<bool(const QString &)> &exists)
+         const std::function<std::optional<bool>(const QString &)> &exists)
 {
     bool stored = false;
     for (const QString &path : paths) {
@@ -98,7 +100,10 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
             Prompt::ShowMessage(picked.refusal);
             continue;
         }
-        const bool known = exists(picked.name);
+        const std::optional<bool> looked = exists(picked.name);
+        if (!looked)
+            return;
+        const bool known = *looked;
         if (known) {
             const Prompt::Answer answer = AskToReplace(
                 "Image \"" + picked.name + "\" already exists in database.\nDo you want to replaced it?");
