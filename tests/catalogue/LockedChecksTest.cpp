@@ -1,0 +1,326 @@
+#include "catalogue/AgentsUnit.h"
+#include "catalogue/CatProdUnit.h"
+#include "catalogue/QZChecksUnit.h"
+#include "catalogue/TransRenameProdUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "records/ProductDetailsUnit.h"
+#include "records/TransProdImagesUnit.h"
+#include "tests/catalogue/CatalogueScene.h"
+#include "tests/support/HeldTableLock.h"
+#include "tests/support/ModalVisit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestPictures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+const QString busy = "The database is busy: a table is locked by another user or task.";
+
+QString Unread(const QString &what)
+{
+    return what + " could not be read from the database.\n\n" + busy + "\n\nPlease try again.";
+}
+
+const QString rights = "The database could not be reached, so your rights could not be checked.\n\n" + busy
+                       + "\n\nPlease try again.";
+
+// The node of tree with that caption becomes the one selected.
+void SelectIn(QZTreeView *tree, const QString &caption)
+{
+    QTreeWidgetItem *node = TreeReading::Node(tree, caption);
+    QVERIFY2(node, qPrintable(caption));
+    tree->clearSelection();
+    tree->setCurrentItem(node);
+    node->setSelected(true);
+}
+
+void Select(const QString &caption)
+{
+    SelectIn(MainForm->TreeView1, caption);
+}
+}
+
+// The checks of the catalogue's actions, and of the product editors and images dialog they open,
+// while a second client holds a write lock on the table a check reads, longer than the program
+// waits for a statement (2 s here): the user is told that it could not be read, in one message
+// for the action, never a made-up answer ("already exists", "not found", "no right"), and
+// nothing is written.
+class LockedChecksTest : public QObject
+{
+    Q_OBJECT
+
+    const ScopedEnv timeout{"DOMUSTERRA_DB_COMMAND_TIMEOUT", "2"};
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<CatalogueScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<QTemporaryDir> files;
+
+    QString Rows(const QString &columns, const QString &table) const
+    {
+        return world->database
+            .Scalar("SELECT GROUP_CONCAT(CONCAT_WS(':', " + columns + ") ORDER BY id SEPARATOR ';') FROM " + table)
+            .toString();
+    }
+
+    // Every row the actions may write.
+    QString Everything() const
+    {
+        return Rows("id, parent_id, path, `rank`, username, password, active", "users") + "|"
+               + Rows("id, parent_id, path, name, details, active", "categories") + "|"
+               + Rows("id, agent_id, category_id, path_agent, path_category, product_name, type, public, active",
+                      "products")
+               + "|" + Rows("product_id, image_name", "product_images") + "|"
+               + Rows("product_id, city, price", "product_details");
+    }
+
+    void LogInAs(int id) const
+    {
+        world->LogInAs(id);
+        MainForm->TreeView1->expandAll();
+    }
+
+    // press runs while a second client holds tables; then the action ends, as when the event
+    // loop runs again, and tells what it tells once it is over.
+    void WhileHeld(const QString &tables, const std::function<void()> &press) const
+    {
+        {
+            const HeldTableLock lock(world->database.Name(), tables, 2500);
+            press();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The texts of the messages and questions shown, the file chooser left out.
+    QStringList Told() const
+    {
+        QStringList texts;
+        for (const Prompt::Request &request : prompt->requests)
+            if (request.kind == Prompt::Kind::Message || request.kind == Prompt::Kind::YesNo
+                || request.kind == Prompt::Kind::YesNoCancel)
+                texts << request.text;
+        return texts;
+    }
+
+    QString Picture() const
+    {
+        QFile file(files->filePath("LockRead1.gif"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(TestPictures::Gif());
+        return file.fileName();
+    }
+
+    // The login and the rows an action starts from.
+    void Prepare(const QString &action) const
+    {
+        if (action.startsWith("delete category")) {
+            world->database.Exec(QString("UPDATE categories SET active=0 WHERE id=%1").arg(scene->attic));
+            // Beside the root Administrator, an Administrator whose right to delete is read.
+            if (action == "delete category, rights")
+                world->database.Exec(QString("UPDATE users SET `rank`=0 WHERE id=%1").arg(scene->ana));
+        }
+        if (action.contains("category"))
+            LogInAs(action == "delete category, rights" ? scene->ana : 1);
+    }
+
+    // The action of the user, the lock held while he takes it.
+    void Do(const QString &action, const QString &tables)
+    {
+        const auto click = [this, &tables](QPushButton *button) { WhileHeld(tables, [button] { button->click(); }); };
+        if (action == "add product") {
+            Select("Houses");
+            MainForm->Edit15->setText("LockRead1");
+            click(MainForm->BitBtn15);
+        } else if (action == "update product") {
+            Select("Barn");
+            MainForm->Edit15->setText("LockRead1");
+            click(MainForm->BitBtn16);
+        } else if (action == "deactivate product") {
+            Select("Barn");
+            click(MainForm->BitBtn14);
+        } else if (action == "deactivate node") {
+            Select("Barn");
+            WhileHeld(tables, [] { MainForm->PMTV1Deactivate->trigger(); });
+        } else if (action == "rename product") {
+            ModalVisit(
+                TransRenameProdForm, [this] { TransRenameProdForm->QZShowModal(scene->barn, false, 0); },
+                [&] {
+                    TransRenameProdForm->Edit1->setText("LockRead1");
+                    click(TransRenameProdForm->BitBtn1);
+                });
+        } else if (action == "add picture") {
+            Select("Barn");
+            prompt->Pick({Picture()});
+            click(MainForm->BitBtn17);
+        } else if (action == "save details") {
+            Select("Barn");
+            ModalVisit(
+                ProductDetailsForm, [] { MainForm->BitBtn18->click(); },
+                [&] {
+                    ProductDetailsForm->ComboBox1->setEditText("Norway");
+                    ProductDetailsForm->Edit1->setText("Oslo");
+                    ProductDetailsForm->Edit3->setText("Main Street");
+                    ProductDetailsForm->Edit14->setText("100");
+                    click(ProductDetailsForm->BitBtn2);
+                });
+        } else if (action == "add picture, images dialog" || action == "delete pictures, images dialog") {
+            TTransProdImagesForm *images = TransProdImagesForm;
+            ModalVisit(
+                images, [this, images] { images->QZShowModal(scene->barn, 0); },
+                [&] {
+                    prompt->Pick({Picture()});
+                    QAction *menu = action.startsWith("add") ? images->AddImages1 : images->DeleteImages1;
+                    WhileHeld(tables, [menu] { menu->trigger(); });
+                });
+        } else if (action == "add agent") {
+            Select("Ana");
+            MainForm->Edit2->setText("LockRead1");
+            click(MainForm->BitBtn9);
+        } else if (action == "update agent") {
+            Select("Zed");
+            MainForm->Edit2->setText("LockRead1");
+            click(MainForm->BitBtn10);
+        } else if (action == "update password") {
+            Select("Zed");
+            prompt->Answer(Prompt::Answer::Yes);
+            click(MainForm->BitBtn7);
+        } else if (action == "deactivate agent") {
+            Select("Zed");
+            click(MainForm->BitBtn8);
+        } else if (action == "move agent") {
+            Select("Zed");
+            WhileHeld(tables, [] { TreeReading::Drag(MainForm->TreeView1, "Zed", "Bob"); });
+        } else if (action == "add category" || action == "update category") {
+            Select("Houses");
+            MainForm->Edit14->setText("LockRead1");
+            click(action == "add category" ? MainForm->BitBtn12 : MainForm->BitBtn13);
+        } else if (action == "delete agent" || action == "activate agent") {
+            ModalVisit(
+                AgentsForm, [] { MainForm->MMAgents->trigger(); },
+                [&] {
+                    SelectIn(AgentsForm->TreeView1, "Ghost");
+                    click(action == "delete agent" ? AgentsForm->BitBtn4 : AgentsForm->BitBtn2);
+                });
+        } else {
+            // The deletes of the categories and products dialog: an inactive node.
+            const QHash<QString, QString> deleted{{"delete product", "Gone"},
+                                                  {"delete category", "Closed"},
+                                                  {"delete category, rights", "Closed"},
+                                                  {"delete category, children", "Attic"}};
+            QVERIFY2(deleted.contains(action), qPrintable(action));
+            ModalVisit(
+                CatProdForm, [] { MainForm->MMCategoriesandProducts->trigger(); },
+                [&] {
+                    SelectIn(CatProdForm->TreeView1, deleted.value(action));
+                    click(CatProdForm->BitBtn4);
+                });
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        scene = std::make_unique<CatalogueScene>(*world);
+        LogInAs(scene->ana);
+        prompt = std::make_unique<ScriptedPrompt>();
+        files = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        files.reset();
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    void aCheckThatCannotReadIsToldAndStops_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("tables");
+        QTest::addColumn<QStringList>("told");
+        const QString productNames = Unread("The product names");
+        QTest::newRow("add product") << "add product" << "products WRITE" << QStringList{productNames};
+        QTest::newRow("update product, its owner") << "update product" << "products WRITE" << QStringList{rights};
+        QTest::newRow("deactivate product, its owner") << "deactivate product" << "products WRITE"
+                                                       << QStringList{rights};
+        QTest::newRow("deactivate a tree node, its owner") << "deactivate node" << "products WRITE"
+                                                           << QStringList{rights};
+        QTest::newRow("rename product") << "rename product" << "products WRITE" << QStringList{productNames};
+        const QString pictures = Unread("The product's pictures");
+        QTest::newRow("add picture, the names taken") << "add picture" << "product_images WRITE"
+                                                      << QStringList{pictures};
+        QTest::newRow("save product details, its owner") << "save details" << "products WRITE"
+                                                         << QStringList{rights};
+        QTest::newRow("images dialog, add, the names taken") << "add picture, images dialog"
+                                                             << "product_images WRITE" << QStringList{pictures};
+        QTest::newRow("images dialog, delete, the product's owner") << "delete pictures, images dialog"
+                                                                    << "products WRITE" << QStringList{rights};
+        QTest::newRow("add agent") << "add agent" << "users WRITE" << QStringList{Unread("The user names")};
+        QTest::newRow("update agent") << "update agent" << "users WRITE" << QStringList{Unread("The user names")};
+        QTest::newRow("update password, the agent's place")
+            << "update password" << "users WRITE"
+            << QStringList{"You choose to change the password for user \"Zed\".\n\nDo you want to continue?", rights};
+        QTest::newRow("deactivate agent, his place") << "deactivate agent" << "users WRITE" << QStringList{rights};
+        QTest::newRow("move agent, his place") << "move agent" << "users WRITE" << QStringList{rights};
+        QTest::newRow("add category") << "add category" << "categories WRITE"
+                                      << QStringList{Unread("The category names")};
+        QTest::newRow("update category") << "update category" << "categories WRITE"
+                                         << QStringList{Unread("The category names")};
+        QTest::newRow("delete agent, his state") << "delete agent" << "users WRITE"
+                                                 << QStringList{Unread("The agent")};
+        QTest::newRow("activate agent, his place") << "activate agent" << "users WRITE" << QStringList{rights};
+        QTest::newRow("delete product, its state") << "delete product" << "products WRITE"
+                                                   << QStringList{Unread("The product")};
+        QTest::newRow("delete category, its state") << "delete category" << "categories WRITE"
+                                                    << QStringList{Unread("The category")};
+        QTest::newRow("delete category, the right to") << "delete category, rights" << "products WRITE"
+                                                       << QStringList{rights};
+        QTest::newRow("delete category, what it holds")
+            << "delete category, children" << "products WRITE"
+            << QStringList{Unread("The sub-categories and products of the category")};
+    }
+
+    void aCheckThatCannotReadIsToldAndStops()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, tables);
+        QFETCH(QStringList, told);
+        Prepare(action);
+        const QString before = Everything();
+        Do(action, tables);
+        QCOMPARE(Told(), told);
+        QCOMPARE(Everything(), before);
+    }
+
+    // The rank a new or updated agent is given depends on ranks that could not be read: none is
+    // made up (a User's, as a failed read once answered), the failure is told.
+    void aRankThatCannotBeReadIsNone()
+    {
+        LogInAs(1);
+        std::optional<int> granted = 0, updated = 0;
+        WhileHeld("users WRITE", [&] { granted = QZChecks::GrantedRank(scene->ana, true); });
+        WhileHeld("users WRITE", [&] { updated = QZChecks::UpdatedRank(scene->zed, true); });
+        QVERIFY(!granted);
+        QVERIFY(!updated);
+        QCOMPARE(prompt->Texts(), (QStringList{rights, rights}));
+    }
+};
+
+QTEST_MAIN(LockedChecksTest)
+#include "LockedChecksTest.moc"
