@@ -37,19 +37,22 @@ QString Unread(const QString &what)
 const QString rights = "The database could not be reached, so your rights could not be checked.\n\n" + busy
                        + "\n\nPlease try again.";
 
-// The node of tree with that caption becomes the one selected.
-void SelectIn(QZTreeView *tree, const QString &caption)
+// The nodes of tree with those captions become the ones selected, the first one current.
+void SelectIn(QZTreeView *tree, const QStringList &captions)
 {
-    QTreeWidgetItem *node = TreeReading::Node(tree, caption);
-    QVERIFY2(node, qPrintable(caption));
     tree->clearSelection();
-    tree->setCurrentItem(node);
-    node->setSelected(true);
+    for (const QString &caption : captions) {
+        QTreeWidgetItem *node = TreeReading::Node(tree, caption);
+        QVERIFY2(node, qPrintable(caption));
+        if (caption == captions.first())
+            tree->setCurrentItem(node);
+        node->setSelected(true);
+    }
 }
 
-void Select(const QString &caption)
+void Select(const QStringList &captions)
 {
-    SelectIn(MainForm->TreeView1, caption);
+    SelectIn(MainForm->TreeView1, captions);
 }
 }
 
@@ -140,18 +143,19 @@ class LockedChecksTest : public QObject
     {
         const auto click = [this, &tables](QPushButton *button) { WhileHeld(tables, [button] { button->click(); }); };
         if (action == "add product") {
-            Select("Houses");
+            Select({"Houses"});
             MainForm->Edit15->setText("LockRead1");
             click(MainForm->BitBtn15);
         } else if (action == "update product") {
-            Select("Barn");
+            Select({"Barn"});
             MainForm->Edit15->setText("LockRead1");
             click(MainForm->BitBtn16);
         } else if (action == "deactivate product") {
-            Select("Barn");
+            Select({"Barn"});
             click(MainForm->BitBtn14);
-        } else if (action == "deactivate node") {
-            Select("Barn");
+        } else if (action == "deactivate nodes") {
+            // A walk over the selection ends at the first check that could not be read.
+            Select({"Barn", "Villa"});
             WhileHeld(tables, [] { MainForm->PMTV1Deactivate->trigger(); });
         } else if (action == "rename product") {
             ModalVisit(
@@ -161,11 +165,11 @@ class LockedChecksTest : public QObject
                     click(TransRenameProdForm->BitBtn1);
                 });
         } else if (action == "add picture") {
-            Select("Barn");
+            Select({"Barn"});
             prompt->Pick({Picture()});
             click(MainForm->BitBtn17);
         } else if (action == "save details") {
-            Select("Barn");
+            Select({"Barn"});
             ModalVisit(
                 ProductDetailsForm, [] { MainForm->BitBtn18->click(); },
                 [&] {
@@ -185,33 +189,40 @@ class LockedChecksTest : public QObject
                     WhileHeld(tables, [menu] { menu->trigger(); });
                 });
         } else if (action == "add agent") {
-            Select("Ana");
+            Select({"Ana"});
             MainForm->Edit2->setText("LockRead1");
             click(MainForm->BitBtn9);
         } else if (action == "update agent") {
-            Select("Zed");
+            Select({"Zed"});
             MainForm->Edit2->setText("LockRead1");
             click(MainForm->BitBtn10);
         } else if (action == "update password") {
-            Select("Zed");
+            Select({"Zed"});
             prompt->Answer(Prompt::Answer::Yes);
             click(MainForm->BitBtn7);
         } else if (action == "deactivate agent") {
-            Select("Zed");
+            Select({"Zed"});
             click(MainForm->BitBtn8);
         } else if (action == "move agent") {
-            Select("Zed");
+            Select({"Zed"});
             WhileHeld(tables, [] { TreeReading::Drag(MainForm->TreeView1, "Zed", "Bob"); });
         } else if (action == "add category" || action == "update category") {
-            Select("Houses");
+            Select({"Houses"});
             MainForm->Edit14->setText("LockRead1");
             click(action == "add category" ? MainForm->BitBtn12 : MainForm->BitBtn13);
-        } else if (action == "delete agent" || action == "activate agent") {
+        } else if (action.endsWith("agent") || action.endsWith("agents")) {
+            // The agents dialog. A walk over the selection ends at the first check that could not
+            // be read.
+            const QHash<QString, std::pair<QStringList, QPushButton *>> agents{
+                {"delete agent", {{"Ghost"}, AgentsForm->BitBtn4}},
+                {"activate agents", {{"Ghost", "Kid"}, AgentsForm->BitBtn2}},
+                {"deactivate agents", {{"Zed", "Bob"}, AgentsForm->BitBtn3}}};
+            QVERIFY2(agents.contains(action), qPrintable(action));
             ModalVisit(
                 AgentsForm, [] { MainForm->MMAgents->trigger(); },
                 [&] {
-                    SelectIn(AgentsForm->TreeView1, "Ghost");
-                    click(action == "delete agent" ? AgentsForm->BitBtn4 : AgentsForm->BitBtn2);
+                    SelectIn(AgentsForm->TreeView1, agents.value(action).first);
+                    click(agents.value(action).second);
                 });
         } else {
             // The deletes of the categories and products dialog: an inactive node.
@@ -223,7 +234,7 @@ class LockedChecksTest : public QObject
             ModalVisit(
                 CatProdForm, [] { MainForm->MMCategoriesandProducts->trigger(); },
                 [&] {
-                    SelectIn(CatProdForm->TreeView1, deleted.value(action));
+                    SelectIn(CatProdForm->TreeView1, {deleted.value(action)});
                     click(CatProdForm->BitBtn4);
                 });
         }
@@ -259,8 +270,8 @@ private Q_SLOTS:
         QTest::newRow("update product, its owner") << "update product" << "products WRITE" << QStringList{rights};
         QTest::newRow("deactivate product, its owner") << "deactivate product" << "products WRITE"
                                                        << QStringList{rights};
-        QTest::newRow("deactivate a tree node, its owner") << "deactivate node" << "products WRITE"
-                                                           << QStringList{rights};
+        QTest::newRow("deactivate tree nodes, their owner") << "deactivate nodes" << "products WRITE"
+                                                            << QStringList{rights};
         QTest::newRow("rename product") << "rename product" << "products WRITE" << QStringList{productNames};
         const QString pictures = Unread("The product's pictures");
         QTest::newRow("add picture, the names taken") << "add picture" << "product_images WRITE"
@@ -284,7 +295,9 @@ private Q_SLOTS:
                                          << QStringList{Unread("The category names")};
         QTest::newRow("delete agent, his state") << "delete agent" << "users WRITE"
                                                  << QStringList{Unread("The agent")};
-        QTest::newRow("activate agent, his place") << "activate agent" << "users WRITE" << QStringList{rights};
+        QTest::newRow("activate agents, their place") << "activate agents" << "users WRITE" << QStringList{rights};
+        QTest::newRow("deactivate agents, their place") << "deactivate agents" << "users WRITE"
+                                                        << QStringList{rights};
         QTest::newRow("delete product, its state") << "delete product" << "products WRITE"
                                                    << QStringList{Unread("The product")};
         QTest::newRow("delete category, its state") << "delete category" << "categories WRITE"
