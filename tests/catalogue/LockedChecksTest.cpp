@@ -10,6 +10,7 @@
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/RealMessages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
@@ -318,6 +319,28 @@ private Q_SLOTS:
         const QString before = Everything();
         Do(action, tables);
         QCOMPARE(Told(), told);
+        QCOMPARE(Everything(), before);
+    }
+
+    // As the user meets it, in real message boxes: one box, whose closing sets off nothing more.
+    void oneBoxForTheAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("add product") << "add product" << Unread("The product names");
+        // The Transactions tab is read again after it, and fails as well.
+        QTest::newRow("deactivate product") << "deactivate product" << rights;
+    }
+
+    void oneBoxForTheAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, told);
+        const QString before = Everything();
+        prompt.reset();
+        const QStringList shown = RealMessages([&] { Do(action, "products WRITE"); });
+        prompt = std::make_unique<ScriptedPrompt>();
+        QCOMPARE(shown, QStringList{told});
         QCOMPARE(Everything(), before);
     }
 
