@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"
@@ -148,10 +149,12 @@ bool Export(const QZProductImages &images, int productId, const QStringList &nam
         return "This file \"" + target + "\" already exists.\nDo you want to replaced it?";
     });
     for (const QString &name : names) {
-        const QZFolderExport::Step step = exporter.Write(name, [&] { return images.Read(productId, name); });
-        if (step == QZFolderExport::Step::Failed)
+        const auto step = QZActionFailure::Needed("QZPictureBatch::Export", unreadPictures, [&] {
+            return exporter.Write(name, [&] { return images.Read(productId, name); });
+        });
+        if (!step || *step == QZFolderExport::Step::Failed)
             return false;
-        if (step == QZFolderExport::Step::Stopped)
+        if (*step == QZFolderExport::Step::Stopped)
             break;
     }
     return true;

@@ -34,7 +34,8 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
 
 // Writes the named pictures into the folder the user picks with folders, each under its bare
 // name, asking before a file is replaced (QZFolderExport). Refuses product 0 ("Please select a
-// product.") and an empty selection first. False when a write failed (told); it ends the batch.
+// product.") and an empty selection first. False when a picture could not be read or a file not
+// written (told); it ends the batch.
 bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders);
 
 // After the user confirms, deletes the named pictures. False when he did not confirm.

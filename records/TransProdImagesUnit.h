@@ -36,7 +36,7 @@ public:
     std::optional<bool> ImageExistsInDB(const QString &name);
     void SetProdImg(const QString &name);
     void AddProductImage();
-    // False when a picture could not be written (told): the dialog then stays open.
+    // False when a picture could not be read or written (told): the dialog then stays open.
     bool SaveImagesFromList();
     void DeleteProdImg();
 
