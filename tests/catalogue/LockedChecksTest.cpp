@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "records/ProductDetailsUnit.h"
 #include "records/TransProdImagesUnit.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,13 @@ class LockedChecksTest : public QObject
         return texts;
     }
 
+    // The folder pictures are saved into.
+    QString Exported() const
+    {
+        QDir(files->path()).mkpath("exported");
+        return files->filePath("exported");
+    }
+
     QString Picture() const
     {
         QFile file(files->filePath("LockRead1.gif"));
@@ -129,6 +138,10 @@ class LockedChecksTest : public QObject
     // The login and the rows an action starts from.
     void Prepare(const QString &action) const
     {
+        if (action.startsWith("save pictures"))
+            world->database.Exec(QString("INSERT INTO product_images (product_id, image_name, img) VALUES (%1, "
+                                         "'LockRead1.gif', REPEAT('x', 10))")
+                                     .arg(scene->barn));
         if (action.startsWith("delete category")) {
             world->database.Exec(QString("UPDATE categories SET active=0 WHERE id=%1").arg(scene->attic));
             // Beside the root Administrator, an Administrator whose right to delete is read.
@@ -180,15 +193,26 @@ class LockedChecksTest : public QObject
                     ProductDetailsForm->Edit14->setText("100");
                     click(ProductDetailsForm->BitBtn2);
                 });
-        } else if (action == "add picture, images dialog" || action == "delete pictures, images dialog") {
+        } else if (action == "save pictures") {
+            Select({"Barn"});
+            MainForm->ListView1->topLevelItem(0)->setSelected(true);
+            prompt->Pick({Exported()});
+            WhileHeld(tables, [] { MainForm->PMLV1SaveImages->trigger(); });
+        } else if (action.endsWith("images dialog")) {
             TTransProdImagesForm *images = TransProdImagesForm;
-            ModalVisit(
+            const QHash<QString, QAction *> menus{{"add picture, images dialog", images->AddImages1},
+                                                  {"delete pictures, images dialog", images->DeleteImages1},
+                                                  {"save pictures, images dialog", images->SaveImages1}};
+            // A failure leaves the dialog open.
+            QVERIFY(ModalVisit(
                 images, [this, images] { images->QZShowModal(scene->barn, 0); },
                 [&] {
-                    prompt->Pick({Picture()});
-                    QAction *menu = action.startsWith("add") ? images->AddImages1 : images->DeleteImages1;
+                    if (images->ListView1->topLevelItemCount() > 0)
+                        images->ListView1->topLevelItem(0)->setSelected(true);
+                    prompt->Pick({action.startsWith("save") ? Exported() : Picture()});
+                    QAction *menu = menus.value(action);
                     WhileHeld(tables, [menu] { menu->trigger(); });
-                });
+                }));
         } else if (action == "add agent") {
             Select({"Ana"});
             MainForm->Edit2->setText("LockRead1");
@@ -283,6 +307,9 @@ private Q_SLOTS:
                                                              << "product_images WRITE" << QStringList{pictures};
         QTest::newRow("images dialog, delete, the product's owner") << "delete pictures, images dialog"
                                                                     << "products WRITE" << QStringList{rights};
+        QTest::newRow("save pictures") << "save pictures" << "product_images WRITE" << QStringList{pictures};
+        QTest::newRow("images dialog, save") << "save pictures, images dialog" << "product_images WRITE"
+                                             << QStringList{pictures};
         QTest::newRow("add agent") << "add agent" << "users WRITE" << QStringList{Unread("The user names")};
         QTest::newRow("update agent") << "update agent" << "users WRITE" << QStringList{Unread("The user names")};
         QTest::newRow("update password, the agent's place")
@@ -320,6 +347,7 @@ private Q_SLOTS:
         Do(action, tables);
         QCOMPARE(Told(), told);
         QCOMPARE(Everything(), before);
+        QVERIFY(QDir(Exported()).isEmpty());
     }
 
     // As the user meets it, in real message boxes: one box, whose closing sets off nothing more.
