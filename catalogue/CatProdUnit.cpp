@@ -192,8 +192,8 @@ std::optional<bool> TCatProdForm::IsNodeActive(const QString &tableName, int id)
 {
     const bool category = tableName.startsWith("categories");
     // Logged under the scope the original trace line names.
-    return QZActionFailure::Needed(scope + "InitTree", category ? "The category" : "The product", [&tableName, id] {
-        if (tableName.startsWith("categories"))
+    return QZActionFailure::Needed(scope + "InitTree", category ? "The category" : "The product", [&, id] {
+        if (category)
             return QZCategoriesStore::IsActive(id).value_or(false);
         if (tableName.startsWith("products"))
             return QZProductsStore::IsActive(id).value_or(false);
@@ -203,9 +203,11 @@ std::optional<bool> TCatProdForm::IsNodeActive(const QString &tableName, int id)
 
 std::optional<bool> TCatProdForm::HaveChildren(int categoryId)
 {
-    return QZActionFailure::Needed(scope + "HaveChildren", "The sub-categories and products of the category", [categoryId] {
-        return QZCategoriesStore::ChildCount(categoryId) > 0 || QZProductsStore::CountInCategory(categoryId) > 0;
-    });
+    return QZActionFailure::Needed(scope + "HaveChildren", "The sub-categories and products of the category",
+                                   [categoryId] {
+                                       return QZCategoriesStore::ChildCount(categoryId) > 0
+                                              || QZProductsStore::CountInCategory(categoryId) > 0;
+                                   });
 }
 
 std::optional<bool> TCatProdForm::HaveDeleteRights(int categoryId)

@@ -63,7 +63,8 @@ QString Password()
 // The name is free; else the clash is shown. False too when the names could not be read (told).
 bool NameIsFree(const std::optional<bool> &taken, const QString &name)
 {
-    return QZChecks::NameIsFree(taken, "This user name \"" + name + "\" is already in use.\n\nPlease choose other \"User Name\".");
+    return QZChecks::NameIsFree(taken, "This user name \"" + name
+                                           + "\" is already in use.\n\nPlease choose other \"User Name\".");
 }
 
 QZNodeFiller MainTreeFiller()

@@ -64,8 +64,9 @@ QZNodeFiller MainTreeFiller()
 
 std::optional<bool> QZMainFormDomusterra::IfProductExists(const QString &name, bool exclude)
 {
-    return QZActionFailure::Needed(scope + "IfProductExists", "The product names",
-                                   [this, &name, exclude] { return QZProductsStore::NameExists(name, exclude ? ProductId : 0); });
+    return QZActionFailure::Needed(scope + "IfProductExists", "The product names", [this, &name, exclude] {
+        return QZProductsStore::NameExists(name, exclude ? ProductId : 0);
+    });
 }
 
 void QZMainFormDomusterra::AddProduct()

@@ -25,10 +25,10 @@ extern const QString unreadPictures;
 void FillList(QZListView *list, const QZProductImages &images, int productId);
 
 // Stores the picture files at paths under their file names: a file that is missing, too large,
-// empty, badly named or not decoded as its extension says is refused with its message and skipped; a name the product already
-// has (exists answers) is replaced after a Yes, skipped after a No, and Cancel ends the batch, as
-// does a name that exists could not look up (none: it told the user). scope names the operation
-// in the log. Failures to read a file raise.
+// empty, badly named or not decoded as its extension says is refused with its message and
+// skipped; a name the product already has (exists answers) is replaced after a Yes, skipped after
+// a No, and Cancel ends the batch, as does a name that exists could not look up (none: it told
+// the user). scope names the operation in the log. Failures to read a file raise.
 void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
          const std::function<std::optional<bool>(const QString &)> &exists);
 

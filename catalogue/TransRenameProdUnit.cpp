@@ -129,9 +129,8 @@ void TTransRenameProdForm::UpdateProduct1()
 {
     QZGuard::RunVoid(scope + "UpdateProduct1", [this] {
         const QString name = EnteredName();
-        if (name.isEmpty()
-            || !QZChecks::NameIsFree(IfProductExists(name),
-                                     "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\"."))
+        const QString clash = "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".";
+        if (name.isEmpty() || !QZChecks::NameIsFree(IfProductExists(name), clash))
             return;
         // Without a product on that side of the Transaction page there is nothing to rename.
         if (productId != 0) {
