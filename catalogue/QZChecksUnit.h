@@ -52,7 +52,7 @@ public:
     // The product is the logged-in user's own or public, as stored now; none when it could not be
     // read (told by RightsRead).
     static std::optional<bool> IsOwnOrPublic(int productId);
-    // IsOwnOrPublic, else the product rights message.
+    // IsOwnOrPublic, else the product rights message; false too when it could not be read (told).
     static bool MayModifyProduct(int productId);
     // The same for the user userId; nobody (0) has no product.
     static std::optional<bool> IsOwnOrPublicFor(int userId, int productId);
