@@ -7,6 +7,7 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -135,8 +136,11 @@ void TAgentsForm::ActivateAgents()
     QZGuard::RunVoid(scope + "ActivateAgents", [this] {
         for (QTreeWidgetItem *node : TreeView1->Selection()) {
             const QZNodeInfo info = QZTreeView::Info(node);
-            if (!QZChecks::IsOwnAgent(info.id, node->text(0)))
+            if (!QZChecks::IsOwnAgent(info.id, node->text(0))) {
+                if (QZActionFailure::Told())
+                    return;
                 continue;
+            }
             if (!QZChecks::Write(scope + "ActivateAgents", [&info] { QZAgentsStore::Activate(info.id); }))
                 return;
             node->setIcon(0, Picture(info.rank, true));
@@ -158,8 +162,11 @@ void TAgentsForm::DeactivateAgents()
             const QZNodeInfo info = QZTreeView::Info(node);
             if (info.id == mainConfig->currentUserId)
                 continue;
-            if (!QZChecks::IsOwnAgent(info.id, node->text(0)))
+            if (!QZChecks::IsOwnAgent(info.id, node->text(0))) {
+                if (QZActionFailure::Told())
+                    return;
                 continue;
+            }
             if (!QZChecks::WriteChange(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
                                        [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
                 return;
@@ -190,7 +197,10 @@ void TAgentsForm::DeleteAgent()
             Prompt::ShowMessage("You cannot delete your own account.");
             return;
         }
-        if (mainFormDomusterra->IsUserActive(id)) {
+        const auto active = mainFormDomusterra->IsUserActive(id);
+        if (!active)
+            return;
+        if (*active) {
             Prompt::ShowMessage("In order to delete an user you have to deactivate it first.");
             return;
         }
@@ -198,8 +208,13 @@ void TAgentsForm::DeleteAgent()
             return;
         if (!QZChecks::IsOwnAgent(id, node->text(0)))
             return;
-        const auto agent = QZAgentsStore::Row(id);
-        const auto parent = agent ? QZAgentsStore::Row(agent->parentId) : std::nullopt;
+        const auto rows = QZActionFailure::Needed(scope + "DeleteAgent", "The agent and his parent", [id] {
+            const auto agent = QZAgentsStore::Row(id);
+            return std::pair(agent, agent ? QZAgentsStore::Row(agent->parentId) : std::nullopt);
+        });
+        if (!rows)
+            return;
+        const auto &[agent, parent] = *rows;
         if (!agent || !parent) {
             // His sub-agents and products would have nobody to go to.
             Prompt::ShowMessage("Agent \"" + node->text(0) + "\" was not deleted.\n\n"

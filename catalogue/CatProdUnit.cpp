@@ -10,6 +10,7 @@
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -187,11 +188,12 @@ void TCatProdForm::SetSelectedActive(bool active)
     });
 }
 
-bool TCatProdForm::IsNodeActive(const QString &tableName, int id)
+std::optional<bool> TCatProdForm::IsNodeActive(const QString &tableName, int id)
 {
+    const bool category = tableName.startsWith("categories");
     // Logged under the scope the original trace line names.
-    return QZGuard::Run(scope + "InitTree", false, [&tableName, id] {
-        if (tableName.startsWith("categories"))
+    return QZActionFailure::Needed(scope + "InitTree", category ? "The category" : "The product", [&, id] {
+        if (category)
             return QZCategoriesStore::IsActive(id).value_or(false);
         if (tableName.startsWith("products"))
             return QZProductsStore::IsActive(id).value_or(false);
@@ -199,16 +201,18 @@ bool TCatProdForm::IsNodeActive(const QString &tableName, int id)
     });
 }
 
-bool TCatProdForm::HaveChildren(int categoryId)
+std::optional<bool> TCatProdForm::HaveChildren(int categoryId)
 {
-    return QZGuard::Run(scope + "HaveChildren", true, [categoryId] {
-        return QZCategoriesStore::ChildCount(categoryId) > 0 || QZProductsStore::CountInCategory(categoryId) > 0;
-    });
+    return QZActionFailure::Needed(scope + "HaveChildren", "The sub-categories and products of the category",
+                                   [categoryId] {
+                                       return QZCategoriesStore::ChildCount(categoryId) > 0
+                                              || QZProductsStore::CountInCategory(categoryId) > 0;
+                                   });
 }
 
-bool TCatProdForm::HaveDeleteRights(int categoryId)
+std::optional<bool> TCatProdForm::HaveDeleteRights(int categoryId)
 {
-    return QZGuard::Run(scope + "HaveDeleteRights", false, [categoryId] {
+    return QZChecks::RightsRead(scope + "HaveDeleteRights", [categoryId] {
         return mainConfig->currentUserId == mainConfig->rootUserId
                || QZProductsStore::CountOutsiders(categoryId, mainConfig->currentUserId) <= 0;
     });
@@ -285,7 +289,10 @@ void TCatProdForm::DeleteNode()
             Prompt::ShowMessage("Please select a valid node.");
             return;
         }
-        if (IsNodeActive(info.tableName, info.id)) {
+        const auto active = IsNodeActive(info.tableName, info.id);
+        if (!active)
+            return;
+        if (*active) {
             Prompt::ShowMessage("If you want to delete a \"Category\" or \"Product\" you have to deactivate it "
                                 "first.\n\nNo action has been taken.");
             return;
@@ -294,13 +301,19 @@ void TCatProdForm::DeleteNode()
         if (info.IsTable("categories")) {
             if (!QZChecks::CategoryRights())
                 return;
-            if (!HaveDeleteRights(info.id)) {
+            const auto rights = HaveDeleteRights(info.id);
+            if (!rights)
+                return;
+            if (!*rights) {
                 Prompt::ShowMessage("You do not have the right to delete category \"" + caption
                                     + "\".\n\nOne or more users that are not your sub-users are using this "
                                       "category.\nPlease ask your administrator to delete the category.");
                 return;
             }
-            if (HaveChildren(info.id)) {
+            const auto children = HaveChildren(info.id);
+            if (!children)
+                return;
+            if (*children) {
                 const QZNodeInfo parentInfo = QZTreeView::Info(node->parent());
                 if (parentInfo.isItem == 1)
                     DeleteCategory2(parentInfo.id);

@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <optional>
+
 class QTreeWidgetItem;
 class QZImageList;
 
@@ -34,12 +36,14 @@ public:
     void FillCatProdNode(QTreeWidgetItem *node, int parentId);
     void ActivateNode();
     void DeactivateNode();
-    // False also when the row is gone or cannot be read.
-    bool IsNodeActive(const QString &tableName, int id);
-    // True also when it cannot be told.
-    bool HaveChildren(int categoryId);
-    // No product of an agent outside the user's subtree lies in the category itself.
-    bool HaveDeleteRights(int categoryId);
+    // The row is active; false also when it is gone. None when it could not be read: the user
+    // was told.
+    std::optional<bool> IsNodeActive(const QString &tableName, int id);
+    // The category holds sub-categories or products. None as for IsNodeActive.
+    std::optional<bool> HaveChildren(int categoryId);
+    // No product of an agent outside the user's subtree lies in the category itself. None when
+    // it could not be read: the user was told that his rights could not be checked.
+    std::optional<bool> HaveDeleteRights(int categoryId);
     // True when the rows were deleted; a refusal or a failure has shown its message.
     bool DeleteProduct(int productId, const QString &name);
     bool DeleteCategory(int categoryId, const QString &name);

@@ -37,25 +37,26 @@ bool ReadAdministrator(int userId, bool activeOnly, TADOConnection *connection)
 // empty). A rank that could not be read is no refusal: the user is told what happened.
 bool AdministratorRights(const QString &scope, bool activeOnly, const QString &refusal)
 {
-    bool allowed = false;
-    try {
-        allowed = ReadAdministrator(mainConfig->currentUserId, activeOnly, nullptr);
-    } catch (const std::exception &error) {
-        QZGuard::Log(scope, error);
-        Prompt::ShowMessage("The database could not be reached, so your rights could not be checked.\n\n"
-                            + QZGuard::MessageOf(error) + "\n\nNothing was changed. Please try again.");
+    const auto allowed = QZChecks::RightsRead(
+        scope, [activeOnly] { return ReadAdministrator(mainConfig->currentUserId, activeOnly, nullptr); });
+    if (!allowed)
         return false;
-    }
-    if (!allowed && !refusal.isEmpty())
+    if (!*allowed && !refusal.isEmpty())
         Prompt::ShowMessage(refusal);
-    return allowed;
+    return *allowed;
 }
+}
+
+void QZChecks::RightsUnread(const QString &scope, const std::exception &error)
+{
+    QZGuard::Log(scope, error);
+    QZActionFailure::Tell("The database could not be reached, so your rights could not be checked.\n\n"
+                          + QZGuard::MessageOf(error) + "\n\nPlease try again.");
 }
 
 bool QZChecks::IsAdministrator()
 {
-    return QZGuard::Run("QZChecks::IsAdministrator", false,
-                        [] { return ReadAdministrator(mainConfig->currentUserId, false, nullptr); });
+    return ReadAdministrator(mainConfig->currentUserId, false, nullptr);
 }
 
 bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
@@ -74,14 +75,14 @@ bool QZChecks::CategoryRights(const QString &refusal)
     return AdministratorRights("QZChecks::CategoryRights", false, refusal);
 }
 
-bool QZChecks::IsOwnOrPublic(int productId)
+std::optional<bool> QZChecks::IsOwnOrPublic(int productId)
 {
     return IsOwnOrPublicFor(mainConfig->currentUserId, productId);
 }
 
-bool QZChecks::IsOwnOrPublicFor(int userId, int productId)
+std::optional<bool> QZChecks::IsOwnOrPublicFor(int userId, int productId)
 {
-    return QZGuard::Run("QZChecks::IsOwnOrPublic", false, [userId, productId] {
+    return RightsRead("QZChecks::IsOwnOrPublic", [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
         return userId != 0 && product && (product->agentId == userId || product->isPublic == 1);
     });
@@ -89,38 +90,49 @@ bool QZChecks::IsOwnOrPublicFor(int userId, int productId)
 
 bool QZChecks::MayModifyProduct(int productId)
 {
-    if (IsOwnOrPublic(productId))
-        return true;
-    Prompt::ShowMessage(productRightsMessage);
-    return false;
+    const auto allowed = IsOwnOrPublic(productId);
+    if (allowed && !*allowed)
+        Prompt::ShowMessage(productRightsMessage);
+    return allowed.value_or(false);
 }
 
 bool QZChecks::IsOwnAgent(int agentId, const QString &name)
 {
-    const bool own = QZGuard::Run("QZChecks::IsOwnAgent", false, [agentId] {
+    const auto own = RightsRead("QZChecks::IsOwnAgent", [agentId] {
         const auto agent = QZAgentsStore::Row(agentId);
         return mainConfig->currentUserId != 0 && agent
                && agent->path.split('/').contains(QString::number(mainConfig->currentUserId));
     });
-    if (!own)
+    if (own && !*own)
         Prompt::ShowMessage("Agent \"" + name + "\" is no longer one of your agents.");
-    return own;
+    return own.value_or(false);
 }
 
-int QZChecks::GrantedRank(int parentId, bool administrator)
+namespace
+{
+// GrantedRank's answer; failures raise.
+int ReadGrantedRank(int parentId, bool administrator)
 {
     const auto parent = QZAgentsStore::Row(parentId);
-    return administrator && IsAdministrator() && parent && parent->rank == 0 ? 0 : 1;
+    return administrator && QZChecks::IsAdministrator() && parent && parent->rank == 0 ? 0 : 1;
+}
 }
 
-int QZChecks::UpdatedRank(int agentId, bool administrator)
+std::optional<int> QZChecks::GrantedRank(int parentId, bool administrator)
 {
-    const auto agent = QZAgentsStore::Row(agentId);
-    if (!agent)
-        return 1;
-    if (agentId == mainConfig->rootUserId || agentId == mainConfig->currentUserId)
-        return agent->rank;
-    return GrantedRank(agent->parentId, administrator);
+    return RightsRead("QZChecks::GrantedRank", [=] { return ReadGrantedRank(parentId, administrator); });
+}
+
+std::optional<int> QZChecks::UpdatedRank(int agentId, bool administrator)
+{
+    return RightsRead("QZChecks::UpdatedRank", [=] {
+        const auto agent = QZAgentsStore::Row(agentId);
+        if (!agent)
+            return 1;
+        if (agentId == mainConfig->rootUserId || agentId == mainConfig->currentUserId)
+            return agent->rank;
+        return ReadGrantedRank(agent->parentId, administrator);
+    });
 }
 
 bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
@@ -139,6 +151,13 @@ bool QZChecks::WriteRow(const QString &scope, const QString &unmatched, const st
         if (write() == 0)
             throw Exception(unmatched);
     });
+}
+
+bool QZChecks::NameIsFree(const std::optional<bool> &taken, const QString &clash)
+{
+    if (taken && *taken)
+        Prompt::ShowMessage(clash);
+    return taken && !*taken;
 }
 
 QString QZChecks::Gone(const QString &kind, int id)

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 class TADOConnection;
 
@@ -19,41 +21,65 @@ public:
     // What a move of an agent or a category that failed after a write may have left.
     static const QString partlyMovedMessage;
 
+    // A read of rights, ownership or ranks that a check needs before a change. When it fails,
+    // the failure is logged under scope and told as "The database could not be reached, so your
+    // rights could not be checked.\n\n<the error's message>\n\nPlease try again." (a walk over
+    // several rows may have changed those before), and the answer is none: the change stops,
+    // refused by nobody.
+    template <typename Read>
+    static auto RightsRead(const QString &scope, Read &&read) -> std::optional<decltype(read())>
+    {
+        try {
+            return read();
+        } catch (const std::exception &error) {
+            RightsUnread(scope, error);
+            return std::nullopt;
+        }
+    }
+
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
-    // user whose row is gone, has no rank.
+    // user whose row is gone, has no rank. Failures raise.
     static bool IsAdministrator();
     // The user userId is an Administrator and his row is active as stored now, read on the
-    // connection given (a worker thread's own).
+    // connection given (a worker thread's own); false when it could not be read (logged).
     static bool IsActiveAdministratorFor(int userId, TADOConnection *connection);
     // The same for the logged-in user before a change: else the refusal is shown (none when it
-    // is empty), or, when his row could not be read, that the database could not be reached.
-    // The failed read is logged under scope.
+    // is empty), or, when his row could not be read, RightsRead tells it, under scope.
     static bool ActiveAdministratorRights(const QString &scope, const QString &refusal);
     // IsAdministrator before a change, else the category rights message (or the one given); a
-    // rank that could not be read is told as ActiveAdministratorRights tells it.
+    // rank that could not be read is told as RightsRead tells it.
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
-    // The product is the logged-in user's own or public, as stored now.
-    static bool IsOwnOrPublic(int productId);
-    // IsOwnOrPublic, else the product rights message.
+    // The product is the logged-in user's own or public, as stored now; none when it could not be
+    // read (told by RightsRead).
+    static std::optional<bool> IsOwnOrPublic(int productId);
+    // IsOwnOrPublic, else the product rights message; false too when it could not be read (told).
     static bool MayModifyProduct(int productId);
     // The same for the user userId; nobody (0) has no product.
-    static bool IsOwnOrPublicFor(int userId, int productId);
+    static std::optional<bool> IsOwnOrPublicFor(int userId, int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
+    // False too when he could not be read, told as RightsRead tells it (QZActionFailure::Told).
     static bool IsOwnAgent(int agentId, const QString &name);
     // The rank an agent below parentId may be given: Administrator (0) only when asked for and
     // both the logged-in user and the parent are Administrators as stored now; else User (1).
-    // Failures raise.
-    static int GrantedRank(int parentId, bool administrator);
+    // None when a rank could not be read (told by RightsRead).
+    static std::optional<int> GrantedRank(int parentId, bool administrator);
     // The rank an update writes for the agent: the seeded Administrator and the user himself keep
-    // the rank they have; another agent gets GrantedRank below his parent as stored now.
-    static int UpdatedRank(int agentId, bool administrator);
+    // the rank they have; another agent gets GrantedRank below his parent as stored now. None as
+    // for GrantedRank.
+    static std::optional<int> UpdatedRank(int agentId, bool administrator);
     // QZChange::Write, without or with a text for a change that stopped after some of its writes.
     static bool Write(const QString &scope, const std::function<void()> &write);
     static bool WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change);
     // Write for a statement that must match a row: when it matched none (write returns the rows
     // matched), the failure told is unmatched, which says which row is gone or changed.
     static bool WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write);
+    // A name looked up before a write is free (taken answers false); else clash is shown. False
+    // too when the names could not be read (taken is none: that was told).
+    static bool NameIsFree(const std::optional<bool> &taken, const QString &clash);
     // "The <kind> <id> no longer exists."
     static QString Gone(const QString &kind, int id);
+
+private:
+    static void RightsUnread(const QString &scope, const std::exception &error);
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
@@ -21,11 +22,19 @@ bool Refuse(const QString &message)
     return false;
 }
 
-// A missing row counts as a User.
+// A missing row counts as a User. Failures raise.
 int StoredRank(int agentId)
 {
     const auto agent = QZAgentsStore::Row(agentId);
     return agent ? agent->rank : 1;
+}
+
+// An Administrator would come under a User, by the ranks as stored now. None when they could not
+// be read (told).
+std::optional<bool> AdministratorUnderUser(int agentId, int parentId)
+{
+    return QZActionFailure::Needed("QZDropChecks::AgentMayMove", "The ranks of the agents",
+                                   [=] { return StoredRank(agentId) == 0 && StoredRank(parentId) != 0; });
 }
 }
 
@@ -57,8 +66,10 @@ bool AgentMayMove(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target)
     const QZNodeInfo to = QZTreeView::Info(target);
     if (!QZChecks::IsOwnAgent(from.id, dragged->text(0)) || !QZChecks::IsOwnAgent(to.id, target->text(0)))
         return false;
-    return StoredRank(from.id) != 0 || StoredRank(to.id) == 0
-           || Refuse("You cannot move an user with rank \"Administrator\" under an user with rank \"User\".");
+    const auto refused = AdministratorUnderUser(from.id, to.id);
+    if (refused && *refused)
+        Refuse("You cannot move an user with rank \"Administrator\" under an user with rank \"User\".");
+    return refused && !*refused;
 }
 
 std::optional<int> CategoryParent(const QZNodeInfo &target)

@@ -8,7 +8,8 @@ class QTreeWidgetItem;
 struct QZNodeInfo;
 
 // The refusals that the catalogue's trees share when a node is dropped on another. Each check
-// shows its refusal and answers false (or nothing); ranks and agents are read as stored now.
+// shows its refusal and answers false (or nothing); ranks and agents are read as stored now, and
+// a read that fails is told as such instead of a refusal.
 namespace QZDropChecks
 {
 extern const QString dropOverItem;
@@ -23,7 +24,8 @@ bool DraggedItem(const QTreeWidgetItem *dragged);
 bool NotBelowDragged(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target);
 // The target is an agent; refusal is the tree's own text.
 bool OntoAgent(const QZNodeInfo &target, const QString &refusal = "Please drop over an \"Agent\" node.");
-// NotBelowDragged, both agents still in the user's subtree, and no Administrator under a User.
+// NotBelowDragged, both agents still in the user's subtree, and no Administrator under a User;
+// false too when an agent or a rank could not be read (told).
 bool AgentMayMove(const QTreeWidgetItem *dragged, const QTreeWidgetItem *target);
 // A category dropped on a category or on the categories' top node, by an Administrator: its new
 // parent id, 0 the top level.

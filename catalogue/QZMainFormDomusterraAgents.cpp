@@ -7,6 +7,7 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -59,9 +60,11 @@ QString Password()
     return QZString::Trim(MainForm->Edit3->text());
 }
 
-QString NameInUse(const QString &name)
+// The name is free; else the clash is shown. False too when the names could not be read (told).
+bool NameIsFree(const std::optional<bool> &taken, const QString &name)
 {
-    return "This user name \"" + name + "\" is already in use.\n\nPlease choose other \"User Name\".";
+    return QZChecks::NameIsFree(taken, "This user name \"" + name
+                                           + "\" is already in use.\n\nPlease choose other \"User Name\".");
 }
 
 QZNodeFiller MainTreeFiller()
@@ -126,15 +129,16 @@ bool QZMainFormDomusterra::CheckPassword()
     });
 }
 
-bool QZMainFormDomusterra::IfUserNameExists(const QString &name, bool excludeShown)
+std::optional<bool> QZMainFormDomusterra::IfUserNameExists(const QString &name, bool excludeShown)
 {
-    return QZGuard::Run(scope + "IfUserNameExists", true,
-                        [this, &name, excludeShown] { return QZAgentsStore::NameExists(name, excludeShown ? AgentId : 0); });
+    return QZActionFailure::Needed(scope + "IfUserNameExists", "The user names", [this, &name, excludeShown] {
+        return QZAgentsStore::NameExists(name, excludeShown ? AgentId : 0);
+    });
 }
 
-bool QZMainFormDomusterra::IsUserActive(int id)
+std::optional<bool> QZMainFormDomusterra::IsUserActive(int id)
 {
-    return QZGuard::Run(scope + "IsUserActive", false, [id] { return QZAgentsStore::IsActive(id); });
+    return QZActionFailure::Needed(scope + "IsUserActive", "The agent", [id] { return QZAgentsStore::IsActive(id); });
 }
 
 void QZMainFormDomusterra::AddAgent()
@@ -148,12 +152,9 @@ void QZMainFormDomusterra::AddAgent()
         }
         if (!CheckPassword())
             return;
-        if (!AgentForm().Fits(person, "users") || !QZFieldCheck::Latin1("Password", Password()))
+        if (!AgentForm().Fits(person, "users") || !QZFieldCheck::Latin1("Password", Password())
+            || !NameIsFree(IfUserNameExists(name, false), name))
             return;
-        if (IfUserNameExists(name, false)) {
-            Prompt::ShowMessage(NameInUse(name));
-            return;
-        }
         int parentId = AgentId;
         if (AgentId == 0) {
             parentId = mainConfig->currentUserId;
@@ -164,11 +165,13 @@ void QZMainFormDomusterra::AddAgent()
         // The parent as stored now: still below the user, and his path the new agent's.
         if (!QZChecks::IsOwnAgent(parentId, NodeText(parentId)))
             return;
-        const int rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
+        const auto rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
+        if (!rank)
+            return;
         QZPaths::NewRow added;
         if (QZChecks::Write(scope + "AddAgent",
-                            [&] { added = QZPaths::AddAgent(parentId, rank, Password(), person); }))
-            AddAgentNode(added.id, parentId, name, rank, added.path);
+                            [&] { added = QZPaths::AddAgent(parentId, *rank, Password(), person); }))
+            AddAgentNode(added.id, parentId, name, *rank, added.path);
     });
 }
 
@@ -202,24 +205,22 @@ void QZMainFormDomusterra::UpdateAgent()
             return;
         }
         // Every value before the first write: a refused row must not follow the demotions below.
-        if (!AgentForm().Fits(person, "users"))
+        if (!AgentForm().Fits(person, "users") || !NameIsFree(IfUserNameExists(name, true), name))
             return;
-        if (IfUserNameExists(name, true)) {
-            Prompt::ShowMessage(NameInUse(name));
-            return;
-        }
         const int id = AgentId;
         if (!QZChecks::IsOwnAgent(id, NodeText(id)))
             return;
-        const int rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
+        const auto rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
+        if (!rank)
+            return;
         QList<int> demoted;
         if (!QZChecks::WriteChange(scope + "UpdateAgent", partlyUpdated,
-                                   [&] { demoted = QZAgentUpdate::Write(id, rank, person); }))
+                                   [&] { demoted = QZAgentUpdate::Write(id, *rank, person); }))
             return;
-        UpdateAgentChildren(demoted, rank);
+        UpdateAgentChildren(demoted, *rank);
         if (id == mainConfig->currentUserId)
             mainConfig->currentUserName = name;
-        UpdateAgentNode(id, rank, name);
+        UpdateAgentNode(id, *rank, name);
     });
 }
 

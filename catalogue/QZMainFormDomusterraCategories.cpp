@@ -6,6 +6,7 @@
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZStringUnit.h"
@@ -43,17 +44,15 @@ bool MayWrite(QZMainFormDomusterra &form, const QString &name, bool excludeShown
     if (!QZFieldCheck::Fits("Category Name", name, ColumnType("categories", "name"))
         || !QZFieldCheck::Fits("Details", ShownDetails(), ColumnType("categories", "details")))
         return false;
-    if (form.IfCategoryNameExists(name, excludeShown)) {
-        Prompt::ShowMessage("This category name \"" + name + "\" is already in use.\n\nPlease choose other \"Category Name\".");
-        return false;
-    }
-    return true;
+    return QZChecks::NameIsFree(form.IfCategoryNameExists(name, excludeShown),
+                                "This category name \"" + name
+                                    + "\" is already in use.\n\nPlease choose other \"Category Name\".");
 }
 }
 
-bool QZMainFormDomusterra::IfCategoryNameExists(const QString &name, bool excludeShown)
+std::optional<bool> QZMainFormDomusterra::IfCategoryNameExists(const QString &name, bool excludeShown)
 {
-    return QZGuard::Run(scope + "IfCategoryNameExists", false, [this, &name, excludeShown] {
+    return QZActionFailure::Needed(scope + "IfCategoryNameExists", "The category names", [this, &name, excludeShown] {
         return QZCategoriesStore::NameExists(name, excludeShown ? CategoryId : 0);
     });
 }

@@ -6,6 +6,7 @@
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -215,10 +216,13 @@ void QZMainFormDomusterra::DeactivateSelectedNodes()
                 return;
             if (info.isItem != 1)
                 continue;
-            if (info.IsTable("users") && !QZChecks::IsOwnAgent(info.id, node->text(0)))
+            if ((info.IsTable("users") && !QZChecks::IsOwnAgent(info.id, node->text(0)))
+                || (info.IsTable("products") && !CheckAssignedToAg(info.id))) {
+                // A refusal skips the node; a check that could not be read ends the walk.
+                if (QZActionFailure::Told())
+                    return;
                 continue;
-            if (info.IsTable("products") && !CheckAssignedToAg(info.id))
-                continue;
+            }
             if (!QZChecks::Write(scope + "DeactivateSelectedNodes", [&info] { Deactivate(info); }))
                 return;
         }
@@ -287,9 +291,9 @@ void QZMainFormDomusterra::EmptyProductsForm()
     SetDefaultProductImage();
 }
 
-bool QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
+std::optional<bool> QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
 {
-    return QZGuard::Run(scope + "IsAssignedToAg", false, [userId, productId] {
+    return QZChecks::RightsRead(scope + "IsAssignedToAg", [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
         return product && product->agentId == userId;
     });
@@ -297,10 +301,10 @@ bool QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
 
 bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
 {
-    if (IsAssignedToAg(mainConfig->currentUserId, productId))
-        return true;
-    RefuseNotAssigned(productId);
-    return false;
+    const auto assigned = IsAssignedToAg(mainConfig->currentUserId, productId);
+    if (assigned && !*assigned)
+        RefuseNotAssigned(productId);
+    return assigned.value_or(false);
 }
 
 void QZMainFormDomusterra::RefuseNotAssigned(int productId)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QTreeWidgetItem;
 
 // The controller of the main window's first tab: the main tree TreeView1 of the logged-in agent
@@ -60,9 +62,11 @@ public:
     // The two password fields hold the same trimmed text, letter case included; else the
     // password message, Edit3's text selected.
     bool CheckPassword();
-    // Another agent than the shown one (when excludeShown) has the name; true on failure.
-    bool IfUserNameExists(const QString &name, bool excludeShown);
-    bool IsUserActive(int id);
+    // Another agent than the shown one (when excludeShown) has the name. None when the names
+    // could not be read: the user was told.
+    std::optional<bool> IfUserNameExists(const QString &name, bool excludeShown);
+    // None when the agent could not be read: the user was told.
+    std::optional<bool> IsUserActive(int id);
     // A new agent below the selected agent (the user when another node is selected, AgentId when
     // none is, the user when none is shown).
     void AddAgent();
@@ -80,9 +84,9 @@ public:
     void SetCategoriesForm(int id);
     void EmptyCategoriesForm();
     void DisableCategoryTab();
-    // Another category than the shown one (when excludeShown) has the name; false on failure,
-    // when the unique key refuses a taken name.
-    bool IfCategoryNameExists(const QString &name, bool excludeShown);
+    // Another category than the shown one (when excludeShown) has the name. None when the names
+    // could not be read: the user was told.
+    std::optional<bool> IfCategoryNameExists(const QString &name, bool excludeShown);
     void AddCategory();
     // The new category's node, selected, under its parent's node ("Categories and Products" for 0).
     void AddCategoryNode(int id, int parentId, const QString &name, const QString &path);
@@ -92,17 +96,20 @@ public:
 
     void SetProductsForm(int id);
     void EmptyProductsForm();
-    // The product's agent is userId, as stored now; false on any failure.
-    bool IsAssignedToAg(int userId, int productId);
-    // IsAssignedToAg for the logged-in user, else RefuseNotAssigned.
+    // The product's agent is userId, as stored now. None when it could not be read: the user was
+    // told that his rights could not be checked (QZChecks::RightsRead).
+    std::optional<bool> IsAssignedToAg(int userId, int productId);
+    // IsAssignedToAg for the logged-in user, else RefuseNotAssigned; false too after a failure
+    // that was told.
     bool CheckAssignedToAg(int productId);
     // "Product \"<caption>\" is not assigned to you anymore.", the product's node removed and
     // the Products page emptied.
     void RefuseNotAssigned(int productId);
 
     // The products page (QZMainFormProductsUnit.cpp). The name is Edit15's text trimmed.
-    // A product of that name exists, the shown one left out when exclude is set; true on failure.
-    bool IfProductExists(const QString &name, bool exclude);
+    // A product of that name exists, the shown one left out when exclude is set. None when the
+    // names could not be read: the user was told.
+    std::optional<bool> IfProductExists(const QString &name, bool exclude);
     void AddProduct();
     // The product's node as the last child of its category's node, then selected.
     void AddProductNode(int productId, int categoryId, const QString &name, int type);
@@ -117,8 +124,9 @@ public:
     // The pictures of the shown product.
     void SetDefaultProductImage();
     void AddProductImage();
-    // True on failure, so that the user is asked before anything is written.
-    bool ImageExistsInDB(const QString &name);
+    // The shown product has a picture of that name. None when the pictures could not be read:
+    // the user was told.
+    std::optional<bool> ImageExistsInDB(const QString &name);
     void FillProdImgList();
     void SetProdImg(const QString &name);
     void SaveImagesFromList();

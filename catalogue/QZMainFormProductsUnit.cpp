@@ -10,6 +10,7 @@
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
@@ -43,12 +44,13 @@ QZProductRow ProductFields(int productId, int categoryId)
             qMax(0, MainForm->RadioGroup1->ItemIndex()), MainForm->CheckBox2->isChecked() ? 1 : 0};
 }
 
-QString NameExistsMessage(const QString &name)
+// The name is free; else the clash is shown. False too when the names could not be read (told).
+bool NameIsFree(const std::optional<bool> &taken, const QString &name)
 {
-    return "This product name \"" + name + "\" already exists.\nPlease choose other \"Product Name\".";
+    return QZChecks::NameIsFree(taken, "This product name \"" + name
+                                           + "\" already exists.\nPlease choose other \"Product Name\".");
 }
 
-// The name's own check comes before the look-up, whose failure would read as a clash.
 bool NameFits(const QString &name)
 {
     return QZFieldCheck::Fits("Product Name", name, Schemator::QZSchema::ColumnType("products", "product_name"));
@@ -60,10 +62,11 @@ QZNodeFiller MainTreeFiller()
 }
 }
 
-bool QZMainFormDomusterra::IfProductExists(const QString &name, bool exclude)
+std::optional<bool> QZMainFormDomusterra::IfProductExists(const QString &name, bool exclude)
 {
-    return QZGuard::Run(scope + "IfProductExists", true,
-                        [this, &name, exclude] { return QZProductsStore::NameExists(name, exclude ? ProductId : 0); });
+    return QZActionFailure::Needed(scope + "IfProductExists", "The product names", [this, &name, exclude] {
+        return QZProductsStore::NameExists(name, exclude ? ProductId : 0);
+    });
 }
 
 void QZMainFormDomusterra::AddProduct()
@@ -78,12 +81,8 @@ void QZMainFormDomusterra::AddProduct()
             Prompt::ShowMessage("Please choose a \"Product Name\".");
             return;
         }
-        if (!NameFits(product.name))
+        if (!NameFits(product.name) || !NameIsFree(IfProductExists(product.name, false), product.name))
             return;
-        if (IfProductExists(product.name, false)) {
-            Prompt::ShowMessage(NameExistsMessage(product.name));
-            return;
-        }
         int id = 0;
         if (!QZChecks::Write(scope + "AddProduct", [&] { id = QZPaths::AddProduct(product); }))
             return;
@@ -122,12 +121,9 @@ void QZMainFormDomusterra::UpdateProduct()
             Prompt::ShowMessage("Please choose a \"Product Name\".");
             return;
         }
-        if (!CheckAssignedToAg(ProductId) || !NameFits(product.name))
+        if (!CheckAssignedToAg(ProductId) || !NameFits(product.name)
+            || !NameIsFree(IfProductExists(product.name, true), product.name))
             return;
-        if (IfProductExists(product.name, true)) {
-            Prompt::ShowMessage(NameExistsMessage(product.name));
-            return;
-        }
         int matched = 0;
         if (!QZChecks::Write(scope + "UpdateProduct", [&] { matched = QZProductsStore::Update(product); }))
             return;
@@ -234,10 +230,10 @@ void QZMainFormDomusterra::AddProductImage()
         " :: Exception");
 }
 
-bool QZMainFormDomusterra::ImageExistsInDB(const QString &name)
+std::optional<bool> QZMainFormDomusterra::ImageExistsInDB(const QString &name)
 {
-    return QZGuard::Run(scope + "ImageExistsInDB", true,
-                        [this, &name] { return QZProductImages().Exists(ProductId, name); });
+    return QZActionFailure::Needed(scope + "ImageExistsInDB", QZPictureBatch::unreadPictures,
+                                   [this, &name] { return QZProductImages().Exists(ProductId, name); });
 }
 
 void QZMainFormDomusterra::FillProdImgList()

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"
@@ -81,6 +82,8 @@ Prompt::Answer AskToReplace(const QString &question)
 
 namespace QZPictureBatch
 {
+const QString unreadPictures = "The product's pictures";
+
 void FillList(QZListView *list, const QZProductImages &images, int productId)
 {
     list->clear();
@@ -89,7 +92,7 @@ void FillList(QZListView *list, const QZProductImages &images, int productId)
 }
 
 void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
-         const std::function<bool(const QString &)> &exists)
+         const std::function<std::optional<bool>(const QString &)> &exists)
 {
     bool stored = false;
     for (const QString &path : paths) {
@@ -98,7 +101,10 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
             Prompt::ShowMessage(picked.refusal);
             continue;
         }
-        const bool known = exists(picked.name);
+        const std::optional<bool> looked = exists(picked.name);
+        if (!looked)
+            return;
+        const bool known = *looked;
         if (known) {
             const Prompt::Answer answer = AskToReplace(
                 "Image \"" + picked.name + "\" already exists in database.\nDo you want to replaced it?");
@@ -143,10 +149,12 @@ bool Export(const QZProductImages &images, int productId, const QStringList &nam
         return "This file \"" + target + "\" already exists.\nDo you want to replaced it?";
     });
     for (const QString &name : names) {
-        const QZFolderExport::Step step = exporter.Write(name, [&] { return images.Read(productId, name); });
-        if (step == QZFolderExport::Step::Failed)
+        const auto step = QZActionFailure::Needed("QZPictureBatch::Export", unreadPictures, [&] {
+            return exporter.Write(name, [&] { return images.Read(productId, name); });
+        });
+        if (!step || *step == QZFolderExport::Step::Failed)
             return false;
-        if (step == QZFolderExport::Step::Stopped)
+        if (*step == QZFolderExport::Step::Stopped)
             break;
     }
     return true;

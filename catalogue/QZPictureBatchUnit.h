@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QZBrowseDialog;
 class QZListView;
@@ -17,19 +18,24 @@ class QZProductImages;
 // again after a batch whatever its end.
 namespace QZPictureBatch
 {
+// What a failed look-up of a name among the product's pictures could not read.
+extern const QString unreadPictures;
+
 // The list shows the product's image names, by name.
 void FillList(QZListView *list, const QZProductImages &images, int productId);
 
 // Stores the picture files at paths under their file names: a file that is missing, too large,
-// empty, badly named or not decoded as its extension says is refused with its message and skipped; a name the product already
-// has (exists answers) is replaced after a Yes, skipped after a No, and Cancel ends the batch.
-// scope names the operation in the log. Failures to read raise.
+// empty, badly named or not decoded as its extension says is refused with its message and
+// skipped; a name the product already has (exists answers) is replaced after a Yes, skipped after
+// a No, and Cancel ends the batch, as does a name that exists could not look up (none: it told
+// the user). scope names the operation in the log. Failures to read a file raise.
 void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
-         const std::function<bool(const QString &)> &exists);
+         const std::function<std::optional<bool>(const QString &)> &exists);
 
 // Writes the named pictures into the folder the user picks with folders, each under its bare
 // name, asking before a file is replaced (QZFolderExport). Refuses product 0 ("Please select a
-// product.") and an empty selection first. False when a write failed (told); it ends the batch.
+// product.") and an empty selection first. False when a picture could not be read or a file not
+// written (told); it ends the batch.
 bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders);
 
 // After the user confirms, deletes the named pictures. False when he did not confirm.

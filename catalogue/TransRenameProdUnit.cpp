@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
@@ -97,10 +98,10 @@ void TTransRenameProdForm::done(int result)
     QDialog::done(result);
 }
 
-bool TTransRenameProdForm::IfProductExists(const QString &name)
+std::optional<bool> TTransRenameProdForm::IfProductExists(const QString &name)
 {
-    return QZGuard::Run(scope + "IfProductExists", true,
-                        [this, &name] { return QZProductsStore::NameExists(name, productId); });
+    return QZActionFailure::Needed(scope + "IfProductExists", "The product names",
+                                   [this, &name] { return QZProductsStore::NameExists(name, productId); });
 }
 
 void TTransRenameProdForm::Update()
@@ -128,12 +129,9 @@ void TTransRenameProdForm::UpdateProduct1()
 {
     QZGuard::RunVoid(scope + "UpdateProduct1", [this] {
         const QString name = EnteredName();
-        if (name.isEmpty())
+        const QString clash = "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".";
+        if (name.isEmpty() || !QZChecks::NameIsFree(IfProductExists(name), clash))
             return;
-        if (IfProductExists(name)) {
-            Prompt::ShowMessage("This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".");
-            return;
-        }
         // Without a product on that side of the Transaction page there is nothing to rename.
         if (productId != 0) {
             if (!QZChecks::MayModifyProduct(productId))

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +21,9 @@ public:
     void QZShowModal(int productId, bool isMain, int mode);
     // The current name into Edit1.
     void InitForm();
-    // Another product than the one renamed has the name, deactivated ones included; true on failure.
-    bool IfProductExists(const QString &name);
+    // Another product than the one renamed has the name, deactivated ones included. None when
+    // the names could not be read: the user was told.
+    std::optional<bool> IfProductExists(const QString &name);
     void UpdateProduct1();
     void UpdateProduct2();
 

@@ -119,10 +119,11 @@ bool QZDetailsEditor::HaveDetails()
     return QZGuard::Run(scope + "HaveDetails", true, [this] { return store && store->Exists(productId); });
 }
 
-bool QZDetailsEditor::AllowToModify(int userId, int id)
+std::optional<bool> QZDetailsEditor::AllowToModify(int userId, int id)
 {
-    return QZGuard::Run(scope + "AllowToModify", false,
-                        [this, userId, id] { return mode == 1 || QZChecks::IsOwnOrPublicFor(userId, id); });
+    if (mode == 1)
+        return true;
+    return QZChecks::IsOwnOrPublicFor(userId, id);
 }
 
 QVariantHash QZDetailsEditor::Values() const
@@ -133,7 +134,10 @@ QVariantHash QZDetailsEditor::Values() const
 void QZDetailsEditor::SaveForm()
 {
     QZGuard::RunVoid(scope + "SaveForm", [this] {
-        if (!AllowToModify(mainConfig->currentUserId, productId)) {
+        const auto allowed = AllowToModify(mainConfig->currentUserId, productId);
+        if (!allowed)
+            return;
+        if (!*allowed) {
             Prompt::ShowMessage(QZChecks::productRightsMessage);
             return;
         }

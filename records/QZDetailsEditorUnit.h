@@ -40,8 +40,8 @@ public:
     // UPDATE matched instead.
     bool HaveDetails();
     // The user may save: always in mode 1; in mode 0 when the product is his own or public,
-    // as stored now. False after a failure.
-    bool AllowToModify(int userId, int productId);
+    // as stored now. None when that could not be read: the user was told.
+    std::optional<bool> AllowToModify(int userId, int productId);
     // Permission, CheckForm, every value against its column, the row updated (or inserted when the UPDATE matched none), the
     // views that show the product refreshed, the dialog closed. A refusal, a refused check or
     // a failed write (told to the user) leaves the dialog open with the input.

@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
@@ -126,10 +127,10 @@ void TTransProdImagesForm::FillProdImgList()
     });
 }
 
-bool TTransProdImagesForm::ImageExistsInDB(const QString &name)
+std::optional<bool> TTransProdImagesForm::ImageExistsInDB(const QString &name)
 {
-    return QZGuard::Run(scope + "ImageExistsInDB", true,
-                        [this, &name] { return !images || images->Exists(productId, name); });
+    return QZActionFailure::Needed(scope + "ImageExistsInDB", QZPictureBatch::unreadPictures,
+                                   [this, &name] { return !images || images->Exists(productId, name); });
 }
 
 void TTransProdImagesForm::SetProdImg(const QString &name)
@@ -149,11 +150,7 @@ bool TTransProdImagesForm::MayChange()
         Prompt::ShowMessage("Please select a product.");
         return false;
     }
-    if (mode == 0 && !QZChecks::IsOwnOrPublic(productId)) {
-        Prompt::ShowMessage(QZChecks::productRightsMessage);
-        return false;
-    }
-    return true;
+    return mode != 0 || QZChecks::MayModifyProduct(productId);
 }
 
 void TTransProdImagesForm::AddProductImage()

@@ -31,11 +31,12 @@ public:
     // The stored default picture (product 0 of product_images), in both modes.
     void SetDefaultProductImage();
     void FillProdImgList();
-    // True after a failure, so that the user is asked before anything is written.
-    bool ImageExistsInDB(const QString &name);
+    // The product has a picture of that name. None when the pictures could not be read: the
+    // user was told.
+    std::optional<bool> ImageExistsInDB(const QString &name);
     void SetProdImg(const QString &name);
     void AddProductImage();
-    // False when a picture could not be written (told): the dialog then stays open.
+    // False when a picture could not be read or written (told): the dialog then stays open.
     bool SaveImagesFromList();
     void DeleteProdImg();
 
@@ -56,7 +57,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The product may be changed: one is chosen, and in mode 0 it is the user's own or public.
+    // The product may be changed: one is chosen, and in mode 0 it is the user's own or public;
+    // else the refusal, or the failure to read it, was told.
     bool MayChange();
 
     // The pictures of the mode shown; none while closed.

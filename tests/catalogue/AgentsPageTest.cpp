@@ -421,9 +421,9 @@ private Q_SLOTS:
 
     void isUserActive()
     {
-        QVERIFY(mainFormDomusterra->IsUserActive(scene->bob));
-        QVERIFY(!mainFormDomusterra->IsUserActive(scene->ghost));
-        QVERIFY(!mainFormDomusterra->IsUserActive(999999));
+        QCOMPARE(mainFormDomusterra->IsUserActive(scene->bob), true);
+        QCOMPARE(mainFormDomusterra->IsUserActive(scene->ghost), false);
+        QCOMPARE(mainFormDomusterra->IsUserActive(999999), false);
     }
 };
 

@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         mainConfig->ClearLoginState();
         QVERIFY(!QZChecks::IsAdministrator());
-        QVERIFY(!QZChecks::IsOwnOrPublic(scene->foreign));
+        QCOMPARE(QZChecks::IsOwnOrPublic(scene->foreign), false);
         QVERIFY(!QZChecks::IsOwnAgent(1, "Administrator"));
     }
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(mainFormDomusterra->CheckAssignedToAg(scene->barn));
         Exec(QString("UPDATE products SET agent_id=%1 WHERE id=%2").arg(scene->other).arg(scene->barn));
 
-        QVERIFY(!mainFormDomusterra->IsAssignedToAg(scene->ana, scene->barn));
+        QCOMPARE(mainFormDomusterra->IsAssignedToAg(scene->ana, scene->barn), false);
         QVERIFY(!mainFormDomusterra->CheckAssignedToAg(scene->barn));
 
         QCOMPARE(prompt->Texts(), QStringList{"Product \"Barn\" is not assigned to you anymore."});
@@ -148,9 +148,9 @@ private Q_SLOTS:
 
     void assignmentOfAMissingProductIsFalse()
     {
-        QVERIFY(!mainFormDomusterra->IsAssignedToAg(scene->ana, 999999));
-        QVERIFY(mainFormDomusterra->IsAssignedToAg(scene->ana, scene->cottage));
-        QVERIFY(!mainFormDomusterra->IsAssignedToAg(scene->other, scene->cottage));
+        QCOMPARE(mainFormDomusterra->IsAssignedToAg(scene->ana, 999999), false);
+        QCOMPARE(mainFormDomusterra->IsAssignedToAg(scene->ana, scene->cottage), true);
+        QCOMPARE(mainFormDomusterra->IsAssignedToAg(scene->other, scene->cottage), false);
     }
 
     void aFailedWriteIsToldAndReportedAsFailed()
