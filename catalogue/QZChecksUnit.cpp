@@ -47,13 +47,6 @@ bool AdministratorRights(const QString &scope, bool activeOnly, const QString &r
 }
 }
 
-void QZChecks::RightsUnread(const QString &scope, const std::exception &error)
-{
-    QZGuard::Log(scope, error);
-    QZActionFailure::Tell("The database could not be reached, so your rights could not be checked.\n\n"
-                          + QZGuard::MessageOf(error) + "\n\nPlease try again.");
-}
-
 bool QZChecks::IsAdministrator()
 {
     return ReadAdministrator(mainConfig->currentUserId, false, nullptr);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/QZActionFailureUnit.h"
+
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TADOConnection;
 
@@ -22,19 +24,13 @@ public:
     static const QString partlyMovedMessage;
 
     // A read of rights, ownership or ranks that a check needs before a change. When it fails,
-    // the failure is logged under scope and told as "The database could not be reached, so your
-    // rights could not be checked.\n\n<the error's message>\n\nPlease try again." (a walk over
-    // several rows may have changed those before), and the answer is none: the change stops,
-    // refused by nobody.
+    // the failure is logged under scope and told as a read ("Your rights could not be read from
+    // the database.\n\n<the error's message>\n\nPlease try again."), and the answer is none: the
+    // change stops, refused by nobody.
     template <typename Read>
     static auto RightsRead(const QString &scope, Read &&read) -> std::optional<decltype(read())>
     {
-        try {
-            return read();
-        } catch (const std::exception &error) {
-            RightsUnread(scope, error);
-            return std::nullopt;
-        }
+        return QZActionFailure::Needed(scope, "Your rights", std::forward<Read>(read));
     }
 
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
@@ -79,7 +75,4 @@ public:
     static bool NameIsFree(const std::optional<bool> &taken, const QString &clash);
     // "The <kind> <id> no longer exists."
     static QString Gone(const QString &kind, int id);
-
-private:
-    static void RightsUnread(const QString &scope, const std::exception &error);
 };

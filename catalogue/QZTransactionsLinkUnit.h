@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QTreeWidgetItem;
 
 // What the catalogue uses of the transactions controller. The controller derives from this
@@ -22,7 +24,8 @@ public:
     virtual void FillTabSimpleProd(int /*productId*/) {}
     virtual void ComputeTotalValues() {}
     virtual void FillListView9() {}
-    virtual int GetAgentId(int /*productId*/) { return 0; }
+    // The product's agent; none when it could not be read, which was told.
+    virtual std::optional<int> GetAgentId(int /*productId*/) { return 0; }
     virtual void InitTransactionDetails() {}
     // The first node of the Transactions tab's tree TreeView2 with that id whose table name
     // begins with tableName; none when there is none.

@@ -59,9 +59,11 @@ void QZMainFormContracts::InitContracts()
 void QZMainFormContracts::InitList()
 {
     QZGuard::RunVoid(scope + "InitList", [] {
+        // Read first: a list that could not be read stays as it was rather than look empty.
+        const QList<QZContract> templates = QZContractsStore::Templates();
         QZListView *list = MainForm->ListView8;
         list->clear();
-        for (const QZContract &contract : QZContractsStore::Templates())
+        for (const QZContract &contract : templates)
             list->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
     });
 }

@@ -5,6 +5,7 @@
 #include "calculator/QZEquationsStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -16,6 +17,8 @@
 namespace
 {
 const QString scope = "QZMainFormTransactions::";
+const QString partlyDeleted = "The selected equations may have been deleted only in part; the list shows those that "
+                              "remain.\n\nPlease delete them again.";
 
 // The id of the one selected equation; none, after saying so, for no row or several.
 std::optional<int> SingleSelectedEquation()
@@ -83,8 +86,13 @@ void QZMainFormTransactions::DeleteSelectedEq()
         const QList<QTreeWidgetItem *> rows = MainForm->ListView7->SelectedRows();
         if (rows.isEmpty())
             Prompt::ShowMessage("Please select at least one row from list.");
-        for (const QTreeWidgetItem *row : rows)
-            DeleteEquation(QZListView::Info(row).id);
+        // One change under one lock: a wait for another client comes before the first row goes,
+        // and a failure ends it with one message.
+        QZChecks::WriteChange(scope + "DeleteSelectedEq", partlyDeleted, [&rows] {
+            const QZTableLocks locks({"equations"});
+            for (const QTreeWidgetItem *row : rows)
+                QZEquationsStore::Delete(QZListView::Info(row).id);
+        });
         FillListView7();
     });
 }

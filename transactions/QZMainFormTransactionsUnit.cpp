@@ -263,11 +263,10 @@ std::optional<bool> QZMainFormTransactions::IsPublic(int productId)
                                    [productId] { return QZTransProductsStore::Public(productId).value_or(0) > 0; });
 }
 
-int QZMainFormTransactions::GetAgentId(int productId)
+std::optional<int> QZMainFormTransactions::GetAgentId(int productId)
 {
     return QZActionFailure::Needed(scope + "GetAgentId", productsRead,
-                                   [productId] { return QZTransProductsStore::AgentId(productId).value_or(0); })
-        .value_or(0);
+                                   [productId] { return QZTransProductsStore::AgentId(productId).value_or(0); });
 }
 
 std::optional<int> QZMainFormTransactions::GetTransactionId()

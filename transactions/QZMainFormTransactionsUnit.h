@@ -64,7 +64,7 @@ public:
     std::optional<bool> IsProdPriceSet(int productId);
     std::optional<bool> HasOpenedTransaction(int productId);
     std::optional<bool> IsPublic(int productId);
-    int GetAgentId(int productId) override;
+    std::optional<int> GetAgentId(int productId) override;
     // transactionId when set, else the row of the pair mainId, secondId; 0 when none, and none
     // when it could not be read, which was told.
     std::optional<int> GetTransactionId();

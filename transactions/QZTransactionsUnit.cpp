@@ -92,7 +92,8 @@ void RegisterTransactions()
                 QZRecordsLink::Current().PrintProductDetails(controller->*id, false, 0);
             });
             QObject::connect(entries.printAgent, &QAction::triggered, form, [controller, id] {
-                QZRecordsLink::Current().PrintAgentDetails(controller->GetAgentId(controller->*id));
+                if (const std::optional<int> agent = controller->GetAgentId(controller->*id))
+                    QZRecordsLink::Current().PrintAgentDetails(*agent);
             });
         }
         // The Transaction Details page; Enter in ComboBox2 and Delete in ListView5 reach its buttons.

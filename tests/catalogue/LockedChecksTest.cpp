@@ -37,7 +37,7 @@ QString Unread(const QString &what)
     return what + " could not be read from the database.\n\n" + busy + "\n\nPlease try again.";
 }
 
-const QString rights = "The database could not be reached, so your rights could not be checked.\n\n" + busy
+const QString rights = "Your rights could not be read from the database.\n\n" + busy
                        + "\n\nPlease try again.";
 
 // The nodes of tree with those captions become the ones selected, the first one current.

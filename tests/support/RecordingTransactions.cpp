@@ -29,7 +29,7 @@ void RecordingTransactions::FillListView9()
     calls << "FillListView9";
 }
 
-int RecordingTransactions::GetAgentId(int productId)
+std::optional<int> RecordingTransactions::GetAgentId(int productId)
 {
     calls << QString("GetAgentId %1").arg(productId);
     return agentId;

@@ -18,7 +18,7 @@ public:
     void FillTabSimpleProd(int productId) override;
     void ComputeTotalValues() override;
     void FillListView9() override;
-    int GetAgentId(int productId) override;
+    std::optional<int> GetAgentId(int productId) override;
     void InitTransactionDetails() override;
 
     QStringList calls;

@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QHash<QString, int> agents{{"", 0}, {"ana", scene->ana}, {"other", scene->other}};
         QCOMPARE(mainFormTransactions->HasOpenedTransaction(ids[product]), opened);
         QCOMPARE(mainFormTransactions->IsPublic(ids[product]), isPublic);
-        QCOMPARE(mainFormTransactions->GetAgentId(ids[product]), agents[agent]);
+        QCOMPARE(mainFormTransactions->GetAgentId(ids[product]), std::optional(agents[agent]));
     }
 
     void aShownTransactionKeepsItsId()

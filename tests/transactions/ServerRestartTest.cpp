@@ -22,7 +22,7 @@
 
 namespace
 {
-const QString unreachable = "The database could not be reached, so your rights could not be checked.";
+const QString unreachable = "Your rights could not be read from the database.";
 
 // The two trees of the main window, each read whole from the database.
 struct TreeCase
