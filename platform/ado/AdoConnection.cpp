@@ -3,7 +3,6 @@
 #include "platform/ado/StatementWaitNotice.h"
 
 #include "platform/errors/Exception.h"
-#include "platform/log/DebugLog.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
@@ -399,12 +398,8 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
     const qint64 started = serverStarted;
     const QSqlDatabase database = Database();
     // Another server, or the same one started again: the session went with the old one.
-    if (std::abs(serverStarted - started) > 2) {
-        qCDebug(lcDomusterra).noquote() << QString("The client stopped waiting for session %1 of a server that has "
-                                                   "started again since.")
-                                               .arg(thread);
+    if (std::abs(serverStarted - started) > 2)
         return Abandoned::Gone;
-    }
     QSqlQuery process(database);
     process.prepare("SELECT COMMAND, STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
     process.addBindValue(thread);
@@ -433,10 +428,6 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
     };
 
     Session session = sessionOf();
-    qCDebug(lcDomusterra).noquote() << QString("The client stopped waiting for session %1: %2")
-                                           .arg(thread)
-                                           .arg(session.listed ? session.command + " \"" + session.state + "\""
-                                                               : QString("gone"));
     if (!session.listed)
         return Abandoned::Gone;
     if (session.Idle()) {

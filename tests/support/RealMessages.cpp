@@ -26,13 +26,13 @@ private:
 };
 }
 
-QStringList RealMessages(const std::function<void()> &action, int limit)
+QStringList RealMessages(const std::function<void()> &action, int limit, bool yesToQuestions)
 {
     QStringList texts;
     Counting counting(texts);
     QTimer closer;
     closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
+    QObject::connect(&closer, &QTimer::timeout, [&, yesToQuestions] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
@@ -40,8 +40,7 @@ QStringList RealMessages(const std::function<void()> &action, int limit)
         if (texts.size() >= limit)
             Prompt::SetResponder(&counting);
         QWidget *below = box->parentWidget();
-        // A question is answered Yes, as a user who goes on with the action does.
-        box->done(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+        box->done(yesToQuestions && box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
         // As the window system does, the window below the box becomes active again and its
         // focus widget gets the focus back.
         if (below)

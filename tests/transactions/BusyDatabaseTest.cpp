@@ -148,7 +148,7 @@ private Q_SLOTS:
         QStringList texts;
         {
             const HeldTableLock lock(world->database.Name(), "products WRITE", 4000);
-            texts = RealMessages([] { MainForm->BitBtn21->click(); });
+            texts = RealMessages([] { MainForm->BitBtn21->click(); }, 5, true);
         }
         prompt = std::make_unique<ScriptedPrompt>();
         QCOMPARE(texts, (QStringList{"Do you want to \"Finalize\" this transaction?", busy}));

@@ -302,7 +302,12 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, "equations", write);
             action([this](const std::function<void()> &press) { Press(press); });
         }
-        QCOMPARE(Told(), QStringList{Refused()});
+        // A delete of rows may have removed some before it failed, and says so.
+        QCOMPARE(Told(), QStringList{write == "DELETE" ? "The selected equations may have been deleted only in part; the "
+                                                         "list shows those that remain.\n\nPlease delete them "
+                                                         "again.\n\n"
+                                                             + FailingWrites::message
+                                                       : Refused()});
         QCOMPARE(Everything(), before);
     }
 };
