@@ -50,11 +50,6 @@ bool ShowsPicture(const QString &text, int index)
     return TreeReading::Picture(Node(text)) == AgentsForm->TV1ImageList->Icon(index).pixmap(16).toImage();
 }
 
-QString FailedWrite()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
-
 const QString moreThanOne = "You cannot delete more than one \"Agent\" at a time.";
 const QString selectInactive = "Please select an inactive \"Agent\".";
 const QString ownAccount = "You cannot delete your own account.";
@@ -406,7 +401,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("active");
         QTest::addColumn<QString>("told");
-        QTest::newRow("activate") << "BitBtn2" << "1:1,3:1,5:0,7:0,9:0,15:0" << FailedWrite();
+        QTest::newRow("activate") << "BitBtn2" << "1:1,3:1,5:0,7:0,9:0,15:0" << FailingWrites::told;
         // The statement of Eve's subtree may have stopped after some of its rows.
         QTest::newRow("deactivate") << "BitBtn3" << "1:1,3:0,5:1,7:1,9:1,15:1"
                                     << "Agent \"Eve\" and the agents below him may have been partly deactivated.\n\n"

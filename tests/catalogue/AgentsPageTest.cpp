@@ -206,7 +206,7 @@ private Q_SLOTS:
         MainForm->Edit2->setText("Newbie");
         mainFormDomusterra->AddAgent();
         QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+                 QStringList{FailingWrites::told});
         QCOMPARE(Count(), before);
         QCOMPARE(MainForm->TreeView1->Nodes().size(), nodes);
     }

@@ -27,11 +27,6 @@ const QString dropOverItem = "Please drop over a valid \"Item\".";
 const QString parentUnderChild = "You cannot move a parent under a child.";
 const QString overCategory = "Please drop over a \"Category\" node.";
 
-QString FailedWrite()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
-
 QString NotMoved(const QString &name)
 {
     return "Product \"" + name + "\" was not moved: it is in an open transaction or no longer belongs to your agents.";
@@ -456,7 +451,7 @@ private Q_SLOTS:
             Drag(dragged, target);
         }
         // A move of a subtree may have written some of its paths; a product's is one statement.
-        const QString told = dragged == "Loft" ? FailedWrite()
+        const QString told = dragged == "Loft" ? FailingWrites::told
                                                : "The move may have been partly saved.\n\nPlease move it again to "
                                                  "complete it.\n\n" + FailingWrites::message;
         QCOMPARE(prompt->Texts(), QStringList{told});

@@ -53,11 +53,6 @@ QImage Image(int index)
     return CatProdForm->TV1ImageList->Icon(index).pixmap(16).toImage();
 }
 
-QString FailedWrite()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
-
 const QString deactivateFirst =
     "If you want to delete a \"Category\" or \"Product\" you have to deactivate it first.\n\nNo action has been taken.";
 

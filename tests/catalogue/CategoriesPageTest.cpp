@@ -157,7 +157,7 @@ private Q_SLOTS:
         MainForm->Edit14->setText("Barns");
         mainFormDomusterra->AddCategory();
         QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+                 QStringList{FailingWrites::told});
         QCOMPARE(Rows(), before);
         QCOMPARE(MainForm->TreeView1->Nodes().size(), nodes);
         QVERIFY(transactions->calls.isEmpty());

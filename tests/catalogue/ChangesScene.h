@@ -21,7 +21,7 @@
 // a step that runs it as the program does, without a window.
 struct ChangesScene
 {
-    explicit ChangesScene(const ScratchDatabase &database) : database(database) {}
+    explicit ChangesScene(const ScratchDatabase &scratch) : database(scratch) {}
 
     void Exec(const QString &sql) const { database.Exec(sql); }
     QVariant Scalar(const QString &sql) const { return database.Scalar(sql); }

@@ -157,8 +157,7 @@ private Q_SLOTS:
     {
         FailingWrites refused(world->database, "products");
         QVERIFY(!QZChecks::Write("test", [this] { QZProductsStore::Deactivate(scene->cottage, scene->ana); }));
-        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
-                                              + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{FailingWrites::told});
         QCOMPARE(world->database.Scalar(QString("SELECT active FROM products WHERE id=%1").arg(scene->cottage)).toInt(),
                  1);
         prompt->requests.clear();

@@ -348,8 +348,7 @@ private Q_SLOTS:
 
         MainForm->PMTV1Deactivate->trigger();
 
-        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
-                                              + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{FailingWrites::told});
         QCOMPARE(Active(*world, "users", scene->bob), 0);
         QCOMPARE(Active(*world, "products", scene->cottage), 1);
         QCOMPARE(Active(*world, "products", scene->barn), 1);

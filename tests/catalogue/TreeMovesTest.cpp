@@ -22,11 +22,6 @@ QZTreeView *Tree()
 {
     return MainForm->TreeView1;
 }
-
-QString FailedWrite()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
 }
 
 // Drag and drop in the main tree on the real server: the refusals in their order, and the moves
@@ -359,7 +354,7 @@ private Q_SLOTS:
             Drag(dragged, target);
         }
         // A move of a subtree may have written some of its paths; a product's is one statement.
-        const QString told = parentTable.isEmpty() ? FailedWrite()
+        const QString told = parentTable.isEmpty() ? FailingWrites::told
                                                    : "The move may have been partly saved.\n\nPlease move it again to "
                                                      "complete it.\n\n" + FailingWrites::message;
         QCOMPARE(prompt->Texts(), QStringList{told});

@@ -211,8 +211,7 @@ private Q_SLOTS:
             const FailingWrites failing(world->database, "contacts", "UPDATE");
             MainForm->PMLV11Deactivate->trigger();
         }
-        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
-                                              + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{FailingWrites::told});
         QCOMPARE(scene->Rows("active").count("1"), 5);
     }
 

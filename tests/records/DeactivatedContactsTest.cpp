@@ -188,7 +188,7 @@ private Q_SLOTS:
             });
         }
         QCOMPARE(prompt->Texts().last(),
-                 "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
+                 FailingWrites::told);
         QCOMPARE(scene->Rows("firstname, active"), (QStringList{"Ada|0", "Bob|0", "Cid|0", "Dan|1", "Oto|0"}));
     }
 

@@ -384,7 +384,7 @@ private Q_SLOTS:
         });
         QVERIFY(open);
         QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+                 QStringList{FailingWrites::told});
         QCOMPARE(transactions->calls, QStringList());
     }
 

@@ -2,6 +2,7 @@
 
 const QString FailingWrites::message = "The test refuses this write.";
 const QString FailingWrites::refusal = "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + message + "'";
+const QString FailingWrites::told = "The change could not be saved.\n\n" + message + "\n\nPlease try again.";
 
 FailingWrites::FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write,
                              const QString &condition)

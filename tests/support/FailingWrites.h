@@ -15,6 +15,8 @@ public:
     static const QString message;   // the error's message
     // The statement that fails a write with that message, for a trigger's body.
     static const QString refusal;
+    // What the program tells of a change that such a write stopped before anything was saved.
+    static const QString told;
 
     FailingWrites(const ScratchDatabase &database, const QString &table, const QString &write = "UPDATE",
                   const QString &condition = "TRUE");

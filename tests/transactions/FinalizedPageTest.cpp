@@ -152,8 +152,7 @@ private Q_SLOTS:
                                         QString("OLD.id=%1").arg(ids.at(3)));
             MainForm->BitBtn52->click();
         }
-        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + FailingWrites::message
-                                              + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{FailingWrites::told});
         QCOMPARE(scene->Active(ids.at(3)), 1);
         QCOMPARE(scene->Active(ids.at(1)), 0);
         QCOMPARE(Page().size(), 5);

@@ -334,7 +334,7 @@ private Q_SLOTS:
                 TaxesForm->BitBtn2->click();
         }
         QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+                 QStringList{FailingWrites::told});
         QCOMPARE(Rows(), QStringList{"1|Stamp|5.0000|"});
         QCOMPARE(Stored(), QString("Stamp=5.0000/0"));
         QCOMPARE(OfferedOnThePage(), QStringList{"Stamp"});

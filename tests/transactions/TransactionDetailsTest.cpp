@@ -518,7 +518,7 @@ private Q_SLOTS:
                  write == "DELETE" ? "The selected rows may have been removed only in part; the list shows those that "
                                      "remain.\n\nPlease remove them again.\n\n"
                                          + FailingWrites::message
-                                   : "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.");
+                                   : FailingWrites::told);
         QVERIFY(Scalar(QString("SELECT details FROM transactions WHERE id=%1").arg(scene->pairId)).isNull());
         QCOMPARE(Rows(), QStringList{"1|Stamp|5.0000|5%"});
         QCOMPARE(StoredTaxes(), 1);

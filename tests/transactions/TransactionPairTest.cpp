@@ -30,11 +30,6 @@ const QString confirmation = "Do you want to initiate a new transaction.";
 const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
                                 "Please \"Finalize\" it again to complete its finalization.";
 
-QString FailedWrite()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
-
 QString Unavailable(const QString &name)
 {
     return "Product \"" + name + "\" is not anymore available for transaction.";
@@ -440,7 +435,7 @@ private Q_SLOTS:
             MainForm->BitBtn22->click();
         }
 
-        QCOMPARE(prompt->Texts(), (QStringList{confirmation, FailedWrite()}));
+        QCOMPARE(prompt->Texts(), (QStringList{confirmation, FailingWrites::told}));
         QCOMPARE(Everything(), before);
         QCOMPARE(QZTreeView::Info(Node("Foreign")).inTransaction, 0);
         QCOMPARE(Node("Mansion")->parent(), Node("Houses"));

@@ -326,7 +326,7 @@ private Q_SLOTS:
         }
         QCOMPARE(Type(scene->cottage), 0);
         QCOMPARE(prompt->Texts(),
-                 QStringList{"The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again."});
+                 QStringList{FailingWrites::told});
         QCOMPARE(QZTreeView::Info(TransactionsScene::Node("Cottage")).productType, 0);
     }
 

@@ -38,11 +38,6 @@ QString Unread(const QString &what)
                   "user or task.\n\nPlease try again.";
 }
 
-QString Refused()
-{
-    return "The change could not be saved.\n\n" + FailingWrites::message + "\n\nPlease try again.";
-}
-
 // Runs the user's press: while a second client holds a lock on the table the check reads, or
 // as it is.
 using Locked = std::function<void(const std::function<void()> &press)>;
@@ -307,7 +302,7 @@ private Q_SLOTS:
                                                          "list shows those that remain.\n\nPlease delete them "
                                                          "again.\n\n"
                                                              + FailingWrites::message
-                                                       : Refused()});
+                                                       : FailingWrites::told});
         QCOMPARE(Everything(), before);
     }
 };
