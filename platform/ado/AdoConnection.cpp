@@ -34,8 +34,6 @@ int LockWait(int commandTimeout)
 const char *const serverSession = "SELECT CONNECTION_ID(), UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM "
                                   "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')";
 
-const int lockWaitTimeout = 1205;
-
 // The server's states of a statement that waits for a lock another session holds, before it has
 // touched a row.
 bool IsLockWait(const QString &state)
@@ -461,7 +459,7 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
 
 QString TADOConnection::StatementErrorText(const QSqlError &error, StatementKind kind) const
 {
-    if (error.nativeErrorCode().toInt() == lockWaitTimeout)
+    if (error.nativeErrorCode().toInt() == LockWaitTimeout)
         return kind == StatementKind::Read ? ReadBusyText() : BusyText();
     return ErrorText(error);
 }

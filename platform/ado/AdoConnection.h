@@ -97,6 +97,8 @@ public:
     Abandoned EndAbandoned(qulonglong thread, StatementKind kind);
     // How long EndAbandoned waits for a write that goes on running; seconds.
     int RunningStatementWait = 120;
+    // The server's error of a statement that waited for another session's table lock in vain.
+    static constexpr int LockWaitTimeout = 1205;
     // The message of a statement's error: the server's, with the account masked; a lock wait
     // is told as a busy database, for a read without a word of a change.
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;

@@ -8,8 +8,6 @@
 
 namespace
 {
-const int lockWaitTimeout = 1205;
-
 bool IsNameChar(QChar ch)
 {
     const char16_t c = ch.unicode();
@@ -211,7 +209,7 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         if (!connection->LostBy(error)) {
             // On these tables a statement that fails at a row keeps the rows before it; one that
             // waited for a lock has touched none.
-            if (changes && code != lockWaitTimeout)
+            if (changes && code != TADOConnection::LockWaitTimeout)
                 connection->CountWrite();
             throw EOleException(connection->StatementErrorText(error, statement.kind), code);
         }
