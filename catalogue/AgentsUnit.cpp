@@ -8,6 +8,7 @@
 #include "catalogue/QZNodeFiller.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -167,8 +168,8 @@ void TAgentsForm::DeactivateAgents()
                     return;
                 continue;
             }
-            if (!QZChecks::WriteChange(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
-                                       [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
+            if (!QZChange::Write(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
+                                 [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
                 return;
             // The agents below him are inactive now as well.
             for (QTreeWidgetItemIterator it(node); *it && (*it == node || QZTreeView::IsChildNode(node, *it)); ++it)
@@ -227,8 +228,8 @@ void TAgentsForm::DeleteAgent()
             Prompt::ShowMessage("You may delete only inactive agents.\nPlease select an inactive \"Agent\".");
             return;
         }
-        if (!QZChecks::WriteChange(scope + "DeleteAgent", PartlyDeleted(node->text(0)),
-                                   [id] { QZAgentHandOver::DeleteAgent(id); }))
+        if (!QZChange::Write(scope + "DeleteAgent", PartlyDeleted(node->text(0)),
+                             [id] { QZAgentHandOver::DeleteAgent(id); }))
             return;
         DeleteAgentNode();
         TreeView1->viewport()->update();

@@ -5,6 +5,7 @@
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -92,8 +93,8 @@ bool TAssignProductsToAgentsForm::AllowMoveAgent(QTreeWidgetItem *dragged, QTree
 
 bool TAssignProductsToAgentsForm::MoveAgent(int id, int newParentId)
 {
-    return QZChecks::WriteChange(scope + "MoveAgent", QZChecks::partlyMovedMessage,
-                                 [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    return QZChange::Write(scope + "MoveAgent", QZChecks::partlyMovedMessage,
+                           [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
 }
 
 bool TAssignProductsToAgentsForm::MoveProduct(int id, int agentId, const QString &name)

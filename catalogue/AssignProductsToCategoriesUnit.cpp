@@ -5,6 +5,7 @@
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -74,8 +75,8 @@ void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
 
 bool TAssignProductsToCategoriesForm::MoveCategory(int id, int newParentId)
 {
-    return QZChecks::WriteChange(scope + "MoveCategory", QZChecks::partlyMovedMessage,
-                                 [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+    return QZChange::Write(scope + "MoveCategory", QZChecks::partlyMovedMessage,
+                           [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
 }
 
 bool TAssignProductsToCategoriesForm::MoveProduct(int id, int categoryId, const QString &name)

@@ -11,6 +11,7 @@
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -223,8 +224,8 @@ bool TCatProdForm::DeleteProduct(int productId, const QString &name)
     bool deleted = false;
     const QString partly = "Product \"" + name + "\" may have been partly deleted: some of its pictures and details "
                            "may be gone.\n\nPlease delete it again to complete it.";
-    if (!QZChecks::WriteChange(scope + "DeleteProduct", partly,
-                               [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
+    if (!QZChange::Write(scope + "DeleteProduct", partly,
+                         [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
         return false;
     if (!deleted)
         Prompt::ShowMessage("Product \"" + name
@@ -260,8 +261,8 @@ void TCatProdForm::DeleteCategory2(int newParentId)
         const QString partly = "Category \"" + node->text(0) + "\" may have been partly deleted: some of its "
                                "sub-categories and products may be below their new parent already.\n\nPlease delete "
                                "it again to complete it.";
-        if (!QZChecks::WriteChange(scope + "DeleteCategory2", partly,
-                                   [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
+        if (!QZChange::Write(scope + "DeleteCategory2", partly,
+                             [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
             return;
         // The children go where their rows went: the new parent's node.
         QTreeWidgetItem *newParent = TreeView1->GetNodeById(newParentId, "categories", true);

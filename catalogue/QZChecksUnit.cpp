@@ -130,12 +130,7 @@ std::optional<int> QZChecks::UpdatedRank(int agentId, bool administrator)
 
 bool QZChecks::Write(const QString &scope, const std::function<void()> &write)
 {
-    return WriteChange(scope, QString(), write);
-}
-
-bool QZChecks::WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change)
-{
-    return QZChange::Write(scope, partly, change);
+    return QZChange::Write(scope, QString(), write);
 }
 
 bool QZChecks::WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write)

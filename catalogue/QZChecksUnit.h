@@ -64,9 +64,8 @@ public:
     // the rank they have; another agent gets GrantedRank below his parent as stored now. None as
     // for GrantedRank.
     static std::optional<int> UpdatedRank(int agentId, bool administrator);
-    // QZChange::Write, without or with a text for a change that stopped after some of its writes.
+    // QZChange::Write for a change that has no text of its own for a stop after some of its writes.
     static bool Write(const QString &scope, const std::function<void()> &write);
-    static bool WriteChange(const QString &scope, const QString &partly, const std::function<void()> &change);
     // Write for a statement that must match a row: when it matched none (write returns the rows
     // matched), the failure told is unmatched, which says which row is gone or changed.
     static bool WriteRow(const QString &scope, const QString &unmatched, const std::function<int()> &write);

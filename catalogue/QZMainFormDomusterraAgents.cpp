@@ -8,6 +8,7 @@
 #include "catalogue/QZPathsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -214,8 +215,8 @@ void QZMainFormDomusterra::UpdateAgent()
         if (!rank)
             return;
         QList<int> demoted;
-        if (!QZChecks::WriteChange(scope + "UpdateAgent", partlyUpdated,
-                                   [&] { demoted = QZAgentUpdate::Write(id, *rank, person); }))
+        if (!QZChange::Write(scope + "UpdateAgent", partlyUpdated,
+                             [&] { demoted = QZAgentUpdate::Write(id, *rank, person); }))
             return;
         UpdateAgentChildren(demoted, *rank);
         if (id == mainConfig->currentUserId)

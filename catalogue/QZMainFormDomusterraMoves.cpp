@@ -5,6 +5,7 @@
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -19,7 +20,7 @@ const QString scope = "QZMainFormDomusterra::";
 // partly, when it is not empty, after a write).
 bool WriteThenRebuild(const QString &operation, const QString &partly, const std::function<void()> &write)
 {
-    if (!QZChecks::WriteChange(scope + operation, partly, write))
+    if (!QZChange::Write(scope + operation, partly, write))
         return false;
     QZTransactionsLink::Current().InitTransactions();
     return true;
@@ -63,8 +64,8 @@ bool QZMainFormDomusterra::AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetI
 
 bool QZMainFormDomusterra::MoveAgent(int id, int newParentId)
 {
-    return QZChecks::WriteChange(scope + "MoveAgent", QZChecks::partlyMovedMessage,
-                                 [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    return QZChange::Write(scope + "MoveAgent", QZChecks::partlyMovedMessage,
+                           [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
 }
 
 void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)

@@ -1,8 +1,8 @@
 #include "catalogue/QZPictureBatchUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"
@@ -115,7 +115,7 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
         }
         const QString partly = "The pictures added before \"" + picked.name + "\" have been saved.\n\nPlease add \""
                                + picked.name + "\" and the pictures after it again.";
-        const bool written = QZChecks::WriteChange(scope, stored ? partly : QString(), [&] {
+        const bool written = QZChange::Write(scope, stored ? partly : QString(), [&] {
             if (known)
                 images.Replace(productId, picked.name, picked.bytes);
             else
@@ -168,7 +168,7 @@ bool Delete(const QZProductImages &images, int productId, const QStringList &nam
     for (const QString &name : names) {
         const QString partly = "The pictures before \"" + name + "\" have been deleted.\n\nPlease delete \"" + name
                                + "\" and the pictures after it again.";
-        if (!QZChecks::WriteChange(scope, deleted ? partly : QString(), [&] { images.Delete(productId, name); }))
+        if (!QZChange::Write(scope, deleted ? partly : QString(), [&] { images.Delete(productId, name); }))
             break;
         deleted = true;
     }

@@ -12,7 +12,7 @@ class QZProductImages;
 
 // What the Products page and the product images dialog do alike with the pictures of one
 // product: each runs its own checks first, then hands the batch here. Messages and questions
-// go through the prompt layer; a failed write is told (QZChecks::WriteChange: after pictures of
+// go through the prompt layer; a failed write is told (QZChange::Write: after pictures of
 // the batch were written, with what was saved and what to do) and ends the batch. Each picture
 // is one statement; the batch done again completes one that stopped, so the list shown is read
 // again after a batch whatever its end.

@@ -4,6 +4,7 @@
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
@@ -138,7 +139,7 @@ void TTransRenameProdForm::UpdateProduct1()
                 return;
             QZTransactionsLink &transactions = QZTransactionsLink::Current();
             const int id = productId;
-            const bool written = QZChecks::WriteChange(
+            const bool written = QZChange::Write(
                 scope + "UpdateProduct1",
                 "The product may have been partly renamed.\n\nPlease rename it again to complete it.", [&] {
                     QZProductsStore::Rename(id, name, transactions.mainId == id, transactions.secondId == id);

@@ -1,7 +1,7 @@
 #include "transactions/AssignContToTransUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
@@ -110,7 +110,7 @@ void TAssignContToTransForm::AssignContracts()
         }
         // A failed statement ends the copying, and is told; the transaction's list shows what was
         // assigned by then.
-        QZChecks::WriteChange(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); });
+        QZChange::Write(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); });
         if (mode == 0)
             mainFormTransactions->FillListView4();
         else

@@ -1,6 +1,5 @@
 #include "transactions/QZListRemoval.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -23,7 +22,7 @@ bool Remove(const QZListView *list, const QString &refusal, const QString &quest
     }
     if (Prompt::YesNo(question, "Confirmation!") != Prompt::Answer::Yes)
         return false;
-    QZChecks::WriteChange(scope, partlyRemoved, [&] {
+    QZChange::Write(scope, partlyRemoved, [&] {
         const QZTableLocks locks({table});
         for (const QTreeWidgetItem *row : rows)
             remove(QZListView::Info(row).id);

@@ -88,7 +88,7 @@ void QZMainFormTransactions::DeleteSelectedEq()
             Prompt::ShowMessage("Please select at least one row from list.");
         // One change under one lock: a wait for another client comes before the first row goes,
         // and a failure ends it with one message.
-        QZChecks::WriteChange(scope + "DeleteSelectedEq", partlyDeleted, [&rows] {
+        QZChange::Write(scope + "DeleteSelectedEq", partlyDeleted, [&rows] {
             const QZTableLocks locks({"equations"});
             for (const QTreeWidgetItem *row : rows)
                 QZEquationsStore::Delete(QZListView::Info(row).id);

@@ -1,7 +1,7 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -36,7 +36,7 @@ void QZMainFormTransactions::FinalizeTransaction()
             return;
         const QZFinalization finalization(transactionId, mainId, secondId);
         bool finalized = false;
-        if (!QZChecks::WriteChange(scope, partlyFinalized, [&] { finalized = finalization.Run(); })) {
+        if (!QZChange::Write(scope, partlyFinalized, [&] { finalized = finalization.Run(); })) {
             InitTransactions();
             return;
         }

@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
@@ -162,8 +163,8 @@ void QZMainFormTransactions::AbortTransaction()
         // An opened pair that cannot be aborted stays shown, ready for "Finalize".
         if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
             bool aborted = false;
-            if (!QZChecks::WriteChange(scope + "AbortTransaction", partlyAborted,
-                                       [&] { aborted = QZAbortion(mainId, secondId).Run(); }))
+            if (!QZChange::Write(scope + "AbortTransaction", partlyAborted,
+                                 [&] { aborted = QZAbortion(mainId, secondId).Run(); }))
                 return;
             if (!aborted) {
                 Prompt::ShowMessage(partlyFinalized);

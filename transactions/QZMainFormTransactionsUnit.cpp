@@ -311,7 +311,7 @@ void QZMainFormTransactions::DeleteTransaction(int id)
             Prompt::ShowMessage(QZFinalizedRows::deactivateFirst);
             return;
         }
-        QZChecks::WriteChange(scope + "DeleteTransaction", partlyDeleted, [id, &keys] {
+        QZChange::Write(scope + "DeleteTransaction", partlyDeleted, [id, &keys] {
             QZChange::RunToEnd([&] {
                 const QZTableLocks locks(QZArchiveStore::tables);
                 QZTransactionsStore::Delete(id, keys->mainId, keys->secondId);

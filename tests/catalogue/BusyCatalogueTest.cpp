@@ -1,5 +1,5 @@
 #include "catalogue/CatProdUnit.h"
-#include "catalogue/QZChecksUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/ChangesScene.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
         const QStringList before = scene->State();
         {
             const auto lock = Hold(held);
-            QZChecks::WriteChange("BusyCatalogueTest", partly, [&] { scene->Do(change); });
+            QZChange::Write("BusyCatalogueTest", partly, [&] { scene->Do(change); });
         }
         QCOMPARE(prompt->Texts(), QStringList{busy});
         QCOMPARE(scene->State(), before);

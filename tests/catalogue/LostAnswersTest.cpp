@@ -1,4 +1,4 @@
-#include "catalogue/QZChecksUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "tests/catalogue/ChangesScene.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
@@ -68,8 +68,8 @@ private Q_SLOTS:
                                      QString("BEFORE %1 ON `%2` FOR EACH ROW IF %3 THEN SET @slept = SLEEP(%4); END IF")
                                          .arg(write, table, condition)
                                          .arg(seconds));
-            QVERIFY(QZChecks::WriteChange("LostAnswersTest", "Part of the change may have been saved.",
-                                          [&] { scene->Do(change); }));
+            QVERIFY(QZChange::Write("LostAnswersTest", "Part of the change may have been saved.",
+                                    [&] { scene->Do(change); }));
         }
         QCOMPARE(prompt.Texts(), QStringList());
         QCOMPARE(scene->State(), whole);
