@@ -25,10 +25,8 @@ bool QZAbortion::Once() const
     if (QZArchiveStore::HasCopies(mainId, secondId)
         || std::any_of(rows.begin(), rows.end(), [](const QZPairRow &row) { return row.executed != 0; }))
         return false;
-    for (const QZPairRow &row : rows) {
-        QZTransactionsStore::DeleteKept(row.id);
-        QZTransactionsStore::DeleteOpenedRow(row.id);
-    }
+    for (const QZPairRow &row : rows)
+        QZTransactionsStore::DeleteOpened(row.id);
     QZTransProductsStore::Release(secondId, mainId);
     QZTransProductsStore::Release(mainId, secondId);
     return true;

@@ -21,6 +21,12 @@ struct QZProductCodes
     int code = 0;   // transaction_type
     int executed = 0;
     int partnerId = 0;
+
+    // In a transaction beside the other product of the pair mainId, secondId.
+    bool InPair(int mainId, int secondId) const
+    {
+        return executed == 1 && partnerId == (id == mainId ? secondId : mainId);
+    }
 };
 
 // The live rows a finalization moves into the archive, one pair of tables each.

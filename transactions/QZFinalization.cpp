@@ -41,10 +41,8 @@ bool QZFinalization::StillOpened(const QZFinalizingRow &row) const
     if (products.size() != 2)
         return false;
     for (const QZProductCodes &product : products) {
-        const bool main = product.id == mainId;
         // The main product's code is its type + 1, the second's that of its role beside it.
-        if (product.executed != 1 || product.code != row.type + (main ? 1 : 2)
-            || product.partnerId != (main ? secondId : mainId))
+        if (!product.InPair(mainId, secondId) || product.code != row.type + (product.id == mainId ? 1 : 2))
             return false;
     }
     return true;
@@ -53,9 +51,8 @@ bool QZFinalization::StillOpened(const QZFinalizingRow &row) const
 bool QZFinalization::PartlyFinalized() const
 {
     const QList<QZProductCodes> products = QZArchiveStore::Codes(mainId, secondId);
-    return std::all_of(products.begin(), products.end(), [this](const QZProductCodes &product) {
-        return product.executed == 1 && product.partnerId == (product.id == mainId ? secondId : mainId);
-    });
+    return std::all_of(products.begin(), products.end(),
+                       [this](const QZProductCodes &product) { return product.InPair(mainId, secondId); });
 }
 
 void QZFinalization::Archive() const

@@ -1,6 +1,5 @@
 #pragma once
 
-class QZTableLocks;
 struct QZFinalizingRow;
 
 // Moves an opened pair into the archive under the locks of every table of a pair, in an order

@@ -67,13 +67,10 @@ void QZOpening::Undo(const QZTableLocks &locks, const QList<Claim> &claims) cons
 void QZOpening::RemoveLeftRows() const
 {
     const QList<QZProductCodes> codes = QZArchiveStore::Codes(mainId, secondId);
-    const bool claimed = std::any_of(codes.begin(), codes.end(), [this](const QZProductCodes &product) {
-        return product.executed == 1 && product.partnerId == (product.id == mainId ? secondId : mainId);
-    });
+    const bool claimed = std::any_of(codes.begin(), codes.end(),
+                                     [this](const QZProductCodes &product) { return product.InPair(mainId, secondId); });
     if (claimed)
         return;
-    for (const int id : QZTransactionsStore::OpenedRowsOfPair(mainId, secondId)) {
-        QZTransactionsStore::DeleteKept(id);
-        QZTransactionsStore::DeleteOpenedRow(id);
-    }
+    for (const int id : QZTransactionsStore::OpenedRowsOfPair(mainId, secondId))
+        QZTransactionsStore::DeleteOpened(id);
 }

@@ -135,16 +135,12 @@ QList<int> QZTransactionsStore::OpenedRowsOfPair(int mainId, int secondId)
                             [](const QZRow &row) { return row.Int("id"); });
 }
 
-void QZTransactionsStore::DeleteOpenedRow(int id)
-{
-    QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", {{"p_id", id}});
-}
-
-void QZTransactionsStore::DeleteKept(int id)
+void QZTransactionsStore::DeleteOpened(int id)
 {
     const QZValues transaction{{"p_id", id}};
     QZSql::Execute(deleteContracts, transaction);
     QZSql::Execute(deleteTaxes, transaction);
+    QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", transaction);
 }
 
 QList<QZFinalizedTransaction> QZTransactionsStore::ActiveFinalized(int agentId)

@@ -78,10 +78,9 @@ public:
     static QList<QZPairRow> RowsOfPair(int mainId, int secondId);
     // The rows of the pair that are not executed, oldest first.
     static QList<int> OpenedRowsOfPair(int mainId, int secondId);
-    // An opened row goes last: its contracts and taxes first, so that a stop between them leaves
-    // the row to be found again. The row only while it is not executed.
-    static void DeleteKept(int id);
-    static void DeleteOpenedRow(int id);
+    // An opened row's contracts and taxes, then the row while it is not executed: the row goes
+    // last, so that a stop between them leaves it to be found again.
+    static void DeleteOpened(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);
     static std::optional<QZTransactionText> Text(int id);
