@@ -8,17 +8,13 @@
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
 
-#include <utility>
-
 void QZAgentHandOver::DeleteAgent(int id)
 {
-    bool again = false;
-    QZChange::RunToEnd([&] {
-        const bool rerun = std::exchange(again, true);
+    QZChange::RunToEnd([&](bool again) {
         const QZTableLocks locks({"users", "products", "contacts", "transactions"});
         const auto agent = QZAgentsStore::Row(id);
         // Run again, an agent who is gone was deleted by the run whose answer was lost.
-        if (!agent && rerun)
+        if (!agent && again)
             return;
         if (!agent)
             throw Exception(QZChecks::Gone("agent", id));

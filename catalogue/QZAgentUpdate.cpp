@@ -6,7 +6,7 @@
 QList<int> QZAgentUpdate::Write(int id, int rank, const QVariantHash &person)
 {
     QList<int> demoted;
-    QZChange::RunToEnd([&] {
+    QZChange::RunToEnd([&](bool) {
         const QZTableLocks locks({"users", "transactions"});
         if (rank > 0) {
             for (const int below : QZAgentsStore::AdministratorsBelow(id))

@@ -92,7 +92,7 @@ QZPaths::NewRow AddRow(const QString &table, const std::function<QString()> &par
                        const std::function<int()> &insert)
 {
     QZPaths::NewRow row;
-    QZChange::RunToEnd([&] {
+    QZChange::RunToEnd([&](bool) {
         const QZTableLocks locks({table});
         if (row.id != 0) {
             const auto stored = Store::Row(row.id);
@@ -163,7 +163,7 @@ void QZPaths::MoveAgent(int id, int newParentId)
 {
     if (id == newParentId)
         return;
-    QZChange::RunToEnd([=] {
+    QZChange::RunToEnd([=](bool) {
         const QZTableLocks locks(agentMoveTables);
         StoredPath<QZAgentsStore>("agent", id);
         MoveRow(agents, id, newParentId, StoredPath<QZAgentsStore>("agent", newParentId));
@@ -174,7 +174,7 @@ void QZPaths::MoveCategory(int id, int newParentId)
 {
     if (id == newParentId)
         return;
-    QZChange::RunToEnd([=] {
+    QZChange::RunToEnd([=](bool) {
         const QZTableLocks locks(categoryMoveTables);
         StoredPath<QZCategoriesStore>("category", id);
         const int parentId = std::max(newParentId, 0);
@@ -184,12 +184,10 @@ void QZPaths::MoveCategory(int id, int newParentId)
 
 void QZPaths::DissolveCategory(int id, int newParentId)
 {
-    bool again = false;
-    QZChange::RunToEnd([&] {
-        const bool rerun = std::exchange(again, true);
+    QZChange::RunToEnd([&](bool again) {
         const QZTableLocks locks(dissolveTables);
         // Run again, a category that is gone was deleted by the run whose answer was lost.
-        if (rerun && !QZCategoriesStore::Row(id))
+        if (again && !QZCategoriesStore::Row(id))
             return;
         StoredPath<QZCategoriesStore>("category", id);
         const int parentId = std::max(newParentId, 0);

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-#include <utility>
-
 QZProductRow QZProductsStore::FromRow(const QZRow &row)
 {
     return {row.Int("id"), row.Int("agent_id"), row.Int("category_id"), row.Text("product_name"), row.Int("type"),
@@ -148,15 +146,13 @@ void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId,
 bool QZProductsStore::DeleteRetired(int id, int agentId)
 {
     static const QStringList details{"product_images", "product_details", "owner_details"};
-    bool again = false;
     bool deleted = false;
-    QZChange::RunToEnd([&] {
-        const bool rerun = std::exchange(again, true);
+    QZChange::RunToEnd([&](bool again) {
         const QZTableLocks locks(QStringList{"products"} + details);
         const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
         if (Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
             // Run again, a product that is gone was deleted by the run whose answer was lost.
-            deleted = rerun && !Row(id);
+            deleted = again && !Row(id);
             return;
         }
         for (const QString &table : details)
@@ -192,7 +188,7 @@ void QZProductsStore::HandOver(int fromId, int toId)
 
 void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)
 {
-    QZChange::RunToEnd([&] {
+    QZChange::RunToEnd([&](bool) {
         const QZTableLocks locks({"products", "transactions"});
         QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
         if (inMain)

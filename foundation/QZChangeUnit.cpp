@@ -17,14 +17,14 @@ bool EndedAs(const std::exception &error, EOleException::Ending ending)
 
 namespace QZChange
 {
-void RunToEnd(const std::function<void()> &change)
+void RunToEnd(const std::function<void(bool again)> &change)
 {
     try {
-        change();
+        change(false);
     } catch (const EOleException &error) {
         if (error.StatementEnding != EOleException::Ending::Unknown)
             throw;
-        change();
+        change(true);
     }
 }
 

@@ -15,8 +15,8 @@ namespace QZChange
 {
 // Runs a change that completes from any state a stop left it in: when a statement's answer was
 // lost after it had ended (it may have changed rows or not), the change runs once more from what
-// the database holds now.
-void RunToEnd(const std::function<void()> &change);
+// the database holds now, told so by again.
+void RunToEnd(const std::function<void(bool again)> &change);
 
 // The failure came from a statement whose answer was lost after it had ended.
 bool EndedUnknown(const std::exception &error);

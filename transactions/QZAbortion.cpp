@@ -14,7 +14,7 @@ QZAbortion::QZAbortion(int mainProduct, int secondProduct) : mainId(mainProduct)
 bool QZAbortion::Run() const
 {
     bool aborted = false;
-    QZChange::RunToEnd([&] { aborted = Once(); });
+    QZChange::RunToEnd([&](bool) { aborted = Once(); });
     return aborted;
 }
 

@@ -13,7 +13,7 @@ QZFinalization::QZFinalization(int transaction, int mainProduct, int secondProdu
 bool QZFinalization::Run() const
 {
     bool finalized = false;
-    QZChange::RunToEnd([&] { finalized = Once(); });
+    QZChange::RunToEnd([&](bool) { finalized = Once(); });
     return finalized;
 }
 

@@ -312,7 +312,7 @@ void QZMainFormTransactions::DeleteTransaction(int id)
             return;
         }
         QZChange::Write(scope + "DeleteTransaction", partlyDeleted, [id, &keys] {
-            QZChange::RunToEnd([&] {
+            QZChange::RunToEnd([&](bool) {
                 const QZTableLocks locks(QZArchiveStore::tables);
                 QZTransactionsStore::Delete(id, keys->mainId, keys->secondId);
             });
