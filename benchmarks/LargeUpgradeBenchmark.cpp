@@ -3,7 +3,6 @@
 // to its end. Set against the same ALTER TABLE of the pictures' table sent directly.
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
-#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"

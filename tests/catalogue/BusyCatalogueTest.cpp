@@ -16,9 +16,6 @@
 
 namespace
 {
-const QString busy = "The change could not be saved.\n\nThe database is busy: a table is locked by another user or "
-                     "task, and the change could not wait for it any longer, so nothing of it was changed.\n\n"
-                     "Please try again.";
 // What a change tells when it fails after one of its writes.
 const QString partly = "Part of the change may have been saved.";
 }
@@ -91,7 +88,7 @@ private Q_SLOTS:
             const auto lock = Hold(held);
             QZChange::Write("BusyCatalogueTest", partly, [&] { scene->Do(change); });
         }
-        QCOMPARE(prompt->Texts(), QStringList{busy});
+        QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::told});
         QCOMPARE(scene->State(), before);
         QCOMPARE(scene->Run(change), QString());
         QCOMPARE(scene->State(), whole);
@@ -112,7 +109,7 @@ private Q_SLOTS:
             const auto lock = Hold("product_images READ");
             CatProdForm->BitBtn4->click();
         }
-        QCOMPARE(prompt->Texts().last(), busy);
+        QCOMPARE(prompt->Texts().last(), HeldTableLock::told);
         QCOMPARE(scene->State(), before);
         QVERIFY(TreeReading::Node(CatProdForm->TreeView1, "R"));
 

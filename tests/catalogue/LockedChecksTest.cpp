@@ -30,15 +30,7 @@
 
 namespace
 {
-const QString busy = "The database is busy: a table is locked by another user or task.";
-
-QString Unread(const QString &what)
-{
-    return what + " could not be read from the database.\n\n" + busy + "\n\nPlease try again.";
-}
-
-const QString rights = "Your rights could not be read from the database.\n\n" + busy
-                       + "\n\nPlease try again.";
+const QString rights = HeldTableLock::Unread("Your rights");
 
 // The nodes of tree with those captions become the ones selected, the first one current.
 void SelectIn(QZTreeView *tree, const QStringList &captions)
@@ -107,17 +99,6 @@ class LockedChecksTest : public QObject
             press();
         }
         QCoreApplication::processEvents();
-    }
-
-    // The texts of the messages and questions shown, the file chooser left out.
-    QStringList Told() const
-    {
-        QStringList texts;
-        for (const Prompt::Request &request : prompt->requests)
-            if (request.kind == Prompt::Kind::Message || request.kind == Prompt::Kind::YesNo
-                || request.kind == Prompt::Kind::YesNoCancel)
-                texts << request.text;
-        return texts;
     }
 
     // The folder pictures are saved into.
@@ -290,7 +271,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("tables");
         QTest::addColumn<QStringList>("told");
-        const QString productNames = Unread("The product names");
+        const QString productNames = HeldTableLock::Unread("The product names");
         QTest::newRow("add product") << "add product" << "products WRITE" << QStringList{productNames};
         QTest::newRow("update product, its owner") << "update product" << "products WRITE" << QStringList{rights};
         QTest::newRow("deactivate product, its owner") << "deactivate product" << "products WRITE"
@@ -298,7 +279,7 @@ private Q_SLOTS:
         QTest::newRow("deactivate tree nodes, their owner") << "deactivate nodes" << "products WRITE"
                                                             << QStringList{rights};
         QTest::newRow("rename product") << "rename product" << "products WRITE" << QStringList{productNames};
-        const QString pictures = Unread("The product's pictures");
+        const QString pictures = HeldTableLock::Unread("The product's pictures");
         QTest::newRow("add picture, the names taken") << "add picture" << "product_images WRITE"
                                                       << QStringList{pictures};
         QTest::newRow("save product details, its owner") << "save details" << "products WRITE"
@@ -310,31 +291,31 @@ private Q_SLOTS:
         QTest::newRow("save pictures") << "save pictures" << "product_images WRITE" << QStringList{pictures};
         QTest::newRow("images dialog, save") << "save pictures, images dialog" << "product_images WRITE"
                                              << QStringList{pictures};
-        QTest::newRow("add agent") << "add agent" << "users WRITE" << QStringList{Unread("The user names")};
-        QTest::newRow("update agent") << "update agent" << "users WRITE" << QStringList{Unread("The user names")};
+        QTest::newRow("add agent") << "add agent" << "users WRITE" << QStringList{HeldTableLock::Unread("The user names")};
+        QTest::newRow("update agent") << "update agent" << "users WRITE" << QStringList{HeldTableLock::Unread("The user names")};
         QTest::newRow("update password, the agent's place")
             << "update password" << "users WRITE"
             << QStringList{"You choose to change the password for user \"Zed\".\n\nDo you want to continue?", rights};
         QTest::newRow("deactivate agent, his place") << "deactivate agent" << "users WRITE" << QStringList{rights};
         QTest::newRow("move agent, his place") << "move agent" << "users WRITE" << QStringList{rights};
         QTest::newRow("add category") << "add category" << "categories WRITE"
-                                      << QStringList{Unread("The category names")};
+                                      << QStringList{HeldTableLock::Unread("The category names")};
         QTest::newRow("update category") << "update category" << "categories WRITE"
-                                         << QStringList{Unread("The category names")};
+                                         << QStringList{HeldTableLock::Unread("The category names")};
         QTest::newRow("delete agent, his state") << "delete agent" << "users WRITE"
-                                                 << QStringList{Unread("The agent")};
+                                                 << QStringList{HeldTableLock::Unread("The agent")};
         QTest::newRow("activate agents, their place") << "activate agents" << "users WRITE" << QStringList{rights};
         QTest::newRow("deactivate agents, their place") << "deactivate agents" << "users WRITE"
                                                         << QStringList{rights};
         QTest::newRow("delete product, its state") << "delete product" << "products WRITE"
-                                                   << QStringList{Unread("The product")};
+                                                   << QStringList{HeldTableLock::Unread("The product")};
         QTest::newRow("delete category, its state") << "delete category" << "categories WRITE"
-                                                    << QStringList{Unread("The category")};
+                                                    << QStringList{HeldTableLock::Unread("The category")};
         QTest::newRow("delete category, the right to") << "delete category, rights" << "products WRITE"
                                                        << QStringList{rights};
         QTest::newRow("delete category, what it holds")
             << "delete category, children" << "products WRITE"
-            << QStringList{Unread("The sub-categories and products of the category")};
+            << QStringList{HeldTableLock::Unread("The sub-categories and products of the category")};
     }
 
     void aCheckThatCannotReadIsToldAndStops()
@@ -345,7 +326,7 @@ private Q_SLOTS:
         Prepare(action);
         const QString before = Everything();
         Do(action, tables);
-        QCOMPARE(Told(), told);
+        QCOMPARE(prompt->Told(), told);
         QCOMPARE(Everything(), before);
         QVERIFY(QDir(Exported()).isEmpty());
     }
@@ -355,7 +336,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("told");
-        QTest::newRow("add product") << "add product" << Unread("The product names");
+        QTest::newRow("add product") << "add product" << HeldTableLock::Unread("The product names");
         // The Transactions tab is read again after it, and fails as well.
         QTest::newRow("deactivate product") << "deactivate product" << rights;
     }

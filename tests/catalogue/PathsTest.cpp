@@ -2,6 +2,7 @@
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZPathsUnit.h"
 #include "platform/errors/Exception.h"
+#include "tests/catalogue/ChangesScene.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
@@ -360,12 +361,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const bool agent = table == "users";
         const int parent = agent ? 15 : 41;
-        QVariantHash person;
-        for (const QString &column : QZAgentsStore::personColumns)
-            person.insert(column, QString());
-        person.insert("username", "New");
-        person.insert("borndate", QDate(1990, 1, 1));
-        person.insert("sex", 1);
+        const QVariantHash person = ChangesScene::Person("New");
         const auto add = [&] {
             agent ? QZPaths::AddAgent(parent, 1, "secret", person) : QZPaths::AddCategory(parent, "New", QString());
         };

@@ -54,8 +54,7 @@ QString FailureOf(Statement statement)
     return QString();
 }
 
-const QString busy = "The database is busy: a table is locked by another user or task, and the change could not wait "
-                     "for it any longer, so nothing of it was changed.";
+const QString &busy = HeldTableLock::writeBusy;
 }
 
 // A server connection that goes away in the middle of a session (killed from a second

@@ -54,3 +54,13 @@ QStringList ScriptedPrompt::Texts() const
         texts << request.text;
     return texts;
 }
+
+QStringList ScriptedPrompt::Told() const
+{
+    QStringList texts;
+    for (const Prompt::Request &request : requests)
+        if (request.kind == Prompt::Kind::Message || request.kind == Prompt::Kind::YesNo
+            || request.kind == Prompt::Kind::YesNoCancel)
+            texts << request.text;
+    return texts;
+}

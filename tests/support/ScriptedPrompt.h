@@ -25,6 +25,7 @@ public:
 
     QList<Prompt::Request> requests;
     QStringList Texts() const;  // the texts of all requests, in order
+    QStringList Told() const;   // those of the messages and questions, the choosers left out
 
 private:
     QList<Prompt::Reply> script;

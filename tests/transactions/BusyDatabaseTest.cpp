@@ -24,12 +24,7 @@
 
 namespace
 {
-const QString busy = "The change could not be saved.\n\nThe database is busy: a table is locked by another user or "
-                     "task, and the change could not wait for it any longer, so nothing of it was changed.\n\n"
-                     "Please try again.";
-
-const QString unreadProducts = "The products could not be read from the database.\n\nThe database is busy: a table is "
-                               "locked by another user or task.\n\nPlease try again.";
+const QString &busy = HeldTableLock::told;
 
 QTreeWidgetItem *Node(const QString &text)
 {
@@ -119,7 +114,7 @@ private Q_SLOTS:
         QTest::newRow("products read") << "products READ" << false << busy;
         QTest::newRow("transactions read") << "transactions READ" << false << busy;
         // The checks before the change cannot read the products: told as a read, nothing written.
-        QTest::newRow("products write") << "products WRITE" << false << unreadProducts;
+        QTest::newRow("products write") << "products WRITE" << false << HeldTableLock::Unread("The products");
         QTest::newRow("products read, the client's limit") << "products READ" << true << busy;
     }
 

@@ -32,12 +32,6 @@ namespace
 {
 const QString token = "${PRODUCT_PRICE}";
 
-QString Unread(const QString &what)
-{
-    return what + " could not be read from the database.\n\nThe database is busy: a table is locked by another "
-                  "user or task.\n\nPlease try again.";
-}
-
 // Runs the user's press: while a second client holds a lock on the table the check reads, or
 // as it is.
 using Locked = std::function<void(const std::function<void()> &press)>;
@@ -126,17 +120,6 @@ class UnreadChecksTest : public QObject
             Rows("SELECT id, transaction_id, name, LENGTH(contract) FROM trans_contracts ORDER BY id"),
             Rows("SELECT id, cyclic, name, equation FROM equations ORDER BY id")}
             .join("|");
-    }
-
-    // What the user was told and asked; the file choosers left out.
-    QStringList Told() const
-    {
-        QStringList told;
-        for (const Prompt::Request &request : prompt->requests)
-            if (request.kind == Prompt::Kind::Message || request.kind == Prompt::Kind::YesNo
-                || request.kind == Prompt::Kind::YesNoCancel)
-                told << request.text;
-        return told;
     }
 
     // Runs the press, and what it sets off once it has returned; only what these tell is kept.
@@ -272,7 +255,7 @@ private Q_SLOTS:
         const RecordingEditors editors;
         const QString before = Everything();
         action([this, &table](const std::function<void()> &press) { PressWhileLocked(table, press); });
-        QCOMPARE(Told(), QStringList{Unread(what)});
+        QCOMPARE(prompt->Told(), QStringList{HeldTableLock::Unread(what)});
         QCOMPARE(editors.calls, QStringList());
         QCOMPARE(Everything(), before);
     }
@@ -298,7 +281,7 @@ private Q_SLOTS:
             action([this](const std::function<void()> &press) { Press(press); });
         }
         // A delete of rows may have removed some before it failed, and says so.
-        QCOMPARE(Told(), QStringList{write == "DELETE" ? "The selected equations may have been deleted only in part; the "
+        QCOMPARE(prompt->Told(), QStringList{write == "DELETE" ? "The selected equations may have been deleted only in part; the "
                                                          "list shows those that remain.\n\nPlease delete them "
                                                          "again.\n\n"
                                                              + FailingWrites::message
