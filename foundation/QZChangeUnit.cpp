@@ -1,5 +1,6 @@
 #include "foundation/QZChangeUnit.h"
 
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
@@ -45,6 +46,10 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
     try {
         change();
         return true;
+    } catch (const EQZRefused &refusal) {
+        QZGuard::Log(scope, refusal);
+        QZActionFailure::Tell(refusal.Message);
+        return false;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
         const QString message = QZGuard::MessageOf(error);

@@ -27,7 +27,8 @@ bool MayStillRun(const std::exception &error);
 // "The change could not be saved.\n\n<the error's message>\n\nPlease try again.", or, when one of
 // its writes had reached the database, partly (which says what may have been saved and what to
 // do) followed by the message; a write whose answer was lost says that the change may not have
-// been saved, and one that may still run says so, and that nothing of it was taken back.
+// been saved, and one that may still run says so, and that nothing of it was taken back. A
+// change refused under its locks (EQZRefused) is told by its own message alone.
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change);
 }
 
