@@ -310,9 +310,16 @@ bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
 void QZMainFormDomusterra::RefuseNotAssigned(int productId)
 {
     QZGuard::RunVoid(scope + "RefuseNotAssigned", [this, productId] {
-        QTreeWidgetItem *node = GetNodeById(productId, "products");
+        const QTreeWidgetItem *node = GetNodeById(productId, "products");
         Prompt::ShowMessage("Product \"" + (node ? node->text(0) : QString()) + "\" is not assigned to you anymore.");
-        delete node;
+        ForgetProduct(productId);
+    });
+}
+
+void QZMainFormDomusterra::ForgetProduct(int productId)
+{
+    QZGuard::RunVoid(scope + "ForgetProduct", [this, productId] {
+        delete GetNodeById(productId, "products");
         EmptyProductsForm();
     });
 }

@@ -223,9 +223,10 @@ void QZMainFormDomusterra::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
-                                [this](const QString &name) { return ImageExistsInDB(name); });
-            FillProdImgList();
+            const QZPictureBatch::Ended ended =
+                QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); });
+            ShowPicturesAfter(ended);
         },
         " :: Exception");
 }
@@ -268,8 +269,15 @@ void QZMainFormDomusterra::DeleteProdImg()
         }
         if (!CheckAssignedToAg(ProductId))
             return;
-        if (QZPictureBatch::Delete(QZProductImages(), ProductId, MainForm->ListView1->SelectedCaptions(),
-                                   scope + "DeleteProdImg"))
-            FillProdImgList();
+        ShowPicturesAfter(QZPictureBatch::Delete(QZProductImages(), ProductId,
+                                                 MainForm->ListView1->SelectedCaptions(), scope + "DeleteProdImg"));
     });
+}
+
+void QZMainFormDomusterra::ShowPicturesAfter(QZPictureBatch::Ended ended)
+{
+    if (ended == QZPictureBatch::Ended::ProductRefused)
+        ForgetProduct(ProductId);
+    else if (ended == QZPictureBatch::Ended::Done)
+        FillProdImgList();
 }
