@@ -40,6 +40,10 @@ namespace
 {
 const QString confirmation = "Confirmation!";
 
+const QString partlyFinalized = "The transaction of product \"Barn\" has been partly finalized, so the product cannot "
+                                "be changed any more.\n\nPlease \"Finalize\" the transaction again to complete its "
+                                "finalization.";
+
 using namespace TestPictures;
 
 QSize Shown()
@@ -152,6 +156,15 @@ class ProductImagesTest : public QObject
         TADOConnection *const first = std::exchange(db->connection, own.get());
         const auto back = qScopeGuard([first] { db->connection = first; });
         act();
+    }
+
+    // The Barn's row as the page changes it.
+    QString BarnRow() const
+    {
+        return world->database
+            .Scalar(QString("SELECT CONCAT_WS('|', product_name, type, public, active) FROM products WHERE id=%1")
+                        .arg(scene->barn))
+            .toString();
     }
 
 private Q_SLOTS:
@@ -647,6 +660,71 @@ private Q_SLOTS:
         QCOMPARE(prompt->Told(), told);
         QCOMPARE(Stored(), stored);
         QCOMPARE(Listed().size(), stored.size());
+    }
+
+    // The page showed the Barn when another client opened its pair with the Loose, and that
+    // client's Finalize stopped: after its executed mark, or after some of its copies. The changes
+    // of the Barn and of its pictures, by the page and by the tree, are refused and change nothing;
+    // the Barn leaves the tree and the page.
+    void aProductOfAPairBeingFinalizedIsNotChanged_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("action");
+        for (const bool marked : {true, false})
+            for (const char *action : {"update", "deactivate", "deactivate the node", "add a picture", "delete a picture"})
+                QTest::addRow("%s, %s", marked ? "after the mark" : "after some copies", action) << marked << action;
+    }
+
+    void aProductOfAPairBeingFinalizedIsNotChanged()
+    {
+        QFETCH(bool, marked);
+        QFETCH(QString, action);
+        Store("a.gif", Gif());
+        ShowBarn();
+        const QString codes = "UPDATE products SET transaction_executed=1, transaction_type=%1, trs_associated_id=%2 "
+                              "WHERE id=%3";
+        world->database.Exec(codes.arg(3).arg(scene->loose).arg(scene->barn));
+        world->database.Exec(codes.arg(4).arg(scene->barn).arg(scene->loose));
+        world->database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                                     "agent_id, main_prod_name, second_prod_name, agent_username, transaction_type, "
+                                     "executed) VALUES (%1, %2, %3, 0, %4, 'Barn', 'Loose', 'Ana', 2, %5)")
+                                 .arg(scene->barn)
+                                 .arg(scene->houses)
+                                 .arg(scene->loose)
+                                 .arg(scene->ana)
+                                 .arg(marked ? 1 : 0));
+        world->database.Exec(
+            marked ? QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT product_id, "
+                             "image_name, img FROM product_images WHERE product_id=%1")
+                         .arg(scene->barn)
+                   : QString("INSERT INTO trans_owner_details (product_id, firstname) VALUES (%1, 'Owner')")
+                         .arg(scene->barn));
+        const QString row = BarnRow();
+        const QStringList pictures = Stored();
+
+        QStringList told;
+        if (action == "update") {
+            MainForm->Edit15->setText("Barn Two");
+            MainForm->BitBtn16->click();
+        } else if (action == "deactivate") {
+            MainForm->BitBtn14->click();
+        } else if (action == "deactivate the node") {
+            MainForm->PMTV1Deactivate->trigger();
+        } else if (action == "add a picture") {
+            prompt->Pick({File("new.gif", Gif())});
+            MainForm->BitBtn17->click();
+        } else {
+            SelectRows({"a.gif"});
+            prompt->Answer(Prompt::Answer::Yes);
+            MainForm->PMLV1DeleteImages->trigger();
+            told << "Do you want to delete the images?";
+        }
+        QCOMPARE(prompt->Told(), told << partlyFinalized);
+        QCOMPARE(BarnRow(), row);
+        QCOMPARE(Stored(), pictures);
+        QVERIFY(!CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->ProductId, 0);
+        QCOMPARE(Listed(), QStringList());
     }
 
     void clearShowsTheDefaultPicture()
