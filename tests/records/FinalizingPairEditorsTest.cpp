@@ -198,7 +198,8 @@ private Q_SLOTS:
             const bool replaced = change.endsWith("replaced");
             InImages(productId, [&] {
                 prompt->Pick({File(replaced ? "i1.gif" : "new.gif")});
-                prompt->Answer(Prompt::Answer::Yes);
+                if (replaced)
+                    prompt->Answer(Prompt::Answer::Yes);
                 TransProdImagesForm->AddImages1->trigger();
             });
             if (replaced)
