@@ -3,6 +3,7 @@
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -59,7 +60,8 @@ void Deactivate(const QZNodeInfo &info)
     else if (info.IsTable("categories"))
         QZCategoriesStore::Deactivate(info.id);
     else if (info.IsTable("products"))
-        QZProductsStore::Deactivate(info.id, mainConfig->currentUserId);
+        QZProductParent::Write(info.id, {},
+                               [&info] { QZProductsStore::Deactivate(info.id, mainConfig->currentUserId); });
 }
 }
 
@@ -310,9 +312,16 @@ bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
 void QZMainFormDomusterra::RefuseNotAssigned(int productId)
 {
     QZGuard::RunVoid(scope + "RefuseNotAssigned", [this, productId] {
-        QTreeWidgetItem *node = GetNodeById(productId, "products");
+        const QTreeWidgetItem *node = GetNodeById(productId, "products");
         Prompt::ShowMessage("Product \"" + (node ? node->text(0) : QString()) + "\" is not assigned to you anymore.");
-        delete node;
+        ForgetProduct(productId);
+    });
+}
+
+void QZMainFormDomusterra::ForgetProduct(int productId)
+{
+    QZGuard::RunVoid(scope + "ForgetProduct", [this, productId] {
+        delete GetNodeById(productId, "products");
         EmptyProductsForm();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/QZPictureBatchUnit.h"
 #include "foundation/QZTreeReadingUnit.h"
 
 #include <QList>
@@ -102,9 +103,10 @@ public:
     // IsAssignedToAg for the logged-in user, else RefuseNotAssigned; false too after a failure
     // that was told.
     bool CheckAssignedToAg(int productId);
-    // "Product \"<caption>\" is not assigned to you anymore.", the product's node removed and
-    // the Products page emptied.
+    // "Product \"<caption>\" is not assigned to you anymore.", then ForgetProduct.
     void RefuseNotAssigned(int productId);
+    // The product's node removed and the Products page emptied: the user can no longer change it.
+    void ForgetProduct(int productId);
 
     // The products page (QZMainFormProductsUnit.cpp). The name is Edit15's text trimmed.
     // A product of that name exists, the shown one left out when exclude is set. None when the
@@ -148,6 +150,9 @@ public:
 private:
     // A product is shown and is still the user's; else the refusal.
     bool ShownProductIsTheUsers();
+    // After a batch of pictures: the list read again, or, when the product refused the batch,
+    // ForgetProduct; nothing when the user declined it.
+    void ShowPicturesAfter(QZPictureBatch::Ended ended);
     void ReadMainTree();
 
     QZTreeReading treeReading{"The agents, categories and products"};

@@ -6,6 +6,7 @@
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -59,6 +60,12 @@ bool NameFits(const QString &name)
 QZNodeFiller MainTreeFiller()
 {
     return QZNodeFiller(*MainForm->MainTreeImageList);
+}
+
+// A change of the product's own row, made while the product may still be changed.
+QZProductParent::Outcome ChangeProduct(const QString &operation, int productId, const std::function<void()> &write)
+{
+    return QZProductParent::Change(scope + operation, QString(), [&] { QZProductParent::Write(productId, {}, write); });
 }
 }
 
@@ -125,7 +132,11 @@ void QZMainFormDomusterra::UpdateProduct()
             || !NameIsFree(IfProductExists(product.name, true), product.name))
             return;
         int matched = 0;
-        if (!QZChecks::Write(scope + "UpdateProduct", [&] { matched = QZProductsStore::Update(product); }))
+        const QZProductParent::Outcome outcome =
+            ChangeProduct("UpdateProduct", product.id, [&] { matched = QZProductsStore::Update(product); });
+        if (outcome == QZProductParent::Outcome::Refused)
+            ForgetProduct(product.id);
+        if (outcome != QZProductParent::Outcome::Written)
             return;
         // Given to another agent between the test and the write.
         if (matched == 0) {
@@ -162,13 +173,15 @@ void QZMainFormDomusterra::DeactivateProduct()
             if (!CheckAssignedToAg(id))
                 return;
             int matched = 0;
-            if (!QZChecks::Write(scope + "DeactivateProduct",
-                                 [&] { matched = QZProductsStore::Deactivate(id, mainConfig->currentUserId); }))
+            const QZProductParent::Outcome outcome = ChangeProduct(
+                "DeactivateProduct", id, [&] { matched = QZProductsStore::Deactivate(id, mainConfig->currentUserId); });
+            if (outcome == QZProductParent::Outcome::Failed)
                 return;
-            if (matched == 0) {
+            if (outcome == QZProductParent::Outcome::Written && matched == 0) {
                 RefuseNotAssigned(id);
                 return;
             }
+            // Deactivated, or no longer the user's to change: gone from his tree either way.
             delete node;
         }
         EmptyProductsForm();
@@ -223,9 +236,10 @@ void QZMainFormDomusterra::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
-                                [this](const QString &name) { return ImageExistsInDB(name); });
-            FillProdImgList();
+            const QZPictureBatch::Ended ended =
+                QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); });
+            ShowPicturesAfter(ended);
         },
         " :: Exception");
 }
@@ -268,8 +282,15 @@ void QZMainFormDomusterra::DeleteProdImg()
         }
         if (!CheckAssignedToAg(ProductId))
             return;
-        if (QZPictureBatch::Delete(QZProductImages(), ProductId, MainForm->ListView1->SelectedCaptions(),
-                                   scope + "DeleteProdImg"))
-            FillProdImgList();
+        ShowPicturesAfter(QZPictureBatch::Delete(QZProductImages(), ProductId,
+                                                 MainForm->ListView1->SelectedCaptions(), scope + "DeleteProdImg"));
     });
+}
+
+void QZMainFormDomusterra::ShowPicturesAfter(QZPictureBatch::Ended ended)
+{
+    if (ended == QZPictureBatch::Ended::ProductRefused)
+        ForgetProduct(ProductId);
+    else if (ended == QZPictureBatch::Ended::Done)
+        FillProdImgList();
 }

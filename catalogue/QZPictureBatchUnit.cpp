@@ -1,8 +1,8 @@
 #include "catalogue/QZPictureBatchUnit.h"
 
 #include "catalogue/QZProductImagesUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"
@@ -78,6 +78,40 @@ Prompt::Answer AskToReplace(const QString &question)
 {
     return Prompt::YesNoCancel(question, confirmation);
 }
+
+QString DeletedMeanwhile(const QString &name)
+{
+    return "Image \"" + name + "\" has been deleted meanwhile by another user.";
+}
+
+// What another client did to the name of a picture since it was looked at: this file was not stored.
+QString NotStored(const QString &name, bool replacing)
+{
+    if (replacing)
+        return DeletedMeanwhile(name)
+               + "\n\nYour file has not been stored: please add it again if you still want to store it.";
+    return "Image \"" + name
+           + "\" has been added meanwhile by another user.\n\nYour file has not been stored: please add it again if "
+             "you want to replace that image.";
+}
+
+// One picture written by write: none when the write failed or the product refused it (told; a
+// refusal also marks refused), else whether the name was as the batch saw it.
+std::optional<bool> WriteOne(const QString &scope, const QString &partly, bool &refused,
+                             const std::function<bool()> &write)
+{
+    bool asSeen = false;
+    const QZProductParent::Outcome outcome = QZProductParent::Change(scope, partly, [&] { asSeen = write(); });
+    refused = outcome == QZProductParent::Outcome::Refused;
+    if (outcome != QZProductParent::Outcome::Written)
+        return std::nullopt;
+    return asSeen;
+}
+
+QZPictureBatch::Ended EndOf(bool refused)
+{
+    return refused ? QZPictureBatch::Ended::ProductRefused : QZPictureBatch::Ended::Done;
+}
 }
 
 namespace QZPictureBatch
@@ -91,10 +125,10 @@ void FillList(QZListView *list, const QZProductImages &images, int productId)
         list->AddRow({name});
 }
 
-void Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
-         const std::function<std::optional<bool>(const QString &)> &exists)
+Ended Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
+          const std::function<std::optional<bool>(const QString &)> &exists)
 {
-    bool stored = false;
+    bool stored = false, refused = false;
     for (const QString &path : paths) {
         const PickedFile picked = ReadPicked(path);
         if (!picked.refusal.isEmpty()) {
@@ -103,7 +137,7 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
         }
         const std::optional<bool> looked = exists(picked.name);
         if (!looked)
-            return;
+            break;
         const bool known = *looked;
         if (known) {
             const Prompt::Answer answer = AskToReplace(
@@ -115,16 +149,19 @@ void Add(const QZProductImages &images, int productId, const QStringList &paths,
         }
         const QString partly = "The pictures added before \"" + picked.name + "\" have been saved.\n\nPlease add \""
                                + picked.name + "\" and the pictures after it again.";
-        const bool written = QZChange::Write(scope, stored ? partly : QString(), [&] {
-            if (known)
-                images.Replace(productId, picked.name, picked.bytes);
-            else
-                images.Insert(productId, picked.name, picked.bytes);
+        const std::optional<bool> asSeen = WriteOne(scope, stored ? partly : QString(), refused, [&] {
+            return known ? images.Replace(productId, picked.name, picked.bytes)
+                         : images.Insert(productId, picked.name, picked.bytes);
         });
-        if (!written)
-            return;
+        if (!asSeen)
+            break;
+        if (!*asSeen) {
+            QZActionFailure::Tell(NotStored(picked.name, known));
+            continue;
+        }
         stored = true;
     }
+    return EndOf(refused);
 }
 
 bool Export(const QZProductImages &images, int productId, const QStringList &names, const QZBrowseDialog &folders)
@@ -160,18 +197,24 @@ bool Export(const QZProductImages &images, int productId, const QStringList &nam
     return true;
 }
 
-bool Delete(const QZProductImages &images, int productId, const QStringList &names, const QString &scope)
+Ended Delete(const QZProductImages &images, int productId, const QStringList &names, const QString &scope)
 {
     if (Prompt::YesNo("Do you want to delete the images?", confirmation) != Prompt::Answer::Yes)
-        return false;
-    bool deleted = false;
+        return Ended::Declined;
+    bool deleted = false, refused = false;
     for (const QString &name : names) {
         const QString partly = "The pictures before \"" + name + "\" have been deleted.\n\nPlease delete \"" + name
                                + "\" and the pictures after it again.";
-        if (!QZChange::Write(scope, deleted ? partly : QString(), [&] { images.Delete(productId, name); }))
+        const std::optional<bool> asSeen =
+            WriteOne(scope, deleted ? partly : QString(), refused, [&] { return images.Delete(productId, name); });
+        if (!asSeen)
             break;
+        if (!*asSeen) {
+            QZActionFailure::Tell(DeletedMeanwhile(name));
+            continue;
+        }
         deleted = true;
     }
-    return true;
+    return EndOf(refused);
 }
 }

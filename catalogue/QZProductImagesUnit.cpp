@@ -1,8 +1,8 @@
 #include "catalogue/QZProductImagesUnit.h"
 
+#include "catalogue/QZProductParent.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "foundation/QZSqlUnit.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -16,7 +16,8 @@ struct NamedImage
 };
 }
 
-QZProductImages::QZProductImages(int mode) : table(mode == Archived ? "trans_product_images" : "product_images")
+QZProductImages::QZProductImages(int mode)
+    : archived(mode == Archived), table(archived ? "trans_product_images" : "product_images")
 {
 }
 
@@ -43,16 +44,31 @@ bool QZProductImages::Exists(int productId, const QString &name) const
     return count.value_or(0) > 0;
 }
 
-void QZProductImages::Insert(int productId, const QString &name, const QByteArray &bytes) const
+bool QZProductImages::WriteNamed(int productId, const QString &name, bool named, const QString &sql,
+                                 const QZValues &values) const
 {
-    QZSql::Execute("INSERT INTO " + table + "(product_id, image_name, img) VALUES(:p_product_id, :p_image_name, :p_img)",
-                   {{"p_product_id", productId}, {"p_image_name", name}, {"p_img", bytes}});
+    bool asSeen = false;
+    QZProductParent::WriteRow(productId, table, archived, [&] {
+        asSeen = Exists(productId, name) == named;
+        if (asSeen)
+            QZSql::Execute(sql, values);
+    });
+    return asSeen;
 }
 
-void QZProductImages::Replace(int productId, const QString &name, const QByteArray &bytes) const
+bool QZProductImages::Insert(int productId, const QString &name, const QByteArray &bytes) const
 {
-    QZSql::Execute("UPDATE " + table + " SET img=:p_img WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                   {{"p_img", bytes}, {"p_product_id", productId}, {"p_image_name", name}});
+    return WriteNamed(productId, name, false,
+                      "INSERT INTO " + table
+                          + "(product_id, image_name, img) VALUES(:p_product_id, :p_image_name, :p_img)",
+                      {{"p_product_id", productId}, {"p_image_name", name}, {"p_img", bytes}});
+}
+
+bool QZProductImages::Replace(int productId, const QString &name, const QByteArray &bytes) const
+{
+    return WriteNamed(productId, name, true,
+                      "UPDATE " + table + " SET img=:p_img WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                      {{"p_img", bytes}, {"p_product_id", productId}, {"p_image_name", name}});
 }
 
 std::optional<QByteArray> QZProductImages::Read(int productId, const QString &name) const
@@ -68,10 +84,11 @@ QPixmap QZProductImages::Picture(int productId, const QString &name) const
     return Decode(Read(productId, name).value_or(QByteArray()), name);
 }
 
-void QZProductImages::Delete(int productId, const QString &name) const
+bool QZProductImages::Delete(int productId, const QString &name) const
 {
-    QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                   {{"p_product_id", productId}, {"p_image_name", name}});
+    return WriteNamed(productId, name, true,
+                      "DELETE FROM " + table + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
+                      {{"p_product_id", productId}, {"p_image_name", name}});
 }
 
 bool QZProductImages::IsAcceptedKind(const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZSqlUnit.h"
+
 #include <QByteArray>
 #include <QPixmap>
 #include <QString>
@@ -9,7 +11,11 @@
 
 // The pictures of products: the live ones in product_images, or the archived copies of a
 // finalized transaction in trans_product_images, the table chosen by the mode alone.
-// The statements raise on failure.
+// The statements raise on failure. The writes run under the locks of QZProductParent::WriteRow:
+// a live picture only while its product may take it (else EQZRefused, nothing written). Each
+// answers whether the name was as the caller saw it before (free for Insert, the product's for
+// Replace and Delete), since another client may have changed it meanwhile; when it was not,
+// nothing is written.
 class QZProductImages
 {
 public:
@@ -22,14 +28,14 @@ public:
     // The product's image names, by name.
     QStringList Names(int productId) const;
     bool Exists(int productId, const QString &name) const;
-    void Insert(int productId, const QString &name, const QByteArray &bytes) const;
+    bool Insert(int productId, const QString &name, const QByteArray &bytes) const;
     // The bytes of the product's picture of that name.
-    void Replace(int productId, const QString &name, const QByteArray &bytes) const;
+    bool Replace(int productId, const QString &name, const QByteArray &bytes) const;
     // The stored bytes; none when there is no such picture.
     std::optional<QByteArray> Read(int productId, const QString &name) const;
     // The stored picture decoded; a null picture when it is gone or does not decode.
     QPixmap Picture(int productId, const QString &name) const;
-    void Delete(int productId, const QString &name) const;
+    bool Delete(int productId, const QString &name) const;
 
     // Whether the name's extension is of a kind of picture the store takes: gif, jpg, jpeg or
     // bmp, in any case.
@@ -46,6 +52,10 @@ public:
 private:
     // The decoder's format for the name's extension; nullptr for a kind that is not accepted.
     static const char *Format(const QString &name);
+    // Under the locks, the statement while the product has a picture of that name (named) or
+    // has none; whether it ran.
+    bool WriteNamed(int productId, const QString &name, bool named, const QString &sql, const QZValues &values) const;
 
+    bool archived;
     QString table;
 };

@@ -1,6 +1,6 @@
 #include "records/QZProductDetailsStore.h"
 
-#include "foundation/QZChangeUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
 
@@ -42,8 +42,8 @@ QStringList Texts(const QString &sql, const char *column)
 }
 }
 
-QZProductDetailsStore::QZProductDetailsStore(QString table_, const QList<const char *> &columns_)
-    : table(std::move(table_)), columns(columns_)
+QZProductDetailsStore::QZProductDetailsStore(QString table_, bool archived_, const QList<const char *> &columns_)
+    : table(std::move(table_)), archived(archived_), columns(columns_)
 {
 }
 
@@ -53,8 +53,8 @@ std::optional<QZProductDetailsStore> QZProductDetailsStore::ForMode(Family famil
         return std::nullopt;
     const bool archived = mode == 1;
     if (family == Family::Product)
-        return QZProductDetailsStore(archived ? "trans_product_details" : "product_details", productColumns);
-    return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", ownerColumns);
+        return QZProductDetailsStore(archived ? "trans_product_details" : "product_details", archived, productColumns);
+    return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", archived, ownerColumns);
 }
 
 std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
@@ -103,9 +103,10 @@ void QZProductDetailsStore::Insert(int productId, const QVariantHash &values) co
 
 void QZProductDetailsStore::Save(int productId, const QVariantHash &values) const
 {
-    const QZTableLocks locks({table});
-    if (Update(productId, values) == 0)
-        Insert(productId, values);
+    QZProductParent::WriteRow(productId, table, archived, [&] {
+        if (Update(productId, values) == 0)
+            Insert(productId, values);
+    });
 }
 
 QStringList QZProductDetailsStore::Countries()

@@ -32,9 +32,10 @@ public:
     // matched, changed or not: 0 when the product has no row.
     int Update(int productId, const QVariantHash &values) const;
     void Insert(int productId, const QVariantHash &values) const;
-    // Update, else Insert when the product has no row, under the lock of the table: another
-    // client saving the same product meanwhile comes wholly before or after, so that the product
-    // never gets two rows.
+    // Update, else Insert when the product has no row, under the locks of
+    // QZProductParent::WriteRow: another client saving the same product meanwhile comes wholly
+    // before or after, so that the product never gets two rows; a live row is written only while
+    // its product may take it (else EQZRefused, nothing written).
     void Save(int productId, const QVariantHash &values) const;
 
     // The entries of the editors' pick lists, sorted.
@@ -43,8 +44,9 @@ public:
     static QStringList Currencies();
 
 private:
-    QZProductDetailsStore(QString table, const QList<const char *> &columns);
+    QZProductDetailsStore(QString table, bool archived, const QList<const char *> &columns);
 
     QString table;
+    bool archived;
     QList<const char *> columns;
 };

@@ -184,7 +184,8 @@ void TTransProdImagesForm::DeleteProdImg()
     QZGuard::RunVoid(scope + "DeleteProdImg", [this] {
         if (!MayChange())
             return;
-        if (QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg"))
+        if (QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg")
+            != QZPictureBatch::Ended::Declined)
             FillProdImgList();
     });
 }

@@ -1,13 +1,20 @@
 #include "catalogue/PreviewImageUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZPictureBatchUnit.h"
+#include "catalogue/QZProductImagesUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZImageUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSubsystemsUnit.h"
+#include "foundation/QZSqlUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "platform/ado/AdoConnection.h"
 #include "tests/catalogue/CatalogueScene.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FailingWrites.h"
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
@@ -18,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlError>
@@ -26,10 +34,15 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace
 {
 const QString confirmation = "Confirmation!";
+
+const QString partlyFinalized = "The transaction of product \"Barn\" has been partly finalized, so the product cannot "
+                                "be changed any more.\n\nPlease \"Finalize\" the transaction again to complete its "
+                                "finalization.";
 
 using namespace TestPictures;
 
@@ -134,6 +147,25 @@ class ProductImagesTest : public QObject
     }
 
     QStringList TempFiles() const { return QDir(mainConfig->GetTempFolder()).entryList(QDir::Files); }
+
+    // Runs act as a second client of the program: its own code, on a connection of its own.
+    void AsSecondClient(const std::function<void()> &act) const
+    {
+        const std::unique_ptr<TADOConnection> own(db->connection->CloneForThisThread());
+        QZSql::Execute("USE `" + world->database.Name() + "`", {}, own.get());
+        TADOConnection *const first = std::exchange(db->connection, own.get());
+        const auto back = qScopeGuard([first] { db->connection = first; });
+        act();
+    }
+
+    // The Barn's row as the page changes it.
+    QString BarnRow() const
+    {
+        return world->database
+            .Scalar(QString("SELECT CONCAT_WS('|', product_name, type, public, active) FROM products WHERE id=%1")
+                        .arg(scene->barn))
+            .toString();
+    }
 
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }
@@ -520,6 +552,179 @@ private Q_SLOTS:
         batch();
         QCOMPARE(Listed(), adding ? names : QStringList());
         QCOMPARE(Stored().size(), adding ? 3 : 0);
+    }
+
+    // Another client opens the pair of the Barn and the Loose and finalizes it while this one waits
+    // for its locks, after its checks passed and the file was chosen: the picture is refused, nothing
+    // is written, and the Barn leaves the tree and the page.
+    void aPictureAddedWhileAnotherClientFinalizesThePairIsRefused()
+    {
+        ShowBarn();
+        prompt->Pick({File("a.gif", Gif())});
+        QString failure;
+        {
+            // Holds the first table this client's locks take, so that it waits there.
+            const HeldTableLock holder(world->database.Name(), "product_images READ", 1500);
+            // The pair has no rows to archive: the finalization takes no lock of the pictures.
+            ClientAtLockWait other(world->database.Name(),
+                                   {"LOCK TABLES products WRITE, transactions WRITE",
+                                    QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                                            "agent_id, main_prod_name, second_prod_name, agent_username, "
+                                            "transaction_type, executed) VALUES (%1, %2, %3, 0, %4, 'Barn', 'Loose', "
+                                            "'Ana', 2, 1)")
+                                        .arg(scene->barn)
+                                        .arg(scene->houses)
+                                        .arg(scene->loose)
+                                        .arg(scene->ana),
+                                    QString("DELETE FROM products WHERE id IN (%1, %2)")
+                                        .arg(scene->barn)
+                                        .arg(scene->loose),
+                                    "UNLOCK TABLES"});
+            MainForm->BitBtn17->click();
+            failure = other.Failure();
+        }
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        QCOMPARE(prompt->Told(), QStringList{"Product \"Barn\" no longer exists: it may have been finalized or deleted "
+                                             "by another user."});
+        QCOMPARE(Stored(), QStringList());
+        QVERIFY(!CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->ProductId, 0);
+        QVERIFY(MainForm->Edit15->text().isEmpty());
+    }
+
+    // Two clients add a picture of one name: the other one stores it after this one looked the name
+    // up and found it free. One row stays, the other client's; this one is told and writes nothing.
+    void twoClientsAddingOneNameLeaveOneRow()
+    {
+        ShowBarn();
+        const QByteArray theirs = Gif() + QByteArray(8, '\0');
+        const QString theirFile = File("theirs/a.gif", theirs);
+        QZPictureBatch::Add(QZProductImages(), scene->barn, {File("a.gif", Gif())}, "ProductImagesTest::this client",
+                            [&](const QString &name) {
+                                const std::optional<bool> seen = mainFormDomusterra->ImageExistsInDB(name);
+                                AsSecondClient([&] {
+                                    QZPictureBatch::Add(QZProductImages(), scene->barn, {theirFile},
+                                                        "ProductImagesTest::other client", [&](const QString &own) {
+                                                            return std::optional<bool>(
+                                                                QZProductImages().Exists(scene->barn, own));
+                                                        });
+                                });
+                                return seen;
+                            });
+        QCOMPARE(Stored(), QStringList{"a.gif:" + QString::number(theirs.size())});
+        QCOMPARE(prompt->Told(), QStringList{"Image \"a.gif\" has been added meanwhile by another user.\n\nYour file "
+                                             "has not been stored: please add it again if you want to replace that "
+                                             "image."});
+    }
+
+    // Another client deletes a picture while the user is asked about it: the user is told, that
+    // picture is left as the other client left it, and the batch goes on.
+    void aNameDeletedMeanwhileIsToldAndTheBatchGoesOn_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("stored");
+        const QString gone = "Image \"b.gif\" has been deleted meanwhile by another user.";
+        QTest::newRow("replaced") << true
+                                  << QStringList{"Image \"b.gif\" already exists in database.\nDo you want to "
+                                                 "replaced it?",
+                                                 gone + "\n\nYour file has not been stored: please add it again if you "
+                                                        "still want to store it."}
+                                  << QStringList{"c.gif:" + QString::number(Gif().size())};
+        QTest::newRow("deleted") << false << QStringList{"Do you want to delete the images?", gone} << QStringList();
+    }
+
+    void aNameDeletedMeanwhileIsToldAndTheBatchGoesOn()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, stored);
+        Store("b.gif", "xx");
+        if (!adding)
+            Store("c.gif", Gif());
+        ShowBarn();
+        prompt->OnQuestion([this] {
+            world->database.Exec(
+                QString("DELETE FROM product_images WHERE product_id=%1 AND image_name='b.gif'").arg(scene->barn));
+        });
+        if (adding) {
+            prompt->Pick({File("b.gif", Gif()), File("c.gif", Gif())});
+            prompt->Answer(Prompt::Answer::Yes);
+            MainForm->BitBtn17->click();
+        } else {
+            SelectRows({"b.gif", "c.gif"});
+            prompt->Answer(Prompt::Answer::Yes);
+            MainForm->PMLV1DeleteImages->trigger();
+        }
+        QCOMPARE(prompt->Told(), told);
+        QCOMPARE(Stored(), stored);
+        QCOMPARE(Listed().size(), stored.size());
+    }
+
+    // The page showed the Barn when another client opened its pair with the Loose, and that
+    // client's Finalize stopped: after its executed mark, or after some of its copies. The changes
+    // of the Barn and of its pictures, by the page and by the tree, are refused and change nothing;
+    // the Barn leaves the tree and the page.
+    void aProductOfAPairBeingFinalizedIsNotChanged_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("action");
+        for (const bool marked : {true, false})
+            for (const char *action : {"update", "deactivate", "deactivate the node", "add a picture", "delete a picture"})
+                QTest::addRow("%s, %s", marked ? "after the mark" : "after some copies", action) << marked << action;
+    }
+
+    void aProductOfAPairBeingFinalizedIsNotChanged()
+    {
+        QFETCH(bool, marked);
+        QFETCH(QString, action);
+        Store("a.gif", Gif());
+        ShowBarn();
+        const QString codes = "UPDATE products SET transaction_executed=1, transaction_type=%1, trs_associated_id=%2 "
+                              "WHERE id=%3";
+        world->database.Exec(codes.arg(3).arg(scene->loose).arg(scene->barn));
+        world->database.Exec(codes.arg(4).arg(scene->barn).arg(scene->loose));
+        world->database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                                     "agent_id, main_prod_name, second_prod_name, agent_username, transaction_type, "
+                                     "executed) VALUES (%1, %2, %3, 0, %4, 'Barn', 'Loose', 'Ana', 2, %5)")
+                                 .arg(scene->barn)
+                                 .arg(scene->houses)
+                                 .arg(scene->loose)
+                                 .arg(scene->ana)
+                                 .arg(marked ? 1 : 0));
+        world->database.Exec(
+            marked ? QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT product_id, "
+                             "image_name, img FROM product_images WHERE product_id=%1")
+                         .arg(scene->barn)
+                   : QString("INSERT INTO trans_owner_details (product_id, firstname) VALUES (%1, 'Owner')")
+                         .arg(scene->barn));
+        const QString row = BarnRow();
+        const QStringList pictures = Stored();
+
+        QStringList told;
+        if (action == "update") {
+            MainForm->Edit15->setText("Barn Two");
+            MainForm->BitBtn16->click();
+        } else if (action == "deactivate") {
+            MainForm->BitBtn14->click();
+        } else if (action == "deactivate the node") {
+            MainForm->PMTV1Deactivate->trigger();
+        } else if (action == "add a picture") {
+            prompt->Pick({File("new.gif", Gif())});
+            MainForm->BitBtn17->click();
+        } else {
+            SelectRows({"a.gif"});
+            prompt->Answer(Prompt::Answer::Yes);
+            MainForm->PMLV1DeleteImages->trigger();
+            told << "Do you want to delete the images?";
+        }
+        QCOMPARE(prompt->Told(), told << partlyFinalized);
+        QCOMPARE(BarnRow(), row);
+        QCOMPARE(Stored(), pictures);
+        QVERIFY(!CatalogueScene::Node("Barn"));
+        QCOMPARE(mainFormDomusterra->ProductId, 0);
+        QCOMPARE(Listed(), QStringList());
     }
 
     void clearShowsTheDefaultPicture()

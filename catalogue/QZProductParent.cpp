@@ -1,0 +1,104 @@
+#include "catalogue/QZProductParent.h"
+
+#include "catalogue/QZProductsStore.h"
+#include "foundation/EQZRefusedUnit.h"
+#include "foundation/QZChangeUnit.h"
+#include "foundation/QZSqlUnit.h"
+
+namespace
+{
+// The archived copies a finalization makes of a product's rows.
+const QStringList archives{"trans_owner_details", "trans_product_details", "trans_product_images"};
+
+// Every table the check reads.
+const QStringList checked = QStringList{"products", "transactions"} + archives;
+
+int Count(const QString &sql, const QZValues &values)
+{
+    return QZSql::FirstRow<int>(sql, values, [](const QZRow &row) { return row.Int("num"); }).value_or(0);
+}
+
+// The product's row as the check reads it.
+struct Parent
+{
+    QString name;
+    int partnerId;  // the other product of the pair it is in; itself when it is in none
+};
+
+// A finalized transaction names the product, or a Finalize has copied rows of its pair.
+bool FinalizationBegun(int productId, int partnerId)
+{
+    if (Count("SELECT COUNT(*) AS num FROM transactions WHERE executed=1 AND (main_id=:p_main_id OR "
+              "second_id=:p_second_id)",
+              {{"p_main_id", productId}, {"p_second_id", productId}})
+        > 0)
+        return true;
+    for (const QString &table : archives)
+        if (Count("SELECT COUNT(*) AS num FROM " + table
+                      + " WHERE product_id=:p_product_id OR product_id=:p_partner_id",
+                  {{"p_product_id", productId}, {"p_partner_id", partnerId}})
+            > 0)
+            return true;
+    return false;
+}
+
+// A product whose row is gone is named as the transactions keep its name, when one does.
+QString Named(int productId)
+{
+    for (const bool main : {true, false})
+        if (const auto name = QZProductsStore::NameInTransactions(productId, main))
+            return "Product \"" + *name + "\"";
+    return QString("Product %1").arg(productId);
+}
+
+void Check(int productId)
+{
+    const auto product = QZSql::FirstRow<Parent>(
+        "SELECT product_name, transaction_executed, trs_associated_id FROM products WHERE id=:p_id",
+        {{"p_id", productId}}, [productId](const QZRow &row) {
+            return Parent{row.Text("product_name"),
+                          row.Int("transaction_executed") == 1 ? row.Int("trs_associated_id") : productId};
+        });
+    if (!product)
+        throw EQZRefused(Named(productId)
+                         + " no longer exists: it may have been finalized or deleted by another user.");
+    if (FinalizationBegun(productId, product->partnerId))
+        throw EQZRefused("The transaction of product \"" + product->name
+                         + "\" has been partly finalized, so the product cannot be changed any more.\n\n"
+                           "Please \"Finalize\" the transaction again to complete its finalization.");
+}
+}
+
+namespace QZProductParent
+{
+void Write(int productId, const QStringList &written, const std::function<void()> &write)
+{
+    const QZTableLocks locks(checked + written);
+    Check(productId);
+    write();
+}
+
+void WriteRow(int productId, const QString &table, bool archived, const std::function<void()> &write)
+{
+    if (!archived) {
+        Write(productId, {table}, write);
+        return;
+    }
+    const QZTableLocks locks({table});
+    write();
+}
+
+Outcome Change(const QString &scope, const QString &partly, const std::function<void()> &change)
+{
+    bool refused = false;
+    const bool written = QZChange::Write(scope, partly, [&] {
+        try {
+            change();
+        } catch (const EQZRefused &) {
+            refused = true;
+            throw;
+        }
+    });
+    return written ? Outcome::Written : refused ? Outcome::Refused : Outcome::Failed;
+}
+}
