@@ -65,10 +65,13 @@ public:
     // The copies a transaction holds, in the database's order.
     static QList<QZContract> OfTransaction(int transactionId);
     static bool IsAssigned(int transactionId, const QString &name);
-    // The template copied by the server into the transaction; false when it is gone.
+    // The template copied by the server into the transaction; false when it is gone. Under the
+    // locks of the transaction, its copies and the templates: refused (EQZRefused) when the
+    // transaction is gone or has a copy of that name already.
     static bool Assign(int transactionId, const QString &name);
     // The transaction's copy of that name takes the template's content, keeping its id and
-    // name; false when the template (or the copy) is gone.
+    // name; false when the template (or the copy) is gone. Refused, under the same locks, when
+    // the transaction is gone.
     static bool Overwrite(int transactionId, const QString &name);
     static void Unassign(int id);
 };
