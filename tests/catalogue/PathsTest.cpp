@@ -1,6 +1,7 @@
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZPathsUnit.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "tests/catalogue/ChangesScene.h"
 #include "tests/support/FailingWrites.h"
@@ -63,7 +64,12 @@ class PathsTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+    void initTestCase()
+    {
+        world = std::make_unique<ProgramWorld>();
+        // An add looks at its parent as the seeded Administrator sees it, above every agent.
+        mainConfig->currentUserId = 1;
+    }
 
     // Ids chosen so that one lies inside another: 5 in 15 and 51, 4 in 14 and 41.
     void init()
@@ -162,7 +168,7 @@ private Q_SLOTS:
     {
         QFETCH(int, category);
         QFETCH(QString, categoryPaths);
-        QZPaths::MoveProduct(Product("P7"), category);
+        QZPaths::MoveProduct(Product("P7"), {category, QString("C%1").arg(category)});
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(AgentPaths(), agentPathsBefore);
         QCOMPARE(Categories(), categoriesBefore);
@@ -182,8 +188,8 @@ private Q_SLOTS:
         QTest::newRow("a category under its sub-category") << "category" << 4 << 19
                                                            << "The category 4 cannot be moved below itself.";
         QTest::newRow("a category under a missing one") << "category" << 9 << 77 << "The category 77 no longer exists.";
-        QTest::newRow("a product into a missing category") << "product" << -1 << 77
-                                                           << "The category 77 no longer exists.";
+        QTest::newRow("a product into a missing category")
+            << "product" << -1 << 77 << "Category \"C77\" no longer exists: it may have been deleted by another user.";
         QTest::newRow("a missing product") << "product" << 999 << 9 << "The product 999 no longer exists.";
     }
 
@@ -199,7 +205,7 @@ private Q_SLOTS:
                      else if (move == "category")
                          QZPaths::MoveCategory(id, target);
                      else
-                         QZPaths::MoveProduct(id < 0 ? Product("P7") : id, target);
+                         QZPaths::MoveProduct(id < 0 ? Product("P7") : id, {target, QString("C%1").arg(target)});
                  }),
                  message);
         QCOMPARE(Agents(), agentsBefore);
@@ -345,9 +351,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         for (const char *table : {"users", "categories"}) {
             const QString kind = QString(table) == "users" ? "agent" : "category";
-            const int parent = kind == "agent" ? 15 : 41;
-            QTest::addRow("%s, parent gone", table) << table << "parent gone"
-                                                    << QString("The %1 %2 no longer exists.").arg(kind).arg(parent);
+            const QString gone = kind == "agent" ? "Agent \"A15\" no longer exists: he may have been deleted by another user."
+                                                 : "Category \"C41\" no longer exists: it may have been deleted by another user.";
+            QTest::addRow("%s, parent gone", table) << table << "parent gone" << gone;
             QTest::addRow("%s, path refused", table) << table << "path refused" << FailingWrites::message;
             QTest::addRow("%s, path and delete refused", table) << table << "path and delete refused"
                                                                 << FailingWrites::message;
@@ -363,7 +369,8 @@ private Q_SLOTS:
         const int parent = agent ? 15 : 41;
         const QVariantHash person = ChangesScene::Person("New");
         const auto add = [&] {
-            agent ? QZPaths::AddAgent(parent, 1, "secret", person) : QZPaths::AddCategory(parent, "New", QString());
+            agent ? QZPaths::AddAgent({parent, "A15"}, 1, "secret", person)
+                  : QZPaths::AddCategory({parent, "C41"}, "New", QString());
         };
         const QString named = QString("SELECT COUNT(*) FROM %1 WHERE %2='New'").arg(table, agent ? "username" : "name");
         {
