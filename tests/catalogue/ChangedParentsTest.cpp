@@ -206,8 +206,9 @@ private Q_SLOTS:
             }
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
-        QCOMPARE(prompt->Told().last(), message);
-        QCOMPARE(prompt->Told().count(message), 1);
+        const QStringList told = prompt->Told();
+        QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
+        QCOMPARE(told.count(message), 1);
         QCOMPARE(world->database.Scalar(rows).toString(), expected);
         if (!gone.isEmpty()) {
             tree->expandAll();
