@@ -106,12 +106,15 @@ int QZContractsStore::Reinsert(QZContractTable table, const QZContractDocument &
 {
     if (table == QZContractTable::Templates)
         return Add(document.name, document.content, connection);
-    return int(QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
-                              "VALUES(:p_tid, :p_name, :p_contract)",
-                              {{"p_tid", document.transactionId}, {"p_name", document.name},
-                               {"p_contract", document.content}},
-                              connection)
-                   .insertId);
+    // One statement looks for the transaction and writes: a worker takes no table locks.
+    const auto inserted = QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
+                                         "SELECT id, :p_name, :p_contract FROM transactions WHERE id=:p_tid",
+                                         {{"p_name", document.name}, {"p_contract", document.content},
+                                          {"p_tid", document.transactionId}},
+                                         connection);
+    if (inserted.rowsMatched == 0)
+        throw EQZRefused(QZTransactionsStore::gone);
+    return int(inserted.insertId);
 }
 
 QList<QZContract> QZContractsStore::OfTransaction(int transactionId)

@@ -60,6 +60,7 @@ public:
     // The document's row takes content; false when no row has that id.
     static bool Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection);
     // The document added again as a new row of the table (a copy with its transaction); its id.
+    // A copy whose transaction is gone is refused (EQZRefused) by the insert itself.
     static int Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection);
 
     // The copies a transaction holds, in the database's order.

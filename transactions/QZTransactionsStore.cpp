@@ -54,10 +54,13 @@ std::optional<QZTransactionKeys> QZTransactionsStore::Keys(int id)
         [](const QZRow &row) { return QZTransactionKeys{row.Int("active"), row.Int("main_id"), row.Int("second_id")}; });
 }
 
+const QString QZTransactionsStore::gone =
+    "This transaction no longer exists: it may have been aborted or deleted by another user.";
+
 void QZTransactionsStore::StillThere(int id)
 {
     if (!Keys(id))
-        throw EQZRefused("This transaction no longer exists: it may have been aborted or deleted by another user.");
+        throw EQZRefused(gone);
 }
 
 void QZTransactionsStore::SetActive(int id, bool active)
