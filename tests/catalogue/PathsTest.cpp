@@ -76,7 +76,7 @@ private Q_SLOTS:
     {
         const ScratchDatabase &database = world->database;
         for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
-                                "UPDATE users SET parent_id=0, path='/1/' WHERE id=1"})
+                                "UPDATE users SET parent_id=0, path='/1/', `rank`=0, active=1 WHERE id=1"})
             database.Exec(sql);
         const Seed seed(database);
         for (const auto &[id, parent] : QList<QPair<int, int>>{{5, 1}, {7, 5}, {12, 7}, {9, 1}, {15, 1}, {51, 15}})
@@ -393,6 +393,55 @@ private Q_SLOTS:
         QCOMPARE(world->database.Scalar(named).toInt(), 1);
         QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE path=''").arg(table)).toInt(), 0);
         QCOMPARE(UnsoundPaths(world->database), QStringList());
+    }
+
+    // Another client changed the parent or took the name before the add took its lock: refused
+    // with what changed, and nothing is written.
+    void anAddRefusedUnderItsLockWritesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("meanwhile");     // statements, separated by "; "
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("agent, his name taken") << "users" << "UPDATE users SET username='New' WHERE id=51" << 1
+                                               << "This user name \"New\" is already in use.\n\nPlease choose other "
+                                                  "\"User Name\".";
+        QTest::newRow("agent, his parent deactivated")
+            << "users" << "UPDATE users SET active=0 WHERE id=15" << 1
+            << "Agent \"A15\" is not active any more: he may have been deactivated by another user.";
+        QTest::newRow("Administrator, his parent a User")
+            << "users" << "UPDATE users SET `rank`=1 WHERE id=15" << 0
+            << "Agent \"A15\" is not an \"Administrator\" any more: his rank may have been changed by another user.";
+        QTest::newRow("Administrator, the user a User")
+            << "users" << "UPDATE users SET `rank`=0 WHERE id=15; UPDATE users SET `rank`=1 WHERE id=1" << 0
+            << "Your rank is not \"Administrator\" any more: it may have been changed by another user.";
+        QTest::newRow("category, its name taken")
+            << "categories" << "UPDATE categories SET name='New' WHERE id=14" << 1
+            << "This category name \"New\" is already in use.\n\nPlease choose other \"Category Name\".";
+        QTest::newRow("category, its parent deactivated")
+            << "categories" << "UPDATE categories SET active=0 WHERE id=41" << 1
+            << "Category \"C41\" is not active any more: it may have been deactivated by another user.";
+    }
+
+    void anAddRefusedUnderItsLockWritesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, rank);
+        QFETCH(QString, message);
+        for (const QString &statement : meanwhile.split("; "))
+            world->database.Exec(statement);
+        const QString agents = Agents();
+        const QString categories = Categories();
+        QCOMPARE(Failure([&] {
+                     if (table == "users")
+                         QZPaths::AddAgent({15, "A15"}, rank, "secret", ChangesScene::Person("New"));
+                     else
+                         QZPaths::AddCategory({41, "C41"}, "New", QString());
+                 }),
+                 message);
+        QCOMPARE(Agents(), agents);
+        QCOMPARE(Categories(), categories);
     }
 
     // Each path that holds the segment takes the prefix in place of all up to it, wherever it
