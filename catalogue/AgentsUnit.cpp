@@ -230,8 +230,8 @@ void TAgentsForm::DeleteAgent()
             return;
         }
         const QString name = node->text(0);
-        if (!QZParents::Write(scope + "DeleteAgent", PartlyDeleted(name), [id, &name] { QZAgentHandOver::DeleteAgent(id, name); },
-                              [this] { InitTree(); }))
+        if (!QZParents::Write(scope + "DeleteAgent", PartlyDeleted(name),
+                              [id, &name] { QZAgentHandOver::DeleteAgent(id, name); }, [this] { InitTree(); }))
             return;
         DeleteAgentNode();
         TreeView1->viewport()->update();

@@ -141,8 +141,8 @@ private Q_SLOTS:
             << NotActive("Agent", "Ana") << hut << "0" << QString();
         QTest::newRow("product, its name taken after the check")
             << false << "add product" << "categories READ"
-            << QStringList{"INSERT INTO products (product_name, agent_id, category_id, path_agent, path_category, active) "
-                           "SELECT 'Hut', id, 0, path, '/', 1 FROM users WHERE username='Other'"}
+            << QStringList{"INSERT INTO products (product_name, agent_id, category_id, path_agent, path_category, "
+                           "active) SELECT 'Hut', id, 0, path, '/', 1 FROM users WHERE username='Other'"}
             << "This product name \"Hut\" already exists.\nPlease choose other \"Product Name\"."
             << "SELECT GROUP_CONCAT(u.username) FROM products p JOIN users u ON u.id=p.agent_id WHERE "
                "p.product_name='Hut'"

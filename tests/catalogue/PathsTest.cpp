@@ -351,8 +351,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         for (const char *table : {"users", "categories"}) {
             const QString kind = QString(table) == "users" ? "agent" : "category";
-            const QString gone = kind == "agent" ? "Agent \"A15\" no longer exists: he may have been deleted by another user."
-                                                 : "Category \"C41\" no longer exists: it may have been deleted by another user.";
+            const QString gone = kind == "agent"
+                                     ? "Agent \"A15\" no longer exists: he may have been deleted by another user."
+                                     : "Category \"C41\" no longer exists: it may have been deleted by another user.";
             QTest::addRow("%s, parent gone", table) << table << "parent gone" << gone;
             QTest::addRow("%s, path refused", table) << table << "path refused" << FailingWrites::message;
             QTest::addRow("%s, path and delete refused", table) << table << "path and delete refused"
