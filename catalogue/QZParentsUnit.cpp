@@ -2,7 +2,6 @@
 
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZChecksUnit.h"
-#include "catalogue/QZPathsUnit.h"
 #include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -44,8 +43,6 @@ void TakesRank(const QZAgentRow &agent, int rank)
 
 QString Category(int id, const QString &name, bool activeOnly)
 {
-    if (id <= 0)
-        return QZPaths::top;
     const auto category = QZCategoriesStore::Row(id);
     if (!category || category->path.isEmpty())
         throw EQZRefused(Quoted("Category", name) + " no longer exists: it may have been deleted by another user.");

@@ -19,8 +19,7 @@ QZAgentRow Agent(int id, const QString &name, bool activeOnly);
 // The agent may be given a sub-agent of rank (0 Administrator): only an Administrator, as the
 // logged-in user is as well, takes an Administrator. Reads users.
 void TakesRank(const QZAgentRow &agent, int rank);
-// The category exists with its path and, when activeOnly, is active; its path. An id of 0 or
-// below is the top level ("/"), which always exists. Reads categories.
+// The category exists with its path and, when activeOnly, is active; its path. Reads categories.
 QString Category(int id, const QString &name, bool activeOnly);
 // Refused with clash when the name is taken.
 void NameFree(bool taken, const QString &clash);

@@ -58,6 +58,13 @@ QString CategoryPath(int categoryId)
     return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
 }
 
+// The path of a category that a row goes into, looked at as QZParents looks at it; the top
+// level, which always exists, has top.
+QString TakingCategoryPath(const QZPaths::Parent &category, bool activeOnly)
+{
+    return category.id > 0 ? QZParents::Category(category.id, category.name, activeOnly) : QZPaths::top;
+}
+
 // One tree of rows with the products' column that follows it.
 struct Hierarchy
 {
@@ -145,7 +152,7 @@ QZPaths::NewRow QZPaths::AddCategory(const Parent &parent, const QString &name, 
     return AddRow<QZCategoriesStore>(
         "categories",
         [&] {
-            const QString path = QZParents::Category(parent.id, parent.name, true);
+            const QString path = TakingCategoryPath(parent, true);
             QZParents::NameFree(QZCategoriesStore::NameExists(name, 0), QZParents::CategoryNameTaken(name));
             return path;
         },
@@ -157,7 +164,7 @@ int QZPaths::AddProduct(const QZProductRow &row, const QString &agentName, const
     const QZTableLocks locks({"products", "users", "categories"});
     QZParents::NameFree(QZProductsStore::NameExists(row.name, 0), QZParents::ProductNameTaken(row.name));
     const QString agentPath = QZParents::Agent(row.agentId, agentName, true).path;
-    return QZProductsStore::Add(row, agentPath, QZParents::Category(row.categoryId, categoryName, true));
+    return QZProductsStore::Add(row, agentPath, TakingCategoryPath({row.categoryId, categoryName}, true));
 }
 
 void QZPaths::RewriteSubtree(Column column, int id, const QString &prefix, int exceptId)
@@ -218,7 +225,7 @@ void QZPaths::DissolveCategory(int id, int newParentId)
 void QZPaths::MoveProduct(int productId, const Parent &category)
 {
     const QZTableLocks locks({"products", "categories"});
-    const QString path = QZParents::Category(category.id, category.name, true);
+    const QString path = TakingCategoryPath(category, true);
     if (QZProductsStore::SetCategory(productId, category.id, path) == 0)
         throw Exception(QZChecks::Gone("product", productId));
 }
@@ -233,6 +240,6 @@ bool QZPaths::MoveProductToAgent(int productId, const Parent &agent, int userId)
 bool QZPaths::MoveProductWithin(int productId, const Parent &category, int userId)
 {
     const QZTableLocks locks({"products", "users", "categories"});
-    const QString path = QZParents::Category(category.id, category.name, false);
+    const QString path = TakingCategoryPath(category, false);
     return QZProductsStore::SetCategoryWithin(productId, category.id, path, userId) == 1;
 }
