@@ -6,7 +6,6 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
 #include "tests/support/ClientAtLockWait.h"
-#include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -196,14 +195,8 @@ private Q_SLOTS:
                 world->database.Exec(statement);
             Act(action, tree);
         } else {
-            QString failure;
-            {
-                // Holds the first table the program's locks take, so that it waits there.
-                const HeldTableLock holder(world->database.Name(), held, 1500);
-                ClientAtLockWait other(world->database.Name(), statements);
-                Act(action, tree);
-                failure = other.Failure();
-            }
+            const QString failure =
+                ClientAtLockWait::During(world->database.Name(), held, statements, [&] { Act(action, tree); });
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
         const QStringList told = prompt->Told();

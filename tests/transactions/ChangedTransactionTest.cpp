@@ -2,7 +2,6 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "tests/support/ClientAtLockWait.h"
-#include "tests/support/HeldTableLock.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -42,14 +41,7 @@ class ChangedTransactionTest : public QObject
             act();
             return;
         }
-        QString failure;
-        {
-            // Holds the first table the program's locks take, so that it waits there.
-            const HeldTableLock holder(world->database.Name(), held, 1500);
-            ClientAtLockWait other(world->database.Name(), bound);
-            act();
-            failure = other.Failure();
-        }
+        const QString failure = ClientAtLockWait::During(world->database.Name(), held, bound, act);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
