@@ -6,6 +6,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
@@ -228,8 +229,9 @@ void TAgentsForm::DeleteAgent()
             Prompt::ShowMessage("You may delete only inactive agents.\nPlease select an inactive \"Agent\".");
             return;
         }
-        if (!QZChange::Write(scope + "DeleteAgent", PartlyDeleted(node->text(0)),
-                             [id] { QZAgentHandOver::DeleteAgent(id); }))
+        const QString name = node->text(0);
+        if (!QZParents::Write(scope + "DeleteAgent", PartlyDeleted(name),
+                              [id, &name] { QZAgentHandOver::DeleteAgent(id, name); }, [this] { InitTree(); }))
             return;
         DeleteAgentNode();
         TreeView1->viewport()->update();

@@ -78,7 +78,7 @@ void TAssignProductsToAgentsForm::QZDoDragDrop(int x, int y)
             if (!QZDropChecks::OntoAgent(to, "Please drop over a \"Agent\" node.")
                 || !QZChecks::IsOwnAgent(to.id, target->text(0)))
                 return;
-            if (MoveProduct(from.id, to.id, dragged->text(0)))
+            if (MoveProduct(from.id, {to.id, target->text(0)}, dragged->text(0)))
                 MoveNode(dragged, target);
             RebuildMainTrees();
         }
@@ -97,9 +97,9 @@ bool TAssignProductsToAgentsForm::MoveAgent(int id, int newParentId)
                            [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
 }
 
-bool TAssignProductsToAgentsForm::MoveProduct(int id, int agentId, const QString &name)
+bool TAssignProductsToAgentsForm::MoveProduct(int id, const QZPaths::Parent &agent, const QString &name)
 {
-    return MoveProductRow(scope + "MoveProduct", name, [id, agentId] {
-        return QZPaths::MoveProductToAgent(id, agentId, mainConfig->currentUserId);
+    return MoveProductRow(scope + "MoveProduct", name, [id, &agent] {
+        return QZPaths::MoveProductToAgent(id, agent, mainConfig->currentUserId);
     });
 }

@@ -20,7 +20,7 @@ public:
     bool AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     // The rows of a move; false when they were not written (told).
     bool MoveAgent(int id, int newParentId);
-    bool MoveProduct(int id, int agentId, const QString &name);
+    bool MoveProduct(int id, const QZPaths::Parent &agent, const QString &name);
 };
 
 // Made at start-up; lives until exit.

@@ -66,7 +66,7 @@ void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
             const auto categoryId = QZDropChecks::ProductCategory(to);
             if (!categoryId)
                 return;
-            if (MoveProduct(from.id, *categoryId, dragged->text(0)))
+            if (MoveProduct(from.id, {*categoryId, target->text(0)}, dragged->text(0)))
                 MoveNode(dragged, target);
             RebuildMainTrees();
         }
@@ -79,9 +79,9 @@ bool TAssignProductsToCategoriesForm::MoveCategory(int id, int newParentId)
                            [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
 }
 
-bool TAssignProductsToCategoriesForm::MoveProduct(int id, int categoryId, const QString &name)
+bool TAssignProductsToCategoriesForm::MoveProduct(int id, const QZPaths::Parent &category, const QString &name)
 {
-    return MoveProductRow(scope + "MoveProduct", name, [id, categoryId] {
-        return QZPaths::MoveProductWithin(id, categoryId, mainConfig->currentUserId);
+    return MoveProductRow(scope + "MoveProduct", name, [id, &category] {
+        return QZPaths::MoveProductWithin(id, category, mainConfig->currentUserId);
     });
 }

@@ -20,7 +20,7 @@ public:
     // The rows of a move; false when they were not written (told). A category dropped on
     // itself writes nothing and counts as moved.
     bool MoveCategory(int id, int newParentId);
-    bool MoveProduct(int id, int categoryId, const QString &name);
+    bool MoveProduct(int id, const QZPaths::Parent &category, const QString &name);
 };
 
 // Made at start-up; lives until exit.

@@ -1,28 +1,28 @@
 #include "catalogue/QZAgentHandOver.h"
 
 #include "catalogue/QZAgentsStore.h"
-#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZProductsStore.h"
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
-#include "platform/errors/Exception.h"
 
-void QZAgentHandOver::DeleteAgent(int id)
+void QZAgentHandOver::DeleteAgent(int id, const QString &name)
 {
     QZChange::RunToEnd([&](bool again) {
         const QZTableLocks locks({"users", "products", "contacts", "transactions"});
-        const auto agent = QZAgentsStore::Row(id);
         // Run again, an agent who is gone was deleted by the run whose answer was lost.
-        if (!agent && again)
+        if (again && !QZAgentsStore::Row(id))
             return;
-        if (!agent)
-            throw Exception(QZChecks::Gone("agent", id));
-        if (agent->active == 1)
-            throw Exception(QString("The agent %1 has been activated meanwhile.").arg(id));
-        const auto parent = QZAgentsStore::Row(agent->parentId);
+        const QZAgentRow agent = QZParents::Agent(id, name, false);
+        if (agent.active == 1)
+            throw EQZRefused("Agent \"" + name + "\" is active again: he may have been activated by another user.\n\n"
+                             "You may delete only inactive agents.");
+        const auto parent = QZAgentsStore::Row(agent.parentId);
         if (!parent || parent->path.isEmpty())
-            throw Exception(QZChecks::Gone("agent", agent->parentId));
+            throw EQZRefused("The parent of agent \"" + name
+                             + "\" no longer exists: he may have been deleted by another user.");
         QZProductsStore::HandOver(id, parent->id);
         QZPaths::RewriteSubtree(QZPaths::Column::ProductAgents, id, parent->path);
         QZSql::Execute("UPDATE contacts SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The deletion of an agent: all that was his goes to his parent, then his row goes.
 namespace QZAgentHandOver
 {
@@ -8,7 +10,8 @@ namespace QZAgentHandOver
 // his sub-agents hang below the parent and every path that held his segment loses it; his row is
 // deleted last. Each statement hands over what is still his, so a stop leaves his row for the same
 // deletion, run again, to complete what is left (so does running it again when an answer was
-// lost). Finalized transactions keep his id and name. An agent gone, active again or without his
-// parent raises before anything is written. Failures raise.
-void DeleteAgent(int id);
+// lost). Finalized transactions keep his id and name. An agent gone, no longer the user's, active
+// again or without his parent is refused (EQZRefused, told by name) before anything is written.
+// Failures raise.
+void DeleteAgent(int id, const QString &name);
 }

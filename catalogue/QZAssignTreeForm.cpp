@@ -1,7 +1,7 @@
 #include "catalogue/QZAssignTreeForm.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZDialogKitUnit.h"
@@ -80,7 +80,7 @@ void QZAssignTreeForm::MoveNode(QTreeWidgetItem *dragged, QTreeWidgetItem *targe
 bool QZAssignTreeForm::MoveProductRow(const QString &scope, const QString &name, const std::function<bool()> &move)
 {
     bool moved = false;
-    if (!QZChecks::Write(scope, [&] { moved = move(); }))
+    if (!QZParents::Write(scope, QString(), [&] { moved = move(); }, [this] { InitTree(); }))
         return false;
     if (!moved)
         Prompt::ShowMessage("Product \"" + name

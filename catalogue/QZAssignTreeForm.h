@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/QZPathsUnit.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -45,8 +47,9 @@ protected:
     // The dragged node, with its subtree, as the target's last child; a node dropped on itself stays.
     void MoveNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     // A product's move, which the database may refuse (it does not show the product any more as
-    // the tree does): false, and told, when it was not written or not made.
-    static bool MoveProductRow(const QString &scope, const QString &name, const std::function<bool()> &move);
+    // the tree does, or the node it was dropped on): false, and told, when it was not written or
+    // not made. After a refusal under its locks the tree is read again.
+    bool MoveProductRow(const QString &scope, const QString &name, const std::function<bool()> &move);
     // After a move, made or not: the main window's tree and the Transactions tab show what the
     // database now holds.
     static void RebuildMainTrees();

@@ -16,10 +16,10 @@ QList<QZCategoryRow> QZCategoriesStore::All(bool activeOnly)
 std::optional<QZCategoryRow> QZCategoriesStore::Row(int id)
 {
     return QZSql::FirstRow<QZCategoryRow>(
-        "SELECT id, parent_id, path, name, details FROM categories WHERE id=:p_id", {{"p_id", id}},
+        "SELECT id, parent_id, path, name, details, active FROM categories WHERE id=:p_id", {{"p_id", id}},
         [](const QZRow &row) {
             return QZCategoryRow{row.Int("id"), row.Int("parent_id"), row.Text("path"), row.Text("name"),
-                                 row.Text("details")};
+                                 row.Text("details"), row.Int("active")};
         });
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/QZFormBindingUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -64,20 +65,12 @@ QString Password()
 // The name is free; else the clash is shown. False too when the names could not be read (told).
 bool NameIsFree(const std::optional<bool> &taken, const QString &name)
 {
-    return QZChecks::NameIsFree(taken, "This user name \"" + name
-                                           + "\" is already in use.\n\nPlease choose other \"User Name\".");
+    return QZChecks::NameIsFree(taken, QZParents::UserNameTaken(name));
 }
 
 QZNodeFiller MainTreeFiller()
 {
     return QZNodeFiller(*MainForm->MainTreeImageList);
-}
-
-// The agent's caption in the main tree; empty when he has no node.
-QString NodeText(int id)
-{
-    const QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(id, "users", true);
-    return node ? node->text(0) : QString();
 }
 }
 
@@ -164,14 +157,16 @@ void QZMainFormDomusterra::AddAgent()
             parentId = info.isItem == 1 && info.IsTable("users") ? info.id : mainConfig->currentUserId;
         }
         // The parent as stored now: still below the user, and his path the new agent's.
-        if (!QZChecks::IsOwnAgent(parentId, NodeText(parentId)))
+        const QZPaths::Parent parent{parentId, NodeText(parentId, "users")};
+        if (!QZChecks::IsOwnAgent(parentId, parent.name))
             return;
         const auto rank = QZChecks::GrantedRank(parentId, MainForm->CheckBox1->isChecked());
         if (!rank)
             return;
         QZPaths::NewRow added;
-        if (QZChecks::Write(scope + "AddAgent",
-                            [&] { added = QZPaths::AddAgent(parentId, *rank, Password(), person); }))
+        if (QZParents::Write(scope + "AddAgent", QString(),
+                             [&] { added = QZPaths::AddAgent(parent, *rank, Password(), person); },
+                             [this] { InitMainTree(); }))
             AddAgentNode(added.id, parentId, name, *rank, added.path);
     });
 }
@@ -209,7 +204,7 @@ void QZMainFormDomusterra::UpdateAgent()
         if (!AgentForm().Fits(person, "users") || !NameIsFree(IfUserNameExists(name, true), name))
             return;
         const int id = AgentId;
-        if (!QZChecks::IsOwnAgent(id, NodeText(id)))
+        if (!QZChecks::IsOwnAgent(id, NodeText(id, "users")))
             return;
         const auto rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
         if (!rank)

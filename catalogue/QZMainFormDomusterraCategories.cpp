@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -44,9 +45,7 @@ bool MayWrite(QZMainFormDomusterra &form, const QString &name, bool excludeShown
     if (!QZFieldCheck::Fits("Category Name", name, ColumnType("categories", "name"))
         || !QZFieldCheck::Fits("Details", ShownDetails(), ColumnType("categories", "details")))
         return false;
-    return QZChecks::NameIsFree(form.IfCategoryNameExists(name, excludeShown),
-                                "This category name \"" + name
-                                    + "\" is already in use.\n\nPlease choose other \"Category Name\".");
+    return QZChecks::NameIsFree(form.IfCategoryNameExists(name, excludeShown), QZParents::CategoryNameTaken(name));
 }
 }
 
@@ -64,9 +63,11 @@ void QZMainFormDomusterra::AddCategory()
         if (!MayWrite(*this, name, false))
             return;
         const int parentId = CategoryId;
+        const QZPaths::Parent parent{parentId, NodeText(parentId, "categories")};
         QZPaths::NewRow added;
-        if (!QZChecks::Write(scope + "AddCategory",
-                             [&] { added = QZPaths::AddCategory(parentId, name, ShownDetails()); }))
+        if (!QZParents::Write(scope + "AddCategory", QString(),
+                              [&] { added = QZPaths::AddCategory(parent, name, ShownDetails()); },
+                              [this] { InitMainTree(); }))
             return;
         CategoryId = added.id;
         AddCategoryNode(added.id, parentId, name, added.path);

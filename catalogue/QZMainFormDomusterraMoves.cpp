@@ -2,6 +2,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -94,8 +95,14 @@ void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidge
 
 bool QZMainFormDomusterra::MoveProduct(int id, int categoryId)
 {
-    return CheckAssignedToAg(id)
-           && WriteThenRebuild("MoveProduct", QString(), [id, categoryId] { QZPaths::MoveProduct(id, categoryId); });
+    if (!CheckAssignedToAg(id))
+        return false;
+    const QZPaths::Parent category{categoryId, NodeText(categoryId, "categories")};
+    if (!QZParents::Write(scope + "MoveProduct", QString(), [&] { QZPaths::MoveProduct(id, category); },
+                          [this] { InitMainTree(); }))
+        return false;
+    QZTransactionsLink::Current().InitTransactions();
+    return true;
 }
 
 void QZMainFormDomusterra::MoveProductNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)

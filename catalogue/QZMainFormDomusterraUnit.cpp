@@ -242,6 +242,12 @@ QTreeWidgetItem *QZMainFormDomusterra::GetNodeById(int id, const QString &tableN
                                            [id, &tableName] { return MainForm->TreeView1->GetNodeById(id, tableName); });
 }
 
+QString QZMainFormDomusterra::NodeText(int id, const QString &tableName)
+{
+    const QTreeWidgetItem *node = MainForm->TreeView1->GetNodeById(id, tableName, true);
+    return node ? node->text(0) : QString();
+}
+
 void QZMainFormDomusterra::SetCategoriesForm(int id)
 {
     CategoryId = id;

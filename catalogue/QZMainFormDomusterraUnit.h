@@ -39,6 +39,8 @@ public:
     void PrintNodeDetails();
     bool IsChildNode(QTreeWidgetItem *node, QTreeWidgetItem *other);
     QTreeWidgetItem *GetNodeById(int id, const QString &tableName);
+    // The caption of the row's item node in the main tree; empty without one.
+    static QString NodeText(int id, const QString &tableName);
 
     // Drag and drop in the main tree (QZMainFormDomusterraMoves.cpp): the selected node dropped at
     // (x, y), viewport coordinates. A node moves only after its rows were written; the Move

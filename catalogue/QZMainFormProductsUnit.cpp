@@ -3,6 +3,7 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
@@ -48,8 +49,7 @@ QZProductRow ProductFields(int productId, int categoryId)
 // The name is free; else the clash is shown. False too when the names could not be read (told).
 bool NameIsFree(const std::optional<bool> &taken, const QString &name)
 {
-    return QZChecks::NameIsFree(taken, "This product name \"" + name
-                                           + "\" already exists.\nPlease choose other \"Product Name\".");
+    return QZChecks::NameIsFree(taken, QZParents::ProductNameTaken(name));
 }
 
 bool NameFits(const QString &name)
@@ -90,8 +90,12 @@ void QZMainFormDomusterra::AddProduct()
         }
         if (!NameFits(product.name) || !NameIsFree(IfProductExists(product.name, false), product.name))
             return;
+        const QString categoryName = NodeText(product.categoryId, "categories");
         int id = 0;
-        if (!QZChecks::Write(scope + "AddProduct", [&] { id = QZPaths::AddProduct(product); }))
+        if (!QZParents::Write(
+                scope + "AddProduct", QString(),
+                [&] { id = QZPaths::AddProduct(product, mainConfig->currentUserName, categoryName); },
+                [this] { InitMainTree(); }))
             return;
         ProductId = id;
         AddProductNode(id, product.categoryId, product.name, product.type);

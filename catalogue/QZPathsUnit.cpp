@@ -3,6 +3,7 @@
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZProductsStore.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
@@ -55,6 +56,13 @@ QString StoredPath(const char *kind, int id)
 QString CategoryPath(int categoryId)
 {
     return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
+}
+
+// The path of a category that a row goes into, looked at as QZParents looks at it; the top
+// level, which always exists, has top.
+QString TakingCategoryPath(const QZPaths::Parent &category, bool activeOnly)
+{
+    return category.id > 0 ? QZParents::Category(category.id, category.name, activeOnly) : QZPaths::top;
 }
 
 // One tree of rows with the products' column that follows it.
@@ -125,25 +133,38 @@ QString QZPaths::Child(const QString &parentPath, int id)
     return parentPath + QString::number(id) + "/";
 }
 
-QZPaths::NewRow QZPaths::AddAgent(int parentId, int rank, const QString &password, const QVariantHash &person)
+QZPaths::NewRow QZPaths::AddAgent(const Parent &parent, int rank, const QString &password, const QVariantHash &person)
 {
+    const QString name = person.value("username").toString();
     return AddRow<QZAgentsStore>(
-        "users", [parentId] { return StoredPath<QZAgentsStore>("agent", parentId); },
-        [&] { return QZAgentsStore::Add(parentId, rank, password, person); });
+        "users",
+        [&] {
+            const QZAgentRow agent = QZParents::Agent(parent.id, parent.name, true);
+            QZParents::TakesRank(agent, rank);
+            QZParents::NameFree(QZAgentsStore::NameExists(name, 0), QZParents::UserNameTaken(name));
+            return agent.path;
+        },
+        [&] { return QZAgentsStore::Add(parent.id, rank, password, person); });
 }
 
-QZPaths::NewRow QZPaths::AddCategory(int parentId, const QString &name, const QString &details)
+QZPaths::NewRow QZPaths::AddCategory(const Parent &parent, const QString &name, const QString &details)
 {
     return AddRow<QZCategoriesStore>(
-        "categories", [parentId] { return CategoryPath(parentId); },
-        [&] { return QZCategoriesStore::Add(parentId, name, details); });
+        "categories",
+        [&] {
+            const QString path = TakingCategoryPath(parent, true);
+            QZParents::NameFree(QZCategoriesStore::NameExists(name, 0), QZParents::CategoryNameTaken(name));
+            return path;
+        },
+        [&] { return QZCategoriesStore::Add(parent.id, name, details); });
 }
 
-int QZPaths::AddProduct(const QZProductRow &row)
+int QZPaths::AddProduct(const QZProductRow &row, const QString &agentName, const QString &categoryName)
 {
     const QZTableLocks locks({"products", "users", "categories"});
-    const QString agentPath = StoredPath<QZAgentsStore>("agent", row.agentId);
-    return QZProductsStore::Add(row, agentPath, StoredPath<QZCategoriesStore>("category", row.categoryId));
+    QZParents::NameFree(QZProductsStore::NameExists(row.name, 0), QZParents::ProductNameTaken(row.name));
+    const QString agentPath = QZParents::Agent(row.agentId, agentName, true).path;
+    return QZProductsStore::Add(row, agentPath, TakingCategoryPath({row.categoryId, categoryName}, true));
 }
 
 void QZPaths::RewriteSubtree(Column column, int id, const QString &prefix, int exceptId)
@@ -201,21 +222,24 @@ void QZPaths::DissolveCategory(int id, int newParentId)
     });
 }
 
-void QZPaths::MoveProduct(int productId, int categoryId)
+void QZPaths::MoveProduct(int productId, const Parent &category)
 {
     const QZTableLocks locks({"products", "categories"});
-    if (QZProductsStore::SetCategory(productId, categoryId, CategoryPath(categoryId)) == 0)
+    const QString path = TakingCategoryPath(category, true);
+    if (QZProductsStore::SetCategory(productId, category.id, path) == 0)
         throw Exception(QZChecks::Gone("product", productId));
 }
 
-bool QZPaths::MoveProductToAgent(int productId, int agentId, int userId)
+bool QZPaths::MoveProductToAgent(int productId, const Parent &agent, int userId)
 {
     const QZTableLocks locks({"products", "users"});
-    return QZProductsStore::SetAgentWithin(productId, agentId, StoredPath<QZAgentsStore>("agent", agentId), userId) == 1;
+    const QString path = QZParents::Agent(agent.id, agent.name, false).path;
+    return QZProductsStore::SetAgentWithin(productId, agent.id, path, userId) == 1;
 }
 
-bool QZPaths::MoveProductWithin(int productId, int categoryId, int userId)
+bool QZPaths::MoveProductWithin(int productId, const Parent &category, int userId)
 {
     const QZTableLocks locks({"products", "users", "categories"});
-    return QZProductsStore::SetCategoryWithin(productId, categoryId, CategoryPath(categoryId), userId) == 1;
+    const QString path = TakingCategoryPath(category, false);
+    return QZProductsStore::SetCategoryWithin(productId, category.id, path, userId) == 1;
 }

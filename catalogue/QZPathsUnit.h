@@ -35,13 +35,23 @@ public:
         int id = 0;
         QString path;
     };
-    // A new active agent below parentId (which must exist), or category (parentId 0 or below:
-    // the top), with its path. When it fails, what it wrote is deleted again unless the statement
-    // may still run.
-    static NewRow AddAgent(int parentId, int rank, const QString &password, const QVariantHash &person);
-    static NewRow AddCategory(int parentId, const QString &name, const QString &details);
-    // A new product of row's agent and category, with their paths as stored; its id.
-    static int AddProduct(const QZProductRow &row);
+    // The row a change hangs another under, and its name as the window shows it.
+    struct Parent
+    {
+        int id = 0;
+        QString name;
+    };
+    // A new active agent below parent, or category (parent id 0 or below: the top), with its
+    // path. Under its lock the parent is looked at again (QZParents): an agent that is gone, is
+    // no longer the user's or is inactive, that may not take an Administrator (rank 0), a
+    // category that is gone or inactive, or a name taken meanwhile refuse it (EQZRefused) before
+    // anything is written. When it fails after the insert, what it wrote is deleted again unless
+    // the statement may still run.
+    static NewRow AddAgent(const Parent &parent, int rank, const QString &password, const QVariantHash &person);
+    static NewRow AddCategory(const Parent &parent, const QString &name, const QString &details);
+    // A new product of row's agent and category, with their paths as stored; its id. Refused, as
+    // AddAgent is, when the name is taken or the agent or the category may not take it.
+    static int AddProduct(const QZProductRow &row, const QString &agentName, const QString &categoryName);
 
     // The moves: the paths of the row's subtree and of the products in it, then the row's
     // parent_id. A row moved onto itself is left alone; a missing row, or a new parent inside the
@@ -49,8 +59,9 @@ public:
     static void MoveAgent(int id, int newParentId);
     // newParentId 0 or below: the top level.
     static void MoveCategory(int id, int newParentId);
-    // The product's category columns; its agent columns stay.
-    static void MoveProduct(int productId, int categoryId);
+    // The product's category columns; its agent columns stay. Refused when the category is gone
+    // or inactive.
+    static void MoveProduct(int productId, const Parent &category);
     // The category's sub-categories, each moved whole as MoveCategory moves it, and its products
     // (of every agent, category and path in one statement) go to newParentId, then its row is
     // deleted. A stop leaves the category with the children it still has, each of them whole or
@@ -60,9 +71,10 @@ public:
     static void DissolveCategory(int id, int newParentId);
     // The moves of a dialog's tree, which may be stale: the product takes the agent's (or the
     // category's) columns only while it is in no open transaction and its agent, as stored, lies
-    // in userId's subtree. False when it did not; a missing agent or category raises.
-    static bool MoveProductToAgent(int productId, int agentId, int userId);
-    static bool MoveProductWithin(int productId, int categoryId, int userId);
+    // in userId's subtree. False when it did not. Refused when the agent is gone or no longer the
+    // user's, or the category is gone; either may be inactive.
+    static bool MoveProductToAgent(int productId, const Parent &agent, int userId);
+    static bool MoveProductWithin(int productId, const Parent &category, int userId);
 
     // The path columns.
     enum class Column { Agents, Categories, ProductAgents, ProductCategories };

@@ -1,7 +1,7 @@
 #include "records/ContactDetailsUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -147,12 +147,15 @@ void TContactDetailsForm::SaveForm()
         const int id = ContactId;
         const int agentId = mainConfig->currentUserId;
         int matched = 1;
-        const bool written = QZChecks::Write(scope + "SaveForm", [&] {
-            if (id < 1)
-                QZContactsStore::Insert(agentId, values);
-            else
-                matched = QZContactsStore::Update(id, agentId, values);
-        });
+        const bool written = QZParents::Write(
+            scope + "SaveForm", QString(),
+            [&] {
+                if (id < 1)
+                    QZContactsStore::Insert(agentId, mainConfig->currentUserName, values);
+                else
+                    matched = QZContactsStore::Update(id, agentId, values);
+            },
+            [this] { RefreshList(); });
         if (!written)
             return;
         if (matched == 0) {

@@ -1,5 +1,7 @@
 #include "records/QZContactsStore.h"
 
+#include "catalogue/QZParentsUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 
 namespace
@@ -145,7 +147,7 @@ std::optional<QVariantHash> QZContactsStore::Row(int id)
     });
 }
 
-void QZContactsStore::Insert(int agentId, const QVariantHash &values)
+void QZContactsStore::Insert(int agentId, const QString &agentName, const QVariantHash &values)
 {
     QStringList names, parameters;
     for (const char *column : written) {
@@ -156,6 +158,8 @@ void QZContactsStore::Insert(int agentId, const QVariantHash &values)
                                + ") VALUES(:p_agent_id, 1, :p_public, " + parameters.join(", ") + ")";
     QZValues bound = Written(values);
     bound.append({"p_agent_id", agentId});
+    const QZTableLocks locks({"contacts", "users"});
+    QZParents::Agent(agentId, agentName, true);
     QZSql::Execute(sql, bound);
 }
 

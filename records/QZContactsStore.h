@@ -42,8 +42,10 @@ public:
     // The contact's row, whoever owns it, by column with "public" as a number; none without one.
     static std::optional<QVariantHash> Row(int id);
     // The new contact, active, of agentId, from the values by column ("public" and the person
-    // columns of QZPersonFields).
-    static void Insert(int agentId, const QVariantHash &values);
+    // columns of QZPersonFields). Under the locks of contacts and users the agent is looked at
+    // again: one who is gone, no longer the user's or inactive refuses it (EQZRefused, told by
+    // agentName) before it is written.
+    static void Insert(int agentId, const QString &agentName, const QVariantHash &values);
     // The rows matched: 0 when the contact is gone or is not agentId's.
     static int Update(int id, int agentId, const QVariantHash &values);
     static int SetActive(int id, int agentId, bool active);

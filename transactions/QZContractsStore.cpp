@@ -1,7 +1,10 @@
 #include "transactions/QZContractsStore.h"
 
+#include "foundation/EQZRefusedUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
+#include "transactions/QZTransactionsStore.h"
 
 namespace
 {
@@ -14,6 +17,9 @@ int Num(const QZRow &row)
 {
     return row.Int("num");
 }
+
+// The locks of a copy of a template into a transaction.
+const QStringList copyTables{"transactions", "trans_contracts", "contracts"};
 
 // Identifiers never come from outside: the table is one of these two.
 QString TableName(QZContractTable table)
@@ -100,12 +106,15 @@ int QZContractsStore::Reinsert(QZContractTable table, const QZContractDocument &
 {
     if (table == QZContractTable::Templates)
         return Add(document.name, document.content, connection);
-    return int(QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
-                              "VALUES(:p_tid, :p_name, :p_contract)",
-                              {{"p_tid", document.transactionId}, {"p_name", document.name},
-                               {"p_contract", document.content}},
-                              connection)
-                   .insertId);
+    // One statement looks for the transaction and writes: a worker takes no table locks.
+    const auto inserted = QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
+                                         "SELECT id, :p_name, :p_contract FROM transactions WHERE id=:p_tid",
+                                         {{"p_name", document.name}, {"p_contract", document.content},
+                                          {"p_tid", document.transactionId}},
+                                         connection);
+    if (inserted.rowsMatched == 0)
+        throw EQZRefused(QZTransactionsStore::gone);
+    return int(inserted.insertId);
 }
 
 QList<QZContract> QZContractsStore::OfTransaction(int transactionId)
@@ -125,6 +134,12 @@ bool QZContractsStore::IsAssigned(int transactionId, const QString &name)
 
 bool QZContractsStore::Assign(int transactionId, const QString &name)
 {
+    const QZTableLocks locks(copyTables);
+    QZTransactionsStore::StillThere(transactionId);
+    if (IsAssigned(transactionId, name))
+        throw EQZRefused("Contract \"" + name
+                         + "\" is already assigned to this transaction: it may have been assigned by another user "
+                           "meanwhile.");
     return QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
                           "SELECT :p_tid, name, contract FROM contracts WHERE name=:p_name",
                           {{"p_tid", transactionId}, {"p_name", name}})
@@ -134,6 +149,8 @@ bool QZContractsStore::Assign(int transactionId, const QString &name)
 
 bool QZContractsStore::Overwrite(int transactionId, const QString &name)
 {
+    const QZTableLocks locks(copyTables);
+    QZTransactionsStore::StillThere(transactionId);
     return QZSql::Execute("UPDATE trans_contracts INNER JOIN contracts ON contracts.name=:p_name1 "
                           "SET trans_contracts.contract=contracts.contract "
                           "WHERE trans_contracts.name=:p_name2 AND trans_contracts.transaction_id=:p_trs_id",

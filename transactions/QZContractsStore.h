@@ -60,15 +60,19 @@ public:
     // The document's row takes content; false when no row has that id.
     static bool Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection);
     // The document added again as a new row of the table (a copy with its transaction); its id.
+    // A copy whose transaction is gone is refused (EQZRefused) by the insert itself.
     static int Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection);
 
     // The copies a transaction holds, in the database's order.
     static QList<QZContract> OfTransaction(int transactionId);
     static bool IsAssigned(int transactionId, const QString &name);
-    // The template copied by the server into the transaction; false when it is gone.
+    // The template copied by the server into the transaction; false when it is gone. Under the
+    // locks of the transaction, its copies and the templates: refused (EQZRefused) when the
+    // transaction is gone or has a copy of that name already.
     static bool Assign(int transactionId, const QString &name);
     // The transaction's copy of that name takes the template's content, keeping its id and
-    // name; false when the template (or the copy) is gone.
+    // name; false when the template (or the copy) is gone. Refused, under the same locks, when
+    // the transaction is gone.
     static bool Overwrite(int transactionId, const QString &name);
     static void Unassign(int id);
 };

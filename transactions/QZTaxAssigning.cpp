@@ -1,7 +1,9 @@
 #include "transactions/QZTaxAssigning.h"
 
-#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZListRemoval.h"
@@ -9,6 +11,29 @@
 #include "transactions/QZTransactionsStore.h"
 
 #include <QComboBox>
+
+namespace
+{
+const QString alreadyAssigned = "This tax is already assigned.";
+
+QString Unavailable(const QString &name)
+{
+    return "Tax \"" + name + "\" is not anymore available.";
+}
+
+// The catalogue's tax as stored now copied into the transaction, under the locks of the three
+// tables: refused when the transaction is gone, the tax is gone or its name assigned meanwhile.
+void Copy(int transactionId, int taxId, const QString &name)
+{
+    const QZTableLocks locks({"transactions", "trans_tax", "tax"});
+    QZTransactionsStore::StillThere(transactionId);
+    const std::optional<QZTax> tax = QZTaxesStore::CatalogueTax(taxId);
+    if (!tax)
+        throw EQZRefused(Unavailable(name));
+    QZParents::NameFree(QZTransactionsStore::TaxCount(tax->name, transactionId) > 0, alreadyAssigned);
+    QZTaxesStore::Assign(transactionId, *tax);
+}
+}
 
 namespace QZTaxAssigning
 {
@@ -37,19 +62,22 @@ bool Add(const QComboBox *combo, int transactionId, const QString &scope)
     if (!assigned)
         return false;
     if (*assigned > 0) {
-        Prompt::ShowMessage("This tax is already assigned.");
+        Prompt::ShowMessage(alreadyAssigned);
         return false;
     }
     // The entry may be older than the catalogue: the copy is of the row as stored now.
-    const std::optional<std::optional<QZTax>> tax = QZActionFailure::Needed(
-        scope, "The taxes", [combo] { return QZTaxesStore::CatalogueTax(combo->currentData().value<QZItemInfo>().id); });
+    const int taxId = combo->currentData().value<QZItemInfo>().id;
+    const std::optional<std::optional<QZTax>> tax =
+        QZActionFailure::Needed(scope, "The taxes", [taxId] { return QZTaxesStore::CatalogueTax(taxId); });
     if (!tax)
         return false;
     if (!*tax) {
-        Prompt::ShowMessage("Tax \"" + name + "\" is not anymore available.");
+        Prompt::ShowMessage(Unavailable(name));
         return false;
     }
-    return QZChecks::Write(scope, [&] { QZTaxesStore::Assign(transactionId, **tax); });
+    bool refused = false;
+    return QZParents::Write(scope, QString(), [&] { Copy(transactionId, taxId, name); }, [&refused] { refused = true; })
+           || refused;
 }
 
 bool Remove(const QZListView *list, const QString &scope)

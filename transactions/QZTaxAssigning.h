@@ -13,8 +13,10 @@ namespace QZTaxAssigning
 // the transaction it was filled for.
 void FillCombo(QComboBox *combo, int transactionId);
 // The tax chosen in combo copied into the transaction, refused without a transaction, without
-// a choice, for a name the transaction has and for a tax gone from the catalogue. True when a
-// copy was written; a failed write is logged under scope and told.
+// a choice, for a name the transaction has and for a tax gone from the catalogue; under the locks
+// it writes with, all but the choice are looked at again. True when the transaction's list is to
+// be read again: a copy was written, or it was refused under the locks. A failed write is logged
+// under scope and told.
 bool Add(const QComboBox *combo, int transactionId, const QString &scope);
 // The taxes selected in list taken off their transaction after a question, in list order;
 // stops at a failed write (logged under scope and told). True when anything was asked to go.

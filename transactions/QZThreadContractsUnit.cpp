@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/EQZFileUnit.h"
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -171,7 +172,15 @@ bool QZThreadContracts::SaveContract()
             && QZContractsStore::Store(contractId, table, content, own.get()))
             return true;
         // Deleted by another user while the document was open.
-        contractId = QZContractsStore::Reinsert(table, {contractName, content, transactionId}, own.get());
+        try {
+            contractId = QZContractsStore::Reinsert(table, {contractName, content, transactionId}, own.get());
+        } catch (const EQZRefused &refusal) {
+            // Its transaction went as well: the document has nowhere to go back to.
+            if (!failureShown)
+                Tell(refusal.Message, "Warning!", Prompt::Icon::Warning);
+            failureShown = true;
+            return false;
+        }
         return true;
     });
 }

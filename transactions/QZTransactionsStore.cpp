@@ -1,5 +1,6 @@
 #include "transactions/QZTransactionsStore.h"
 
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
 
@@ -51,6 +52,15 @@ std::optional<QZTransactionKeys> QZTransactionsStore::Keys(int id)
     return QZSql::FirstRow<QZTransactionKeys>(
         "SELECT `active`, `main_id`, `second_id` FROM transactions WHERE id=:p_id", {{"p_id", id}},
         [](const QZRow &row) { return QZTransactionKeys{row.Int("active"), row.Int("main_id"), row.Int("second_id")}; });
+}
+
+const QString QZTransactionsStore::gone =
+    "This transaction no longer exists: it may have been aborted or deleted by another user.";
+
+void QZTransactionsStore::StillThere(int id)
+{
+    if (!Keys(id))
+        throw EQZRefused(gone);
 }
 
 void QZTransactionsStore::SetActive(int id, bool active)

@@ -68,6 +68,11 @@ public:
     // The row of the pair, whatever its state.
     static std::optional<int> IdOfPair(int mainId, int secondId);
     static std::optional<QZTransactionKeys> Keys(int id);
+    // What a row refused for a transaction that is gone tells.
+    static const QString gone;
+    // Under the caller's lock of transactions, before a row is written under the transaction:
+    // refused (EQZRefused, gone) when it is gone.
+    static void StillThere(int id);
     static void SetActive(int id, bool active);
     // The contracts, the archived details, owner details and images of both products, the
     // taxes, then the row itself: a delete that stops half-way can run again.

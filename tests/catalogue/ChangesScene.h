@@ -5,6 +5,7 @@
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZProductsStore.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/Seed.h"
@@ -137,6 +138,10 @@ struct ChangesScene
     // "rename P7", "deactivate 7". Failures raise.
     void Do(const QString &steps) const
     {
+        // The changes look at what they hang rows under as one user sees it: with nobody logged
+        // in, as the seeded Administrator, above every agent.
+        if (mainConfig->currentUserId == 0)
+            mainConfig->currentUserId = 1;
         for (const QString &step : steps.split("; ", Qt::SkipEmptyParts)) {
             const QStringList words = step.split(' ');
             const auto number = [&words](int index) { return words.value(index).toInt(); };
@@ -148,13 +153,13 @@ struct ChangesScene
             else if (words.first() == "dissolve")
                 QZPaths::DissolveCategory(number(1), number(2));
             else if (change == "delete agent")
-                QZAgentHandOver::DeleteAgent(number(2));
+                QZAgentHandOver::DeleteAgent(number(2), "A" + words.value(2));
             else if (change == "delete product")
                 Deleted(QZProductsStore::DeleteRetired(ProductId(words.value(2)), 7));
             else if (change == "add category")
-                QZPaths::AddCategory(number(2), "New", "new");
+                QZPaths::AddCategory({number(2), "C" + words.value(2)}, "New", "new");
             else if (change == "add agent")
-                QZPaths::AddAgent(number(2), 1, "secret", Person("New"));
+                QZPaths::AddAgent({number(2), "A" + words.value(2)}, 1, "secret", Person("New"));
             else if (change == "update agent")
                 QZAgentUpdate::Write(number(2), 1, Person("Eva"));
             else if (words.first() == "rename")

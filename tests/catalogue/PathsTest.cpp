@@ -1,6 +1,7 @@
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZPathsUnit.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "tests/catalogue/ChangesScene.h"
 #include "tests/support/FailingWrites.h"
@@ -63,14 +64,19 @@ class PathsTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+    void initTestCase()
+    {
+        world = std::make_unique<ProgramWorld>();
+        // An add looks at its parent as the seeded Administrator sees it, above every agent.
+        mainConfig->currentUserId = 1;
+    }
 
     // Ids chosen so that one lies inside another: 5 in 15 and 51, 4 in 14 and 41.
     void init()
     {
         const ScratchDatabase &database = world->database;
         for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM categories", "DELETE FROM products",
-                                "UPDATE users SET parent_id=0, path='/1/' WHERE id=1"})
+                                "UPDATE users SET parent_id=0, path='/1/', `rank`=0, active=1 WHERE id=1"})
             database.Exec(sql);
         const Seed seed(database);
         for (const auto &[id, parent] : QList<QPair<int, int>>{{5, 1}, {7, 5}, {12, 7}, {9, 1}, {15, 1}, {51, 15}})
@@ -162,7 +168,7 @@ private Q_SLOTS:
     {
         QFETCH(int, category);
         QFETCH(QString, categoryPaths);
-        QZPaths::MoveProduct(Product("P7"), category);
+        QZPaths::MoveProduct(Product("P7"), {category, QString("C%1").arg(category)});
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(AgentPaths(), agentPathsBefore);
         QCOMPARE(Categories(), categoriesBefore);
@@ -182,8 +188,8 @@ private Q_SLOTS:
         QTest::newRow("a category under its sub-category") << "category" << 4 << 19
                                                            << "The category 4 cannot be moved below itself.";
         QTest::newRow("a category under a missing one") << "category" << 9 << 77 << "The category 77 no longer exists.";
-        QTest::newRow("a product into a missing category") << "product" << -1 << 77
-                                                           << "The category 77 no longer exists.";
+        QTest::newRow("a product into a missing category")
+            << "product" << -1 << 77 << "Category \"C77\" no longer exists: it may have been deleted by another user.";
         QTest::newRow("a missing product") << "product" << 999 << 9 << "The product 999 no longer exists.";
     }
 
@@ -199,7 +205,7 @@ private Q_SLOTS:
                      else if (move == "category")
                          QZPaths::MoveCategory(id, target);
                      else
-                         QZPaths::MoveProduct(id < 0 ? Product("P7") : id, target);
+                         QZPaths::MoveProduct(id < 0 ? Product("P7") : id, {target, QString("C%1").arg(target)});
                  }),
                  message);
         QCOMPARE(Agents(), agentsBefore);
@@ -345,9 +351,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         for (const char *table : {"users", "categories"}) {
             const QString kind = QString(table) == "users" ? "agent" : "category";
-            const int parent = kind == "agent" ? 15 : 41;
-            QTest::addRow("%s, parent gone", table) << table << "parent gone"
-                                                    << QString("The %1 %2 no longer exists.").arg(kind).arg(parent);
+            const QString gone = kind == "agent"
+                                     ? "Agent \"A15\" no longer exists: he may have been deleted by another user."
+                                     : "Category \"C41\" no longer exists: it may have been deleted by another user.";
+            QTest::addRow("%s, parent gone", table) << table << "parent gone" << gone;
             QTest::addRow("%s, path refused", table) << table << "path refused" << FailingWrites::message;
             QTest::addRow("%s, path and delete refused", table) << table << "path and delete refused"
                                                                 << FailingWrites::message;
@@ -363,7 +370,8 @@ private Q_SLOTS:
         const int parent = agent ? 15 : 41;
         const QVariantHash person = ChangesScene::Person("New");
         const auto add = [&] {
-            agent ? QZPaths::AddAgent(parent, 1, "secret", person) : QZPaths::AddCategory(parent, "New", QString());
+            agent ? QZPaths::AddAgent({parent, "A15"}, 1, "secret", person)
+                  : QZPaths::AddCategory({parent, "C41"}, "New", QString());
         };
         const QString named = QString("SELECT COUNT(*) FROM %1 WHERE %2='New'").arg(table, agent ? "username" : "name");
         {
@@ -386,6 +394,55 @@ private Q_SLOTS:
         QCOMPARE(world->database.Scalar(named).toInt(), 1);
         QCOMPARE(world->database.Scalar(QString("SELECT COUNT(*) FROM %1 WHERE path=''").arg(table)).toInt(), 0);
         QCOMPARE(UnsoundPaths(world->database), QStringList());
+    }
+
+    // Another client changed the parent or took the name before the add took its lock: refused
+    // with what changed, and nothing is written.
+    void anAddRefusedUnderItsLockWritesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("meanwhile");     // statements, separated by "; "
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("agent, his name taken") << "users" << "UPDATE users SET username='New' WHERE id=51" << 1
+                                               << "This user name \"New\" is already in use.\n\nPlease choose other "
+                                                  "\"User Name\".";
+        QTest::newRow("agent, his parent deactivated")
+            << "users" << "UPDATE users SET active=0 WHERE id=15" << 1
+            << "Agent \"A15\" is not active any more: he may have been deactivated by another user.";
+        QTest::newRow("Administrator, his parent a User")
+            << "users" << "UPDATE users SET `rank`=1 WHERE id=15" << 0
+            << "Agent \"A15\" is not an \"Administrator\" any more: his rank may have been changed by another user.";
+        QTest::newRow("Administrator, the user a User")
+            << "users" << "UPDATE users SET `rank`=0 WHERE id=15; UPDATE users SET `rank`=1 WHERE id=1" << 0
+            << "Your rank is not \"Administrator\" any more: it may have been changed by another user.";
+        QTest::newRow("category, its name taken")
+            << "categories" << "UPDATE categories SET name='New' WHERE id=14" << 1
+            << "This category name \"New\" is already in use.\n\nPlease choose other \"Category Name\".";
+        QTest::newRow("category, its parent deactivated")
+            << "categories" << "UPDATE categories SET active=0 WHERE id=41" << 1
+            << "Category \"C41\" is not active any more: it may have been deactivated by another user.";
+    }
+
+    void anAddRefusedUnderItsLockWritesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, rank);
+        QFETCH(QString, message);
+        for (const QString &statement : meanwhile.split("; "))
+            world->database.Exec(statement);
+        const QString agents = Agents();
+        const QString categories = Categories();
+        QCOMPARE(Failure([&] {
+                     if (table == "users")
+                         QZPaths::AddAgent({15, "A15"}, rank, "secret", ChangesScene::Person("New"));
+                     else
+                         QZPaths::AddCategory({41, "C41"}, "New", QString());
+                 }),
+                 message);
+        QCOMPARE(Agents(), agents);
+        QCOMPARE(Categories(), categories);
     }
 
     // Each path that holds the segment takes the prefix in place of all up to it, wherever it

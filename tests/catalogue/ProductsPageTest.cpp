@@ -99,7 +99,7 @@ private Q_SLOTS:
     }
 
     // A second client deleted the user's row or the category's after the tree was built: the
-    // add is told which row is gone and writes nothing.
+    // add is told which row is gone, by its name, and writes nothing.
     void addWithARowGoneIsTold_data()
     {
         QTest::addColumn<bool>("category");   // else the user's row
@@ -116,10 +116,10 @@ private Q_SLOTS:
         const int before = ProductCount();
         MainForm->Edit15->setText("Aaa House");
         MainForm->BitBtn15->click();
-        QCOMPARE(prompt->Texts(), QStringList{QString("The change could not be saved.\n\nThe %1 %2 no longer "
-                                                      "exists.\n\nPlease try again.")
-                                                  .arg(category ? "category" : "agent")
-                                                  .arg(id)});
+        QCOMPARE(prompt->Texts(), QStringList{category ? "Category \"Attic\" no longer exists: it may have been "
+                                                         "deleted by another user."
+                                                       : "Agent \"Ana\" no longer exists: he may have been deleted "
+                                                         "by another user."});
         QCOMPARE(ProductCount(), before);
         QVERIFY(transactions->calls.isEmpty());
     }

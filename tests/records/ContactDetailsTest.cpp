@@ -199,6 +199,33 @@ private Q_SLOTS:
         QCOMPARE(scene->Rows("firstname"), meanwhile.startsWith("DELETE") ? QStringList{} : QStringList{"Ion"});
     }
 
+    // Another client deactivates or deletes the user's own row while the dialog is open: the new
+    // contact is refused with what changed, nothing is written, and the dialog keeps the input.
+    void aNewContactOfAnAgentWhoChangedIsRefused_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deactivated") << "UPDATE users SET active=0 WHERE id=%1"
+                                     << "Agent \"Ana\" is not active any more: he may have been deactivated by "
+                                        "another user.";
+        QTest::newRow("deleted") << "DELETE FROM users WHERE id=%1"
+                                 << "Agent \"Ana\" no longer exists: he may have been deleted by another user.";
+    }
+
+    void aNewContactOfAnAgentWhoChangedIsRefused()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        QVERIFY(OpenNew([&] {
+            TypeRequired();
+            world->database.Exec(meanwhile.arg(scene->ana));
+            Save();
+            QCOMPARE(Fields().Edit1->text(), QString("Ion"));
+        }));
+        QCOMPARE(prompt->Texts(), QStringList{message});
+        QCOMPARE(scene->Rows("id"), QStringList{});
+    }
+
     void aFailedSaveIsToldAndKeepsTheInput()
     {
         const FailingWrites failing(world->database, "contacts", "INSERT");

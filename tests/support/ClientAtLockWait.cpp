@@ -1,5 +1,6 @@
 #include "tests/support/ClientAtLockWait.h"
 
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/ScratchDatabase.h"
 
 #include <QAtomicInt>
@@ -64,4 +65,13 @@ QString ClientAtLockWait::Failure()
     if (client.joinable())
         client.join();
     return failure.valid() ? failure.get() : QString();
+}
+
+QString ClientAtLockWait::During(const QString &database, const QString &held, const QStringList &statements,
+                                 const std::function<void()> &act)
+{
+    const HeldTableLock holder(database, held, 1500);
+    ClientAtLockWait other(database, statements);
+    act();
+    return other.Failure();
 }

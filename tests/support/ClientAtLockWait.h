@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -20,6 +21,12 @@ public:
 
     // Waits until it has done: what failed, or an empty text when every statement ran.
     QString Failure();
+
+    // Runs act while a third client holds held (as LOCK TABLES takes it: the first table that
+    // act's locks take, so that act waits there) for 1.5 s and a second client runs statements
+    // once act waits: what failed of them, or an empty text.
+    static QString During(const QString &database, const QString &held, const QStringList &statements,
+                          const std::function<void()> &act);
 
 private:
     std::thread client;

@@ -165,6 +165,13 @@ private Q_SLOTS:
         scene = std::make_unique<ContractScene>(world->database);
         Exec("DELETE FROM contracts");
         Exec("DELETE FROM trans_contracts");
+        // The transactions that the copies belong to.
+        Exec("DELETE FROM transactions");
+        for (const int id : {ownTransaction, otherTransaction})
+            Exec(QString("INSERT INTO transactions (id, main_id, main_cat_id, second_id, second_cat_id, agent_id, "
+                         "main_prod_name, second_prod_name, agent_username, transaction_type) VALUES (%1, 0, 0, 0, 0, "
+                         "1, 'm', 's', 'Administrator', 0)")
+                     .arg(id));
         Exec("UPDATE users SET `rank`=0, active=1 WHERE id=1");
         QDir(Folder()).removeRecursively();
         prompt = std::make_unique<ScriptedPrompt>();
@@ -368,6 +375,26 @@ private Q_SLOTS:
         QCOMPARE(Stored("trans_contracts", others), QByteArray("theirs"));
         QCOMPARE(Scalar("SELECT COUNT(*) FROM trans_contracts").toInt(), 2);
         QCOMPARE(prompt->Texts(), QStringList());
+    }
+
+    // Another user aborted the transaction while its copy was open: the copy is not added anew
+    // under a transaction that is gone; the user is told so once.
+    void aCopyWhoseTransactionWentMeanwhileIsNotStoredAnew()
+    {
+        const int id = Copy("deal.txt", "v0");
+        Edit(id, "trans_contracts");
+        const QString path = LastDocument();
+        QTRY_VERIFY(!launcher->Requests().isEmpty());
+        Exec(QString("DELETE FROM trans_contracts WHERE id=%1").arg(id));
+        Exec(QString("DELETE FROM transactions WHERE id=%1").arg(ownTransaction));
+        Change(path, "v1");
+        const QString gone = "This transaction no longer exists: it may have been aborted or deleted by another user.";
+        QTRY_COMPARE(prompt->Texts(), QStringList{gone});
+        Change(path, "v2");
+        QTest::qWait(500);
+        QCOMPARE(prompt->Texts(), QStringList{gone});
+        QCOMPARE(prompt->requests.first().caption, QString("Warning!"));
+        QCOMPARE(Scalar("SELECT COUNT(*) FROM trans_contracts").toInt(), 0);
     }
 
     void aRefusedSaveWarnsOnceAndIsTriedAgain()

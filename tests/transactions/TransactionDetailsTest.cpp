@@ -278,7 +278,7 @@ private Q_SLOTS:
         mainFormTransactions->FillListView5();
         QCOMPARE(Rows(), (QStringList{"1|Agency|1000.0000|1%", "2|VAT|19000|19.0000%"}));
         // The same catalogue tax goes to another transaction too.
-        mainFormTransactions->transactionId = scene->pairId + 100;
+        mainFormTransactions->transactionId = scene->Transaction(0, 0, 0, 0);
         MainForm->ComboBox2->setCurrentIndex(MainForm->ComboBox2->findText("VAT"));
         mainFormTransactions->AddNewTax();
         QCOMPARE(Scalar("SELECT COUNT(*) FROM trans_tax WHERE name='VAT'").toInt(), 2);

@@ -1,0 +1,92 @@
+#include "catalogue/QZParentsUnit.h"
+
+#include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZChecksUnit.h"
+#include "foundation/EQZRefusedUnit.h"
+#include "foundation/QZChangeUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+
+namespace
+{
+QString Quoted(const QString &kind, const QString &name)
+{
+    return kind + " \"" + name + "\"";
+}
+}
+
+namespace QZParents
+{
+QZAgentRow Agent(int id, const QString &name, bool activeOnly)
+{
+    const auto agent = QZAgentsStore::Row(id);
+    // A row without its path is one an add left behind.
+    if (!agent || agent->path.isEmpty())
+        throw EQZRefused(Quoted("Agent", name) + " no longer exists: he may have been deleted by another user.");
+    if (mainConfig->currentUserId == 0 || !agent->path.split('/').contains(QString::number(mainConfig->currentUserId)))
+        throw EQZRefused(Quoted("Agent", name) + " is no longer one of your agents.");
+    if (activeOnly && agent->active <= 0)
+        throw EQZRefused(Quoted("Agent", name)
+                         + " is not active any more: he may have been deactivated by another user.");
+    return *agent;
+}
+
+void TakesRank(const QZAgentRow &agent, int rank)
+{
+    if (rank != 0)
+        return;
+    if (agent.rank != 0)
+        throw EQZRefused(Quoted("Agent", agent.username)
+                         + " is not an \"Administrator\" any more: his rank may have been changed by another user.");
+    if (!QZChecks::IsAdministrator())
+        throw EQZRefused("Your rank is not \"Administrator\" any more: it may have been changed by another user.");
+}
+
+QString Category(int id, const QString &name, bool activeOnly)
+{
+    const auto category = QZCategoriesStore::Row(id);
+    if (!category || category->path.isEmpty())
+        throw EQZRefused(Quoted("Category", name) + " no longer exists: it may have been deleted by another user.");
+    if (activeOnly && category->active <= 0)
+        throw EQZRefused(Quoted("Category", name)
+                         + " is not active any more: it may have been deactivated by another user.");
+    return category->path;
+}
+
+void NameFree(bool taken, const QString &clash)
+{
+    if (taken)
+        throw EQZRefused(clash);
+}
+
+QString ProductNameTaken(const QString &name)
+{
+    return "This product name \"" + name + "\" already exists.\nPlease choose other \"Product Name\".";
+}
+
+QString UserNameTaken(const QString &name)
+{
+    return "This user name \"" + name + "\" is already in use.\n\nPlease choose other \"User Name\".";
+}
+
+QString CategoryNameTaken(const QString &name)
+{
+    return "This category name \"" + name + "\" is already in use.\n\nPlease choose other \"Category Name\".";
+}
+
+bool Write(const QString &scope, const QString &partly, const std::function<void()> &change,
+           const std::function<void()> &reread)
+{
+    bool refused = false;
+    const bool written = QZChange::Write(scope, partly, [&] {
+        try {
+            change();
+        } catch (const EQZRefused &) {
+            refused = true;
+            throw;
+        }
+    });
+    if (refused)
+        reread();
+    return written;
+}
+}
