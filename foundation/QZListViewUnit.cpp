@@ -49,7 +49,7 @@ public:
 };
 }
 
-QZListView::QZListView(const QString &name, const QList<QZColumn> &columns, bool multiSelect, QWidget *parent)
+QZListView::QZListView(const QString &name, const QList<QZColumn> &columns_, bool multiSelect, QWidget *parent)
     : QTreeWidget(parent)
 {
     setObjectName(name);
@@ -68,7 +68,7 @@ QZListView::QZListView(const QString &name, const QList<QZColumn> &columns, bool
         if (!fitting)
             sizedByUser = true;
     });
-    SetColumns(columns);
+    SetColumns(columns_);
 }
 
 void QZListView::SetColumns(const QList<QZColumn> &newColumns)
