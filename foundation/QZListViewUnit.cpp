@@ -183,4 +183,29 @@ void QZListView::selectionChanged(const QItemSelection &selected, const QItemSel
         for (const QModelIndex &index : range.indexes())
             if (index.column() == 0)
                 Q_EMIT SelectItem(itemFromIndex(index), isSelected);
+    // The row that the focus made current is chosen once the user selects or deselects it.
+    const QModelIndex current = currentIndex();
+    if (current != chosen && (selected.contains(current) || deselected.contains(current)))
+        Choose(current);
+}
+
+void QZListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeWidget::currentChanged(current, previous);
+    if (!focusArriving)
+        Choose(current);
+}
+
+void QZListView::focusInEvent(QFocusEvent *event)
+{
+    focusArriving = true;
+    QTreeWidget::focusInEvent(event);
+    focusArriving = false;
+}
+
+void QZListView::Choose(const QModelIndex &row)
+{
+    chosen = row;
+    if (row.isValid())
+        Q_EMIT RowChosen(itemFromIndex(row));
 }
