@@ -74,8 +74,7 @@ void RegisterCatalogue()
                          [] { mainFormDomusterra->SaveImagesFromList(); });
         QObject::connect(MainForm->PMLV1DeleteImages, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->DeleteProdImg(); });
-        // A row that loses its selection shows its picture as well.
-        QObject::connect(MainForm->ListView1, &QZListView::SelectItem, MainForm,
+        QObject::connect(MainForm->ListView1, &QZListView::RowChosen, MainForm,
                          [](QTreeWidgetItem *row) { mainFormDomusterra->SetProdImg(row->text(0)); });
         QObject::connect(MainForm->PMImage1Clear, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->SetDefaultProductImage(); });

@@ -49,7 +49,7 @@ public:
 };
 }
 
-QZListView::QZListView(const QString &name, const QList<QZColumn> &columns, bool multiSelect, QWidget *parent)
+QZListView::QZListView(const QString &name, const QList<QZColumn> &columns_, bool multiSelect, QWidget *parent)
     : QTreeWidget(parent)
 {
     setObjectName(name);
@@ -68,7 +68,7 @@ QZListView::QZListView(const QString &name, const QList<QZColumn> &columns, bool
         if (!fitting)
             sizedByUser = true;
     });
-    SetColumns(columns);
+    SetColumns(columns_);
 }
 
 void QZListView::SetColumns(const QList<QZColumn> &newColumns)
@@ -183,4 +183,29 @@ void QZListView::selectionChanged(const QItemSelection &selected, const QItemSel
         for (const QModelIndex &index : range.indexes())
             if (index.column() == 0)
                 Q_EMIT SelectItem(itemFromIndex(index), isSelected);
+    // The row that the focus made current is chosen once the user selects or deselects it.
+    const QModelIndex current = currentIndex();
+    if (current != chosen && (selected.contains(current) || deselected.contains(current)))
+        Choose(current);
+}
+
+void QZListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeWidget::currentChanged(current, previous);
+    if (!focusArriving)
+        Choose(current);
+}
+
+void QZListView::focusInEvent(QFocusEvent *event)
+{
+    focusArriving = true;
+    QTreeWidget::focusInEvent(event);
+    focusArriving = false;
+}
+
+void QZListView::Choose(const QModelIndex &row)
+{
+    chosen = row;
+    if (row.isValid())
+        Q_EMIT RowChosen(itemFromIndex(row));
 }

@@ -44,17 +44,27 @@ public:
 Q_SIGNALS:
     // Once for every row whose selection changed: the rows that lost it first.
     void SelectItem(QTreeWidgetItem *row, bool selected);
+    // The row the user is at, once for each click or key that moved him to another: the one
+    // clicked last (also when the click took its selection away) or moved to with a key. The
+    // focus arriving makes the first row current without choosing it; selecting or deselecting
+    // that row chooses it.
+    void RowChosen(QTreeWidgetItem *row);
 
 protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void FitColumns();
+    void Choose(const QModelIndex &row);
 
     QList<QZColumn> columns;
     int rowsShown = 0;  // 0: the height of any list
     bool fitting = false;
     bool sizedByUser = false;
+    bool focusArriving = false;
+    QPersistentModelIndex chosen;
 };

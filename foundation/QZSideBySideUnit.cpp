@@ -2,9 +2,9 @@
 
 #include "platform/forms/WindowFit.h"
 
-QZSideBySide::QZSideBySide(QWidget *left, int leftLeast, int leftDrawn, QWidget *right, int rightDrawn,
+QZSideBySide::QZSideBySide(QWidget *left, int leftLeast, int leftDrawn_, QWidget *right, int rightDrawn_,
                            QWidget *parent)
-    : QSplitter(Qt::Horizontal, parent), leftDrawn(leftDrawn), rightDrawn(rightDrawn)
+    : QSplitter(Qt::Horizontal, parent), leftDrawn(leftDrawn_), rightDrawn(rightDrawn_)
 {
     left->setMinimumWidth(leftLeast);
     addWidget(left);

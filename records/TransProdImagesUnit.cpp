@@ -59,7 +59,7 @@ TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &point) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(point)); });
 
-    connect(ListView1, &QZListView::SelectItem, this, [this](QTreeWidgetItem *row) {
+    connect(ListView1, &QZListView::RowChosen, this, [this](QTreeWidgetItem *row) {
         QZGuard::RunVoid(scope + "ListView1SelectItem", [this, row] { SetProdImg(row->text(0)); });
     });
     connect(AddImages1, &QAction::triggered, this, &TTransProdImagesForm::AddProductImage);

@@ -240,10 +240,23 @@ sql_text() {
   printf "'%s'" "${text//"$quote"/"$quote$quote"}"
 }
 
+# settings_put KEY VALUE: sets the key of [database] unless the settings hold that value
+# already; wrote tells whether it did.
+wrote=0
+settings_put() {
+  local held
+  wrote=0
+  held=$(ini_get "$settings" database "$1" 2>/dev/null) && [ "$held" = "$2" ] && return 0
+  ini_set "$settings" database "$1" "$2"
+  wrote=1
+}
+
 create_account() {
   [ -n "$user" ] || user=dmsagent
   [ -n "$password" ] || password=$(random_text 10)
-  local name secret
+  local name secret logged_in=0 account_written
+  # When the account gets in already, the statements below change nothing of it.
+  if answers; then logged_in=1; fi
   name=$(sql_text "$user") secret=$(sql_text "$password")
   as_admin <<SQL
 CREATE USER IF NOT EXISTS $name@'127.0.0.1' IDENTIFIED BY $secret;
@@ -255,11 +268,18 @@ GRANT ALL PRIVILEGES ON \`dttest\\_%\`.* TO $name@'127.0.0.1', $name@'localhost'
 GRANT ALL PRIVILEGES ON \`dtbench\\_%\`.* TO $name@'127.0.0.1', $name@'localhost';
 FLUSH PRIVILEGES;
 SQL
-  ini_set "$settings" database user "$user"
-  ini_set "$settings" database password "$password"
-  ini_set "$settings" database port "$port"
+  settings_put user "$user"
+  account_written=$wrote
+  settings_put password "$password"
+  [ "$wrote" -eq 0 ] || account_written=1
+  settings_put port "$port"
   chmod 600 "$settings"
-  echo "dbserver: service account written to $settings"
+  if [ "$account_written" -eq 1 ]; then
+    echo "dbserver: service account written to $settings"
+  elif [ "$logged_in" -eq 0 ]; then
+    echo "dbserver: the server now lets in the service account \"$user\" of $settings"
+  fi
+  [ "$wrote" -eq 0 ] || echo "dbserver: port $port written to $settings"
 }
 
 start() {
@@ -317,6 +337,11 @@ stop() {
   echo "dbserver: stopped"
 }
 
+# The command that starts the server, as this script was called.
+start_command() {
+  printf 'bash %q start' "$0"
+}
+
 # Whether this folder's server runs, then whether the settings' account logs in on the port:
 # the first is told even when the second cannot be.
 status() {
@@ -331,6 +356,11 @@ status() {
     echo "dbserver: whether the service account of the settings logs in is not known: they hold a value that cannot be used, named above."
     return 1
   fi
+  # Nothing to log in to: the account is not to blame.
+  if [ -z "$pid" ] && ! port_taken "$port"; then
+    echo "dbserver: not answering on 127.0.0.1:$port: no server listens there; start it with: $(start_command)"
+    return 1
+  fi
   if answers; then
     echo "dbserver: answering on 127.0.0.1:$port"
     return 0
@@ -340,7 +370,7 @@ status() {
   else
     echo "dbserver: not answering on 127.0.0.1:$port: the settings hold no service account."
   fi
-  [ -z "$pid" ] || echo "dbserver: start gives this server the account of the settings: bash $(printf %q "$0") start"
+  [ -z "$pid" ] || echo "dbserver: start gives this server the account of the settings: $(start_command)"
   return 1
 }
 

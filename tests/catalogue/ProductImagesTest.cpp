@@ -15,8 +15,10 @@
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/HeldTableLock.h"
+#include "tests/support/PreviewSteps.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TabReveal.h"
 #include "tests/support/TestPictures.h"
 
 #include <QAction>
@@ -123,12 +125,15 @@ class ProductImagesTest : public QObject
         return path;
     }
 
+    // The rows selected as a user does it: the first clicked, the others added with the control
+    // key, so that the last is the current row.
     static void SelectRows(const QStringList &names)
     {
-        for (int i = 0; i < MainForm->ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = MainForm->ListView1->topLevelItem(i);
-            row->setSelected(names.contains(row->text(0)));
-        }
+        QZListView *list = MainForm->ListView1;
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (names.contains(list->topLevelItem(i)->text(0)))
+                list->setCurrentItem(list->topLevelItem(i), 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
     void ShowBarn() const
@@ -446,8 +451,8 @@ private Q_SLOTS:
         QCOMPARE(Shown(), QSize(3, 2));
         SelectRows({"a.jpg", "b.bmp"});
         QCOMPARE(Shown(), QSize(5, 4));
-        SelectRows({"b.bmp"});   // a.jpg deselected
-        QCOMPARE(Shown(), QSize(3, 2));
+        SelectRows({"b.bmp"});   // a.jpg deselected: the current row is still b.bmp
+        QCOMPARE(Shown(), QSize(5, 4));
         SelectRows({"c.GIF"});
         QCOMPARE(Shown(), QSize(1, 1));
         for (const QString undecodable : {"d.gif", "e.png"}) {
@@ -455,6 +460,26 @@ private Q_SLOTS:
             QCOMPARE(Shown(), QSize(1, 1));
         }
         QCOMPARE(TempFiles(), before);
+    }
+
+    void thePreviewShowsTheCurrentRow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        for (const auto &[name, steps] : PreviewSteps::Cases())
+            QTest::newRow(qPrintable(name)) << steps;
+    }
+
+    void thePreviewShowsTheCurrentRow()
+    {
+        QFETCH(QStringList, steps);
+        for (const PreviewSteps::Picture &picture : PreviewSteps::Pictures())
+            Store(picture.name, picture.bytes);
+        ShowBarn();
+        MainForm->show();
+        const auto hide = qScopeGuard([] { MainForm->hide(); });
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        Reveal(MainForm->ListView1);
+        QCOMPARE(PreviewSteps::Run(MainForm->ListView1, Shown, steps), steps);
     }
 
     void deleteAsksThenRefreshes_data()

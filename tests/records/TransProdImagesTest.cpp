@@ -9,6 +9,7 @@
 #include "tests/records/EditorsScene.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalVisit.h"
+#include "tests/support/PreviewSteps.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -41,12 +42,12 @@ QStringList Listed()
     return names;
 }
 
+// The row clicked: the current row, selected alone.
 void Select(const QString &name)
 {
-    for (int i = 0; i < Form()->ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = Form()->ListView1->topLevelItem(i);
-        row->setSelected(row->text(0) == name);
-    }
+    for (int i = 0; i < Form()->ListView1->topLevelItemCount(); ++i)
+        if (Form()->ListView1->topLevelItem(i)->text(0) == name)
+            Form()->ListView1->setCurrentItem(Form()->ListView1->topLevelItem(i));
 }
 
 QSize Shown()
@@ -224,6 +225,29 @@ private Q_SLOTS:
         });
         // Reopened for another product: the default picture, not the last one shown.
         Open(scene->shared, 0, [] { QCOMPARE(Shown(), QSize(5, 4)); });
+    }
+
+    // Of a live product and of a finalized one.
+    void thePreviewShowsTheCurrentRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("steps");
+        for (const auto &[table, mode] : {std::pair{"product_images", 0}, std::pair{"trans_product_images", 1}})
+            for (const auto &[name, steps] : PreviewSteps::Cases())
+                QTest::newRow(qPrintable(QString("mode %1, %2").arg(mode).arg(name))) << table << mode << steps;
+    }
+
+    void thePreviewShowsTheCurrentRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, mode);
+        QFETCH(QStringList, steps);
+        for (const PreviewSteps::Picture &picture : PreviewSteps::Pictures())
+            Store(table, scene->home, picture.name, picture.bytes);
+        QStringList seen;
+        Open(scene->home, mode, [&seen, &steps] { seen = PreviewSteps::Run(Form()->ListView1, Shown, steps); });
+        QCOMPARE(seen, steps);
     }
 
     void saveImagesClosesTheDialogInEveryCase()

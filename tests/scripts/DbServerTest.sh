@@ -38,6 +38,12 @@ settings_of() {
   echo "$1/.config/Velmora/Redezirivu Domusterra.ini"
 }
 
+# port_of HOME: the port of that home's settings, read as the scripts read it (start leaves a
+# line written by hand as it was).
+port_of() {
+  as_account "$1" bash -c '. "$1/ini.sh"; ini_get "$(settings_file)" database port' _ "$scripts"
+}
+
 # write_settings HOME TEXT: the account writes TEXT as its settings file.
 write_settings() {
   as_account "$1" bash -c 'mkdir -p "$(dirname "$1")"; printf "%s\n" "$2" >"$1"' _ "$(settings_of "$1")" "$2"
@@ -99,14 +105,25 @@ home=
 # The settings as a person may write them by hand: CR LF line endings, spaces around "=", a
 # password with quotes and backslashes in it.
 start_status_stop_start() {
-  local port settings strangers
+  local port settings strangers said stopped
   home=$(fresh_home start) port=$(free_port) settings=$(settings_of "$home")
   write_settings "$home" $'[database]\r\nport = '"$port"$'\r\npassword="it\'s \\\\ a \\"secret\\""\r\n'
-  dbserver "$home" start || fail "the first start failed"
+  said=$(dbserver "$home" start 2>&1) || fail "the first start failed"
+  echo "$said"
+  grep -qxF "dbserver: service account written to $settings" <<<"$said" \
+    || fail "the first start did not say that it wrote the user name it added"
   dbserver "$home" status || fail "status does not answer after start"
   dbserver "$home" stop || fail "stop failed"
-  dbserver "$home" status && fail "status answers after stop"
-  dbserver "$home" start || fail "the second start failed"
+  # No server at all: that alone is told, with the command that starts one.
+  said=$(dbserver "$home" status 2>&1) && fail "status answers after stop"
+  echo "$said"
+  stopped=$(printf 'dbserver: no server of %s runs.\ndbserver: not answering on 127.0.0.1:%s: no server listens there; start it with: bash %q start' \
+    "$home/.local/share/Velmora/mariadb/data" "$port" "$scripts/dbserver.sh")
+  [ "$said" = "$stopped" ] || fail "status after stop did not say only this: $stopped"
+  # The settings hold the account already: nothing is written, nothing is said of it.
+  said=$(dbserver "$home" start 2>&1) || fail "the second start failed"
+  echo "$said"
+  grep -qF -e "written to" -e "lets in" <<<"$said" && fail "the second start told of an account it had not changed"
   account_sql "$folder" "$home" "SELECT 1" >/dev/null || fail "the service account of the settings does not log in"
   [ "$(stat -c '%a %U' "$settings")" = "600 $account" ] \
     || fail "the settings file is $(stat -c '%a %U' "$settings"), not 600 $account"
@@ -216,6 +233,9 @@ replaced_binary_server_recognised() {
   as_account "$upgraded" sed -i 's/^password=.*/password=wrong/' "$(settings_of "$upgraded")"
   said=$(dbserver "$upgraded" start 2>&1) || fail "start did not give the running server its account"
   echo "$said"
+  grep -qxF "dbserver: the server now lets in the service account \"dmsagent\" of $(settings_of "$upgraded")" <<<"$said" \
+    || fail "start did not say that it gave the server the account of the settings"
+  grep -qF "written to" <<<"$said" && fail "start said that it wrote settings it left as they were"
   [ "$(cat "$pidfile" 2>/dev/null)" = "$pid" ] || fail "start removed the running server's pid file"
   account_sql "$folder" "$upgraded" "SELECT 1" >/dev/null || fail "the account given does not log in"
   said=$(dbserver "$upgraded" stop) || fail "stop failed"
@@ -237,7 +257,7 @@ account_unusable() {
     '|the settings hold no service account.'
   )
   dbserver "$home" start >/dev/null || fail "no server to start from"
-  pid=$(cat "$(pidfile_of "$home")") port=$(sed -n 's/^port=//p' "$(settings_of "$home")")
+  pid=$(cat "$(pidfile_of "$home")") port=$(port_of "$home")
   for case in "${cases[@]}"; do
     IFS='|' read -r line words <<<"$case"
     write_settings "$home" "$(printf '[database]\nport=%s\nuser=dmsagent\n%s' "$port" "$line")"
@@ -302,13 +322,16 @@ hung_server_told() {
 
 # What the earlier script left: a server that runs, and settings without an account.
 running_server_without_account_repaired() {
-  local settings port
+  local settings port said
   settings=$(settings_of "$home")
-  port=$(sed -n 's/^port=//p' "$settings")
+  port=$(port_of "$home")
   dbserver "$home" status || fail "no running server to start from"
   write_settings "$home" "$(printf '[database]\nport=%s' "$port")"
   dbserver "$home" status && fail "status answers without an account"
-  dbserver "$home" start || fail "start did not repair the account"
+  said=$(dbserver "$home" start 2>&1) || fail "start did not repair the account"
+  echo "$said"
+  grep -qxF "dbserver: service account written to $settings" <<<"$said" \
+    || fail "start did not say that it wrote the account it made"
   account_sql "$folder" "$home" "SELECT 1" >/dev/null || fail "the repaired account does not log in"
   dbserver "$home" stop
 }

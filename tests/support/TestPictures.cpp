@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
-namespace
+namespace TestPictures
 {
 QByteArray Encoded(const QSize &size, const char *format)
 {
@@ -15,10 +15,7 @@ QByteArray Encoded(const QSize &size, const char *format)
     image.save(&buffer, format);
     return bytes;
 }
-}
 
-namespace TestPictures
-{
 QByteArray Gif()
 {
     return QByteArray::fromHex("474946383961010001008000" "00ff000000000021f90400000000002c00000000010001000002024401003b");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 // Pictures made in the test, as the bytes of their files.
 namespace TestPictures
@@ -13,4 +14,6 @@ QByteArray Jpeg();
 QByteArray Bmp();
 // A blue picture of 2 by 2, of a kind the program does not take.
 QByteArray Png();
+// A blue picture of that size, in that format ("JPG", "BMP").
+QByteArray Encoded(const QSize &size, const char *format);
 }
