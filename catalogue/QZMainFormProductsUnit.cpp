@@ -13,6 +13,7 @@
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZGuard.h"
@@ -63,9 +64,9 @@ QZNodeFiller MainTreeFiller()
 }
 
 // A change of the product's own row, made while the product may still be changed.
-QZProductParent::Outcome ChangeProduct(const QString &operation, int productId, const std::function<void()> &write)
+QZChange::Outcome ChangeProduct(const QString &operation, int productId, const std::function<void()> &write)
 {
-    return QZProductParent::Change(scope + operation, QString(), [&] { QZProductParent::Write(productId, {}, write); });
+    return QZChange::Attempt(scope + operation, QString(), [&] { QZProductParent::Write(productId, {}, write); });
 }
 }
 
@@ -136,11 +137,11 @@ void QZMainFormDomusterra::UpdateProduct()
             || !NameIsFree(IfProductExists(product.name, true), product.name))
             return;
         int matched = 0;
-        const QZProductParent::Outcome outcome =
+        const QZChange::Outcome outcome =
             ChangeProduct("UpdateProduct", product.id, [&] { matched = QZProductsStore::Update(product); });
-        if (outcome == QZProductParent::Outcome::Refused)
+        if (outcome == QZChange::Outcome::Refused)
             ForgetProduct(product.id);
-        if (outcome != QZProductParent::Outcome::Written)
+        if (outcome != QZChange::Outcome::Written)
             return;
         // Given to another agent between the test and the write.
         if (matched == 0) {
@@ -177,11 +178,11 @@ void QZMainFormDomusterra::DeactivateProduct()
             if (!CheckAssignedToAg(id))
                 return;
             int matched = 0;
-            const QZProductParent::Outcome outcome = ChangeProduct(
+            const QZChange::Outcome outcome = ChangeProduct(
                 "DeactivateProduct", id, [&] { matched = QZProductsStore::Deactivate(id, mainConfig->currentUserId); });
-            if (outcome == QZProductParent::Outcome::Failed)
+            if (outcome == QZChange::Outcome::Failed)
                 return;
-            if (outcome == QZProductParent::Outcome::Written && matched == 0) {
+            if (outcome == QZChange::Outcome::Written && matched == 0) {
                 RefuseNotAssigned(id);
                 return;
             }

@@ -76,17 +76,9 @@ QString CategoryNameTaken(const QString &name)
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change,
            const std::function<void()> &reread)
 {
-    bool refused = false;
-    const bool written = QZChange::Write(scope, partly, [&] {
-        try {
-            change();
-        } catch (const EQZRefused &) {
-            refused = true;
-            throw;
-        }
-    });
-    if (refused)
+    const QZChange::Outcome outcome = QZChange::Attempt(scope, partly, change);
+    if (outcome == QZChange::Outcome::Refused)
         reread();
-    return written;
+    return outcome == QZChange::Outcome::Written;
 }
 }

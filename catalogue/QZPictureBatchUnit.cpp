@@ -2,6 +2,7 @@
 
 #include "catalogue/QZProductImagesUnit.h"
 #include "catalogue/QZProductParent.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
@@ -101,9 +102,9 @@ std::optional<bool> WriteOne(const QString &scope, const QString &partly, bool &
                              const std::function<bool()> &write)
 {
     bool asSeen = false;
-    const QZProductParent::Outcome outcome = QZProductParent::Change(scope, partly, [&] { asSeen = write(); });
-    refused = outcome == QZProductParent::Outcome::Refused;
-    if (outcome != QZProductParent::Outcome::Written)
+    const QZChange::Outcome outcome = QZChange::Attempt(scope, partly, [&] { asSeen = write(); });
+    refused = outcome == QZChange::Outcome::Refused;
+    if (outcome != QZChange::Outcome::Written)
         return std::nullopt;
     return asSeen;
 }

@@ -87,18 +87,4 @@ void WriteRow(int productId, const QString &table, bool archived, const std::fun
     const QZTableLocks locks({table});
     write();
 }
-
-Outcome Change(const QString &scope, const QString &partly, const std::function<void()> &change)
-{
-    bool refused = false;
-    const bool written = QZChange::Write(scope, partly, [&] {
-        try {
-            change();
-        } catch (const EQZRefused &) {
-            refused = true;
-            throw;
-        }
-    });
-    return written ? Outcome::Written : refused ? Outcome::Refused : Outcome::Failed;
-}
 }

@@ -21,10 +21,4 @@ void Write(int productId, const QStringList &written, const std::function<void()
 // A write of one of the product's rows in table: of a live row as Write runs it; of an archived
 // copy (archived) under the lock of table alone, since its product is gone by then.
 void WriteRow(int productId, const QString &table, bool archived, const std::function<void()> &write);
-
-// How a change that writes under Write or WriteRow ended.
-enum class Outcome { Written, Failed, Refused };
-// The change run by QZChange::Write (scope and partly as there): Refused when the product
-// refused it, Failed when it failed otherwise; either was told.
-Outcome Change(const QString &scope, const QString &partly, const std::function<void()> &change);
 }

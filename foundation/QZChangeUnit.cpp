@@ -41,15 +41,20 @@ bool MayStillRun(const std::exception &error)
 
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change)
 {
+    return Attempt(scope, partly, change) == Outcome::Written;
+}
+
+Outcome Attempt(const QString &scope, const QString &partly, const std::function<void()> &change)
+{
     const auto writesSent = [] { return db && db->connection ? db->connection->WritesSent() : 0; };
     const qulonglong before = writesSent();
     try {
         change();
-        return true;
+        return Outcome::Written;
     } catch (const EQZRefused &refusal) {
         QZGuard::Log(scope, refusal);
         QZActionFailure::Tell(refusal.Message);
-        return false;
+        return Outcome::Refused;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
         const QString message = QZGuard::MessageOf(error);
@@ -62,7 +67,7 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
                                   + "\n\nLook at the data before you try again.");
         else
             QZActionFailure::Tell("The change could not be saved.\n\n" + message + "\n\nPlease try again.");
-        return false;
+        return Outcome::Failed;
     }
 }
 }

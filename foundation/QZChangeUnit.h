@@ -30,6 +30,12 @@ bool MayStillRun(const std::exception &error);
 // been saved, and one that may still run says so, and that nothing of it was taken back. A
 // change refused under its locks (EQZRefused) is told by its own message alone.
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change);
+
+// How a change run by Attempt ended: Refused when it was refused under its locks (EQZRefused),
+// Failed when it failed otherwise; either was told.
+enum class Outcome { Written, Failed, Refused };
+// Write, telling how the change ended.
+Outcome Attempt(const QString &scope, const QString &partly, const std::function<void()> &change);
 }
 
 // Write locks on every table a change reads or writes, taken before its first write: a wait for
