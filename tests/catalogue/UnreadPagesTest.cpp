@@ -1,5 +1,4 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
-#include "catalogue/QZProductImagesUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZImageUnit.h"
 #include "foundation/QZListViewUnit.h"
