@@ -13,6 +13,7 @@
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -24,6 +25,7 @@
 namespace
 {
 const QString scope = "QZMainFormDomusterra::";
+const QZPageFill::Row shownAgent{"The agent", "The agent no longer exists: he may have been deleted by another user."};
 const QString partlyUpdated = "The agent may have been partly updated.\n\nPlease update him again to complete it.";
 
 // The agent's person on the page; the password fields and the rank box are not part of it.
@@ -76,7 +78,6 @@ QZNodeFiller MainTreeFiller()
 
 void QZMainFormDomusterra::SetAgentForm(int id)
 {
-    AgentId = id;
     QZGuard::RunVoid(scope + "SetAgentForm", [id] {
         // The seeded Administrator and the user himself keep their rank; another agent's rank
         // is the business of an Administrator right above him.
@@ -86,19 +87,16 @@ void QZMainFormDomusterra::SetAgentForm(int id)
             MainForm->CheckBox1->setEnabled(QZTreeView::Info(node->parent()).rank == 0);
         }
     });
-    QZGuard::RunVoid(scope + "SetAgentForm", [this, id] {
-        const auto agent = QZAgentsStore::Record(id);
-        if (!agent) {
-            EmptyAgentForm();
-            return;
-        }
-        MainForm->CheckBox1->setChecked(agent->rank == 0);
-        QVariantHash person = agent->person;
-        person["sex"] = person.value("sex").toInt() != 0 ? "Male" : "Female";
-        AgentForm().Fill(MainForm, person);
-        MainForm->Edit3->clear();
-        MainForm->Edit4->clear();
-    });
+    if (QZPageFill::Fill(
+            scope + "SetAgentForm", shownAgent, [this] { EmptyAgentForm(); },
+            [id] { return QZAgentsStore::Record(id); },
+            [](const QZAgentRecord &agent) {
+                MainForm->CheckBox1->setChecked(agent.rank == 0);
+                QVariantHash person = agent.person;
+                person["sex"] = person.value("sex").toInt() != 0 ? "Male" : "Female";
+                AgentForm().Fill(MainForm, person);
+            }))
+        AgentId = id;
 }
 
 void QZMainFormDomusterra::EmptyAgentForm()

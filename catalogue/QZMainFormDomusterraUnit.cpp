@@ -3,6 +3,8 @@
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZPictureBatchUnit.h"
+#include "catalogue/QZProductImagesUnit.h"
 #include "catalogue/QZProductParent.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -10,8 +12,10 @@
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
+#include "foundation/QZImageUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -31,6 +35,11 @@ namespace
 const QString scope = "QZMainFormDomusterra::";
 
 enum Page { AgentsPage = 0, CategoriesPage = 1, ProductsPage = 2 };
+
+const QZPageFill::Row shownCategory{"The category",
+                                    "The category no longer exists: it may have been deleted by another user."};
+const QZPageFill::Row shownProduct{
+    "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
 
 // The main tree: the logged-in user's active agents, the active categories and his open products.
 QZCatalogueLoader MainTreeLoader()
@@ -151,7 +160,11 @@ void QZMainFormDomusterra::TreeView1Change(QTreeWidgetItem *node)
                 pages->setCurrentIndex(CategoriesPage);
                 SetCategoriesForm(info.id);
             } else if (info.IsTable("products")) {
-                SetCategoriesForm(QZTreeView::Info(node->parent()).id);
+                // A product in no category hangs under the group node, which stands for none.
+                if (const QZNodeInfo category = QZTreeView::Info(node->parent()); category.isItem == 1)
+                    SetCategoriesForm(category.id);
+                else
+                    EmptyCategoriesForm();
                 pages->setCurrentIndex(ProductsPage);
                 SetProductsForm(info.id);
             }
@@ -250,13 +263,14 @@ QString QZMainFormDomusterra::NodeText(int id, const QString &tableName)
 
 void QZMainFormDomusterra::SetCategoriesForm(int id)
 {
-    CategoryId = id;
-    QZGuard::RunVoid(scope + "SetCategoriesForm", [id] {
-        if (const auto category = QZCategoriesStore::Row(id)) {
-            MainForm->Edit14->setText(category->name);
-            MainForm->Memo2->setPlainText(category->details);
-        }
-    });
+    if (QZPageFill::Fill(
+            scope + "SetCategoriesForm", shownCategory, [this] { EmptyCategoriesForm(); },
+            [id] { return QZCategoriesStore::Row(id); },
+            [](const QZCategoryRow &category) {
+                MainForm->Edit14->setText(category.name);
+                MainForm->Memo2->setPlainText(category.details);
+            }))
+        CategoryId = id;
 }
 
 void QZMainFormDomusterra::EmptyCategoriesForm()
@@ -275,16 +289,16 @@ void QZMainFormDomusterra::DisableCategoryTab()
 
 void QZMainFormDomusterra::SetProductsForm(int id)
 {
-    ProductId = id;
-    QZGuard::RunVoid(scope + "SetProductsForm", [this, id] {
-        if (const auto product = QZProductsStore::Row(id)) {
-            MainForm->Edit15->setText(product->name);
-            MainForm->RadioGroup1->SetItemIndex(product->type);
-            MainForm->CheckBox2->setChecked(product->isPublic == 1);
-            SetDefaultProductImage();
-            FillProdImgList();
-        }
-    });
+    if (QZPageFill::Fill(
+            scope + "SetProductsForm", shownProduct, [this] { EmptyProductsForm(); },
+            [id] { return QZProductsStore::Row(id); },
+            [id](const QZProductRow &product) {
+                MainForm->Edit15->setText(product.name);
+                MainForm->RadioGroup1->SetItemIndex(product.type);
+                MainForm->CheckBox2->setChecked(product.isPublic == 1);
+                QZPictureBatch::FillList(MainForm->ListView1, QZProductImages(), id);
+            }))
+        ProductId = id;
 }
 
 void QZMainFormDomusterra::EmptyProductsForm()
@@ -295,6 +309,8 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->CheckBox2->setChecked(true);
         MainForm->Edit15->clear();
         MainForm->ListView1->clear();
+        // Nothing of the last product stays, should the default picture be missing.
+        MainForm->Image1->SetPicture(QPixmap());
     });
     SetDefaultProductImage();
 }

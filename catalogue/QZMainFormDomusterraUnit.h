@@ -60,6 +60,9 @@ public:
     void MoveProductNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
 
     // The Agents page: one agent of the user's subtree, AgentId.
+    // The Set operations of the three pages empty their page, then fill it from the row; the id
+    // they set is the row's only once it is shown. A row that could not be read, or is gone,
+    // leaves the page empty with the id 0, and is told (QZPageFill).
     void SetAgentForm(int id);
     void EmptyAgentForm();
     // The two password fields hold the same trimmed text, letter case included; else the

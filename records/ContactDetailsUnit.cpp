@@ -5,6 +5,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "records/DeactivatedContactsUnit.h"
@@ -26,6 +27,8 @@ TContactDetailsForm *ContactDetailsForm = nullptr;
 namespace
 {
 const QString scope = "TContactDetailsForm::";
+const QZPageFill::Row shownContact{"The contact",
+                                   "The contact no longer exists: it may have been deleted by another user."};
 }
 
 const QString TContactDetailsForm::notSavedMessage =
@@ -80,12 +83,14 @@ void TContactDetailsForm::QZShowModal(int contactId)
 void TContactDetailsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    QZGuard::RunVoid(scope + "FormShow", [this] {
-        EmptyForm();
-        InitForm();
-    });
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TContactDetailsForm::FormShow()
+{
+    QZPageFill::FillDialog(this, rowShown, scope + "InitForm", shownContact, [this] { EmptyForm(); },
+                           [this] { return InitForm(); });
 }
 
 void TContactDetailsForm::done(int result)
@@ -103,19 +108,18 @@ void TContactDetailsForm::EmptyForm()
     });
 }
 
-void TContactDetailsForm::InitForm()
+bool TContactDetailsForm::InitForm()
 {
     FillComboBox1();
     FillComboBox2();
-    QZGuard::RunVoid(scope + "InitForm", [this] {
-        if (ContactId == 0)
-            return;
-        const std::optional<QVariantHash> row = QZContactsStore::Row(ContactId);
-        if (!row)
-            return;
-        CheckBox1->setChecked(row->value("public").toInt() > 0);
-        QZPersonFields::Binding().Fill(this, *row);
-    });
+    if (ContactId == 0)
+        return true;
+    const std::optional<QVariantHash> row = QZContactsStore::Row(ContactId);
+    if (!row)
+        return false;
+    CheckBox1->setChecked(row->value("public").toInt() > 0);
+    QZPersonFields::Binding().Fill(this, *row);
+    return true;
 }
 
 void TContactDetailsForm::FillComboBox1()

@@ -28,8 +28,9 @@ public:
     void QZShowModal(int contactId);
 
     void EmptyForm();
-    // The country and state lists filled, then the contact's row loaded, whoever owns it.
-    void InitForm();
+    // The country and state lists filled, then the contact's row loaded, whoever owns it; false
+    // when the contact is gone. Raises when its row cannot be read.
+    bool InitForm();
     void FillComboBox1();
     void FillComboBox2();
     bool CheckForm();
@@ -60,9 +61,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Emptied, then filled; a contact that could not be read, or is gone, is told, and the
+    // dialog closes with nothing to save.
+    void FormShow();
     // The list that the user came from: the deactivated contacts while their dialog shows, else
     // the Contacts tab.
     void RefreshList();
+
+    bool rowShown = false;
 };
 
 extern TContactDetailsForm *ContactDetailsForm;

@@ -5,6 +5,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 
@@ -63,9 +64,13 @@ void QZDetailsEditor::showEvent(QShowEvent *event)
 
 void QZDetailsEditor::FormShow()
 {
-    QZGuard::RunVoid(scope + "FormShow", [this] {
-        EmptyForm();
+    // A row without its details is no failure: the editor shows the defaults, to be saved anew.
+    const QZPageFill::Row row{family == QZProductDetailsStore::Family::Product ? "The product details"
+                                                                               : "The owner details",
+                              QString()};
+    QZPageFill::FillDialog(this, rowShown, scope + "InitForm", row, [this] { EmptyForm(); }, [this] {
         InitForm();
+        return true;
     });
 }
 
@@ -97,21 +102,19 @@ void QZDetailsEditor::FillComboBox2()
 
 void QZDetailsEditor::LoadRow()
 {
-    QZGuard::RunVoid(scope + "InitForm", [this] {
-        if (!store)
-            return;
-        const std::optional<QVariantHash> row = store->Row(productId);
-        if (!row)
-            return;
-        const QVariantHash shown = binding.Collect(this);
-        QVariantHash values = *row;
-        AsShown(values);
-        for (auto value = values.begin(); value != values.end(); ++value)
-            if (value->isNull())
-                *value = shown.value(value.key());
-        binding.Fill(this, values);
-        Loaded();
-    });
+    if (!store)
+        return;
+    const std::optional<QVariantHash> row = store->Row(productId);
+    if (!row)
+        return;
+    const QVariantHash before = binding.Collect(this);
+    QVariantHash values = *row;
+    AsShown(values);
+    for (auto value = values.begin(); value != values.end(); ++value)
+        if (value->isNull())
+            *value = before.value(value.key());
+    binding.Fill(this, values);
+    Loaded();
 }
 
 bool QZDetailsEditor::HaveDetails()

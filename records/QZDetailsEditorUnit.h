@@ -28,7 +28,7 @@ public:
 
     // Every control at its value before a load; the lists emptied.
     virtual void EmptyForm() = 0;
-    // The lists filled, then the stored row loaded.
+    // The lists filled, then the stored row loaded; raises when the row cannot be read.
     virtual void InitForm() = 0;
     // The input is acceptable; else the first problem is shown. False after a failure.
     virtual bool CheckForm() = 0;
@@ -69,7 +69,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     // The stored row into the controls: a NULL column leaves its control as EmptyForm and the
-    // lists left it. Then Loaded.
+    // lists left it. Then Loaded. A product without its row keeps them all so; a row that cannot
+    // be read raises.
     void LoadRow();
     // The stored texts, by column, as the controls show them (a NULL stays NULL): as stored by
     // default.
@@ -84,10 +85,13 @@ protected:
     const QZFormBinding &binding;
 
 private:
+    // Emptied, then filled; a row that could not be read is told, and the editor closes with
+    // nothing to save.
     void FormShow();
     void Refresh();
 
     const QZProductDetailsStore::Family family;
     const bool refreshTotals;
     std::optional<QZProductDetailsStore> store;
+    bool rowShown = false;
 };

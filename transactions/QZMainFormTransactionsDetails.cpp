@@ -4,6 +4,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "transactions/QZContractList.h"
 #include "transactions/QZTaxAssigning.h"
 #include "transactions/QZTaxRows.h"
 #include "transactions/QZTransactionDetailsText.h"
@@ -56,17 +57,17 @@ void QZMainFormTransactions::ComputeTotalValues()
     });
 }
 
-void QZMainFormTransactions::FillTabTransactionDetails()
+bool QZMainFormTransactions::FillTabTransactionDetails()
 {
-    QZGuard::RunVoid(scope + "FillTabTransactionDetails", [this] {
-        FillListView4();
-        FillListView5();
-        const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
-        MainForm->Memo3->setPlainText(text ? text->details : QString());
-        MainForm->Label27->setText(text ? openedOn + " " + QLocale().toString(text->openDate, mainConfig->dateFormat)
-                                        : openedOn);
-        ComputeTotalValues();
-    });
+    const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
+    if (!text)
+        return false;
+    QZContractList(MainForm->ListView4).Fill(transactionId);
+    PageTaxes(this).Fill(MainForm->ListView5);
+    MainForm->Memo3->setPlainText(text->details);
+    MainForm->Label27->setText(openedOn + " " + QLocale().toString(text->openDate, mainConfig->dateFormat));
+    PageTaxes(this).ShowTotals(MainForm->ListView5, MainForm->Label31, MainForm->Label35);
+    return true;
 }
 
 void QZMainFormTransactions::SaveTransactionDetails()

@@ -11,6 +11,7 @@
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZMathUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZArchiveStore.h"
@@ -30,6 +31,10 @@ namespace
 const QString scope = "QZMainFormTransactions::";
 const QString productsRead = "The products";
 const QString partlyDeleted = "The transaction may have been deleted only in part.\n\nPlease delete it again to complete it.";
+const QZPageFill::Row shownProduct{
+    "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
+const QZPageFill::Row shownTransaction{
+    "The transaction", "The transaction no longer exists: it may have been aborted or finalized by another user."};
 const QString inTransactionMessage =
     "You cannot change the product type because this product has already opened a transation.";
 
@@ -49,18 +54,12 @@ void ShowSelectedOr(int productId, const std::function<void()> &show)
 
 void QZMainFormTransactions::InitTransactions()
 {
-    mainId = 0;
-    secondId = 0;
-    transactionId = 0;
-    mainPrice = 0;
+    EmptyTransactionPages();
     QZGuard::RunVoid(scope + "InitTransactions", [this] {
         MainForm->PageControl3->setCurrentIndex(0);
-        MainForm->ListView2->clear();
-        MainForm->ListView3->clear();
         MainForm->TreeView2->clear();
         EnableProductType(false);
         InitTree();
-        EmptyTabTransactionDetails();
         FillCombobox2();
         FillListView7();
         EmptyTabPossibleOffers();
@@ -323,63 +322,105 @@ void QZMainFormTransactions::DeleteTransaction(int id)
 void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
 {
     QZGuard::RunVoid(scope + "FillTransactionTab", [this, node] {
-        MainForm->ListView2->clear();
-        MainForm->ListView3->clear();
-        transactionId = 0;
-        mainId = 0;
-        secondId = 0;
         const QZNodeInfo info = QZTreeView::Info(node);
+        const auto empty = [this] { EmptyTransactionPages(); };
         if (info.inTransaction == 0) {
-            FillTabSimpleProd(info.id);
-            EmptyTabTransactionDetails();
+            QZPageFill::Fill(scope + "FillTransactionTab", shownProduct, empty, [this, &info] {
+                return ShowProduct(info.id);
+            });
             return;
         }
-        QTreeWidgetItem *mainNode = IsMainProduct(info.productType) ? node : node->parent();
-        QTreeWidgetItem *secondNode = IsMainProduct(info.productType) ? GetFirstChildTV2(node) : node;
-        // Any other partner whose row is gone leaves both lists and the details page empty.
-        if (!mainNode || !secondNode) {
-            if (mainNode)
-                FillPartlyFinalized(QZTreeView::Info(mainNode).id);
-            EmptyTabTransactionDetails();
-            return;
-        }
-        FillTabTransactionData(QZTreeView::Info(mainNode).id, QZTreeView::Info(secondNode).id);
-        FillTabTransactionDetails();
+        const bool isMain = IsMainProduct(info.productType);
+        const int mainProductId = QZTreeView::Info(isMain ? node : node->parent()).id;
+        QTreeWidgetItem *secondNode = isMain ? GetFirstChildTV2(node) : node;
+        const int secondProductId = secondNode ? QZTreeView::Info(secondNode).id : 0;
+        QZPageFill::Fill(scope + "FillTransactionTab", shownTransaction, empty, [=, this] {
+            return ShowOpenedPair(mainProductId, secondProductId);
+        });
     });
 }
 
 void QZMainFormTransactions::FillTabSimpleProd(int productId)
 {
-    QZGuard::RunVoid(scope + "FillTabSimpleProd", [this, productId] {
-        // An id without a products row shows nothing.
-        const std::optional<QZProductHeader> header = QZTransProductsStore::Header(productId);
-        if (!header)
-            return;
-        QZListView *list = MainForm->ListView3;
-        if (IsMainProduct(header->type)) {
-            mainId = productId;
-            list = MainForm->ListView2;
-        } else {
-            secondId = productId;
-        }
-        list->clear();
-        const std::optional<double> price = QZProductBlock::Add(list, productId, header);
-        if (price && list == MainForm->ListView2)
-            mainPrice = *price;
-    });
+    // Only the product's own list and id: the other product of a pair shown stays.
+    QZPageFill::Fill(
+        scope + "FillTabSimpleProd", shownProduct,
+        [this, productId] {
+            if (productId == mainId) {
+                MainForm->ListView2->clear();
+                mainId = 0;
+                mainPrice = 0;
+            }
+            if (productId == secondId) {
+                MainForm->ListView3->clear();
+                secondId = 0;
+            }
+        },
+        [this, productId] { return ShowProduct(productId); });
 }
 
 void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secondProductId)
 {
-    QZGuard::RunVoid(scope + "FillTabTransactionData", [this, mainProductId, secondProductId] {
-        mainId = mainProductId;
-        secondId = secondProductId;
-        transactionId = GetTransactionId().value_or(0);
-        MainForm->ListView2->clear();
-        MainForm->ListView3->clear();
-        AddProductBlock(MainForm->ListView2, mainProductId);
-        AddProductBlock(MainForm->ListView3, secondProductId);
-    });
+    QZPageFill::Fill(
+        scope + "FillTabTransactionData", shownProduct, [this] { EmptyTransactionPages(); },
+        [=, this] { return ShowPair(mainProductId, secondProductId); });
+}
+
+void QZMainFormTransactions::EmptyTransactionPages()
+{
+    mainId = 0;
+    secondId = 0;
+    transactionId = 0;
+    mainPrice = 0;
+    MainForm->ListView2->clear();
+    MainForm->ListView3->clear();
+    EmptyTabTransactionDetails();
+}
+
+bool QZMainFormTransactions::ShowProduct(int productId)
+{
+    const std::optional<QZProductHeader> header = QZTransProductsStore::Header(productId);
+    if (!header)
+        return false;
+    const bool isMain = IsMainProduct(header->type);
+    QZListView *list = isMain ? MainForm->ListView2 : MainForm->ListView3;
+    int &shown = isMain ? mainId : secondId;
+    // The list may show another product: it goes with its id before this one is read.
+    list->clear();
+    shown = 0;
+    const std::optional<double> price = QZProductBlock::Add(list, productId, header);
+    shown = productId;
+    if (isMain)
+        mainPrice = price.value_or(0);
+    return true;
+}
+
+bool QZMainFormTransactions::ShowPair(int mainProductId, int secondProductId)
+{
+    const std::optional<QZProductHeader> main = QZTransProductsStore::Header(mainProductId);
+    const std::optional<QZProductHeader> second = QZTransProductsStore::Header(secondProductId);
+    if (!main || !second)
+        return false;
+    const int id = QZTransactionsStore::IdOfPair(mainProductId, secondProductId).value_or(0);
+    // The lists are chosen by role: the main product's price is the one kept.
+    const std::optional<double> price = QZProductBlock::Add(MainForm->ListView2, mainProductId, main);
+    QZProductBlock::Add(MainForm->ListView3, secondProductId, second);
+    mainId = mainProductId;
+    secondId = secondProductId;
+    transactionId = id;
+    mainPrice = price.value_or(0);
+    return true;
+}
+
+bool QZMainFormTransactions::ShowOpenedPair(int mainProductId, int secondProductId)
+{
+    // The second product is gone from a pair whose finalization stopped before its last step.
+    if (secondProductId == 0 || !QZTransProductsStore::Header(secondProductId))
+        return FillPartlyFinalized(mainProductId);
+    if (!ShowPair(mainProductId, secondProductId))
+        return false;
+    // A pair whose opening stopped before its row was written has none: "Abort" completes it.
+    return transactionId == 0 || FillTabTransactionDetails();
 }
 
 bool QZMainFormTransactions::FillPartlyFinalized(int mainProductId)
@@ -390,20 +431,13 @@ bool QZMainFormTransactions::FillPartlyFinalized(int mainProductId)
     for (const QZPairRow &row : QZTransactionsStore::RowsOfPair(mainProductId, *partner)) {
         if (row.executed == 0)
             continue;
+        const std::optional<double> price = QZProductBlock::Add(
+            MainForm->ListView2, mainProductId, QZTransProductsStore::Header(mainProductId));
         mainId = mainProductId;
         secondId = *partner;
         transactionId = row.id;
-        AddProductBlock(MainForm->ListView2, mainProductId);
+        mainPrice = price.value_or(0);
         return true;
     }
     return false;
-}
-
-// The lists are chosen by role: the main product's price is the one kept.
-void QZMainFormTransactions::AddProductBlock(QZListView *list, int productId)
-{
-    const std::optional<double> price =
-        QZProductBlock::Add(list, productId, QZTransProductsStore::Header(productId));
-    if (price && list == MainForm->ListView2)
-        mainPrice = *price;
 }

@@ -8,7 +8,6 @@
 #include <optional>
 
 class QTreeWidgetItem;
-class QZListView;
 
 // The controller of the main window's Transactions tab: the tree TreeView2 of the logged-in
 // agent's categories, free products and opened transactions, and the "Transaction" page with
@@ -76,10 +75,16 @@ public:
     // Only a deactivated transaction, with everything kept for it.
     void DeleteTransaction(int id);
 
-    // Shows what a product node of the tree stands for: the product alone or its pair.
+    // The fills of the "Transaction" page empty what they show before they fill it, and set the
+    // ids it acts on only with rows read. A row that could not be read, or is gone, leaves it
+    // empty, and is told (QZPageFill).
+    // Shows what a product node of the tree stands for: the product alone, or its pair with the
+    // "Transaction Details" page of their transaction.
     void FillTransactionTab(QTreeWidgetItem *node);
     // Shows one product in the list of its type; the other list stays.
     void FillTabSimpleProd(int productId) override;
+    // Shows a pair, and the id of its transaction when it has one; the "Transaction Details" page
+    // is emptied.
     void FillTabTransactionData(int mainProductId, int secondProductId);
 
     // The "Transaction Details" page: the tax catalogue's combo, the transaction's taxes with
@@ -88,7 +93,9 @@ public:
     void FillListView5();
     void EmptyTabTransactionDetails();
     void ComputeTotalValues() override;
-    void FillTabTransactionDetails();
+    // The page of transactionId, as a step of FillTransactionTab: false when the transaction is
+    // gone; raises when it cannot be read.
+    bool FillTabTransactionDetails();
     void SaveTransactionDetails();
     void AddNewTax();
     void DeleteTransTaxes();
@@ -119,7 +126,12 @@ public:
     void InitTransactionDetails() override;
 
 private:
-    void AddProductBlock(QZListView *list, int productId);
+    // Both pages empty, and no id shown.
+    void EmptyTransactionPages();
+    // The steps of the fills: false when a row is gone; they raise when one cannot be read.
+    bool ShowProduct(int productId);
+    bool ShowPair(int mainProductId, int secondProductId);
+    bool ShowOpenedPair(int mainProductId, int secondProductId);
     // A main product whose partner is gone because the finalization of their pair stopped before
     // its last step: the page keeps the pair, so that "Finalize" completes it. False for any other.
     bool FillPartlyFinalized(int mainProductId);

@@ -29,18 +29,20 @@ void AddValues(QZListView *list, const QStringList &captions, const QStringList 
 std::optional<double> QZProductBlock::Add(QZListView *list, int productId, const std::optional<QZProductHeader> &header,
                                           QZDetailsSource source)
 {
+    // Both rows read before the first is shown: a read that fails adds nothing.
+    const std::optional<QZProductValues> details = QZTransProductsStore::Details(productId, source);
+    const std::optional<QStringList> owner = QZTransProductsStore::Owner(productId, source);
     if (header) {
         list->AddRow({"Product Name", header->name});
         list->AddRow({""});
     }
     list->AddRow({"Product Details"});
-    const std::optional<QZProductValues> details = QZTransProductsStore::Details(productId, source);
     if (details)
         AddValues(list, detailsCaptions, details->texts);
     if (details || source == QZDetailsSource::Live)
         list->AddRow({""});
     list->AddRow({"Owner Details"});
-    if (const std::optional<QStringList> owner = QZTransProductsStore::Owner(productId, source))
+    if (owner)
         AddValues(list, ownerCaptions, *owner);
     return details ? std::optional<double>(details->price) : std::nullopt;
 }

@@ -14,7 +14,8 @@ class QZProductBlock
 public:
     // Adds the block of productId (header: its products row as read) to list; returns the
     // details' price when the details row exists. From the archive, the blank row between the
-    // two parts follows a details row only.
+    // two parts follows a details row only. Both rows are read before any is added: a read that
+    // fails raises with nothing added.
     static std::optional<double> Add(QZListView *list, int productId, const std::optional<QZProductHeader> &header,
                                      QZDetailsSource source = QZDetailsSource::Live);
 };

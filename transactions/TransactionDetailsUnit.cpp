@@ -8,6 +8,7 @@
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "transactions/AssignContToTransUnit.h"
@@ -41,6 +42,8 @@ TTransactionDetailsForm *TransactionDetailsForm = nullptr;
 namespace
 {
 const QString scope = "TTransactionDetailsForm::";
+const QZPageFill::Row shownTransaction{"The transaction",
+                                       "The transaction no longer exists: it may have been deleted by another user."};
 // The rows of a product's list shown at the first size: its name and the address in its details.
 constexpr int productRowsShown = 12;
 
@@ -287,10 +290,16 @@ bool TTransactionDetailsForm::eventFilter(QObject *watched, QEvent *event)
 
 void TTransactionDetailsForm::done(int result)
 {
-    QZGuard::RunVoid(scope + "FormClose", [this] {
-        transactionId = 0;
-        mainId = 0;
-        secondId = 0;
+    transactionId = 0;
+    mainId = 0;
+    secondId = 0;
+    EmptyForm();
+    QDialog::done(result);
+}
+
+void TTransactionDetailsForm::EmptyForm()
+{
+    QZGuard::RunVoid(scope + "EmptyForm", [this] {
         mainPrice = 0;
         secondPrice = 0;
         for (QLabel *label : {Label1, Label2, Label3})
@@ -300,7 +309,6 @@ void TTransactionDetailsForm::done(int result)
             list->clear();
         ComboBox1->clear();
     });
-    QDialog::done(result);
 }
 
 QZTaxRows TTransactionDetailsForm::Taxes() const
@@ -312,23 +320,30 @@ QZTaxRows TTransactionDetailsForm::Taxes() const
 
 void TTransactionDetailsForm::InitTransactionDetails()
 {
-    QZGuard::RunVoid(scope + "InitTransactionDetails", [this] {
+    const auto empty = [this] { EmptyForm(); };
+    QZPageFill::FillDialog(this, rowShown, scope + "InitTransactionDetails", shownTransaction, empty, [this] {
+        // Shown without a transaction: nothing to show, and nothing gone.
+        if (transactionId == 0)
+            return true;
+        const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
+        if (!text)
+            return false;
         // The price an editor may have changed, before the tax amounts that rest on it.
         for (auto [id, price] : {std::pair{mainId, &mainPrice}, std::pair{secondId, &secondPrice}}) {
             const double archived = mainFormTransactions->GetProductPrice2(id);
             // -1: no archived details row, which counts as no price.
             *price = archived == -1 ? 0 : archived;
         }
+        // The catalogue's taxes are no part of the transaction: a list that could not be read stays empty.
         FillCombobox1();
-        FillListView3();
-        FillListView4();
-        const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
-        Memo1->setPlainText(text ? text->details : QString());
-        Label1->setText(text ? "Transaction opened on date \"" + Shown(text->openDate) + "\" and finalized on date \""
-                                   + Shown(text->finalizeDate) + "\""
-                             : "Transaction Opened on Date \"\" and finalized on date \"\"");
+        QZContractList(ListView3).Fill(transactionId);
+        Taxes().Fill(ListView4);
+        Memo1->setPlainText(text->details);
+        Label1->setText("Transaction opened on date \"" + Shown(text->openDate) + "\" and finalized on date \""
+                        + Shown(text->finalizeDate) + "\"");
         FillTabTransactionData(mainId, secondId);
-        ComputeTotalValues();
+        Taxes().ShowTotals(ListView4, Label2, Label3);
+        return true;
     });
 }
 
@@ -354,20 +369,17 @@ void TTransactionDetailsForm::ComputeTotalValues()
 
 void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int secondProductId)
 {
-    QZGuard::RunVoid(scope + "FillTabTransactionData", [this, mainProductId, secondProductId] {
-        ListView1->clear();
-        ListView2->clear();
-        for (auto [list, product, main, price] : {std::tuple{ListView1, mainProductId, true, &mainPrice},
-                                                  std::tuple{ListView2, secondProductId, false, &secondPrice}}) {
-            // The name the transaction keeps: its products are gone.
-            std::optional<QZProductHeader> header;
-            if (const std::optional<QString> name = QZTransactionsStore::ProductName(transactionId, main))
-                header = QZProductHeader{*name};
-            if (const std::optional<double> archived =
-                    QZProductBlock::Add(list, product, header, QZDetailsSource::Archive))
-                *price = *archived;
-        }
-    });
+    ListView1->clear();
+    ListView2->clear();
+    for (auto [list, product, main, price] : {std::tuple{ListView1, mainProductId, true, &mainPrice},
+                                              std::tuple{ListView2, secondProductId, false, &secondPrice}}) {
+        // The name the transaction keeps: its products are gone.
+        std::optional<QZProductHeader> header;
+        if (const std::optional<QString> name = QZTransactionsStore::ProductName(transactionId, main))
+            header = QZProductHeader{*name};
+        if (const std::optional<double> archived = QZProductBlock::Add(list, product, header, QZDetailsSource::Archive))
+            *price = *archived;
+    }
 }
 
 void TTransactionDetailsForm::SaveTransactionDetails()

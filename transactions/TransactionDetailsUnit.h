@@ -24,12 +24,16 @@ public:
     explicit TTransactionDetailsForm(QWidget *parent = nullptr);
 
     void QZShowModal(int transactionId, int mainId, int secondId);
-    // Everything refilled from the database; the dialogs it opens call it after their changes.
+    // Everything emptied and refilled from the database; the dialogs it opens call it after their
+    // changes. A transaction that could not be read, or is gone, is told, and the dialog closes
+    // with nothing to act on.
     void InitTransactionDetails();
     void FillCombobox1();
     void FillListView3();
     void FillListView4();
     void ComputeTotalValues();
+    // Both products' archived lists, as a step of InitTransactionDetails: raises when they cannot
+    // be read.
     void FillTabTransactionData(int mainProductId, int secondProductId);
     void SaveTransactionDetails();
     void AddNewTax();
@@ -64,10 +68,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every control empty, and no price; the ids stay.
+    void EmptyForm();
     QZTaxRows Taxes() const;
     void ShowAssignContToTransForm();
     // The popup of one product list with its entries; isMain: the main product's.
     void BuildProductMenu(bool isMain);
+
+    bool rowShown = false;
 };
 
 // Made at start-up; the Finalized Transactions page shows it.

@@ -235,8 +235,8 @@ private Q_SLOTS:
         QTest::newRow("category") << "Flats" << 1 << "Zed" << "Flats" << "Villa" << QStringList{"zed", "flats", "villa"};
         QTest::newRow("product with its category") << "Barn" << 2 << "Zed" << "Houses" << "Barn"
                                                    << QStringList{"zed", "houses", "barn"};
-        // No category row to load: the Categories page keeps what it showed.
-        QTest::newRow("product without category") << "Loose" << 2 << "Zed" << "Land" << "Loose"
+        // In no category: the Categories page shows none, as for the group node it hangs under.
+        QTest::newRow("product without category") << "Loose" << 2 << "Zed" << "" << "Loose"
                                                   << QStringList{"zed", "", "loose"};
     }
 

@@ -33,6 +33,10 @@ QStringList AgentFields()
            << (f->CheckBox1->isChecked() ? "Administrator" : "User");
     return fields;
 }
+
+const QString agentGone = "The agent no longer exists: he may have been deleted by another user.";
+const QString categoryGone = "The category no longer exists: it may have been deleted by another user.";
+const QString productGone = "The product no longer exists: it may have been finalized or deleted by another user.";
 }
 
 // The three record pages beside the main tree: what each loader shows and what each emptying
@@ -58,6 +62,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // The user's action ends, and with it what it has told.
+        QCoreApplication::processEvents();
         QVERIFY(prompt->requests.isEmpty());
         prompt.reset();
         mainConfig->ClearLoginState();
@@ -97,6 +103,8 @@ private Q_SLOTS:
         mainFormDomusterra->SetAgentForm(999999);
         QCOMPARE(mainFormDomusterra->AgentId, 0);
         QVERIFY(MainForm->Edit2->text().isEmpty());
+        QCOMPARE(prompt->Texts(), QStringList{agentGone});
+        prompt->requests.clear();
     }
 
     void theAdministratorBoxFollowsTheNodeAbove_data()
@@ -137,8 +145,12 @@ private Q_SLOTS:
         QVERIFY(MainForm->Memo2->toPlainText().isEmpty());
 
         mainFormDomusterra->SetCategoriesForm(999999);
-        QCOMPARE(mainFormDomusterra->CategoryId, 999999);
-        QCOMPARE(MainForm->Edit14->text(), QString("Land"));
+        QCOMPARE(mainFormDomusterra->CategoryId, 0);
+        QVERIFY(MainForm->Edit14->text().isEmpty());
+        QCOMPARE(prompt->Texts(), QStringList{categoryGone});
+        prompt->requests.clear();
+
+        mainFormDomusterra->SetCategoriesForm(scene->land);
 
         mainFormDomusterra->EmptyCategoriesForm();
         QCOMPARE(mainFormDomusterra->CategoryId, 0);
@@ -170,16 +182,23 @@ private Q_SLOTS:
         QCOMPARE(MainForm->CheckBox2->isChecked(), isPublic);
     }
 
-    void aProductWithoutARowKeepsThePageAndEmptyingResetsIt()
+    void aProductWithoutARowEmptiesThePageAsEmptyingDoes()
     {
         mainFormDomusterra->SetProductsForm(scene->mansion);
         MainForm->CheckBox2->setChecked(false);
         MainForm->ListView1->AddRow({"front.jpg"});
         mainFormDomusterra->SetProductsForm(999999);
-        QCOMPARE(mainFormDomusterra->ProductId, 999999);
-        QCOMPARE(MainForm->Edit15->text(), QString("Mansion"));
-        QCOMPARE(MainForm->RadioGroup1->ItemIndex(), 1);
+        QCOMPARE(mainFormDomusterra->ProductId, 0);
+        QVERIFY(MainForm->Edit15->text().isEmpty());
+        QCOMPARE(MainForm->RadioGroup1->ItemIndex(), 0);
+        QVERIFY(MainForm->CheckBox2->isChecked());
+        QCOMPARE(MainForm->ListView1->topLevelItemCount(), 0);
+        QCOMPARE(prompt->Texts(), QStringList{productGone});
+        prompt->requests.clear();
 
+        mainFormDomusterra->SetProductsForm(scene->mansion);
+        MainForm->CheckBox2->setChecked(false);
+        MainForm->ListView1->AddRow({"front.jpg"});
         mainFormDomusterra->EmptyProductsForm();
         QCOMPARE(mainFormDomusterra->ProductId, 0);
         QVERIFY(MainForm->Edit15->text().isEmpty());

@@ -3,6 +3,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
@@ -51,6 +52,7 @@ class ProductListsTest : public QObject
 
     std::unique_ptr<ProgramWorld> world;
     std::unique_ptr<TransactionsScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
@@ -61,9 +63,16 @@ private Q_SLOTS:
     {
         scene = std::make_unique<TransactionsScene>(*world);
         world->LogInAs(scene->ana);
+        prompt = std::make_unique<ScriptedPrompt>();
     }
 
-    void cleanup() { mainConfig->ClearLoginState(); }
+    void cleanup()
+    {
+        // The user's action ends, and with it what it has told.
+        QCoreApplication::processEvents();
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
 
     void cleanupTestCase() { world.reset(); }
 
@@ -162,9 +171,10 @@ private Q_SLOTS:
         QCOMPARE(mainFormTransactions->mainPrice, 0.0);
         mainFormTransactions->FillTabSimpleProd(scene->cottage);
         QCOMPARE(mainFormTransactions->mainPrice, 300.0);
-        // A pair is shown by role: the second product's price is not the main price.
+        // A pair is shown by role: the second product's price is not the main price, and a main
+        // product without details has none, whatever was shown before.
         mainFormTransactions->FillTabTransactionData(scene->barn, scene->mansion);
-        QCOMPARE(mainFormTransactions->mainPrice, 300.0);
+        QCOMPARE(mainFormTransactions->mainPrice, 0.0);
         // A NULL price reads as 0.
         Exec(QString("INSERT INTO product_details (product_id, price) VALUES (%1, NULL)").arg(scene->barn));
         mainFormTransactions->FillTabTransactionData(scene->barn, scene->mansion);
@@ -200,7 +210,7 @@ private Q_SLOTS:
         TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
     }
 
-    void anUnknownProductAddsNothing()
+    void anUnknownProductAddsNothingAndIsTold()
     {
         mainFormTransactions->FillTabTransactionData(scene->shop, scene->client);
         const QStringList left = Rows(Left()), right = Rows(Right());
@@ -208,6 +218,22 @@ private Q_SLOTS:
         QCOMPARE(Rows(Left()), left);
         QCOMPARE(Rows(Right()), right);
         TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+        QCOMPARE(prompt->Texts(), QStringList{"The product no longer exists: it may have been finalized or deleted "
+                                              "by another user."});
+    }
+
+    // A product of a pair that is gone when its list is shown again takes its list and its id
+    // with it; the other product stays.
+    void aProductGoneFromAShownPairLeavesItsListEmpty()
+    {
+        mainFormTransactions->FillTabTransactionData(scene->shop, scene->client);
+        const QStringList left = Rows(Left());
+        Exec(QString("DELETE FROM products WHERE id=%1").arg(scene->client));
+        mainFormTransactions->FillTabSimpleProd(scene->client);
+        QCOMPARE(Rows(Left()), left);
+        QCOMPARE(Right()->topLevelItemCount(), 0);
+        TransactionsScene::IdsShown(scene->shop, 0, scene->pairId);
+        QCOMPARE(prompt->Texts().size(), 1);
     }
 };
 

@@ -281,19 +281,19 @@ private Q_SLOTS:
         });
     }
 
+    // Deleted by another user meanwhile: nothing of what is kept for it is shown, the user is
+    // told, and the dialog closes by itself.
     void aTransactionRowThatNoLongerExists()
     {
         ArchiveOwnerName(mainProduct, "Ion");
         Tax("Stamp", 0, "10");
         Exec(QString("DELETE FROM transactions WHERE id=%1").arg(finalized));
-        Visit(finalized, [] {
-            QCOMPARE(Form()->Label1->text(), QString("Transaction Opened on Date \"\" and finalized on date \"\""));
-            QCOMPARE(Form()->Memo1->toPlainText(), QString());
-            QCOMPARE(Rows(Form()->ListView1), QStringList({"Product Details|", "Owner Details|"}) + OwnerWithFirstName("Ion"));
-            QCOMPARE(Rows(Form()->ListView2), (QStringList{"Product Details|", "Owner Details|"}));
-            // The lists show what their own statements find.
-            QCOMPARE(Rows(Form()->ListView4), QStringList{"1|Stamp|10.0000|%"});
-        });
+        QVERIFY(!Visit(finalized, [] {
+            QCOMPARE(Shown(), QString("////////"));
+            QTRY_VERIFY(!Form()->isVisible());
+        }));
+        QCOMPARE(prompt->Texts(),
+                 QStringList{"The transaction no longer exists: it may have been deleted by another user."});
     }
 
     // A missing archived price counts as 0, not as -1.
@@ -360,28 +360,28 @@ private Q_SLOTS:
         });
     }
 
-    // The header's read failing ends the refill there: the product lists and the totals keep
-    // what they showed, the taxes and contracts before it are refilled.
-    void aFailedHeaderReadKeepsTheProductsAndTotals()
+    // A refill whose read fails keeps nothing it showed: the dialog is emptied, the failure
+    // told once and logged, and the dialog closes by itself with nothing left to act on.
+    void aFailedRefillEmptiesAndClosesTheDialog()
     {
         ArchiveDetails(mainProduct, "1000");
         Tax("Agency", 0, "50");
-        Visit(finalized, [this] {
-            const QStringList products = Rows(Form()->ListView1);
-            const QString totals = Form()->Label3->text();
-            Tax("Stamp", 0, "10");
-            Exec(QString("UPDATE trans_product_details SET price=3000 WHERE product_id=%1").arg(mainProduct));
+        QVERIFY(!Visit(finalized, [this] {
+            QVERIFY(!Rows(Form()->ListView1).isEmpty());
             LogCapture log;
             Exec("RENAME TABLE transactions TO transactions_away");
             mainFormTransactions->InitTransactionDetails();
             Exec("RENAME TABLE transactions_away TO transactions");
-            QCOMPARE(Rows(Form()->ListView4), (QStringList{"1|Agency|50.0000|1.67%", "2|Stamp|10.0000|.33%"}));
-            QCOMPARE(Rows(Form()->ListView1), products);
-            QCOMPARE(Form()->Label3->text(), totals);
+            QCOMPARE(Shown(), QString("////////"));
+            QCOMPARE(prompt->Texts().size(), 1);
+            QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database."),
+                     qPrintable(prompt->Texts().first()));
             QCOMPARE(log.Lines().size(), 1);
             QVERIFY2(log.Lines().first().startsWith("TTransactionDetailsForm::InitTransactionDetails -> "),
                      qPrintable(log.Lines().first()));
-        });
+            QTRY_VERIFY(!Form()->isVisible());
+        }));
+        QCOMPARE(Form()->transactionId, 0);
     }
 
     void anOwnerEditedInModeOneIsShownAfterTheRefill()

@@ -216,13 +216,17 @@ private Q_SLOTS:
     void aProductWithoutAnOpenedTransactionEmptiesThePage_data()
     {
         QTest::addColumn<QString>("product");
-        QTest::newRow("free product") << "Cottage";
-        QTest::newRow("partner gone") << "Lodge";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("free product") << "Cottage" << "";
+        // Neither its partner nor a row of the pair is left to show.
+        QTest::newRow("partner gone")
+            << "Lodge" << "The transaction no longer exists: it may have been aborted or finalized by another user.";
     }
 
     void aProductWithoutAnOpenedTransactionEmptiesThePage()
     {
         QFETCH(QString, product);
+        QFETCH(QString, told);
         ShopPrice("100");
         TransactionTax("Stamp", 0, "5");
         CatalogueTax("Fee", 0, "1");
@@ -238,6 +242,7 @@ private Q_SLOTS:
         QCOMPARE(MainForm->Memo3->toPlainText(), QString());
         // The catalogue stays offered.
         QCOMPARE(ComboNames(), QStringList{"Fee"});
+        QCOMPARE(prompt->Texts(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 
     void theComboOffersTheCatalogueByName()

@@ -1,0 +1,39 @@
+#include "foundation/QZPageFillUnit.h"
+
+#include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZGuard.h"
+
+#include <QDialog>
+#include <QTimer>
+
+bool QZPageFill::Fill(const QString &scope, const Row &row, const std::function<void()> &empty,
+                      const std::function<bool()> &fill)
+{
+    empty();
+    QString failure = row.gone;
+    try {
+        if (fill())
+            return true;
+    } catch (const std::exception &error) {
+        QZGuard::Log(scope, error);
+        failure = QZActionFailure::ReadFailure(row.what, error);
+    }
+    empty();
+    // A click that fills two pages (a product and its category) tells one failure.
+    if (!QZActionFailure::Told())
+        QZActionFailure::Tell(failure);
+    return false;
+}
+
+void QZPageFill::FillDialog(QDialog *dialog, bool &shown, const QString &scope, const Row &row,
+                            const std::function<void()> &empty, const std::function<bool()> &fill)
+{
+    shown = Fill(scope, row, empty, fill);
+    if (shown)
+        return;
+    // Not from within its showing: the dialog's loop has not begun yet, and would wait forever.
+    QTimer::singleShot(0, dialog, [dialog, &shown] {
+        if (!shown && dialog->isVisible())
+            dialog->reject();
+    });
+}

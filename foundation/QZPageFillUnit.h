@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+// A page or an editor that shows one row the user chose. It is emptied first, its fields and the
+// id it acts on, and then filled; only a fill that read its row leaves anything shown. A read that
+// fails, or a row that is gone, leaves it empty, so that what acts on it acts on nothing, and is
+// told once for the action.
+namespace QZPageFill
+{
+// What a page tells of the row it could not show.
+struct Row
+{
+    QString what;   // "The category": "<what> could not be read from the database. ..."
+    QString gone;   // told when the row no longer exists
+};
+
+// empty, then fill, which shows the row and answers false when it is gone. A failure is logged
+// under scope; after it, and after a row that is gone, empty runs again. True when the row is shown.
+bool Fill(const QString &scope, const Row &row, const std::function<void()> &empty,
+          const std::function<bool()> &fill);
+
+// The same for read, which gives the row (none when it is gone), and show, which puts it on the page.
+template <typename Read, typename Show>
+bool Fill(const QString &scope, const Row &row, const std::function<void()> &empty, Read &&read, Show &&show)
+{
+    return Fill(scope, row, empty, [&read, &show] {
+        const auto shown = read();
+        if (!shown)
+            return false;
+        show(*shown);
+        return true;
+    });
+}
+
+// Fill for a dialog that shows one row: one that could not show it closes as soon as its own loop
+// runs, with nothing to act on. shown keeps the answer, so that a later showing that has shown its
+// row stays open.
+void FillDialog(QDialog *dialog, bool &shown, const QString &scope, const Row &row,
+                const std::function<void()> &empty, const std::function<bool()> &fill);
+}
