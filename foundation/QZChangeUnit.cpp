@@ -9,6 +9,12 @@
 
 namespace
 {
+// The writes db's connection has sent so far, answered or not.
+qulonglong WritesSent()
+{
+    return db && db->connection ? db->connection->WritesSent() : 0;
+}
+
 bool EndedAs(const std::exception &error, EOleException::Ending ending)
 {
     const auto *database = dynamic_cast<const EOleException *>(&error);
@@ -20,12 +26,21 @@ namespace QZChange
 {
 void RunToEnd(const std::function<void(bool again)> &change)
 {
-    try {
-        change(false);
-    } catch (const EOleException &error) {
-        if (error.StatementEnding != EOleException::Ending::Unknown)
-            throw;
-        change(true);
+    int runsWithoutAnswer = 0;
+    for (int run = 1;; ++run) {
+        const qulonglong before = WritesSent();
+        try {
+            change(run > 1);
+            return;
+        } catch (const EOleException &error) {
+            if (error.StatementEnding != EOleException::Ending::Unknown)
+                throw;
+            // A failed write ends the run, so the write whose answer was lost is the last one
+            // counted: any other write of the run answered.
+            runsWithoutAnswer = WritesSent() - before > 1 ? 0 : runsWithoutAnswer + 1;
+            if (runsWithoutAnswer == 2 || run == 5)
+                throw;
+        }
     }
 }
 
@@ -41,8 +56,7 @@ bool MayStillRun(const std::exception &error)
 
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change)
 {
-    const auto writesSent = [] { return db && db->connection ? db->connection->WritesSent() : 0; };
-    const qulonglong before = writesSent();
+    const qulonglong before = WritesSent();
     try {
         change();
         return true;
@@ -55,7 +69,7 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
         const QString message = QZGuard::MessageOf(error);
         if (MayStillRun(error))
             QZActionFailure::Tell("The change could not be completed.\n\n" + message);
-        else if (!partly.isEmpty() && writesSent() != before)
+        else if (!partly.isEmpty() && WritesSent() != before)
             QZActionFailure::Tell(partly + "\n\n" + message);
         else if (EndedUnknown(error))
             QZActionFailure::Tell("The change may not have been saved.\n\n" + message

@@ -13,9 +13,12 @@ class TADOConnection;
 // completed (or undone) from any state a stop can leave it in, and takes its table locks first.
 namespace QZChange
 {
-// Runs a change that completes from any state a stop left it in: when a statement's answer was
-// lost after it had ended (it may have changed rows or not), the change runs once more from what
-// the database holds now, told so by again.
+// Runs a change that completes from any state a stop left it in and keeps the work done: when a
+// statement's answer was lost after it had ended (it may have changed rows or not), the change
+// runs again from what the database holds now, told so by again. It runs again as long as runs
+// make progress, so that a statement lost every time does not run for ever: the lost answer is
+// raised after two runs in a row in which no write answered, and after five runs in all (a change
+// that writes again what its earlier runs wrote answers writes in every run).
 void RunToEnd(const std::function<void(bool again)> &change);
 
 // The failure came from a statement whose answer was lost after it had ended.

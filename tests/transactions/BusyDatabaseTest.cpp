@@ -1,4 +1,5 @@
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/HeldRowLock.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
@@ -35,6 +37,8 @@ QTreeWidgetItem *Node(const QString &text)
 // "Open", "Finalize", "Abort" and the catalogue's "Add" while a second client holds table locks
 // longer than the program waits for a statement (2 s here): each is told as a busy database,
 // and once the locks are gone the database holds what it held before, then and a while later.
+// Statements held up past that wait by a second client's row lock run to their end and the
+// change runs again from there, as long as its runs make progress.
 class BusyDatabaseTest : public QObject
 {
     Q_OBJECT
@@ -86,6 +90,14 @@ class BusyDatabaseTest : public QObject
         QCOMPARE(Everything(), before);
         QThread::msleep(2000);
         QCOMPARE(Everything(), before);
+    }
+
+    // Two rows of an InnoDB table, 1 and 2, that a second client can hold and a write pass.
+    void Gates() const
+    {
+        world->database.Exec("CREATE TABLE IF NOT EXISTS gate (id INT PRIMARY KEY, passed INT NOT NULL DEFAULT 0) "
+                             "ENGINE=InnoDB");
+        world->database.Exec("REPLACE INTO gate (id) VALUES (1), (2)");
     }
 
 private Q_SLOTS:
@@ -200,6 +212,44 @@ private Q_SLOTS:
                           .arg(scene->mansion)
                           .arg(opened)),
                  QString("0,6,0,1"));
+    }
+
+    // A change whose write is lost every time (it waits for a row that a second client holds, past
+    // the timeout, until the server's own limit of 3 s ends it) runs again no more than its runs
+    // make progress: twice when no other write answers, five times when an earlier write answers
+    // in every run. Then the lost answer is raised.
+    void aChangeLostEveryTimeIsGivenUp_data()
+    {
+        QTest::addColumn<bool>("earlierWrite");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("no other write") << false << 2;
+        QTest::newRow("an earlier write in every run") << true << 5;
+    }
+
+    void aChangeLostEveryTimeIsGivenUp()
+    {
+        QFETCH(bool, earlierWrite);
+        QFETCH(int, runs);
+        Gates();
+        HeldRowLock held(world->database, "gate WHERE id = 1", 60000);
+        int ran = 0;
+        bool lost = false;
+        try {
+            QZChange::RunToEnd([&](bool) {
+                ++ran;
+                if (earlierWrite)
+                    QZSql::Execute("UPDATE gate SET passed = passed + 1 WHERE id = 2", {});
+                QZSql::Execute("SET STATEMENT innodb_lock_wait_timeout = 3 FOR UPDATE gate SET passed = passed + 1 "
+                               "WHERE id = 1",
+                               {});
+            });
+        } catch (const std::exception &error) {
+            lost = QZChange::EndedUnknown(error);
+        }
+        held.Release();
+        QVERIFY(lost);
+        QCOMPARE(ran, runs);
+        QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("0;%1").arg(earlierWrite ? runs : 0));
     }
 
     // A claim that runs on past the wait for it may still change the data: the opening says so and
