@@ -44,6 +44,19 @@ void RunToEnd(const std::function<void(bool again)> &change)
     }
 }
 
+void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values)
+{
+    for (;;) {
+        const std::optional<int> id = QZSql::FirstRow<int>("SELECT id FROM " + table + " WHERE " + condition
+                                                               + " LIMIT 1",
+                                                           values, [](const QZRow &row) { return row.Int("id"); });
+        if (!id)
+            return;
+        QZSql::Execute("DELETE FROM " + table + " WHERE id=:p_row_id AND (" + condition + ")",
+                       QZValues{{"p_row_id", *id}} + values);
+    }
+}
+
 bool EndedUnknown(const std::exception &error)
 {
     return EndedAs(error, EOleException::Ending::Unknown);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZSqlUnit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,11 @@ namespace QZChange
 // raised after two runs in a row in which no write answered, and after five runs in all (a change
 // that writes again what its earlier runs wrote answers writes in every run).
 void RunToEnd(const std::function<void(bool again)> &change);
+
+// Deletes the rows of table that meet condition (over values) one statement each, by id, so that
+// no statement grows with the bytes the rows hold; a stop leaves the rest for a run again. The
+// table and the condition are the code's own, never input.
+void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values);
 
 // The failure came from a statement whose answer was lost after it had ended.
 bool EndedUnknown(const std::exception &error);

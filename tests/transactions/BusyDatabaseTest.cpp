@@ -176,10 +176,12 @@ private Q_SLOTS:
         PressWhileLocked(MainForm->BitBtn21, tables);
     }
 
-    // A finalization whose delete of the live pictures runs past the timeout (a trigger sleeps a
-    // little per row) is waited for in sight, never stopped halfway, and completed: once the
-    // program has reported, every picture is archived once and none is left live.
-    void aFinalizeThatRunsPastTheTimeoutIsWaitedFor()
+    // A finalization whose copies of two pictures run past the timeout, each waiting for a row that
+    // a second client holds (the first for 4 s, the second for 9 s), is waited for in sight, run
+    // again from the copies made, and completed with one click: once the program has reported,
+    // every picture is archived once and none is left live, and the archive gave out one id per
+    // copy, so none was made twice.
+    void aFinalizeWhoseCopiesRunPastTheTimeoutIsCompleted()
     {
         ShowPair(true);
         for (const int product : {scene->cottage, scene->mansion})
@@ -188,8 +190,17 @@ private Q_SLOTS:
                                              "'p%2.jpg', REPEAT('x', 100))")
                                          .arg(product)
                                          .arg(picture));
-        const ScopedTrigger slow(world->database, "slow_picture_delete",
-                                 "BEFORE DELETE ON `product_images` FOR EACH ROW SET @slow = SLEEP(0.7)");
+        Gates();
+        const ScopedTrigger held(world->database, "copy_waits_at_the_gate",
+                                 QString("BEFORE INSERT ON `trans_product_images` FOR EACH ROW IF NEW.image_name = "
+                                         "'p1.jpg' THEN UPDATE gate SET passed = passed + 1 WHERE id = "
+                                         "IF(NEW.product_id = %1, 1, 2); END IF")
+                                     .arg(scene->cottage));
+        const QString idsGiven = "SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                 "AND TABLE_NAME = 'trans_product_images'";
+        const int firstId = world->database.Scalar(idsGiven).toInt();
+        const HeldRowLock first(world->database, "gate WHERE id = 1", 4000);
+        const HeldRowLock second(world->database, "gate WHERE id = 2", 9000);
         QStringList shown;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&shown] {
@@ -212,6 +223,8 @@ private Q_SLOTS:
                           .arg(scene->mansion)
                           .arg(opened)),
                  QString("0,6,0,1"));
+        QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("1;1"));
+        QCOMPARE(world->database.Scalar(idsGiven).toInt() - firstId, 6);
     }
 
     // A change whose write is lost every time (it waits for a row that a second client holds, past

@@ -2,6 +2,7 @@
 #include "foundation/QZSqlUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZAbortion.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -32,6 +34,48 @@ struct Stop
         const QStringList parts = text.split('|');
         return {parts.at(0), parts.at(1), parts.at(2)};
     }
+};
+
+// While it lives, every row that one of the writes ("table WRITE") writes leaves a mark of its
+// statement: the time the statement began, which all the rows of one statement share. Each write
+// marks into a table of its own: under table locks, two triggers may not write one table.
+class StatementMarks
+{
+public:
+    StatementMarks(const ScratchDatabase &database, const QStringList &writes) : scratch(database), written(writes)
+    {
+        for (const QString &write : writes) {
+            const QString table = Table(write);
+            scratch.Exec("CREATE TABLE IF NOT EXISTS " + table + " (statement_start DATETIME(6))");
+            scratch.Exec("DELETE FROM " + table);
+            triggers.push_back(std::make_unique<ScopedTrigger>(
+                scratch, table,
+                QString("AFTER %1 ON `%2` FOR EACH ROW INSERT INTO %3 VALUES (NOW(6))")
+                    .arg(write.section(' ', 1), write.section(' ', 0, 0), table)));
+        }
+    }
+
+    // For each write that wrote rows: the rows, and the statements that wrote them.
+    QString Counts() const
+    {
+        QStringList counts;
+        for (const QString &write : written) {
+            const QString rows = scratch.Scalar("SELECT CONCAT(COUNT(*), ',', COUNT(DISTINCT statement_start)) FROM "
+                                                + Table(write))
+                                     .toString();
+            if (!rows.startsWith("0,"))
+                counts << write + "," + rows;
+        }
+        counts.sort();
+        return counts.join(";");
+    }
+
+private:
+    static QString Table(const QString &write) { return "marks_" + QString(write).replace(' ', '_').toLower(); }
+
+    const ScratchDatabase &scratch;
+    QStringList written;
+    std::vector<std::unique_ptr<ScopedTrigger>> triggers;
 };
 }
 
@@ -172,11 +216,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("left");   // Counts() after the last stop
         QTest::newRow("owner copies, second row") << QStringList{"trans_owner_details|INSERT|NEW.product_id={second}"}
                                                   << "2,2,6,1,0,0 executed 0 products 2";
+        QTest::newRow("details copies, second row")
+            << QStringList{"trans_product_details|INSERT|NEW.product_id={second}"} << "2,2,6,2,1,0 executed 0 products 2";
         QTest::newRow("picture copies, fifth row") << QStringList{"trans_product_images|INSERT|NEW.image_name='i5'"}
                                                    << "2,2,6,2,2,4 executed 0 products 2";
-        QTest::newRow("picture copies, then taking back the copies")
-            << QStringList{"trans_product_images|INSERT|NEW.image_name='i5'", "trans_product_images|DELETE|{row}=2"}
-            << "2,2,6,2,2,3 executed 0 products 2";
+        QTest::newRow("picture copies, second and fifth row")
+            << QStringList{"trans_product_images|INSERT|NEW.image_name='i2'",
+                           "trans_product_images|INSERT|NEW.image_name='i5'"}
+            << "2,2,6,2,2,4 executed 0 products 2";
         QTest::newRow("the executed mark") << QStringList{"transactions|UPDATE|TRUE"} << "2,2,6,2,2,6 executed 0 products 2";
         QTest::newRow("live owner details, second row") << QStringList{"owner_details|DELETE|OLD.product_id={second}"}
                                                         << "1,2,6,2,2,6 executed 1 products 2";
@@ -187,6 +234,8 @@ private Q_SLOTS:
         QTest::newRow("live pictures, twice")
             << QStringList{"product_images|DELETE|{row}=2", "product_images|DELETE|{row}=3"}
             << "0,0,3,2,2,6 executed 1 products 2";
+        QTest::newRow("the second product") << QStringList{"products|DELETE|OLD.id={second}"}
+                                            << "0,0,0,2,2,6 executed 1 products 2";
         QTest::newRow("the main product, after the second") << QStringList{"products|DELETE|OLD.id={main}"}
                                                             << "0,0,0,2,2,6 executed 1 products 1";
     }
@@ -205,6 +254,12 @@ private Q_SLOTS:
                                       "ORDER BY product_id");
         const QString details = OfPair("SELECT product_id, price FROM product_details WHERE product_id IN (%1, %2) "
                                        "ORDER BY product_id");
+        // The copies made and taken back, and the live rows deleted, over the stopped runs and the last.
+        const StatementMarks marks(world->database, {"trans_owner_details INSERT", "trans_product_details INSERT",
+                                      "trans_product_images INSERT", "trans_owner_details DELETE",
+                                      "trans_product_details DELETE", "trans_product_images DELETE",
+                                      "owner_details DELETE", "product_details DELETE", "product_images DELETE",
+                                      "products DELETE"});
 
         Stopped(stops, [this] { Finalize(); });
         QCOMPARE(Counts(), left);
@@ -224,6 +279,10 @@ private Q_SLOTS:
                               "trans_contracts WHERE transaction_id=%1)")
                           .arg(transaction)),
                  QString("2,2"));
+        // Each row copied once and deleted once, each by a statement of its own; no copy taken back.
+        QCOMPARE(marks.Counts(), QString("owner_details DELETE,2,2;product_details DELETE,2,2;product_images DELETE,6,6;"
+                                  "products DELETE,2,2;trans_owner_details INSERT,2,2;trans_product_details INSERT,2,2;"
+                                  "trans_product_images INSERT,6,6"));
         // Done: one more run finds nothing to do and takes nothing back.
         QVERIFY(Finalize());
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
