@@ -142,21 +142,24 @@ void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId,
 }
 
 // Nothing is deleted from a product that is reactivated or opened in a transaction: the locks
-// keep other clients out between the look and the deletes.
+// keep other clients out between the look and the deletes. Its pictures go one per statement,
+// so that no statement grows with their bytes.
 bool QZProductsStore::DeleteRetired(int id, int agentId)
 {
-    static const QStringList details{"product_images", "product_details", "owner_details"};
+    static const QStringList details{"product_details", "owner_details"};
     bool deleted = false;
     QZChange::RunToEnd([&](bool again) {
-        const QZTableLocks locks(QStringList{"products"} + details);
+        const QZTableLocks locks(QStringList{"products", "product_images"} + details);
         const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
         if (Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
             // Run again, a product that is gone was deleted by the run whose answer was lost.
             deleted = again && !Row(id);
             return;
         }
+        const QZValues ofProduct{{"p_product_id", id}};
+        QZChange::DeleteOneByOne("product_images", "product_id=:p_product_id", ofProduct);
         for (const QString &table : details)
-            QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", {{"p_product_id", id}});
+            QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", ofProduct);
         QZSql::Execute("DELETE FROM products" + retired, product);
         deleted = true;
     });

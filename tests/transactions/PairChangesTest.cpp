@@ -7,6 +7,7 @@
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZAbortion.h"
 #include "transactions/QZFinalization.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/QZOpening.h"
 #include "transactions/QZTransProductsStore.h"
 
@@ -79,11 +80,11 @@ private:
 };
 }
 
-// Opening, finalizing and aborting a pair, each stopped after a chosen row of a chosen statement
-// and then done again (or undone) as a user would after the message: every row ends where it
-// belongs, none lost, doubled or left behind. Ana's Seller Cottage with her Buyer Mansion, each
-// with owner details, product details and three pictures; the transaction with two taxes and two
-// contracts.
+// Opening, finalizing, aborting a pair and deleting its finalized transaction, each stopped after
+// a chosen row of a chosen statement and then done again (or undone) as a user would after the
+// message: every row ends where it belongs, none lost, doubled or left behind, and what a stopped
+// run did is kept. Ana's Seller Cottage with her Buyer Mansion, each with owner details, product
+// details and three pictures; the transaction with two taxes and two contracts.
 class PairChangesTest : public QObject
 {
     Q_OBJECT
@@ -110,17 +111,32 @@ class PairChangesTest : public QObject
     // Runs change with each of the stops in place in turn; every run must fail.
     void Stopped(const QStringList &stops, const std::function<void()> &change) const
     {
-        for (const QString &text : stops) {
-            const Stop stop = Stop::Parse(text);
-            const FailingWrites failing(world->database, stop.table, stop.write, Resolved(stop.condition));
-            bool failed = false;
+        StoppedAsTold(stops, [&change] {
             try {
                 change();
             } catch (const std::exception &error) {
-                failed = QString(error.what()) == FailingWrites::message;
+                return QString(error.what());
             }
-            QVERIFY2(failed, qPrintable("the stop did not stop the change: " + text));
+            return QString();
+        });
+    }
+
+    // The same, for a change that tells its failure: run gives the reason told.
+    void StoppedAsTold(const QStringList &stops, const std::function<QString()> &run) const
+    {
+        for (const QString &text : stops) {
+            const Stop stop = Stop::Parse(text);
+            const FailingWrites failing(world->database, stop.table, stop.write, Resolved(stop.condition));
+            QVERIFY2(run() == FailingWrites::message, qPrintable("the stop did not stop the change: " + text));
         }
+    }
+
+    // The deletion of the finalized transaction as its dialog runs it: the reason told when it fails.
+    QString DeleteFinalized() const
+    {
+        prompt->requests.clear();
+        mainFormTransactions->DeleteTransaction(transaction);
+        return prompt->Texts().value(0).section("\n\n", -1);
     }
 
     QZOpening Opening() const { return QZOpening(main, second, 0, {scene->ana, "Ana", QString("/1/%1/").arg(scene->ana)}); }
@@ -167,6 +183,20 @@ class PairChangesTest : public QObject
             counts << OfPair(QString("SELECT COUNT(*) FROM %1 WHERE product_id IN (%2, %3)").arg(table)).left(3);
         return counts.join(",") + " executed " + Rows(QString("SELECT executed FROM transactions WHERE id=%1").arg(transaction))
                + " products " + OfPair("SELECT COUNT(*) FROM products WHERE id IN (%1, %2)");
+    }
+
+    // What a finalized transaction keeps: its contracts, the copies of owner details, details and
+    // pictures, its taxes and its row.
+    QString Kept() const
+    {
+        return Rows(QString("SELECT (SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1), (SELECT COUNT(*) "
+                            "FROM trans_owner_details WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM "
+                            "trans_product_details WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM "
+                            "trans_product_images WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM trans_tax WHERE "
+                            "transaction_id=%1), (SELECT COUNT(*) FROM transactions WHERE id=%1)")
+                        .arg(transaction)
+                        .arg(main)
+                        .arg(second));
     }
 
     // The row, its taxes and contracts, and both products' codes.
@@ -286,6 +316,44 @@ private Q_SLOTS:
         // Done: one more run finds nothing to do and takes nothing back.
         QVERIFY(Finalize());
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
+    }
+
+    void aStoppedDeleteOfAFinalizedTransactionIsCompletedByTheNext_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("left");   // Kept() after the stop
+        QTest::newRow("contracts, second row") << "trans_contracts|DELETE|OLD.name='c2'" << "1,2,2,6,2,1";
+        QTest::newRow("owner copies, second row") << "trans_owner_details|DELETE|OLD.product_id={second}"
+                                                  << "0,1,2,6,2,1";
+        QTest::newRow("details copies, second row") << "trans_product_details|DELETE|OLD.product_id={second}"
+                                                    << "0,0,1,6,2,1";
+        QTest::newRow("picture copies, fifth row") << "trans_product_images|DELETE|{row}=5" << "0,0,0,2,2,1";
+        QTest::newRow("taxes, second row") << "trans_tax|DELETE|OLD.name='t2'" << "0,0,0,0,1,1";
+        QTest::newRow("the row") << "transactions|DELETE|TRUE" << "0,0,0,0,0,1";
+    }
+
+    void aStoppedDeleteOfAFinalizedTransactionIsCompletedByTheNext()
+    {
+        QFETCH(QString, stop);
+        QFETCH(QString, left);
+        SeedRows();
+        transaction = Open();
+        QVERIFY(transaction > 0);
+        SeedKept();
+        QVERIFY(Finalize());
+        world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
+        QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
+        const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
+                                      "trans_product_details DELETE", "trans_product_images DELETE"});
+
+        StoppedAsTold({stop}, [this] { return DeleteFinalized(); });
+        QCOMPARE(Kept(), left);
+
+        QCOMPARE(DeleteFinalized(), QString());
+        QCOMPARE(Kept(), QString("0,0,0,0,0,0"));
+        // Each contract and copy deleted by a statement of its own.
+        QCOMPARE(marks.Counts(), QString("trans_contracts DELETE,2,2;trans_owner_details DELETE,2,2;"
+                                  "trans_product_details DELETE,2,2;trans_product_images DELETE,6,6"));
     }
 
     void aStoppedAbortIsCompletedByTheNext_data()
