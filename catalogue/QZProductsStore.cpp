@@ -134,11 +134,12 @@ int QZProductsStore::CountOutsiders(int categoryId, int userId)
 
 void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory)
 {
-    QZSql::Execute("UPDATE products SET category_id=:p_category_id1, path_category=:p_path_category "
-                   "WHERE category_id=:p_category_id2",
-                   {{"p_category_id1", newCategoryId},
-                    {"p_path_category", pathCategory},
-                    {"p_category_id2", oldCategoryId}});
+    // No index leads with the category: each statement reads a slice of the products.
+    QZChange::UpdateInSlices("products", "category_id=:p_category_id1, path_category=:p_path_category",
+                             "category_id=:p_category_id2",
+                             {{"p_category_id1", newCategoryId},
+                              {"p_path_category", pathCategory},
+                              {"p_category_id2", oldCategoryId}});
 }
 
 // Nothing is deleted from a product that is reactivated or opened in a transaction: the locks
@@ -185,8 +186,8 @@ int QZProductsStore::SetCategoryWithin(int id, int categoryId, const QString &pa
 
 void QZProductsStore::HandOver(int fromId, int toId)
 {
-    QZSql::Execute("UPDATE products SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",
-                   {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
+    QZChange::UpdateInSlices("products", "agent_id=:p_agent_id1", "agent_id=:p_agent_id2",
+                             {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
 }
 
 void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)

@@ -57,6 +57,20 @@ void DeleteOneByOne(const QString &table, const QString &condition, const QZValu
     }
 }
 
+void UpdateInSlices(const QString &table, const QString &assignments, const QString &condition,
+                    const QZValues &values)
+{
+    // At ten times the largest catalogue measured, a slice of products takes well under a second.
+    const int slice = 10000;
+    const int last = QZSql::FirstRow<int>("SELECT IFNULL(MAX(id), 0) AS last FROM " + table, {},
+                                          [](const QZRow &row) { return row.Int("last"); })
+                         .value_or(0);
+    for (int first = 0; first <= last; first += slice)
+        QZSql::Execute("UPDATE " + table + " SET " + assignments + " WHERE id BETWEEN :p_first_id AND :p_last_id AND ("
+                           + condition + ")",
+                       QZValues{{"p_first_id", first}, {"p_last_id", first + slice - 1}} + values);
+}
+
 bool EndedUnknown(const std::exception &error)
 {
     return EndedAs(error, EOleException::Ending::Unknown);

@@ -28,6 +28,13 @@ void RunToEnd(const std::function<void(bool again)> &change);
 // table and the condition are the code's own, never input.
 void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values);
 
+// Runs "UPDATE table SET assignments WHERE condition" (over values) on slices of the table's ids,
+// a statement each, so that no statement grows with the table: each reads its slice by the
+// primary key. For an update that gives a row the same values however often it runs, so that a
+// stop leaves the rest for a run again. The table, assignments and condition are the code's own.
+void UpdateInSlices(const QString &table, const QString &assignments, const QString &condition,
+                    const QZValues &values);
+
 // The failure came from a statement whose answer was lost after it had ended.
 bool EndedUnknown(const std::exception &error);
 // The failure came from a statement that may still be running: nothing may be undone after it.

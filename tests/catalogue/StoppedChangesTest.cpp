@@ -228,9 +228,9 @@ private Q_SLOTS:
     }
 
     // Changes whose rows would make one statement grow with the data go by statements that each
-    // write a bounded part of them: a retired product's pictures one each. A stop leaves the rest
-    // to the change done again. Each row written leaves the start of its statement, which all the
-    // rows of one statement share, and its part.
+    // write a bounded part of them: a retired product's pictures one each, a move's paths one slice
+    // of the products' ids each. A stop leaves the rest to the change done again. Each row written
+    // leaves the start of its statement, which all the rows of one statement share, and its part.
     void aChangeWritesByBoundedStatements_data()
     {
         QTest::addColumn<QString>("change");
@@ -242,6 +242,15 @@ private Q_SLOTS:
         QTest::newRow("product delete, pictures")
             << "delete product R" << QStringList{} << "product_images|DELETE|TRUE|OLD.id"
             << "product_images|DELETE|OLD.image_name='b.jpg'" << "SELECT COUNT(*)=2 FROM product_images WHERE product_id<>0";
+        // Two products of 19 far above the others in ids.
+        QStringList farApart;
+        for (const int id : {20000, 40000})
+            farApart << QString("INSERT INTO products (id, agent_id, category_id, type, product_name, path_agent, "
+                                "path_category) VALUES (%1, 7, 19, 0, 'Far %1', '/1/5/7/', '/4/9/19/')")
+                            .arg(id);
+        QTest::newRow("category move, products' paths")
+            << "move category 9 14" << farApart << "products|UPDATE|NEW.path_category<>OLD.path_category|NEW.id DIV 10000"
+            << "products|UPDATE|OLD.id=40000" << "SELECT path_category='/14/9/19/' FROM products WHERE id=20000";
     }
 
     void aChangeWritesByBoundedStatements()
