@@ -5,7 +5,6 @@
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
 
 #include <chrono>
 #include <future>
