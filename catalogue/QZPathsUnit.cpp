@@ -171,13 +171,16 @@ void QZPaths::RewriteSubtree(Column column, int id, const QString &prefix, int e
 {
     const auto [table, name] = Named(column);
     const QString segment = Segment(id);
-    QZSql::Execute("UPDATE " + table + " SET " + name + "=CONCAT(:p_prefix, SUBSTRING(" + name + ", LOCATE(:p_segment1, "
-                       + name + ") + :p_length)) WHERE " + name + " LIKE CONCAT('%', :p_segment2, '%') AND id<>:p_id",
-                   {{"p_prefix", prefix},
-                    {"p_segment1", segment},
-                    {"p_length", int(segment.size())},
-                    {"p_segment2", segment},
-                    {"p_id", exceptId}});
+    // No index finds a segment: each statement reads a slice of the table.
+    QZChange::UpdateInSlices(table,
+                             name + "=CONCAT(:p_prefix, SUBSTRING(" + name + ", LOCATE(:p_segment1, " + name
+                                 + ") + :p_length))",
+                             name + " LIKE CONCAT('%', :p_segment2, '%') AND id<>:p_id",
+                             {{"p_prefix", prefix},
+                              {"p_segment1", segment},
+                              {"p_length", int(segment.size())},
+                              {"p_segment2", segment},
+                              {"p_id", exceptId}});
 }
 
 void QZPaths::MoveAgent(int id, int newParentId)

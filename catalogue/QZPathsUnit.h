@@ -80,6 +80,6 @@ public:
     enum class Column { Agents, Categories, ProductAgents, ProductCategories };
     // Every path of column that holds the segment "/<id>/" takes prefix in place of everything up
     // to and with the segment; the row exceptId of the column's own table (0: none) keeps its
-    // path. One statement, written under the caller's locks.
+    // path. A statement per slice of the table's ids, written under the caller's locks.
     static void RewriteSubtree(Column column, int id, const QString &prefix, int exceptId = 0);
 };

@@ -134,29 +134,33 @@ int QZProductsStore::CountOutsiders(int categoryId, int userId)
 
 void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory)
 {
-    QZSql::Execute("UPDATE products SET category_id=:p_category_id1, path_category=:p_path_category "
-                   "WHERE category_id=:p_category_id2",
-                   {{"p_category_id1", newCategoryId},
-                    {"p_path_category", pathCategory},
-                    {"p_category_id2", oldCategoryId}});
+    // No index leads with the category: each statement reads a slice of the products.
+    QZChange::UpdateInSlices("products", "category_id=:p_category_id1, path_category=:p_path_category",
+                             "category_id=:p_category_id2",
+                             {{"p_category_id1", newCategoryId},
+                              {"p_path_category", pathCategory},
+                              {"p_category_id2", oldCategoryId}});
 }
 
 // Nothing is deleted from a product that is reactivated or opened in a transaction: the locks
-// keep other clients out between the look and the deletes.
+// keep other clients out between the look and the deletes. Its pictures go one per statement,
+// so that no statement grows with their bytes.
 bool QZProductsStore::DeleteRetired(int id, int agentId)
 {
-    static const QStringList details{"product_images", "product_details", "owner_details"};
+    static const QStringList details{"product_details", "owner_details"};
     bool deleted = false;
     QZChange::RunToEnd([&](bool again) {
-        const QZTableLocks locks(QStringList{"products"} + details);
+        const QZTableLocks locks(QStringList{"products", "product_images"} + details);
         const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
         if (Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
             // Run again, a product that is gone was deleted by the run whose answer was lost.
             deleted = again && !Row(id);
             return;
         }
+        const QZValues ofProduct{{"p_product_id", id}};
+        QZChange::DeleteOneByOne("product_images", "product_id=:p_product_id", ofProduct);
         for (const QString &table : details)
-            QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", {{"p_product_id", id}});
+            QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", ofProduct);
         QZSql::Execute("DELETE FROM products" + retired, product);
         deleted = true;
     });
@@ -182,8 +186,8 @@ int QZProductsStore::SetCategoryWithin(int id, int categoryId, const QString &pa
 
 void QZProductsStore::HandOver(int fromId, int toId)
 {
-    QZSql::Execute("UPDATE products SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",
-                   {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
+    QZChange::UpdateInSlices("products", "agent_id=:p_agent_id1", "agent_id=:p_agent_id2",
+                             {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
 }
 
 void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)

@@ -9,6 +9,12 @@
 
 namespace
 {
+// The writes db's connection has sent so far, answered or not.
+qulonglong WritesSent()
+{
+    return db && db->connection ? db->connection->WritesSent() : 0;
+}
+
 bool EndedAs(const std::exception &error, EOleException::Ending ending)
 {
     const auto *database = dynamic_cast<const EOleException *>(&error);
@@ -20,13 +26,49 @@ namespace QZChange
 {
 void RunToEnd(const std::function<void(bool again)> &change)
 {
-    try {
-        change(false);
-    } catch (const EOleException &error) {
-        if (error.StatementEnding != EOleException::Ending::Unknown)
-            throw;
-        change(true);
+    int runsWithoutAnswer = 0;
+    for (int run = 1;; ++run) {
+        const qulonglong before = WritesSent();
+        try {
+            change(run > 1);
+            return;
+        } catch (const EOleException &error) {
+            if (error.StatementEnding != EOleException::Ending::Unknown)
+                throw;
+            // A failed write ends the run, so the write whose answer was lost is the last one
+            // counted: any other write of the run answered.
+            runsWithoutAnswer = WritesSent() - before > 1 ? 0 : runsWithoutAnswer + 1;
+            if (runsWithoutAnswer == 2 || run == 5)
+                throw;
+        }
     }
+}
+
+void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values)
+{
+    for (;;) {
+        const std::optional<int> id = QZSql::FirstRow<int>("SELECT id FROM " + table + " WHERE " + condition
+                                                               + " LIMIT 1",
+                                                           values, [](const QZRow &row) { return row.Int("id"); });
+        if (!id)
+            return;
+        QZSql::Execute("DELETE FROM " + table + " WHERE id=:p_row_id AND (" + condition + ")",
+                       QZValues{{"p_row_id", *id}} + values);
+    }
+}
+
+void UpdateInSlices(const QString &table, const QString &assignments, const QString &condition,
+                    const QZValues &values)
+{
+    // At ten times the largest catalogue measured, a slice of products takes well under a second.
+    const int slice = 10000;
+    const int last = QZSql::FirstRow<int>("SELECT IFNULL(MAX(id), 0) AS last FROM " + table, {},
+                                          [](const QZRow &row) { return row.Int("last"); })
+                         .value_or(0);
+    for (int first = 0; first <= last; first += slice)
+        QZSql::Execute("UPDATE " + table + " SET " + assignments + " WHERE id BETWEEN :p_first_id AND :p_last_id AND ("
+                           + condition + ")",
+                       QZValues{{"p_first_id", first}, {"p_last_id", first + slice - 1}} + values);
 }
 
 bool EndedUnknown(const std::exception &error)
@@ -46,8 +88,7 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
 
 Outcome Attempt(const QString &scope, const QString &partly, const std::function<void()> &change)
 {
-    const auto writesSent = [] { return db && db->connection ? db->connection->WritesSent() : 0; };
-    const qulonglong before = writesSent();
+    const qulonglong before = WritesSent();
     try {
         change();
         return Outcome::Written;
@@ -60,7 +101,7 @@ Outcome Attempt(const QString &scope, const QString &partly, const std::function
         const QString message = QZGuard::MessageOf(error);
         if (MayStillRun(error))
             QZActionFailure::Tell("The change could not be completed.\n\n" + message);
-        else if (!partly.isEmpty() && writesSent() != before)
+        else if (!partly.isEmpty() && WritesSent() != before)
             QZActionFailure::Tell(partly + "\n\n" + message);
         else if (EndedUnknown(error))
             QZActionFailure::Tell("The change may not have been saved.\n\n" + message

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZSqlUnit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,25 @@ class TADOConnection;
 // completed (or undone) from any state a stop can leave it in, and takes its table locks first.
 namespace QZChange
 {
-// Runs a change that completes from any state a stop left it in: when a statement's answer was
-// lost after it had ended (it may have changed rows or not), the change runs once more from what
-// the database holds now, told so by again.
+// Runs a change that completes from any state a stop left it in and keeps the work done: when a
+// statement's answer was lost after it had ended (it may have changed rows or not), the change
+// runs again from what the database holds now, told so by again. It runs again as long as runs
+// make progress, so that a statement lost every time does not run for ever: the lost answer is
+// raised after two runs in a row in which no write answered, and after five runs in all (a change
+// that writes again what its earlier runs wrote answers writes in every run).
 void RunToEnd(const std::function<void(bool again)> &change);
+
+// Deletes the rows of table that meet condition (over values) one statement each, by id, so that
+// no statement grows with the bytes the rows hold; a stop leaves the rest for a run again. The
+// table and the condition are the code's own, never input.
+void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values);
+
+// Runs "UPDATE table SET assignments WHERE condition" (over values) on slices of the table's ids,
+// a statement each, so that no statement grows with the table: each reads its slice by the
+// primary key. For an update that gives a row the same values however often it runs, so that a
+// stop leaves the rest for a run again. The table, assignments and condition are the code's own.
+void UpdateInSlices(const QString &table, const QString &assignments, const QString &condition,
+                    const QZValues &values);
 
 // The failure came from a statement whose answer was lost after it had ended.
 bool EndedUnknown(const std::exception &error);

@@ -33,7 +33,8 @@ struct QZProductCodes
 enum class QZArchiveKind { OwnerDetails, ProductDetails, Images };
 
 // The statements that move a pair of products into the archive; a finalization runs them
-// under the locks of every table of a pair (tables). Failures raise.
+// under the locks of every table of a pair (tables). No statement writes more than one row, or a
+// picture's few namesakes, so that none grows with the bytes of a pair. Failures raise.
 class QZArchiveStore
 {
 public:
@@ -44,14 +45,17 @@ public:
     static std::optional<QZFinalizingRow> Row(int transactionId);
     // Those of the two products that exist.
     static QList<QZProductCodes> Codes(int mainId, int secondId);
-    static bool HasLive(QZArchiveKind kind, int mainId, int secondId);
     // Archived copies of any kind: a finalization of the pair has begun.
     static bool HasCopies(int mainId, int secondId);
-    // One archived copy of each live row; a NULL text is copied as "", a NULL price as 0,
-    // other NULLs as they are. The server copies image bytes itself.
-    static void Copy(QZArchiveKind kind, int mainId, int secondId);
-    static void DeleteCopies(QZArchiveKind kind, int mainId, int secondId);
+    // One archived copy of each live row that has none yet, a row per statement, in id order; a
+    // copy made is never taken back nor made again. A live row has a copy when the archive holds
+    // at least as many rows of its product (a picture: of its product and image name, as the
+    // database compares names) as there are live ones up to it in id order. A NULL text is copied
+    // as "", a NULL price as 0, other NULLs as they are; the server copies image bytes itself.
+    static void CopyMissing(QZArchiveKind kind, int mainId, int secondId);
+    // The pair's live rows, and its archived copies, one per statement.
     static void DeleteLive(QZArchiveKind kind, int mainId, int secondId);
+    static void DeleteCopies(QZArchiveKind kind, int mainId, int secondId);
     static void MarkExecuted(int transactionId);
     static void DeleteProduct(int id);
 };

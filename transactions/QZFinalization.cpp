@@ -26,7 +26,8 @@ bool QZFinalization::Once() const
     if (row->executed == 0) {
         if (!StillOpened(*row))
             return false;
-        Archive();
+        for (const QZArchiveKind kind : QZArchiveStore::kinds)
+            QZArchiveStore::CopyMissing(kind, mainId, secondId);
         QZArchiveStore::MarkExecuted(transactionId);
     } else if (!PartlyFinalized()) {
         return false;
@@ -53,17 +54,6 @@ bool QZFinalization::PartlyFinalized() const
     const QList<QZProductCodes> products = QZArchiveStore::Codes(mainId, secondId);
     return std::all_of(products.begin(), products.end(),
                        [this](const QZProductCodes &product) { return product.InPair(mainId, secondId); });
-}
-
-void QZFinalization::Archive() const
-{
-    for (const QZArchiveKind kind : QZArchiveStore::kinds) {
-        // A kind whose live rows are all gone keeps its copies: they are all that is left of it.
-        if (!QZArchiveStore::HasLive(kind, mainId, secondId))
-            continue;
-        QZArchiveStore::DeleteCopies(kind, mainId, secondId);
-        QZArchiveStore::Copy(kind, mainId, secondId);
-    }
 }
 
 void QZFinalization::RemoveLive() const

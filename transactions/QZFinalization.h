@@ -2,13 +2,16 @@
 
 struct QZFinalizingRow;
 
-// Moves an opened pair into the archive under the locks of every table of a pair, in an order
-// from which every stop is completed by running it again:
-// - while the row is not executed, no live row has gone: the copies a stopped run left are
-//   taken back and every kind is copied whole;
+// Moves an opened pair into the archive under the locks of every table of a pair, a row per
+// statement, in an order from which every stop is completed by running it again, and which keeps
+// what a stopped run did:
+// - while the row is not executed, no live row has gone: each live row that has no copy yet is
+//   copied; a copy made is never taken back nor made again;
 // - the row marked executed says that the copies are whole; then the live rows go, the second
 //   product, and the main product last (the tree shows the pair by it, so that a run that stopped
 //   can be started again from there).
+// Once it has begun, the editors of the pair's products refuse to change them, so that no row
+// comes or changes after its copy.
 class QZFinalization
 {
 public:
@@ -24,7 +27,6 @@ private:
     bool StillOpened(const QZFinalizingRow &row) const;
     // Those of the products that remain carry them.
     bool PartlyFinalized() const;
-    void Archive() const;
     void RemoveLive() const;
 
     const int transactionId;

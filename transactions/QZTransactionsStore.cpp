@@ -1,6 +1,7 @@
 #include "transactions/QZTransactionsStore.h"
 
 #include "foundation/EQZRefusedUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
 
@@ -8,9 +9,13 @@
 
 namespace
 {
-// What a transaction keeps beside its row, by :p_id.
-const QString deleteContracts = "DELETE FROM trans_contracts WHERE transaction_id=:p_id";
+// What a transaction keeps beside its row, by :p_id. A contract may be large: one per statement.
 const QString deleteTaxes = "DELETE FROM trans_tax WHERE transaction_id=:p_id";
+
+void DeleteContracts(const QZValues &transaction)
+{
+    QZChange::DeleteOneByOne("trans_contracts", "transaction_id=:p_id", transaction);
+}
 
 // The agent's rows of a list of finalized transactions: the columns every list reads, then
 // what complete takes of the statement's own (active where it selects it, the days).
@@ -73,7 +78,7 @@ void QZTransactionsStore::SetActive(int id, bool active)
 void QZTransactionsStore::Delete(int id, int mainId, int secondId)
 {
     const QZValues transaction{{"p_id", id}};
-    QZSql::Execute(deleteContracts, transaction);
+    DeleteContracts(transaction);
     for (const QZArchiveKind kind : QZArchiveStore::kinds)
         QZArchiveStore::DeleteCopies(kind, mainId, secondId);
     QZSql::Execute(deleteTaxes, transaction);
@@ -148,7 +153,7 @@ QList<int> QZTransactionsStore::OpenedRowsOfPair(int mainId, int secondId)
 void QZTransactionsStore::DeleteOpened(int id)
 {
     const QZValues transaction{{"p_id", id}};
-    QZSql::Execute(deleteContracts, transaction);
+    DeleteContracts(transaction);
     QZSql::Execute(deleteTaxes, transaction);
     QZSql::Execute("DELETE FROM transactions WHERE id=:p_id AND executed=0", transaction);
 }

@@ -74,8 +74,8 @@ public:
     // refused (EQZRefused, gone) when it is gone.
     static void StillThere(int id);
     static void SetActive(int id, bool active);
-    // The contracts, the archived details, owner details and images of both products, the
-    // taxes, then the row itself: a delete that stops half-way can run again.
+    // The contracts, the archived details, owner details and images of both products, each one
+    // per statement, the taxes, then the row itself: a delete that stops half-way can run again.
     static void Delete(int id, int mainId, int secondId);
     // The new row's id.
     static int Insert(const QZNewTransaction &row);
@@ -83,8 +83,8 @@ public:
     static QList<QZPairRow> RowsOfPair(int mainId, int secondId);
     // The rows of the pair that are not executed, oldest first.
     static QList<int> OpenedRowsOfPair(int mainId, int secondId);
-    // An opened row's contracts and taxes, then the row while it is not executed: the row goes
-    // last, so that a stop between them leaves it to be found again.
+    // An opened row's contracts (one per statement) and taxes, then the row while it is not
+    // executed: the row goes last, so that a stop between them leaves it to be found again.
     static void DeleteOpened(int id);
     // The taxes named name (as the database compares names) of the transaction.
     static int TaxCount(const QString &name, int transactionId);

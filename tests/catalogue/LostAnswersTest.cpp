@@ -45,7 +45,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("seconds");   // for each of them
         QTest::newRow("agent move, his subtree's paths")
             << "move agent 7 9" << "users" << "UPDATE" << "NEW.path<>OLD.path" << 1;
-        QTest::newRow("product delete, its pictures") << "delete product R" << "product_images" << "DELETE" << "TRUE" << 1;
+        QTest::newRow("product delete, its second picture")
+            << "delete product R" << "product_images" << "DELETE" << "OLD.image_name='b.jpg'" << 3;
         // The last statement: run again, the change finds its work done.
         QTest::newRow("agent delete, his row") << "delete agent 5" << "users" << "DELETE" << "TRUE" << 3;
         QTest::newRow("dissolve, the row") << "dissolve 9 4" << "categories" << "DELETE" << "TRUE" << 3;

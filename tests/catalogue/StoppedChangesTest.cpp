@@ -1,6 +1,7 @@
 #include "tests/catalogue/ChangesScene.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/ScopedTrigger.h"
 #include "tests/support/SoundPaths.h"
 
 #include <QtTest>
@@ -224,6 +225,72 @@ private Q_SLOTS:
         QCOMPARE(scene->Run(completion), QString());
         QCOMPARE(scene->State(), whole);
         QCOMPARE(UnsoundPaths(world->database), QStringList());
+    }
+
+    // Changes whose rows would make one statement grow with the data go by statements that each
+    // write a bounded part of them: a retired product's pictures one each, a move's paths one slice
+    // of the products' ids each. A stop leaves the rest to the change done again. Each row written
+    // leaves the start of its statement, which all the rows of one statement share, and its part.
+    void aChangeWritesByBoundedStatements_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("added");   // rows beside the scene's
+        // The rows marked, "table|write|condition|part", the condition and the part over OLD and NEW.
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("stop");        // "table|write|condition"
+        QTest::addColumn<QString>("left");        // a read that gives 1 after the stop
+        QTest::newRow("product delete, pictures")
+            << "delete product R" << QStringList{} << "product_images|DELETE|TRUE|OLD.id"
+            << "product_images|DELETE|OLD.image_name='b.jpg'" << "SELECT COUNT(*)=2 FROM product_images WHERE product_id<>0";
+        // Two products of 19 far above the others in ids.
+        QStringList farApart;
+        for (const int id : {20000, 40000})
+            farApart << QString("INSERT INTO products (id, agent_id, category_id, type, product_name, path_agent, "
+                                "path_category) VALUES (%1, 7, 19, 0, 'Far %1', '/1/5/7/', '/4/9/19/')")
+                            .arg(id);
+        QTest::newRow("category move, products' paths")
+            << "move category 9 14" << farApart << "products|UPDATE|NEW.path_category<>OLD.path_category|NEW.id DIV 10000"
+            << "products|UPDATE|OLD.id=40000" << "SELECT path_category='/14/9/19/' FROM products WHERE id=20000";
+    }
+
+    void aChangeWritesByBoundedStatements()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, added);
+        QFETCH(QString, marked);
+        QFETCH(QString, stop);
+        QFETCH(QString, left);
+        const auto seed = [&] {
+            scene->Seed();
+            for (const QString &sql : added)
+                scene->Exec(sql);
+        };
+        seed();
+        scene->Do(change);
+        const QStringList whole = scene->State();
+        seed();
+        world->database.Exec("CREATE TABLE IF NOT EXISTS statement_parts (statement_start DATETIME(6), part INT)");
+        world->database.Exec("DELETE FROM statement_parts");
+        {
+            const QStringList mark = marked.split('|');
+            const ScopedTrigger marks(world->database, "mark_statement_part",
+                                      QString("AFTER %1 ON `%2` FOR EACH ROW IF %3 THEN INSERT INTO statement_parts "
+                                              "VALUES (NOW(6), %4); END IF")
+                                          .arg(mark[1], mark[0], mark[2], mark[3]));
+            {
+                const QStringList parts = stop.split('|');
+                const FailingWrites failing(world->database, parts[0], parts[1], parts[2]);
+                QCOMPARE(scene->Run(change), FailingWrites::message);
+            }
+            QVERIFY2(scene->Scalar(left).toInt() == 1, qPrintable(left));
+            QCOMPARE(scene->Run(change), QString());
+        }
+        QCOMPARE(scene->State(), whole);
+        QCOMPARE(UnsoundPaths(world->database), QStringList());
+        QCOMPARE(world->database.Scalar("SELECT CONCAT(COUNT(DISTINCT part), ' by ', COUNT(DISTINCT statement_start)) "
+                                        "FROM statement_parts")
+                     .toString(),
+                 QString("3 by 3"));
     }
 };
 

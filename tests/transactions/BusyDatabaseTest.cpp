@@ -1,4 +1,5 @@
 #include "foundation/MainUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/HeldRowLock.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
@@ -35,6 +37,8 @@ QTreeWidgetItem *Node(const QString &text)
 // "Open", "Finalize", "Abort" and the catalogue's "Add" while a second client holds table locks
 // longer than the program waits for a statement (2 s here): each is told as a busy database,
 // and once the locks are gone the database holds what it held before, then and a while later.
+// Statements held up past that wait by a second client's row lock run to their end and the
+// change runs again from there, as long as its runs make progress.
 class BusyDatabaseTest : public QObject
 {
     Q_OBJECT
@@ -86,6 +90,14 @@ class BusyDatabaseTest : public QObject
         QCOMPARE(Everything(), before);
         QThread::msleep(2000);
         QCOMPARE(Everything(), before);
+    }
+
+    // Two rows of an InnoDB table, 1 and 2, that a second client can hold and a write pass.
+    void Gates() const
+    {
+        world->database.Exec("CREATE TABLE IF NOT EXISTS gate (id INT PRIMARY KEY, passed INT NOT NULL DEFAULT 0) "
+                             "ENGINE=InnoDB");
+        world->database.Exec("REPLACE INTO gate (id) VALUES (1), (2)");
     }
 
 private Q_SLOTS:
@@ -164,10 +176,12 @@ private Q_SLOTS:
         PressWhileLocked(MainForm->BitBtn21, tables);
     }
 
-    // A finalization whose delete of the live pictures runs past the timeout (a trigger sleeps a
-    // little per row) is waited for in sight, never stopped halfway, and completed: once the
-    // program has reported, every picture is archived once and none is left live.
-    void aFinalizeThatRunsPastTheTimeoutIsWaitedFor()
+    // A finalization whose copies of two pictures run past the timeout, each waiting for a row that
+    // a second client holds (the first for 4 s, the second for 9 s), is waited for in sight, run
+    // again from the copies made, and completed with one click: once the program has reported,
+    // every picture is archived once and none is left live, and the archive gave out one id per
+    // copy, so none was made twice.
+    void aFinalizeWhoseCopiesRunPastTheTimeoutIsCompleted()
     {
         ShowPair(true);
         for (const int product : {scene->cottage, scene->mansion})
@@ -176,8 +190,17 @@ private Q_SLOTS:
                                              "'p%2.jpg', REPEAT('x', 100))")
                                          .arg(product)
                                          .arg(picture));
-        const ScopedTrigger slow(world->database, "slow_picture_delete",
-                                 "BEFORE DELETE ON `product_images` FOR EACH ROW SET @slow = SLEEP(0.7)");
+        Gates();
+        const ScopedTrigger held(world->database, "copy_waits_at_the_gate",
+                                 QString("BEFORE INSERT ON `trans_product_images` FOR EACH ROW IF NEW.image_name = "
+                                         "'p1.jpg' THEN UPDATE gate SET passed = passed + 1 WHERE id = "
+                                         "IF(NEW.product_id = %1, 1, 2); END IF")
+                                     .arg(scene->cottage));
+        const QString idsGiven = "SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                 "AND TABLE_NAME = 'trans_product_images'";
+        const int firstId = world->database.Scalar(idsGiven).toInt();
+        const HeldRowLock first(world->database, "gate WHERE id = 1", 4000);
+        const HeldRowLock second(world->database, "gate WHERE id = 2", 9000);
         QStringList shown;
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&shown] {
@@ -200,6 +223,46 @@ private Q_SLOTS:
                           .arg(scene->mansion)
                           .arg(opened)),
                  QString("0,6,0,1"));
+        QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("1;1"));
+        QCOMPARE(world->database.Scalar(idsGiven).toInt() - firstId, 6);
+    }
+
+    // A change whose write is lost every time (it waits for a row that a second client holds, past
+    // the timeout, until the server's own limit of 3 s ends it) runs again no more than its runs
+    // make progress: twice when no other write answers, five times when an earlier write answers
+    // in every run. Then the lost answer is raised.
+    void aChangeLostEveryTimeIsGivenUp_data()
+    {
+        QTest::addColumn<bool>("earlierWrite");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("no other write") << false << 2;
+        QTest::newRow("an earlier write in every run") << true << 5;
+    }
+
+    void aChangeLostEveryTimeIsGivenUp()
+    {
+        QFETCH(bool, earlierWrite);
+        QFETCH(int, runs);
+        Gates();
+        HeldRowLock held(world->database, "gate WHERE id = 1", 60000);
+        int ran = 0;
+        bool lost = false;
+        try {
+            QZChange::RunToEnd([&](bool) {
+                ++ran;
+                if (earlierWrite)
+                    QZSql::Execute("UPDATE gate SET passed = passed + 1 WHERE id = 2", {});
+                QZSql::Execute("SET STATEMENT innodb_lock_wait_timeout = 3 FOR UPDATE gate SET passed = passed + 1 "
+                               "WHERE id = 1",
+                               {});
+            });
+        } catch (const std::exception &error) {
+            lost = QZChange::EndedUnknown(error);
+        }
+        held.Release();
+        QVERIFY(lost);
+        QCOMPARE(ran, runs);
+        QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("0;%1").arg(earlierWrite ? runs : 0));
     }
 
     // A claim that runs on past the wait for it may still change the data: the opening says so and

@@ -2,10 +2,12 @@
 #include "foundation/QZSqlUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
+#include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZAbortion.h"
 #include "transactions/QZFinalization.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/QZOpening.h"
 #include "transactions/QZTransProductsStore.h"
 
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -33,13 +36,55 @@ struct Stop
         return {parts.at(0), parts.at(1), parts.at(2)};
     }
 };
+
+// While it lives, every row that one of the writes ("table WRITE") writes leaves a mark of its
+// statement: the time the statement began, which all the rows of one statement share. Each write
+// marks into a table of its own: under table locks, two triggers may not write one table.
+class StatementMarks
+{
+public:
+    StatementMarks(const ScratchDatabase &database, const QStringList &writes) : scratch(database), written(writes)
+    {
+        for (const QString &write : writes) {
+            const QString table = Table(write);
+            scratch.Exec("CREATE TABLE IF NOT EXISTS " + table + " (statement_start DATETIME(6))");
+            scratch.Exec("DELETE FROM " + table);
+            triggers.push_back(std::make_unique<ScopedTrigger>(
+                scratch, table,
+                QString("AFTER %1 ON `%2` FOR EACH ROW INSERT INTO %3 VALUES (NOW(6))")
+                    .arg(write.section(' ', 1), write.section(' ', 0, 0), table)));
+        }
+    }
+
+    // For each write that wrote rows: the rows, and the statements that wrote them.
+    QString Counts() const
+    {
+        QStringList counts;
+        for (const QString &write : written) {
+            const QString rows = scratch.Scalar("SELECT CONCAT(COUNT(*), ',', COUNT(DISTINCT statement_start)) FROM "
+                                                + Table(write))
+                                     .toString();
+            if (!rows.startsWith("0,"))
+                counts << write + "," + rows;
+        }
+        counts.sort();
+        return counts.join(";");
+    }
+
+private:
+    static QString Table(const QString &write) { return "marks_" + QString(write).replace(' ', '_').toLower(); }
+
+    const ScratchDatabase &scratch;
+    QStringList written;
+    std::vector<std::unique_ptr<ScopedTrigger>> triggers;
+};
 }
 
-// Opening, finalizing and aborting a pair, each stopped after a chosen row of a chosen statement
-// and then done again (or undone) as a user would after the message: every row ends where it
-// belongs, none lost, doubled or left behind. Ana's Seller Cottage with her Buyer Mansion, each
-// with owner details, product details and three pictures; the transaction with two taxes and two
-// contracts.
+// Opening, finalizing, aborting a pair and deleting its finalized transaction, each stopped after
+// a chosen row of a chosen statement and then done again (or undone) as a user would after the
+// message: every row ends where it belongs, none lost, doubled or left behind, and what a stopped
+// run did is kept. Ana's Seller Cottage with her Buyer Mansion, each with owner details, product
+// details and three pictures; the transaction with two taxes and two contracts.
 class PairChangesTest : public QObject
 {
     Q_OBJECT
@@ -66,17 +111,32 @@ class PairChangesTest : public QObject
     // Runs change with each of the stops in place in turn; every run must fail.
     void Stopped(const QStringList &stops, const std::function<void()> &change) const
     {
-        for (const QString &text : stops) {
-            const Stop stop = Stop::Parse(text);
-            const FailingWrites failing(world->database, stop.table, stop.write, Resolved(stop.condition));
-            bool failed = false;
+        StoppedAsTold(stops, [&change] {
             try {
                 change();
             } catch (const std::exception &error) {
-                failed = QString(error.what()) == FailingWrites::message;
+                return QString(error.what());
             }
-            QVERIFY2(failed, qPrintable("the stop did not stop the change: " + text));
+            return QString();
+        });
+    }
+
+    // The same, for a change that tells its failure: run gives the reason told.
+    void StoppedAsTold(const QStringList &stops, const std::function<QString()> &run) const
+    {
+        for (const QString &text : stops) {
+            const Stop stop = Stop::Parse(text);
+            const FailingWrites failing(world->database, stop.table, stop.write, Resolved(stop.condition));
+            QVERIFY2(run() == FailingWrites::message, qPrintable("the stop did not stop the change: " + text));
         }
+    }
+
+    // The deletion of the finalized transaction as its dialog runs it: the reason told when it fails.
+    QString DeleteFinalized() const
+    {
+        prompt->requests.clear();
+        mainFormTransactions->DeleteTransaction(transaction);
+        return prompt->Texts().value(0).section("\n\n", -1);
     }
 
     QZOpening Opening() const { return QZOpening(main, second, 0, {scene->ana, "Ana", QString("/1/%1/").arg(scene->ana)}); }
@@ -123,6 +183,20 @@ class PairChangesTest : public QObject
             counts << OfPair(QString("SELECT COUNT(*) FROM %1 WHERE product_id IN (%2, %3)").arg(table)).left(3);
         return counts.join(",") + " executed " + Rows(QString("SELECT executed FROM transactions WHERE id=%1").arg(transaction))
                + " products " + OfPair("SELECT COUNT(*) FROM products WHERE id IN (%1, %2)");
+    }
+
+    // What a finalized transaction keeps: its contracts, the copies of owner details, details and
+    // pictures, its taxes and its row.
+    QString Kept() const
+    {
+        return Rows(QString("SELECT (SELECT COUNT(*) FROM trans_contracts WHERE transaction_id=%1), (SELECT COUNT(*) "
+                            "FROM trans_owner_details WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM "
+                            "trans_product_details WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM "
+                            "trans_product_images WHERE product_id IN (%2, %3)), (SELECT COUNT(*) FROM trans_tax WHERE "
+                            "transaction_id=%1), (SELECT COUNT(*) FROM transactions WHERE id=%1)")
+                        .arg(transaction)
+                        .arg(main)
+                        .arg(second));
     }
 
     // The row, its taxes and contracts, and both products' codes.
@@ -172,11 +246,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("left");   // Counts() after the last stop
         QTest::newRow("owner copies, second row") << QStringList{"trans_owner_details|INSERT|NEW.product_id={second}"}
                                                   << "2,2,6,1,0,0 executed 0 products 2";
+        QTest::newRow("details copies, second row")
+            << QStringList{"trans_product_details|INSERT|NEW.product_id={second}"} << "2,2,6,2,1,0 executed 0 products 2";
         QTest::newRow("picture copies, fifth row") << QStringList{"trans_product_images|INSERT|NEW.image_name='i5'"}
                                                    << "2,2,6,2,2,4 executed 0 products 2";
-        QTest::newRow("picture copies, then taking back the copies")
-            << QStringList{"trans_product_images|INSERT|NEW.image_name='i5'", "trans_product_images|DELETE|{row}=2"}
-            << "2,2,6,2,2,3 executed 0 products 2";
+        QTest::newRow("picture copies, second and fifth row")
+            << QStringList{"trans_product_images|INSERT|NEW.image_name='i2'",
+                           "trans_product_images|INSERT|NEW.image_name='i5'"}
+            << "2,2,6,2,2,4 executed 0 products 2";
         QTest::newRow("the executed mark") << QStringList{"transactions|UPDATE|TRUE"} << "2,2,6,2,2,6 executed 0 products 2";
         QTest::newRow("live owner details, second row") << QStringList{"owner_details|DELETE|OLD.product_id={second}"}
                                                         << "1,2,6,2,2,6 executed 1 products 2";
@@ -187,6 +264,8 @@ private Q_SLOTS:
         QTest::newRow("live pictures, twice")
             << QStringList{"product_images|DELETE|{row}=2", "product_images|DELETE|{row}=3"}
             << "0,0,3,2,2,6 executed 1 products 2";
+        QTest::newRow("the second product") << QStringList{"products|DELETE|OLD.id={second}"}
+                                            << "0,0,0,2,2,6 executed 1 products 2";
         QTest::newRow("the main product, after the second") << QStringList{"products|DELETE|OLD.id={main}"}
                                                             << "0,0,0,2,2,6 executed 1 products 1";
     }
@@ -205,6 +284,12 @@ private Q_SLOTS:
                                       "ORDER BY product_id");
         const QString details = OfPair("SELECT product_id, price FROM product_details WHERE product_id IN (%1, %2) "
                                        "ORDER BY product_id");
+        // The copies made and taken back, and the live rows deleted, over the stopped runs and the last.
+        const StatementMarks marks(world->database, {"trans_owner_details INSERT", "trans_product_details INSERT",
+                                      "trans_product_images INSERT", "trans_owner_details DELETE",
+                                      "trans_product_details DELETE", "trans_product_images DELETE",
+                                      "owner_details DELETE", "product_details DELETE", "product_images DELETE",
+                                      "products DELETE"});
 
         Stopped(stops, [this] { Finalize(); });
         QCOMPARE(Counts(), left);
@@ -224,9 +309,51 @@ private Q_SLOTS:
                               "trans_contracts WHERE transaction_id=%1)")
                           .arg(transaction)),
                  QString("2,2"));
+        // Each row copied once and deleted once, each by a statement of its own; no copy taken back.
+        QCOMPARE(marks.Counts(), QString("owner_details DELETE,2,2;product_details DELETE,2,2;product_images DELETE,6,6;"
+                                  "products DELETE,2,2;trans_owner_details INSERT,2,2;trans_product_details INSERT,2,2;"
+                                  "trans_product_images INSERT,6,6"));
         // Done: one more run finds nothing to do and takes nothing back.
         QVERIFY(Finalize());
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
+    }
+
+    void aStoppedDeleteOfAFinalizedTransactionIsCompletedByTheNext_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("left");   // Kept() after the stop
+        QTest::newRow("contracts, second row") << "trans_contracts|DELETE|OLD.name='c2'" << "1,2,2,6,2,1";
+        QTest::newRow("owner copies, second row") << "trans_owner_details|DELETE|OLD.product_id={second}"
+                                                  << "0,1,2,6,2,1";
+        QTest::newRow("details copies, second row") << "trans_product_details|DELETE|OLD.product_id={second}"
+                                                    << "0,0,1,6,2,1";
+        QTest::newRow("picture copies, fifth row") << "trans_product_images|DELETE|{row}=5" << "0,0,0,2,2,1";
+        QTest::newRow("taxes, second row") << "trans_tax|DELETE|OLD.name='t2'" << "0,0,0,0,1,1";
+        QTest::newRow("the row") << "transactions|DELETE|TRUE" << "0,0,0,0,0,1";
+    }
+
+    void aStoppedDeleteOfAFinalizedTransactionIsCompletedByTheNext()
+    {
+        QFETCH(QString, stop);
+        QFETCH(QString, left);
+        SeedRows();
+        transaction = Open();
+        QVERIFY(transaction > 0);
+        SeedKept();
+        QVERIFY(Finalize());
+        world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
+        QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
+        const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
+                                      "trans_product_details DELETE", "trans_product_images DELETE"});
+
+        StoppedAsTold({stop}, [this] { return DeleteFinalized(); });
+        QCOMPARE(Kept(), left);
+
+        QCOMPARE(DeleteFinalized(), QString());
+        QCOMPARE(Kept(), QString("0,0,0,0,0,0"));
+        // Each contract and copy deleted by a statement of its own.
+        QCOMPARE(marks.Counts(), QString("trans_contracts DELETE,2,2;trans_owner_details DELETE,2,2;"
+                                  "trans_product_details DELETE,2,2;trans_product_images DELETE,6,6"));
     }
 
     void aStoppedAbortIsCompletedByTheNext_data()
