@@ -432,12 +432,14 @@ TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, Statem
         end();
         return Abandoned::Gone;
     }
-    const bool lockWait = IsLockWait(session.state);
-    if (kind == StatementKind::Read || lockWait) {
+    // Only a statement that writes nothing is ended while it runs or waits.
+    if (kind != StatementKind::Other) {
+        const bool lockWait = IsLockWait(session.state);
         end();
         return lockWait && kind != StatementKind::Read ? Abandoned::WaitingForLock : Abandoned::Gone;
     }
-    // A write that runs goes on to its end: stopped, it would keep the rows it had changed.
+    // A write goes on to its end, also one that waits for a lock: it may get the lock between a
+    // look and a kill, and stopped, it would keep the rows it had changed.
     const NoticeShown notice(RunningStatementWait);
     QElapsedTimer waited;
     waited.start();

@@ -86,13 +86,14 @@ public:
     qulonglong ServerThread() const;
     // After the client stopped waiting for a statement of the server connection `thread`, makes
     // sure that the statement can never apply later, without ever stopping one that writes:
-    // connects anew and looks at the session there. A read, or a statement still waiting for
-    // another session's table lock (it has written nothing), is ended (KILL CONNECTION) and
-    // waited for. A write that runs is waited for, bounded by RunningStatementWait and shown
-    // through the StatementWaitNotice, until it has ended. An idle session is ended too, so that
-    // no table lock stays with it. Throws EOleException when no new connection can be made, and
-    // one whose ending is StillRunning when the server still holds the statement at the end of
-    // the wait.
+    // connects anew and looks at the session there. A statement that writes nothing (a read,
+    // LOCK TABLES) is ended (KILL CONNECTION) and waited for, also while it waits for another
+    // session's lock. A write is waited for, bounded by RunningStatementWait and shown through the
+    // StatementWaitNotice, until it has ended, also while it waits for a lock: between a look and a
+    // kill it may get the lock and begin to change rows; the server's own lock-wait limit ends
+    // such a wait before long. An idle session is ended too, so that no table lock stays with it.
+    // Throws EOleException when no new connection can be made, and one whose ending is
+    // StillRunning when the server still holds the statement at the end of the wait.
     enum class Abandoned { Gone, WaitingForLock, Finished };
     Abandoned EndAbandoned(qulonglong thread, StatementKind kind);
     // How long EndAbandoned waits for a write that goes on running; seconds.

@@ -214,9 +214,9 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
             throw EOleException(connection->StatementErrorText(error, statement.kind), code);
         }
         // The client may have stopped waiting while the server still holds the statement: before
-        // anything is told or undone, a read or a lock wait is ended there and a write waited for
-        // to its end, so that nothing applies later. A server that cannot be reached again is
-        // told as such.
+        // anything is told or undone, a statement that writes nothing is ended there and a write
+        // waited for to its end, so that nothing applies later. A server that cannot be reached
+        // again is told as such.
         const TADOConnection::Abandoned abandoned = connection->EndAbandoned(thread, statement.kind);
         if (unlock)
             return QSqlQuery();

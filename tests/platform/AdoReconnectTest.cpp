@@ -42,16 +42,28 @@ void Execute(TADOConnection &connection, const QString &sql)
     command.Execute();
 }
 
-// What the statement threw, or an empty text when it ran.
+// What the statement threw: its message, empty when it ran, and how it ended.
+struct Failure
+{
+    QString message;
+    EOleException::Ending ending = EOleException::Ending::Answered;
+};
+
 template <typename Statement>
-QString FailureOf(Statement statement)
+Failure FailureWithEndingOf(Statement statement)
 {
     try {
         statement();
     } catch (const EOleException &error) {
-        return error.Message;
+        return {error.Message, error.StatementEnding};
     }
-    return QString();
+    return {};
+}
+
+template <typename Statement>
+QString FailureOf(Statement statement)
+{
+    return FailureWithEndingOf(statement).message;
 }
 
 const QString &busy = HeldTableLock::writeBusy;
@@ -177,26 +189,15 @@ private Q_SLOTS:
         QCOMPARE(ConnectionId(gui), guiId);
     }
 
-    // A second client holds a table lock past the timeout. Whether the server ends the wait at
-    // its own limit, or the client stops waiting first (the server's limits lifted here) and the
-    // statement is ended on the server, the write is told as waiting for a lock and never lands,
-    // also once the lock is gone; the connection goes on.
-    void aWriteThatWaitsForALockPastTheTimeoutNeverLands_data()
-    {
-        QTest::addColumn<QString>("session");
-        QTest::newRow("the server's limit") << QString();
-        QTest::newRow("the client's limit") << "SET SESSION lock_wait_timeout = 60, max_statement_time = 0";
-    }
-
+    // A second client holds a table lock past the timeout: the server ends the write's wait at its
+    // own limit, before the client stops waiting. The write is told as waiting for a lock and
+    // never lands, also once the lock is gone; the connection goes on.
     void aWriteThatWaitsForALockPastTheTimeoutNeverLands()
     {
-        QFETCH(QString, session);
         TADOConnection connection;
         connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
         connection.CommandTimeout = 2;
         connection.Open();
-        if (!session.isEmpty())
-            Execute(connection, session);
         QString failure;
         {
             HeldTableLock lock(scratch->Name(), "t READ", 4000);
@@ -207,6 +208,56 @@ private Q_SLOTS:
         QCOMPARE(Count("id=1"), 0);
         Execute(connection, "INSERT INTO t (id) VALUES (2)");
         QCOMPARE(Count("id=2"), 1);
+    }
+
+    // A write waits for a second client's table lock past the client's timeout (the server's own
+    // limit on lock waits lifted here), and the lock is released at about the moment the program
+    // looks at the waiting session. A write killed there after it got its lock would keep some of
+    // its rows: it is never ended, changes all of its rows, and is told only once it has ended,
+    // as one whose answer was lost, never as one that changed nothing.
+    void aWriteThatWaitsForALockIsNeverEnded_data()
+    {
+        QTest::addColumn<int>("release");   // milliseconds after the write was sent
+        QTest::addColumn<bool>("answerLost"); // the lock outlasts the client's wait for the answer
+        QTest::newRow("before the timeout") << 1900 << false;
+        QTest::newRow("at the timeout") << 2000 << false;
+        QTest::newRow("as the program looks") << 2010 << false;
+        QTest::newRow("just after") << 2030 << false;
+        QTest::newRow("after") << 2200 << true;
+        QTest::newRow("long after") << 4000 << true;
+    }
+
+    void aWriteThatWaitsForALockIsNeverEnded()
+    {
+        QFETCH(int, release);
+        QFETCH(bool, answerLost);
+        scratch->Exec("CREATE TABLE pictures (id INT NOT NULL, changed INT NOT NULL DEFAULT 0, img LONGBLOB) "
+                      "ENGINE=MyISAM DEFAULT CHARSET=latin1");
+        for (int id = 1; id <= 20; ++id)
+            scratch->Exec(QString("INSERT INTO pictures (id, img) VALUES (%1, REPEAT('x', 1048576))").arg(id));
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.Open();
+        Execute(connection, "SET SESSION lock_wait_timeout = 60");
+        const QString update = "UPDATE pictures SET changed = 1, img = REVERSE(img)";
+        Failure failure;
+        int runningWhenTold = -1;
+        {
+            const HeldTableLock lock(scratch->Name(), "pictures READ", release);
+            failure = FailureWithEndingOf([&] { Execute(connection, update); });
+            runningWhenTold =
+                scratch->Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = '" + update + "'").toInt();
+        }
+        QCOMPARE(scratch->Scalar("SELECT COUNT(*) FROM pictures WHERE changed = 1").toInt(), 20);
+        if (answerLost)
+            QVERIFY2(!failure.message.isEmpty(), "the answer came");
+        // An answer that came may come before the server lists the statement as over.
+        if (!failure.message.isEmpty()) {
+            QCOMPARE(failure.message, connection.FinishedText());
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+            QCOMPARE(runningWhenTold, 0);
+        }
     }
 
     // A write that runs past the client's timeout without waiting for any lock (a trigger sleeps
@@ -289,24 +340,18 @@ private Q_SLOTS:
                  QString("Sleep"));
 
         int rows = -1;
-        EOleException::Ending ending = EOleException::Ending::Answered;
-        const QString failure = FailureOf([&] {
-            try {
-                if (read)
-                    rows = VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"));
-                else
-                    Execute(connection, "INSERT INTO t (id) VALUES (21)");
-            } catch (const EOleException &error) {
-                ending = error.StatementEnding;
-                throw;
-            }
+        const Failure failure = FailureWithEndingOf([&] {
+            if (read)
+                rows = VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"));
+            else
+                Execute(connection, "INSERT INTO t (id) VALUES (21)");
         });
         if (read) {
-            QCOMPARE(failure, QString());
+            QCOMPARE(failure.message, QString());
             QCOMPARE(rows, 20);
         } else {
-            QVERIFY(!failure.isEmpty());
-            QCOMPARE(ending, EOleException::Ending::Unknown);
+            QVERIFY(!failure.message.isEmpty());
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
             QCOMPARE(Count("TRUE"), 20);
         }
         QVERIFY(ConnectionId(connection) != first);
