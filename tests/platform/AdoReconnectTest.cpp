@@ -2,7 +2,9 @@
 #include "platform/ado/StatementWaitNotice.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
@@ -67,6 +69,13 @@ QString FailureOf(Statement statement)
 }
 
 const QString &busy = HeldTableLock::writeBusy;
+
+// What is told of a write whose session could not be looked at, whatever the server's reason.
+bool IsUnseen(const QString &failure)
+{
+    const QStringList around = TADOConnection::UnseenText("|").split('|');
+    return failure.startsWith(around.first()) && failure.endsWith(around.last());
+}
 }
 
 // A server connection that goes away in the middle of a session (killed from a second
@@ -81,6 +90,21 @@ class AdoReconnectTest : public QObject
     int Count(const QString &where)
     {
         return scratch->Scalar("SELECT COUNT(*) FROM t WHERE " + where).toInt();
+    }
+
+    // A second client takes a write lock on the table within a second.
+    bool AnotherClientCanLock() const
+    {
+        bool locked = false;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("another_client");
+            QSqlQuery query(other);
+            locked = query.exec("USE `" + scratch->Name() + "`") && query.exec("SET SESSION lock_wait_timeout = 1")
+                     && query.exec("LOCK TABLES t WRITE") && query.exec("UNLOCK TABLES");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("another_client");
+        return locked;
     }
 
     void Execute20Rows() const
@@ -358,6 +382,127 @@ private Q_SLOTS:
         QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
                      .toInt(),
                  0);
+    }
+
+    // The network fails under a statement where only the client notices, and stays down: the
+    // program cannot look at the session it gave up on, which the server still holds with its
+    // table locks or its statement. A write is told as one that may have been saved, a read with
+    // the server's message. Once the server answers again, that session is looked at before the
+    // next statement runs: ended when it is idle or reads, waited for when it writes (never
+    // ended: every row changed). Then another client can lock the table.
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data()
+    {
+        QTest::addColumn<QString>("before");          // what the session did before
+        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
+        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
+        QTest::newRow("idle, holding table locks, a write lost")
+            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
+        QTest::newRow("idle, holding table locks, a read lost")
+            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("a write waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
+        QTest::newRow("a read waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
+    }
+
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, secondClient);
+        QFETCH(QString, statement);
+        QFETCH(bool, writes);
+        QFETCH(int, changed);
+        Execute20Rows();
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.ConnectionTimeout = 2;
+        connection.RunningStatementWait = 30;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        Execute(connection, before);
+        // No new connection may slip in between.
+        const auto networkDown = [&relay] {
+            relay.Refuse();
+            relay.CutClients();
+        };
+
+        const auto lose = [&] {
+            return FailureWithEndingOf([&] {
+                if (writes)
+                    Execute(connection, statement);
+                else
+                    ReadOne(connection, statement, "n");
+            });
+        };
+        std::unique_ptr<HeldTableLock> lock;
+        Failure failure;
+        if (secondClient.isEmpty()) {
+            networkDown();
+            failure = lose();
+        } else {
+            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
+            ClientAtLockWait atWait(scratch->Name(), networkDown);
+            failure = lose();
+            QCOMPARE(atWait.Failure(), QString());
+        }
+        if (writes) {
+            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+        } else {
+            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+        }
+        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
+                     .toInt(),
+                 1);
+
+        relay.Start();
+        // The next statement sees the session gone.
+        QCOMPARE(VarToInt(ReadOne(connection,
+                                  QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1")
+                                      .arg(first),
+                                  "n")),
+                 0);
+        lock.reset();
+        QCOMPARE(Count("id > 100"), changed);
+        QVERIFY(AnotherClientCanLock());
+    }
+
+    // The server stops under a session and is started again: the session went with it. Another
+    // client's session that got its id from the new server is never taken for it: it stays, and
+    // the next statement runs.
+    void aSessionOfAServerStartedAgainIsNeverTakenForOneGivenUpOn()
+    {
+        PrivateServer server;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(server.Port());
+        connection.ConnectionTimeout = 2;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        server.Stop();
+        QVERIFY(!FailureOf([&] { ConnectionId(connection); }).isEmpty());
+        server.Start();
+
+        int otherBefore = 0, otherAfter = 0;
+        QString failure;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("another_client");
+            const auto idOfOther = [&other] {
+                QSqlQuery query(other);
+                return query.exec("SELECT CONNECTION_ID()") && query.next() ? query.value(0).toInt() : 0;
+            };
+            otherBefore = idOfOther();
+            failure = FailureOf([&] { ConnectionId(connection); });
+            otherAfter = idOfOther();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("another_client");
+        QCOMPARE(otherBefore, first);
+        QCOMPARE(failure, QString());
+        QCOMPARE(otherAfter, first);
     }
 
     // The server is gone (nothing listens on its port): a read fails once with the server's
