@@ -22,10 +22,17 @@ void RunToEnd(const std::function<void(bool again)> &change)
 {
     try {
         change(false);
-    } catch (const EOleException &error) {
-        if (error.StatementEnding != EOleException::Ending::Unknown)
+    } catch (const EOleException &lost) {
+        if (lost.StatementEnding != EOleException::Ending::Unknown)
             throw;
-        change(true);
+        try {
+            change(true);
+        } catch (const EOleException &again) {
+            // A run that could not reach the database leaves the lost write as unknown as it was.
+            if (again.StatementEnding == EOleException::Ending::Answered && again.NativeError >= 2000)
+                throw lost;
+            throw;
+        }
     }
 }
 

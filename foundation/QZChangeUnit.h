@@ -15,7 +15,8 @@ namespace QZChange
 {
 // Runs a change that completes from any state a stop left it in: when a statement's answer was
 // lost after it had ended (it may have changed rows or not), the change runs once more from what
-// the database holds now, told so by again.
+// the database holds now, told so by again. When that run cannot reach the database, the lost
+// answer is what fails.
 void RunToEnd(const std::function<void(bool again)> &change);
 
 // The failure came from a statement whose answer was lost after it had ended.
