@@ -26,6 +26,7 @@ namespace QZChange
 {
 void RunToEnd(const std::function<void(bool again)> &change)
 {
+    std::optional<EOleException> lost;
     int runsWithoutAnswer = 0;
     for (int run = 1;; ++run) {
         const qulonglong before = WritesSent();
@@ -33,8 +34,14 @@ void RunToEnd(const std::function<void(bool again)> &change)
             change(run > 1);
             return;
         } catch (const EOleException &error) {
-            if (error.StatementEnding != EOleException::Ending::Unknown)
+            if (error.StatementEnding != EOleException::Ending::Unknown) {
+                // A run again that could not reach the database leaves the lost write as unknown
+                // as it was.
+                if (lost && error.StatementEnding == EOleException::Ending::Answered && error.NativeError >= 2000)
+                    throw *lost;
                 throw;
+            }
+            lost = error;
             // A failed write ends the run, so the write whose answer was lost is the last one
             // counted: any other write of the run answered.
             runsWithoutAnswer = WritesSent() - before > 1 ? 0 : runsWithoutAnswer + 1;

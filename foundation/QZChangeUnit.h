@@ -20,7 +20,8 @@ namespace QZChange
 // runs again from what the database holds now, told so by again. It runs again as long as runs
 // make progress, so that a statement lost every time does not run for ever: the lost answer is
 // raised after two runs in a row in which no write answered, and after five runs in all (a change
-// that writes again what its earlier runs wrote answers writes in every run).
+// that writes again what its earlier runs wrote answers writes in every run). When a run again
+// cannot reach the database, the lost answer is what fails.
 void RunToEnd(const std::function<void(bool again)> &change);
 
 // Deletes the rows of table that meet condition (over values) one statement each, by id, so that

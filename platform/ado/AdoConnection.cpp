@@ -1,17 +1,14 @@
 #include "platform/ado/AdoConnection.h"
 
-#include "platform/ado/StatementWaitNotice.h"
-
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 
 #include <algorithm>
 #include <memory>
@@ -28,59 +25,6 @@ int LockWait(int commandTimeout)
 {
     return std::max(1, commandTimeout - 2);
 }
-
-// The session's id and when the server started: after a restart the server hands out the same
-// ids again, to other sessions.
-const char *const serverSession = "SELECT CONNECTION_ID(), UNIX_TIMESTAMP() - (SELECT VARIABLE_VALUE FROM "
-                                  "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')";
-
-// The server's states of a statement that waits for a lock another session holds, before it has
-// touched a row.
-bool IsLockWait(const QString &state)
-{
-    static const QStringList waits{"Waiting for table metadata lock", "Waiting for table level lock",
-                                   "Waiting for schema metadata lock", "Waiting for global read lock",
-                                   "Waiting for backup lock",          "Waiting for table flush"};
-    return waits.contains(state);
-}
-
-// A server session as the process list shows it; not listed once the server has let it go.
-struct Session
-{
-    bool listed = false;
-    QString command;
-    QString state;
-
-    // Between statements: nothing of it runs.
-    bool Idle() const { return command == "Sleep"; }
-};
-
-// The shown wait for a running statement, on the threads that have a notice.
-class NoticeShown
-{
-public:
-    explicit NoticeShown(int limitSeconds) : notice(StatementWaitNotice::ForThisThread())
-    {
-        if (notice)
-            notice->Begin(limitSeconds);
-    }
-    ~NoticeShown()
-    {
-        if (notice)
-            notice->End();
-    }
-    NoticeShown(const NoticeShown &) = delete;
-    NoticeShown &operator=(const NoticeShown &) = delete;
-
-    void Waited(int seconds) const
-    {
-        if (notice)
-            notice->Waited(seconds);
-    }
-
-private:
-    StatementWaitNotice *notice;
-};
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -309,18 +253,21 @@ void TADOConnection::Connect(QSqlDatabase &database)
     if (!database.open())
         throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
-    // their implicit defaults. The driver has set the utf8mb4 client character set.
+    // their implicit defaults. The driver has set the utf8mb4 client character set. The session
+    // holds a user lock of a name of its own for as long as it lives: a server started again
+    // hands out the same ids, to sessions that do not hold it.
+    const QString mark = "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
     QSqlQuery session(database);
     if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
                               "max_statement_time = 0")
                           .arg(LockWait(CommandTimeout)))
-        || !session.exec(serverSession) || !session.next()) {
+        || !session.exec(QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0)").arg(mark)) || !session.next()) {
         const QString message = ErrorText(session.lastError());
         database.close();
         throw EOleException(message);
     }
     serverThread = session.value(0).toULongLong();
-    serverStarted = session.value(1).toLongLong();
+    sessionMark = mark;
 }
 
 void TADOConnection::Close()
@@ -353,6 +300,16 @@ TADOConnection *TADOConnection::CloneForThisThread() const
 
 QSqlDatabase TADOConnection::Database()
 {
+    return Resume().first;
+}
+
+AbandonedSessions::Outcome TADOConnection::EndAbandoned()
+{
+    return Resume().second;
+}
+
+std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
+{
     CheckThread();
     if (!open)
         throw EOleException("Operation is not allowed when the object is closed.");
@@ -363,16 +320,21 @@ QSqlDatabase TADOConnection::Database()
         Connect(database);
         lost = false;
     }
-    return database;
+    // Nothing runs beside a session given up on that may still write or hold table locks.
+    return {database, abandoned.EndAll(database, {CommandTimeout, RunningStatementWait})};
 }
 
-bool TADOConnection::LostBy(const QSqlError &error)
+bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
 {
     QSqlDatabase database = QSqlDatabase::database(connectionName, false);
     const QString code = error.nativeErrorCode();
     if (database.isOpen() && code != "2006" && code != "2013")
         return false;
     database.close();
+    // The server may hold the session still, running the statement or keeping its table locks.
+    if (serverThread != 0)
+        abandoned.Remember(serverThread, sessionMark, kind);
+    serverThread = 0;
     lost = true;
     // Locks belong to the server connection: they are gone with it.
     tablesLocked = false;
@@ -382,79 +344,6 @@ bool TADOConnection::LostBy(const QSqlError &error)
 bool TADOConnection::Lost() const
 {
     return lost;
-}
-
-qulonglong TADOConnection::ServerThread() const
-{
-    return serverThread;
-}
-
-TADOConnection::Abandoned TADOConnection::EndAbandoned(qulonglong thread, StatementKind kind)
-{
-    if (thread == 0)
-        return Abandoned::Gone;
-    const qint64 started = serverStarted;
-    const QSqlDatabase database = Database();
-    // Another server, or the same one started again: the session went with the old one.
-    if (std::abs(serverStarted - started) > 2)
-        return Abandoned::Gone;
-    QSqlQuery process(database);
-    process.prepare("SELECT COMMAND, STATE FROM information_schema.PROCESSLIST WHERE ID = ?");
-    process.addBindValue(thread);
-    // The session while the server holds it; a look-up that fails counts as a statement running.
-    const auto sessionOf = [&process] {
-        if (!process.exec())
-            return Session{true, "Query", QString()};
-        if (!process.next())
-            return Session{};
-        return Session{true, process.value(0).toString(), process.value(1).toString()};
-    };
-    // Ends the session, with its statement, if any, and its table locks, and waits until the
-    // server has let it go; an id that has gone meanwhile is no error.
-    const auto end = [&] {
-        QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(thread));
-        const QDeadlineTimer deadline(std::chrono::seconds(std::max(CommandTimeout, 5)));
-        while (sessionOf().listed) {
-            if (deadline.hasExpired())
-                throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
-                                            "seconds, and has not stopped it yet: it may still change the data. Wait "
-                                            "a minute and look at the data before you try again.")
-                                        .arg(CommandTimeout),
-                                    2013, EOleException::Ending::StillRunning);
-            QThread::msleep(50);
-        }
-    };
-
-    Session session = sessionOf();
-    if (!session.listed)
-        return Abandoned::Gone;
-    if (session.Idle()) {
-        end();
-        return Abandoned::Gone;
-    }
-    const bool lockWait = IsLockWait(session.state);
-    if (kind == StatementKind::Read || lockWait) {
-        end();
-        return lockWait && kind != StatementKind::Read ? Abandoned::WaitingForLock : Abandoned::Gone;
-    }
-    // A write that runs goes on to its end: stopped, it would keep the rows it had changed.
-    const NoticeShown notice(RunningStatementWait);
-    QElapsedTimer waited;
-    waited.start();
-    const QDeadlineTimer deadline{std::chrono::seconds(RunningStatementWait)};
-    while ((session = sessionOf()).listed && !session.Idle()) {
-        if (deadline.hasExpired())
-            throw EOleException(QString("The database has not finished the change within %1 seconds and may still be "
-                                        "working on it, so nothing of it was taken back. Wait a few minutes and look "
-                                        "at the data before you try again.")
-                                    .arg(CommandTimeout + RunningStatementWait),
-                                2013, EOleException::Ending::StillRunning);
-        notice.Waited(int(waited.elapsed() / 1000));
-        QThread::msleep(100);
-    }
-    if (session.listed)
-        end();
-    return Abandoned::Finished;
 }
 
 QString TADOConnection::StatementErrorText(const QSqlError &error, StatementKind kind) const
@@ -469,6 +358,12 @@ QString TADOConnection::FinishedText() const
     return QString("The database did not answer within %1 seconds. The program waited until the database had finished "
                    "the statement, but its answer was lost, so whether the change was saved is not known.")
         .arg(CommandTimeout);
+}
+
+QString TADOConnection::UnseenText(const QString &reason)
+{
+    return "The connection to the database was lost before the database answered, and no new connection could be "
+           "made to see what became of the change (" + reason + "), so whether the change was saved is not known.";
 }
 
 QString TADOConnection::ReadBusyText()

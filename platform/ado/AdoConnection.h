@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/AbandonedSessions.h"
 #include "platform/ado/SqlStatement.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <utility>
 
 class QSqlError;
 
@@ -68,33 +70,30 @@ public:
 
     // The underlying connection, for the layer's commands and queries. A server connection that
     // was lost is replaced first by a new one with the same parameters and session: sql_mode,
-    // character set and client options as Open set them, and the database chosen last. Throws
-    // EOleException when it is not open, when called from a thread that does not own it, or with
-    // the server's message when no new connection can be made (the next call tries again).
+    // character set and client options as Open set them, and the database chosen last. Before
+    // anything else runs there, the server sessions given up on are looked at (EndAbandoned).
+    // Throws EOleException when it is not open, when called from a thread that does not own it,
+    // or with the server's message when no new connection can be made (the next call tries
+    // again, and the sessions given up on stay remembered until then).
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
 
     // For the layer's statements. LostBy: true when a statement's error says that the server
     // connection is gone (client errors 2006 "server has gone away" and 2013 "lost connection",
-    // or a connection the driver has closed); it is then closed here, and the table locks it held
-    // are forgotten. Lost: a lost connection not yet replaced. Ran: what a statement that ran
-    // changed in the session.
-    bool LostBy(const QSqlError &error);
+    // or a connection the driver has closed); it is then closed here, the table locks it held
+    // are forgotten, and its server session is remembered as given up on, with the kind of the
+    // statement. Lost: a lost connection not yet replaced. Ran: what a statement that ran changed
+    // in the session.
+    bool LostBy(const QSqlError &error, StatementKind kind);
     bool Lost() const;
-    // The server's id of the connection (CONNECTION_ID()), 0 when not connected.
-    qulonglong ServerThread() const;
-    // After the client stopped waiting for a statement of the server connection `thread`, makes
-    // sure that the statement can never apply later, without ever stopping one that writes:
-    // connects anew and looks at the session there. A read, or a statement still waiting for
-    // another session's table lock (it has written nothing), is ended (KILL CONNECTION) and
-    // waited for. A write that runs is waited for, bounded by RunningStatementWait and shown
-    // through the StatementWaitNotice, until it has ended. An idle session is ended too, so that
-    // no table lock stays with it. Throws EOleException when no new connection can be made, and
-    // one whose ending is StillRunning when the server still holds the statement at the end of
-    // the wait.
-    enum class Abandoned { Gone, WaitingForLock, Finished };
-    Abandoned EndAbandoned(qulonglong thread, StatementKind kind);
+    // After the client gave up on a server session, makes sure that nothing of it can apply
+    // later, without ever stopping a statement that may write: connects anew when the connection
+    // was lost and looks at every session given up on there (AbandonedSessions::EndAll), before
+    // anything else runs. Returns what became of the session given up on last. Throws
+    // EOleException when no new connection can be made (Lost() stays true), and one whose ending
+    // is StillRunning when the server still holds a write at the end of the wait for it.
+    AbandonedSessions::Outcome EndAbandoned();
     // How long EndAbandoned waits for a write that goes on running; seconds.
     int RunningStatementWait = 120;
     // The server's error of a statement that waited for another session's table lock in vain.
@@ -104,6 +103,9 @@ public:
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
     // What is told of a write whose answer was lost, after it was waited for to its end.
     QString FinishedText() const;
+    // What is told of a write whose answer was lost when no new connection could be made to look
+    // at its session; reason: the server's message.
+    static QString UnseenText(const QString &reason);
     static QString BusyText();
     static QString ReadBusyText();
     void Ran(StatementKind kind);
@@ -117,6 +119,8 @@ private:
     void CheckThread() const;
     // Opens the connection below and sets the session's sql_mode; closes it again on failure.
     void Connect(QSqlDatabase &database);
+    // The open connection, made anew when it was lost, with the sessions given up on looked at.
+    std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
 
     QString connectionName;
     ConnectionParameters opened;    // what the last Open used
@@ -125,6 +129,7 @@ private:
     bool tablesLocked = false;
     qulonglong writesSent = 0;
     qulonglong serverThread = 0;
-    qint64 serverStarted = 0;       // seconds since the epoch, by the server's clock
+    QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
+    AbandonedSessions abandoned;
 };

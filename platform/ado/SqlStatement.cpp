@@ -110,6 +110,20 @@ QVariantList BoundValues(const ParsedStatement &statement, TParameters &paramete
     return values;
 }
 
+// What became of the session of a statement whose answer was lost. When no new connection can be
+// made to look at it, a write may have been saved or not; its session is looked at once the
+// server answers again. A statement that writes nothing fails with the server's message.
+AbandonedSessions::Outcome EndAbandoned(TADOConnection &connection, bool changes, int code)
+{
+    try {
+        return connection.EndAbandoned();
+    } catch (const EOleException &failure) {
+        if (!changes || !connection.Lost())
+            throw;
+        throw EOleException(TADOConnection::UnseenText(failure.Message), code, EOleException::Ending::Unknown);
+    }
+}
+
 // One run of the statement; false with the query's error when the server refused it.
 bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values)
 {
@@ -205,28 +219,26 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         // A read that ran under table locks must not go on without them on a new connection.
         const bool underLocks = connection->TablesLocked();
         const int code = error.nativeErrorCode().toInt();
-        const qulonglong thread = connection->ServerThread();
-        if (!connection->LostBy(error)) {
+        if (!connection->LostBy(error, statement.kind)) {
             // On these tables a statement that fails at a row keeps the rows before it; one that
             // waited for a lock has touched none.
             if (changes && code != TADOConnection::LockWaitTimeout)
                 connection->CountWrite();
             throw EOleException(connection->StatementErrorText(error, statement.kind), code);
         }
-        // The client may have stopped waiting while the server still holds the statement: before
-        // anything is told or undone, a read or a lock wait is ended there and a write waited for
-        // to its end, so that nothing applies later. A server that cannot be reached again is
-        // told as such.
-        const TADOConnection::Abandoned abandoned = connection->EndAbandoned(thread, statement.kind);
-        if (unlock)
-            return QSqlQuery();
-        if (abandoned == TADOConnection::Abandoned::WaitingForLock)
-            throw EOleException(TADOConnection::BusyText(), code);
         // A write whose answer was lost may have changed rows or not.
-        const EOleException::Ending ending = changes ? EOleException::Ending::Unknown : EOleException::Ending::Answered;
         if (changes)
             connection->CountWrite();
-        if (abandoned == TADOConnection::Abandoned::Finished)
+        // The client may have stopped waiting while the server still holds the statement: before
+        // anything is told or undone, a statement that writes nothing is ended there and a write
+        // waited for to its end, so that nothing applies later.
+        const AbandonedSessions::Outcome abandoned = EndAbandoned(*connection, changes, code);
+        if (unlock)
+            return QSqlQuery();
+        if (abandoned == AbandonedSessions::Outcome::WaitingForLock)
+            throw EOleException(TADOConnection::BusyText(), code);
+        const EOleException::Ending ending = changes ? EOleException::Ending::Unknown : EOleException::Ending::Answered;
+        if (abandoned == AbandonedSessions::Outcome::Finished)
             throw EOleException(connection->FinishedText(), code, ending);
         if (!mayReplay || underLocks)
             throw EOleException(connection->ErrorText(error), code, ending);

@@ -25,10 +25,12 @@ struct ParsedStatement
 // Runs a statement on a connection: without parameters as plain text, else prepared with the
 // parameters bound by place. Throws EOleException with the server's message; a text value that
 // latin1 cannot hold is refused before anything is sent.
-// A lost server connection is replaced by a new one: a read (SELECT, SHOW, DESCRIBE) or a LOCK
-// TABLES runs once more there, unless the lost connection held table locks; any other statement
-// fails with its error, whose ending is Unknown, and is never sent again, since it may have been
-// applied. An UNLOCK TABLES succeeds without being sent: the locks went with the connection.
+// A lost server connection is replaced by a new one, where the lost session is looked at first
+// (TADOConnection::EndAbandoned): a read (SELECT, SHOW, DESCRIBE) or a LOCK TABLES runs once more
+// there, unless the lost connection held table locks; any other statement fails with its error,
+// whose ending is Unknown, and is never sent again, since it may have been applied, also when no
+// new connection can be made. An UNLOCK TABLES succeeds without being sent: the locks went with
+// the connection.
 QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement,
                        TParameters &parameters, bool forwardOnly);
 

@@ -2,7 +2,9 @@
 #include "platform/ado/StatementWaitNotice.h"
 #include "platform/errors/Exception.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
+#include "tests/support/PrivateServer.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
@@ -42,19 +44,38 @@ void Execute(TADOConnection &connection, const QString &sql)
     command.Execute();
 }
 
-// What the statement threw, or an empty text when it ran.
+// What the statement threw: its message, empty when it ran, and how it ended.
+struct Failure
+{
+    QString message;
+    EOleException::Ending ending = EOleException::Ending::Answered;
+};
+
 template <typename Statement>
-QString FailureOf(Statement statement)
+Failure FailureWithEndingOf(Statement statement)
 {
     try {
         statement();
     } catch (const EOleException &error) {
-        return error.Message;
+        return {error.Message, error.StatementEnding};
     }
-    return QString();
+    return {};
+}
+
+template <typename Statement>
+QString FailureOf(Statement statement)
+{
+    return FailureWithEndingOf(statement).message;
 }
 
 const QString &busy = HeldTableLock::writeBusy;
+
+// What is told of a write whose session could not be looked at, whatever the server's reason.
+bool IsUnseen(const QString &failure)
+{
+    const QStringList around = TADOConnection::UnseenText("|").split('|');
+    return failure.startsWith(around.first()) && failure.endsWith(around.last());
+}
 }
 
 // A server connection that goes away in the middle of a session (killed from a second
@@ -69,6 +90,21 @@ class AdoReconnectTest : public QObject
     int Count(const QString &where)
     {
         return scratch->Scalar("SELECT COUNT(*) FROM t WHERE " + where).toInt();
+    }
+
+    // A second client takes a write lock on the table within a second.
+    bool AnotherClientCanLock() const
+    {
+        bool locked = false;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("another_client");
+            QSqlQuery query(other);
+            locked = query.exec("USE `" + scratch->Name() + "`") && query.exec("SET SESSION lock_wait_timeout = 1")
+                     && query.exec("LOCK TABLES t WRITE") && query.exec("UNLOCK TABLES");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("another_client");
+        return locked;
     }
 
     void Execute20Rows() const
@@ -177,26 +213,15 @@ private Q_SLOTS:
         QCOMPARE(ConnectionId(gui), guiId);
     }
 
-    // A second client holds a table lock past the timeout. Whether the server ends the wait at
-    // its own limit, or the client stops waiting first (the server's limits lifted here) and the
-    // statement is ended on the server, the write is told as waiting for a lock and never lands,
-    // also once the lock is gone; the connection goes on.
-    void aWriteThatWaitsForALockPastTheTimeoutNeverLands_data()
-    {
-        QTest::addColumn<QString>("session");
-        QTest::newRow("the server's limit") << QString();
-        QTest::newRow("the client's limit") << "SET SESSION lock_wait_timeout = 60, max_statement_time = 0";
-    }
-
+    // A second client holds a table lock past the timeout: the server ends the write's wait at its
+    // own limit, before the client stops waiting. The write is told as waiting for a lock and
+    // never lands, also once the lock is gone; the connection goes on.
     void aWriteThatWaitsForALockPastTheTimeoutNeverLands()
     {
-        QFETCH(QString, session);
         TADOConnection connection;
         connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
         connection.CommandTimeout = 2;
         connection.Open();
-        if (!session.isEmpty())
-            Execute(connection, session);
         QString failure;
         {
             HeldTableLock lock(scratch->Name(), "t READ", 4000);
@@ -207,6 +232,56 @@ private Q_SLOTS:
         QCOMPARE(Count("id=1"), 0);
         Execute(connection, "INSERT INTO t (id) VALUES (2)");
         QCOMPARE(Count("id=2"), 1);
+    }
+
+    // A write waits for a second client's table lock past the client's timeout (the server's own
+    // limit on lock waits lifted here), and the lock is released at about the moment the program
+    // looks at the waiting session. A write killed there after it got its lock would keep some of
+    // its rows: it is never ended, changes all of its rows, and is told only once it has ended,
+    // as one whose answer was lost, never as one that changed nothing.
+    void aWriteThatWaitsForALockIsNeverEnded_data()
+    {
+        QTest::addColumn<int>("release");   // milliseconds after the write was sent
+        QTest::addColumn<bool>("answerLost"); // the lock outlasts the client's wait for the answer
+        QTest::newRow("before the timeout") << 1900 << false;
+        QTest::newRow("at the timeout") << 2000 << false;
+        QTest::newRow("as the program looks") << 2010 << false;
+        QTest::newRow("just after") << 2030 << false;
+        QTest::newRow("after") << 2200 << true;
+        QTest::newRow("long after") << 4000 << true;
+    }
+
+    void aWriteThatWaitsForALockIsNeverEnded()
+    {
+        QFETCH(int, release);
+        QFETCH(bool, answerLost);
+        scratch->Exec("CREATE TABLE pictures (id INT NOT NULL, changed INT NOT NULL DEFAULT 0, img LONGBLOB) "
+                      "ENGINE=MyISAM DEFAULT CHARSET=latin1");
+        for (int id = 1; id <= 20; ++id)
+            scratch->Exec(QString("INSERT INTO pictures (id, img) VALUES (%1, REPEAT('x', 1048576))").arg(id));
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.Open();
+        Execute(connection, "SET SESSION lock_wait_timeout = 60");
+        const QString update = "UPDATE pictures SET changed = 1, img = REVERSE(img)";
+        Failure failure;
+        int runningWhenTold = -1;
+        {
+            const HeldTableLock lock(scratch->Name(), "pictures READ", release);
+            failure = FailureWithEndingOf([&] { Execute(connection, update); });
+            runningWhenTold =
+                scratch->Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = '" + update + "'").toInt();
+        }
+        QCOMPARE(scratch->Scalar("SELECT COUNT(*) FROM pictures WHERE changed = 1").toInt(), 20);
+        if (answerLost)
+            QVERIFY2(!failure.message.isEmpty(), "the answer came");
+        // An answer that came may come before the server lists the statement as over.
+        if (!failure.message.isEmpty()) {
+            QCOMPARE(failure.message, connection.FinishedText());
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+            QCOMPARE(runningWhenTold, 0);
+        }
     }
 
     // A write that runs past the client's timeout without waiting for any lock (a trigger sleeps
@@ -289,30 +364,145 @@ private Q_SLOTS:
                  QString("Sleep"));
 
         int rows = -1;
-        EOleException::Ending ending = EOleException::Ending::Answered;
-        const QString failure = FailureOf([&] {
-            try {
-                if (read)
-                    rows = VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"));
-                else
-                    Execute(connection, "INSERT INTO t (id) VALUES (21)");
-            } catch (const EOleException &error) {
-                ending = error.StatementEnding;
-                throw;
-            }
+        const Failure failure = FailureWithEndingOf([&] {
+            if (read)
+                rows = VarToInt(ReadOne(connection, "SELECT COUNT(*) AS n FROM t", "n"));
+            else
+                Execute(connection, "INSERT INTO t (id) VALUES (21)");
         });
         if (read) {
-            QCOMPARE(failure, QString());
+            QCOMPARE(failure.message, QString());
             QCOMPARE(rows, 20);
         } else {
-            QVERIFY(!failure.isEmpty());
-            QCOMPARE(ending, EOleException::Ending::Unknown);
+            QVERIFY(!failure.message.isEmpty());
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
             QCOMPARE(Count("TRUE"), 20);
         }
         QVERIFY(ConnectionId(connection) != first);
         QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
                      .toInt(),
                  0);
+    }
+
+    // The network fails under a statement where only the client notices, and stays down: the
+    // program cannot look at the session it gave up on, which the server still holds with its
+    // table locks or its statement. A write is told as one that may have been saved, a read with
+    // the server's message. Once the server answers again, that session is looked at before the
+    // next statement runs: ended when it is idle or reads, waited for when it writes (never
+    // ended: every row changed). Then another client can lock the table.
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data()
+    {
+        QTest::addColumn<QString>("before");          // what the session did before
+        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
+        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
+        QTest::newRow("idle, holding table locks, a write lost")
+            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
+        QTest::newRow("idle, holding table locks, a read lost")
+            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("a write waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
+        QTest::newRow("a read waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
+    }
+
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, secondClient);
+        QFETCH(QString, statement);
+        QFETCH(bool, writes);
+        QFETCH(int, changed);
+        Execute20Rows();
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.ConnectionTimeout = 2;
+        connection.RunningStatementWait = 30;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        Execute(connection, before);
+        // No new connection may slip in between.
+        const auto networkDown = [&relay] {
+            relay.Refuse();
+            relay.CutClients();
+        };
+
+        const auto lose = [&] {
+            return FailureWithEndingOf([&] {
+                if (writes)
+                    Execute(connection, statement);
+                else
+                    ReadOne(connection, statement, "n");
+            });
+        };
+        std::unique_ptr<HeldTableLock> lock;
+        Failure failure;
+        if (secondClient.isEmpty()) {
+            networkDown();
+            failure = lose();
+        } else {
+            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
+            ClientAtLockWait atWait(scratch->Name(), networkDown);
+            failure = lose();
+            QCOMPARE(atWait.Failure(), QString());
+        }
+        if (writes) {
+            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+        } else {
+            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+        }
+        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
+                     .toInt(),
+                 1);
+
+        relay.Start();
+        // The next statement sees the session gone.
+        QCOMPARE(VarToInt(ReadOne(connection,
+                                  QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1")
+                                      .arg(first),
+                                  "n")),
+                 0);
+        lock.reset();
+        QCOMPARE(Count("id > 100"), changed);
+        QVERIFY(AnotherClientCanLock());
+    }
+
+    // The server stops under a session and is started again: the session went with it. Another
+    // client's session that got its id from the new server is never taken for it: it stays, and
+    // the next statement runs.
+    void aSessionOfAServerStartedAgainIsNeverTakenForOneGivenUpOn()
+    {
+        PrivateServer server;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(server.Port());
+        connection.ConnectionTimeout = 2;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        server.Stop();
+        QVERIFY(!FailureOf([&] { ConnectionId(connection); }).isEmpty());
+        server.Start();
+
+        int otherBefore = 0, otherAfter = 0;
+        QString failure;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("another_client");
+            const auto idOfOther = [&other] {
+                QSqlQuery query(other);
+                return query.exec("SELECT CONNECTION_ID()") && query.next() ? query.value(0).toInt() : 0;
+            };
+            otherBefore = idOfOther();
+            failure = FailureOf([&] { ConnectionId(connection); });
+            otherAfter = idOfOther();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("another_client");
+        QCOMPARE(otherBefore, first);
+        QCOMPARE(failure, QString());
+        QCOMPARE(otherAfter, first);
     }
 
     // The server is gone (nothing listens on its port): a read fails once with the server's

@@ -13,7 +13,7 @@ namespace
 {
 QAtomicInt clients;
 
-QString Act(QSqlDatabase connection, const QString &database, const QStringList &statements)
+QString Act(QSqlDatabase connection, const QString &database, const std::function<QString(QSqlQuery &)> &act)
 {
     QSqlQuery query(connection);
     if (!query.exec("USE `" + database + "`"))
@@ -32,22 +32,37 @@ QString Act(QSqlDatabase connection, const QString &database, const QStringList 
             return "no session waited for a table lock within 20 s";
         QThread::msleep(20);
     }
-    for (const QString &statement : statements)
-        if (!query.exec(statement))
-            return statement + ": " + query.lastError().text();
-    return QString();
+    return act(query);
 }
 }
 
 ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements)
 {
+    Start(database, [statements](QSqlQuery &query) {
+        for (const QString &statement : statements)
+            if (!query.exec(statement))
+                return statement + ": " + query.lastError().text();
+        return QString();
+    });
+}
+
+ClientAtLockWait::ClientAtLockWait(const QString &database, const std::function<void()> &act)
+{
+    Start(database, [act](QSqlQuery &) {
+        act();
+        return QString();
+    });
+}
+
+void ClientAtLockWait::Start(const QString &database, const std::function<QString(QSqlQuery &)> &act)
+{
     std::promise<QString> done;
     failure = done.get_future();
-    client = std::thread([done = std::move(done), database, statements]() mutable {
+    client = std::thread([done = std::move(done), database, act]() mutable {
         const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));
         {
             QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
-            done.set_value(Act(connection, database, statements));
+            done.set_value(Act(connection, database, act));
             connection.close();
         }
         QSqlDatabase::removeDatabase(name);

@@ -3,17 +3,20 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlQuery;
+
 #include <functional>
 #include <future>
 #include <thread>
 
 // A second client that acts while another session waits for a table lock: on a connection and
 // thread of its own it waits (bounded) until a session of the database is in a lock wait, then
-// runs its statements in order.
+// runs its statements in order, or does what it was given to do.
 class ClientAtLockWait
 {
 public:
     ClientAtLockWait(const QString &database, const QStringList &statements);
+    ClientAtLockWait(const QString &database, const std::function<void()> &act);
     // Waits until it has done.
     ~ClientAtLockWait();
     ClientAtLockWait(const ClientAtLockWait &) = delete;
@@ -29,6 +32,9 @@ public:
                           const std::function<void()> &act);
 
 private:
+    // act runs on the client's connection: what failed, or an empty text.
+    void Start(const QString &database, const std::function<QString(QSqlQuery &)> &act);
+
     std::thread client;
     std::future<QString> failure;
 };

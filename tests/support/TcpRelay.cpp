@@ -8,6 +8,8 @@
 class RelayWorker : public QObject
 {
 public:
+    explicit RelayWorker(int port) : serverPort(port) {}
+
     // Listens on port (0: any free one) and returns the port.
     int Listen(int port)
     {
@@ -32,10 +34,12 @@ public:
         clients.clear();
     }
 
+    void StopListening() { server->close(); }
+
     void Drop()
     {
         clients.clear();
-        server->close();
+        StopListening();
         for (QTcpSocket *socket : findChildren<QTcpSocket *>())
             socket->abort();
         qDeleteAll(findChildren<QTcpSocket *>());
@@ -52,7 +56,7 @@ private:
             Pipe(upstream, client);
             connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
             connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
-            upstream->connectToHost(QHostAddress::LocalHost, quint16(Settings::DatabasePort()));
+            upstream->connectToHost(QHostAddress::LocalHost, quint16(serverPort));
         }
     }
 
@@ -67,11 +71,12 @@ private:
         connect(to, &QTcpSocket::connected, from, forward);
     }
 
+    const int serverPort;
     QTcpServer *server = nullptr;
     QList<QTcpSocket *> clients;
 };
 
-TcpRelay::TcpRelay() : worker(new RelayWorker)
+TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort()))
 {
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
@@ -94,6 +99,11 @@ void TcpRelay::Start()
 void TcpRelay::CutClients()
 {
     QMetaObject::invokeMethod(worker, [this] { worker->CutClients(); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::Refuse()
+{
+    QMetaObject::invokeMethod(worker, [this] { worker->StopListening(); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

@@ -6,11 +6,14 @@
 
 class RelayWorker;
 
-// A loopback relay to the test database server that stands for a server which can go away:
-// while it runs, connections to its port reach the server; Stop drops them and leaves nothing
-// listening on the port; Start listens there again. It runs on a thread of its own, so that it
-// goes on while the test's thread waits for the server. CutClients stands for a network that
-// failed where only the client notices: the server still holds an idle session.
+// A loopback relay to the test database server (at the port the settings name when the relay is
+// made, so that the program may be pointed at the relay afterwards) that stands for a server
+// which can go away: while it runs, connections to its port reach the server; Stop drops them
+// and leaves nothing listening on the port; Start listens there again. It runs on a thread of
+// its own, so that it goes on while the test's thread waits for the server. CutClients stands
+// for a network that failed where only the client notices: the server still holds the session,
+// idle or with its statement. Refuse stands for a network that is still down: new connections
+// are refused until Start, and the server's side of each connection stays.
 class TcpRelay
 {
 public:
@@ -24,6 +27,8 @@ public:
     void Stop();
     // Drops the clients' side of every connection and keeps the server's.
     void CutClients();
+    // Stops listening; the connections it relays stay.
+    void Refuse();
 
 private:
     QThread thread;

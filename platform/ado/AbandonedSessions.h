@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ado/SqlStatement.h"
+
+#include <QList>
+#include <QString>
+
+class QSqlDatabase;
+
+// The server sessions a connection gave up on: a statement's answer was lost, or the network
+// dropped the connection under it. Such a session may still run its statement, and keeps its
+// table locks until it ends, so each is remembered until it has been looked at from a new
+// connection to the server, before anything else runs there. A statement that may write is
+// never stopped: on these tables it would keep the rows it had changed.
+class AbandonedSessions
+{
+public:
+    // What became of a session. WaitingForLock: a statement that writes nothing was ended while
+    // it waited for another session's lock. Finished: a write was waited for until it had ended.
+    enum class Outcome { Gone, WaitingForLock, Finished };
+
+    struct Limits
+    {
+        int commandTimeout;         // seconds the client waited for the statement's answer
+        int runningStatementWait;   // seconds a write that goes on running is waited for
+    };
+
+    // thread: the server's id of the session; mark: the name of the user lock that the session
+    // holds for as long as it lives (a server started again hands out the same ids, to other
+    // sessions).
+    void Remember(qulonglong thread, const QString &mark, StatementKind kind);
+
+    // Looks at every session remembered on database, a new connection to the server, and
+    // returns what became of the one remembered last (Gone when there is none). A session that
+    // is idle, or runs a statement that writes nothing (a read, LOCK TABLES), also while it waits
+    // for a lock, is ended (KILL CONNECTION) and waited for until the server has let it go. A
+    // write is waited for until it has ended, also while it waits for a lock: between a look and
+    // a kill it may get the lock and begin to change rows; the server's own lock-wait limit ends
+    // such a wait before long. That wait is bounded by the limits and shown through the
+    // StatementWaitNotice. Throws EOleException whose ending is StillRunning when a session is
+    // still there at the end of its wait; that session is no longer remembered, those after it
+    // still are.
+    Outcome EndAll(const QSqlDatabase &database, Limits limits);
+
+private:
+    struct Session
+    {
+        qulonglong thread;
+        QString mark;
+        StatementKind kind;
+    };
+
+    static Outcome End(const QSqlDatabase &database, const Session &abandoned, Limits limits);
+
+    QList<Session> sessions;
+};
