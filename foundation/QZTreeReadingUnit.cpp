@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <utility>
@@ -63,10 +62,9 @@ void QZTreeReading::Read(const QString &scope, const std::function<void()> &fill
         QZGuard::Log(scope, error);
         if (told)
             return;
-        // The action ends when the event loop next runs: what it still sets off (the menu of a
-        // right click) reads no more.
+        // What the action still sets off (the menu of a right click) reads no more.
         told = true;
-        QTimer::singleShot(0, [this] { told = false; });
+        QZActionFailure::AfterAction([this] { told = false; });
         Unread(unread, QZGuard::MessageOf(error));
     }
 }
@@ -81,7 +79,7 @@ void QZTreeReading::Unread(const QString &what, const QString &reason)
     if (trees.isEmpty()) {
         firstReason = reason;
         // Told once the action is over, for every tree it could not read.
-        QTimer::singleShot(0, [] {
+        QZActionFailure::AfterAction([] {
             const QStringList unread = std::exchange(trees, {});
             if (QZActionFailure::Told())
                 return;

@@ -10,6 +10,7 @@ const QString StatementWaitDialog::text = "The database is still working on the 
 
 void StatementWaitDialog::Begin(int limitSeconds)
 {
+    ++shown;
     limit = limitSeconds;
     dialog = new QProgressDialog(text.arg(0).arg(limit), QString(), 0, 0, QApplication::activeWindow());
     dialog->setObjectName("StatementWaitDialog");
@@ -30,4 +31,10 @@ void StatementWaitDialog::Waited(int seconds)
 void StatementWaitDialog::End()
 {
     delete dialog;
+    --shown;
+}
+
+bool StatementWaitDialog::Shown()
+{
+    return shown > 0;
 }

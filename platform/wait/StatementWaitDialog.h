@@ -17,8 +17,11 @@ public:
     void End() override;
 
     static const QString text;
+    // A wait's box is shown: the events that it lets through come in the middle of an action.
+    static bool Shown();
 
 private:
+    inline static int shown = 0;
     QPointer<QProgressDialog> dialog;
     int limit = 0;
 };

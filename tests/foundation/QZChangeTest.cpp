@@ -1,16 +1,46 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZSqlUnit.h"
+#include "foundation/QZTreeReadingUnit.h"
 #include "platform/ado/Ado.h"
+#include "tests/support/FailingWrites.h"
+#include "tests/support/HeldRowLock.h"
+#include "tests/support/HeldTableLock.h"
+#include "tests/support/ProgramAction.h"
+#include "tests/support/RealMessages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TcpRelay.h"
 
+#include <QApplication>
 #include <QtTest>
+
+#include <functional>
 
 namespace
 {
+// What an action did before the change that it waits for.
+enum class First { TreeUnread, TreeUnreadInSentEvent, FailureTold };
+
+QString CouldNotBeSaved(const QString &reason)
+{
+    return "The change could not be saved.\n\n" + reason + "\n\nPlease try again.";
+}
+
+QString MayNotHaveBeenSaved(const QString &reason)
+{
+    return "The change may not have been saved.\n\n" + reason + "\n\nLook at the data before you try again.";
+}
+
+// The text told for a lost answer at a timeout of 2 seconds.
+QString Finished()
+{
+    TADOConnection connection;
+    connection.CommandTimeout = 2;
+    return connection.FinishedText();
+}
+
 // db, connected to the scratch database through the relay, for as long as it lives.
 class RelayedDatabase
 {
@@ -31,12 +61,73 @@ public:
 
     bool connected = false;
 };
+
+// A scratch database with the tables of the changes. t takes their writes: id -1 is refused, and
+// ids 101 and 102 wait for the rows 1 and 2 of gate, which a second client can hold. u is the
+// table whose lock a change waits for.
+class ChangeTables : public ScratchDatabase
+{
+public:
+    ChangeTables()
+    {
+        Exec("CREATE TABLE t (id INT NOT NULL) ENGINE=MyISAM DEFAULT CHARSET=latin1");
+        Exec("CREATE TABLE u (id INT NOT NULL) ENGINE=MyISAM DEFAULT CHARSET=latin1");
+        Exec("CREATE TABLE gate (id INT PRIMARY KEY, passed INT NOT NULL DEFAULT 0) ENGINE=InnoDB");
+        Exec("INSERT INTO gate (id) VALUES (1), (2)");
+        Exec("CREATE TRIGGER t_written BEFORE INSERT ON t FOR EACH ROW IF NEW.id = -1 THEN " + FailingWrites::refusal
+             + "; ELSEIF NEW.id > 100 THEN UPDATE gate SET passed = passed + 1 WHERE id = NEW.id - 100; END IF");
+    }
+};
+
+// db connected to those tables through a relay, which can cut the connection.
+class ChangeStage
+{
+public:
+    const ChangeTables scratch;
+    TcpRelay relay;
+    const RelayedDatabase relayed{relay, scratch};
+};
+
+// Runs work within an event sent to an object, as an event that an action sends (a focus moved,
+// a shortcut) runs: one depth of events below the action.
+void InSentEvent(const std::function<void()> &work)
+{
+    class Receiver : public QObject
+    {
+    public:
+        explicit Receiver(const std::function<void()> &work_) : work(work_) {}
+        bool event(QEvent *event) override
+        {
+            if (event->type() != QEvent::User)
+                return QObject::event(event);
+            work();
+            return true;
+        }
+
+    private:
+        const std::function<void()> &work;
+    } receiver(work);
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&receiver, &event);
 }
+}
+
+Q_DECLARE_METATYPE(First)
 
 // Changes of several statements on db's connection, as the program tells their failures.
 class QZChangeTest : public QObject
 {
     Q_OBJECT
+
+    const ScopedEnv timeout{"DOMUSTERRA_DB_COMMAND_TIMEOUT", "2"};
+
+    // A write of t that waits at its gate row, which a second client holds for milliseconds, past
+    // the program's wait for its answer: the program waits for it to end, and its answer is lost.
+    static void LostWrite(const ScratchDatabase &scratch, int gate, int milliseconds)
+    {
+        const HeldRowLock held(scratch, QString("gate WHERE id = %1").arg(gate), milliseconds);
+        QZSql::Execute(QString("INSERT INTO t (id) VALUES (%1)").arg(100 + gate), {});
+    }
 
 private Q_SLOTS:
     // The network fails under a change's write and stays down: the program cannot look at the
@@ -53,28 +144,27 @@ private Q_SLOTS:
     void aWriteWhoseSessionCouldNotBeLookedAtMayHaveBeenSaved()
     {
         QFETCH(bool, runsAgain);
-        const ScratchDatabase scratch;
-        scratch.Exec("CREATE TABLE t (id INT NOT NULL) ENGINE=MyISAM DEFAULT CHARSET=latin1");
-        TcpRelay relay;
-        const RelayedDatabase relayed(relay, scratch);
-        QVERIFY(relayed.connected);
+        ChangeStage stage;
+        QVERIFY(stage.relayed.connected);
         const ScriptedPrompt prompt;
         int runs = 0;
         const auto change = [&](bool) {
             ++runs;
             const QZTableLocks locks({"t"});
             if (runs == 1) {
-                relay.Refuse();
-                relay.CutClients();
+                stage.relay.Refuse();
+                stage.relay.CutClients();
             }
             QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
         };
-        QVERIFY(!QZChange::Write("QZChangeTest", QString(), [&] {
-            if (runsAgain)
-                QZChange::RunToEnd(change);
-            else
-                change(false);
-        }));
+        RunAsAction([&] {
+            QVERIFY(!QZChange::Write("QZChangeTest", QString(), [&] {
+                if (runsAgain)
+                    QZChange::RunToEnd(change);
+                else
+                    change(false);
+            }));
+        });
 
         QCOMPARE(runs, runsAgain ? 2 : 1);
         const QStringList told = prompt.Texts();
@@ -83,6 +173,72 @@ private Q_SLOTS:
         QVERIFY2(told.first().startsWith("The change may not have been saved.\n\n" + around.first())
                      && told.first().endsWith(around.last() + "\n\nLook at the data before you try again."),
                  qPrintable(told.first()));
+    }
+
+    // What the wait box lets run while a change waits for its statement belongs to the action:
+    // a tree that the action could not read before, also in an event that it sent, or a failure
+    // it told before, shows no second box, neither during the wait nor after the action. Counted
+    // in real message boxes, the action run from the event loop as the program runs it.
+    void oneActionShowsOneBoxAroundAWait_data()
+    {
+        QTest::addColumn<First>("first");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a tree not read, then a change waited for and lost")
+            << First::TreeUnread << MayNotHaveBeenSaved(Finished());
+        QTest::newRow("a tree not read in an event sent, then a change waited for and lost")
+            << First::TreeUnreadInSentEvent << MayNotHaveBeenSaved(Finished());
+        QTest::newRow("a failure told, then a change waited for, then a tree not read")
+            << First::FailureTold << CouldNotBeSaved(FailingWrites::message);
+    }
+
+    void oneActionShowsOneBoxAroundAWait()
+    {
+        QFETCH(First, first);
+        QFETCH(QString, told);
+        ChangeStage stage;
+        QVERIFY(stage.relayed.connected);
+        QZTreeReading tree("The products");
+        const auto readTree = [&] {
+            const HeldTableLock held(stage.scratch.Name(), "u WRITE", 2000);
+            tree.Read("QZChangeTest", [] { QZSql::Execute("SELECT COUNT(*) FROM u", {}); });
+        };
+        bool waitShown = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&waitShown] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                waitShown |= window->objectName() == "StatementWaitDialog" && window->isVisible();
+        });
+        look.start(50);
+
+        const QStringList texts = RealMessages([&] {
+            RunAsAction([&] {
+                switch (first) {
+                case First::TreeUnread:
+                    readTree();
+                    break;
+                case First::TreeUnreadInSentEvent:
+                    InSentEvent(readTree);
+                    break;
+                case First::FailureTold:
+                    QZChange::Write("QZChangeTest", QString(),
+                                    [] { QZSql::Execute("INSERT INTO t (id) VALUES (-1)", {}); });
+                    // Run again after its lost answer, the change completes.
+                    QVERIFY(QZChange::Write("QZChangeTest", QString(), [&] {
+                        QZChange::RunToEnd([&](bool again) {
+                            if (!again)
+                                LostWrite(stage.scratch, 1, 3000);
+                        });
+                    }));
+                    readTree();
+                    return;
+                }
+                QZChange::Write("QZChangeTest", QString(), [&] { LostWrite(stage.scratch, 1, 3000); });
+            });
+        });
+        look.stop();
+
+        QVERIFY(waitShown);
+        QCOMPARE(texts, QStringList{told});
     }
 };
 
