@@ -5,6 +5,7 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZSqlUnit.h"
+#include "platform/ado/AdoConnection.h"
 #include "platform/errors/Exception.h"
 
 namespace
@@ -19,6 +20,14 @@ bool EndedAs(const std::exception &error, EOleException::Ending ending)
 {
     const auto *database = dynamic_cast<const EOleException *>(&error);
     return database && database->StatementEnding == ending;
+}
+
+// The reason told of a change's failure. A wait for a lock that ran out changed nothing; when
+// other writes of the change had reached the database, the change did.
+QString Reason(const std::exception &error, bool written)
+{
+    const QString message = QZGuard::MessageOf(error);
+    return written && message == TADOConnection::BusyText() ? TADOConnection::BusyAfterWritesText() : message;
 }
 }
 
@@ -35,9 +44,9 @@ void RunToEnd(const std::function<void(bool again)> &change)
             return;
         } catch (const EOleException &error) {
             if (error.StatementEnding != EOleException::Ending::Unknown) {
-                // A run again that could not reach the database leaves the lost write as unknown
-                // as it was.
-                if (lost && error.StatementEnding == EOleException::Ending::Answered && error.NativeError >= 2000)
+                // A run again that failed before it wrote anything (its locks were busy, the
+                // database could not be reached) leaves the lost write as unknown as it was.
+                if (lost && error.StatementEnding == EOleException::Ending::Answered && WritesSent() == before)
                     throw *lost;
                 throw;
             }
@@ -105,10 +114,11 @@ Outcome Attempt(const QString &scope, const QString &partly, const std::function
         return Outcome::Refused;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
-        const QString message = QZGuard::MessageOf(error);
+        const bool written = WritesSent() != before;
+        const QString message = Reason(error, written);
         if (MayStillRun(error))
             QZActionFailure::Tell("The change could not be completed.\n\n" + message);
-        else if (!partly.isEmpty() && WritesSent() != before)
+        else if (!partly.isEmpty() && written)
             QZActionFailure::Tell(partly + "\n\n" + message);
         else if (EndedUnknown(error))
             QZActionFailure::Tell("The change may not have been saved.\n\n" + message

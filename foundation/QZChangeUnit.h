@@ -21,7 +21,8 @@ namespace QZChange
 // make progress, so that a statement lost every time does not run for ever: the lost answer is
 // raised after two runs in a row in which no write answered, and after five runs in all (a change
 // that writes again what its earlier runs wrote answers writes in every run). When a run again
-// cannot reach the database, the lost answer is what fails.
+// fails before it wrote anything (its locks were busy, the database could not be reached), the
+// lost answer is what fails.
 void RunToEnd(const std::function<void(bool again)> &change);
 
 // Deletes the rows of table that meet condition (over values) one statement each, by id, so that
@@ -41,12 +42,14 @@ bool EndedUnknown(const std::exception &error);
 // The failure came from a statement that may still be running: nothing may be undone after it.
 bool MayStillRun(const std::exception &error);
 
-// Runs a change; when it fails, the failure is logged under scope and the user is told
-// "The change could not be saved.\n\n<the error's message>\n\nPlease try again.", or, when one of
-// its writes had reached the database, partly (which says what may have been saved and what to
-// do) followed by the message; a write whose answer was lost says that the change may not have
-// been saved, and one that may still run says so, and that nothing of it was taken back. A
-// change refused under its locks (EQZRefused) is told by its own message alone.
+// Runs a change; when it fails, the failure is logged under scope and the user is told one
+// message: "The change could not be saved.\n\n<the error's message>\n\nPlease try again.", or,
+// when one of its writes had reached the database, partly (which says what may have been saved
+// and what to do) followed by the message; a write whose answer was lost says that the change
+// may not have been saved, and one that may still run says so, and that nothing of it was taken
+// back. A wait for a lock that ran out after some of its writes is not told as one that left
+// everything as it was. A change refused under its locks (EQZRefused) is told by its own message
+// alone.
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change);
 
 // How a change run by Attempt ended: Refused when it was refused under its locks (EQZRefused),

@@ -17,6 +17,10 @@ namespace
 {
 QAtomicInt connectionCounter;
 
+// What is told of a table that another client locked, as a read and as a change meet it.
+constexpr char busy[] = "The database is busy: a table is locked by another user or task";
+constexpr char changeCouldNotWait[] = ", and the change could not wait for it any longer";
+
 // The server ends a wait for another session's table lock before the client stops waiting for
 // the statement, with an error of its own that tells it for what it is: a statement that waits for
 // a lock has written nothing yet. A statement that runs is never stopped: on these tables it would
@@ -368,13 +372,17 @@ QString TADOConnection::UnseenText(const QString &reason)
 
 QString TADOConnection::ReadBusyText()
 {
-    return "The database is busy: a table is locked by another user or task.";
+    return QString(busy) + ".";
 }
 
 QString TADOConnection::BusyText()
 {
-    return "The database is busy: a table is locked by another user or task, and the change could not wait for it "
-           "any longer, so nothing of it was changed.";
+    return QString(busy) + changeCouldNotWait + ", so nothing of it was changed.";
+}
+
+QString TADOConnection::BusyAfterWritesText()
+{
+    return QString(busy) + changeCouldNotWait + ".";
 }
 
 void TADOConnection::Ran(StatementKind kind)

@@ -106,7 +106,10 @@ public:
     // What is told of a write whose answer was lost when no new connection could be made to look
     // at its session; reason: the server's message.
     static QString UnseenText(const QString &reason);
+    // A statement of a change that waited for a lock in vain changed nothing: BusyText says so.
+    // BusyAfterWritesText is for a change of which other writes had reached the database.
     static QString BusyText();
+    static QString BusyAfterWritesText();
     static QString ReadBusyText();
     void Ran(StatementKind kind);
     // The statements that changed rows or may have (all that were sent but those that waited for

@@ -1,3 +1,4 @@
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZSqlUnit.h"
@@ -14,14 +15,24 @@
 #include "tests/support/TcpRelay.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
 
 namespace
 {
+// What came before the step at which a change fails.
+enum class Before { Nothing, AnsweredWrite, LostWriteRunAgain };
+// How that step ends, as the data layer or the change itself tells it.
+enum class Ending { ServerError, Busy, LostAnswer, StillRunning, Unreachable, Refused };
 // What an action did before the change that it waits for.
 enum class First { TreeUnread, TreeUnreadInSentEvent, FailureTold };
+
+const QString partly = "Part of the change may have been saved.\n\nPlease do it again to complete it.";
+const QString refusal = "Product \"Hut\" no longer exists: it may have been finalized or deleted by another user.";
+// The reason told when the database cannot be reached: the client library's own words.
+const QString unreachable = "<the database cannot be reached>";
 
 QString CouldNotBeSaved(const QString &reason)
 {
@@ -31,6 +42,16 @@ QString CouldNotBeSaved(const QString &reason)
 QString MayNotHaveBeenSaved(const QString &reason)
 {
     return "The change may not have been saved.\n\n" + reason + "\n\nLook at the data before you try again.";
+}
+
+QString CouldNotBeCompleted(const QString &reason)
+{
+    return "The change could not be completed.\n\n" + reason;
+}
+
+QString Partly(const QString &reason)
+{
+    return partly + "\n\n" + reason;
 }
 
 // The text told for a lost answer at a timeout of 2 seconds.
@@ -112,6 +133,8 @@ void InSentEvent(const std::function<void()> &work)
 }
 }
 
+Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(Ending)
 Q_DECLARE_METATYPE(First)
 
 // Changes of several statements on db's connection, as the program tells their failures.
@@ -127,6 +150,47 @@ class QZChangeTest : public QObject
     {
         const HeldRowLock held(scratch, QString("gate WHERE id = %1").arg(gate), milliseconds);
         QZSql::Execute(QString("INSERT INTO t (id) VALUES (%1)").arg(100 + gate), {});
+    }
+
+    // The step at which the change fails, ending as told.
+    static void FailingStep(Ending ending, ChangeStage &stage)
+    {
+        switch (ending) {
+        case Ending::ServerError:
+            QZSql::Execute("INSERT INTO t (id) VALUES (-1)", {});
+            break;
+        case Ending::Busy: {
+            const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+            const QZTableLocks locks({"u"});
+            break;
+        }
+        case Ending::LostAnswer:
+            LostWrite(stage.scratch, 2, 3000);
+            break;
+        case Ending::StillRunning: {
+            db->connection->RunningStatementWait = 1;
+            const auto restore = qScopeGuard([] { db->connection->RunningStatementWait = 120; });
+            LostWrite(stage.scratch, 2, 5000);
+            break;
+        }
+        case Ending::Unreachable: {
+            stage.relay.Refuse();
+            stage.relay.CutClients();
+            const QZTableLocks locks({"u"});
+            break;
+        }
+        case Ending::Refused:
+            throw EQZRefused(refusal);
+        }
+    }
+
+    static bool Matches(const QString &told, const QString &expected)
+    {
+        if (!expected.contains(unreachable))
+            return told == expected;
+        const QStringList around = expected.split(unreachable);
+        return told.startsWith(around.first()) && told.endsWith(around.last())
+               && told.mid(around.first().size()).startsWith("Can't connect to ");
     }
 
 private Q_SLOTS:
@@ -173,6 +237,105 @@ private Q_SLOTS:
         QVERIFY2(told.first().startsWith("The change may not have been saved.\n\n" + around.first())
                      && told.first().endsWith(around.last() + "\n\nLook at the data before you try again."),
                  qPrintable(told.first()));
+    }
+
+    // One message for each way a change can fail, and it says one thing: what the change's own
+    // text for a stop after some of its writes says (partly), or that it could not be saved, may
+    // not have been saved, or could not be completed, with the reason; never "saved in part"
+    // beside "nothing of it was changed", nor "could not be saved" beside "not known". A change
+    // run again after a lost answer that fails before it writes anything is told by the lost
+    // answer.
+    void eachEndingIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("withPartly");
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<QString>("told");
+        const QString error = FailingWrites::message;
+        const QString busy = TADOConnection::BusyText();
+        const QString busyAfterWrites = TADOConnection::BusyAfterWritesText();
+        const QString finished = Finished();
+        const QString stillRunning = "The database has not finished the change within 3 seconds and may still be "
+                                     "working on it, so nothing of it was taken back. Wait a few minutes and look at "
+                                     "the data before you try again.";
+        struct Row
+        {
+            const char *name;
+            Before before;
+            Ending ending;
+            QString withPartly;
+            QString without;
+        };
+        const QList<Row> rows{
+            // The refused write itself reached the table.
+            {"server error", Before::Nothing, Ending::ServerError, Partly(error), CouldNotBeSaved(error)},
+            {"busy", Before::Nothing, Ending::Busy, CouldNotBeSaved(busy), CouldNotBeSaved(busy)},
+            {"lost answer", Before::Nothing, Ending::LostAnswer, Partly(finished), MayNotHaveBeenSaved(finished)},
+            {"still running", Before::Nothing, Ending::StillRunning, CouldNotBeCompleted(stillRunning),
+             CouldNotBeCompleted(stillRunning)},
+            {"unreachable", Before::Nothing, Ending::Unreachable, CouldNotBeSaved(unreachable),
+             CouldNotBeSaved(unreachable)},
+            {"refused", Before::Nothing, Ending::Refused, refusal, refusal},
+
+            {"a write, server error", Before::AnsweredWrite, Ending::ServerError, Partly(error), CouldNotBeSaved(error)},
+            {"a write, busy", Before::AnsweredWrite, Ending::Busy, Partly(busyAfterWrites),
+             CouldNotBeSaved(busyAfterWrites)},
+            {"a write, lost answer", Before::AnsweredWrite, Ending::LostAnswer, Partly(finished),
+             MayNotHaveBeenSaved(finished)},
+            {"a write, still running", Before::AnsweredWrite, Ending::StillRunning, CouldNotBeCompleted(stillRunning),
+             CouldNotBeCompleted(stillRunning)},
+            {"a write, unreachable", Before::AnsweredWrite, Ending::Unreachable, Partly(unreachable),
+             CouldNotBeSaved(unreachable)},
+            {"a write, refused", Before::AnsweredWrite, Ending::Refused, refusal, refusal},
+
+            // Run again, its own write refused.
+            {"run again, server error", Before::LostWriteRunAgain, Ending::ServerError, Partly(error),
+             CouldNotBeSaved(error)},
+            // Run again, nothing written: the lost answer.
+            {"run again, busy", Before::LostWriteRunAgain, Ending::Busy, Partly(finished),
+             MayNotHaveBeenSaved(finished)},
+            {"run again, lost answer", Before::LostWriteRunAgain, Ending::LostAnswer, Partly(finished),
+             MayNotHaveBeenSaved(finished)},
+            {"run again, still running", Before::LostWriteRunAgain, Ending::StillRunning,
+             CouldNotBeCompleted(stillRunning), CouldNotBeCompleted(stillRunning)},
+            {"run again, unreachable", Before::LostWriteRunAgain, Ending::Unreachable, Partly(finished),
+             MayNotHaveBeenSaved(finished)},
+            {"run again, refused", Before::LostWriteRunAgain, Ending::Refused, refusal, refusal},
+        };
+        for (const Row &row : rows) {
+            QTest::addRow("%s, partly", row.name) << true << row.before << row.ending << row.withPartly;
+            QTest::addRow("%s, no partly", row.name) << false << row.before << row.ending << row.without;
+        }
+    }
+
+    void eachEndingIsToldOnce()
+    {
+        QFETCH(bool, withPartly);
+        QFETCH(Before, before);
+        QFETCH(Ending, ending);
+        QFETCH(QString, told);
+        ChangeStage stage;
+        QVERIFY(stage.relayed.connected);
+        const ScriptedPrompt prompt;
+        const auto change = [&](bool again) {
+            if (before == Before::AnsweredWrite)
+                QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
+            if (before == Before::LostWriteRunAgain && !again)
+                LostWrite(stage.scratch, 1, 3000);
+            FailingStep(ending, stage);
+        };
+        RunAsAction([&] {
+            QVERIFY(!QZChange::Write("QZChangeTest", withPartly ? partly : QString(), [&] {
+                if (before == Before::LostWriteRunAgain)
+                    QZChange::RunToEnd(change);
+                else
+                    change(false);
+            }));
+        });
+
+        const QStringList texts = prompt.Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(Matches(texts.first(), told), qPrintable(texts.first()));
     }
 
     // What the wait box lets run while a change waits for its statement belongs to the action:
