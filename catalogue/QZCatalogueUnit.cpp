@@ -31,6 +31,9 @@ void RegisterCatalogue()
     QZSubsystems::RegisterForm(11, AssignProductsToCategoriesForm);
     QZSubsystems::RegisterForm(14, TransRenameProdForm);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Domusterra, [] { mainFormDomusterra->InitDomusterra(); });
+    QZSubsystems::RegisterTabReading(QZSubsystems::Tab::Domusterra, [] {
+        QZTreeReading::ReadAgain(MainForm->TreeView1, [] { mainFormDomusterra->InitMainTree(); });
+    });
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
                          [](QTreeWidgetItem *node) { mainFormDomusterra->TreeView1Change(node); });

@@ -5,6 +5,7 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZSqlUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "platform/ado/AdoConnection.h"
 #include "platform/errors/Exception.h"
 
@@ -15,6 +16,9 @@ qulonglong WritesSent()
 {
     return db && db->connection ? db->connection->WritesSent() : 0;
 }
+
+// The answers RunToEnd lost and went on after, so far.
+qulonglong lostAnswers = 0;
 
 bool EndedAs(const std::exception &error, EOleException::Ending ending)
 {
@@ -51,6 +55,7 @@ void RunToEnd(const std::function<void(bool again)> &change)
                 throw;
             }
             lost = error;
+            ++lostAnswers;
             // A failed write ends the run, so the write whose answer was lost is the last one
             // counted: any other write of the run answered.
             runsWithoutAnswer = WritesSent() - before > 1 ? 0 : runsWithoutAnswer + 1;
@@ -105,15 +110,25 @@ bool Write(const QString &scope, const QString &partly, const std::function<void
 Outcome Attempt(const QString &scope, const QString &partly, const std::function<void()> &change)
 {
     const qulonglong before = WritesSent();
+    const qulonglong lostBefore = lostAnswers;
+    // After a lost answer the window may no longer agree with the database: once the action is
+    // over, what it shows is read again. Asked for before the message, it comes while the
+    // action still counts as told, so that what cannot be read then is not told again.
+    const auto readAgainIfLost = [lostBefore](const std::exception &error) {
+        if (lostAnswers != lostBefore || EndedUnknown(error) || MayStillRun(error))
+            QZActionFailure::AfterAction(QZSubsystems::ReadTabsAgain);
+    };
     try {
         change();
         return Outcome::Written;
     } catch (const EQZRefused &refusal) {
         QZGuard::Log(scope, refusal);
+        readAgainIfLost(refusal);
         QZActionFailure::Tell(refusal.Message);
         return Outcome::Refused;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
+        readAgainIfLost(error);
         const bool written = WritesSent() != before;
         const QString message = Reason(error, written);
         if (MayStillRun(error))

@@ -49,7 +49,8 @@ bool MayStillRun(const std::exception &error);
 // may not have been saved, and one that may still run says so, and that nothing of it was taken
 // back. A wait for a lock that ran out after some of its writes is not told as one that left
 // everything as it was. A change refused under its locks (EQZRefused) is told by its own message
-// alone.
+// alone. After an answer that was lost, also one that a run again went on from, the tabs read
+// again what they show once the action is over (QZSubsystems::ReadTabsAgain).
 bool Write(const QString &scope, const QString &partly, const std::function<void()> &change);
 
 // How a change run by Attempt ended: Refused when it was refused under its locks (EQZRefused),

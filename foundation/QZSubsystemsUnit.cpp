@@ -24,6 +24,19 @@ QMap<Tab, std::function<void()>> &TabInits()
     return inits;
 }
 
+QMap<Tab, std::function<void()>> &TabReadings()
+{
+    static QMap<Tab, std::function<void()>> readings;
+    return readings;
+}
+
+template <typename Key>
+void RunAll(const QMap<Key, std::function<void()>> &table)
+{
+    for (const auto &run : table)
+        run();
+}
+
 template <typename Key, typename Entry>
 void Put(QMap<Key, Entry> &table, const Key &key, const Entry &entry, bool empty)
 {
@@ -49,6 +62,11 @@ void RegisterTabInit(Tab tab, const std::function<void()> &init)
     Put(TabInits(), tab, init, !init);
 }
 
+void RegisterTabReading(Tab tab, const std::function<void()> &read)
+{
+    Put(TabReadings(), tab, read, !read);
+}
+
 QList<Form> Forms()
 {
     return FormTable().values();
@@ -56,13 +74,16 @@ QList<Form> Forms()
 
 void WireMainForm()
 {
-    for (const auto &wire : std::as_const(Wirings()))
-        wire();
+    RunAll(Wirings());
 }
 
 void InitTabs()
 {
-    for (const auto &init : std::as_const(TabInits()))
-        init();
+    RunAll(TabInits());
+}
+
+void ReadTabsAgain()
+{
+    RunAll(TabReadings());
 }
 }

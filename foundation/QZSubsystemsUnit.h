@@ -10,7 +10,8 @@ class QWidget;
 // What the subsystems add to the main program, registered from its main() (a static
 // initialiser in a static library would be dropped by the linker) so that the foundation
 // never links them: their windows at their places in the start-up's creation order, the
-// wiring of their main window handlers, and the initialisation of their tab after a login.
+// wiring of their main window handlers, the initialisation of their tab after a login, and
+// how their tab reads again what it shows.
 // Registering again under the same place, subsystem or tab replaces the earlier entry; an
 // entry without a function removes it.
 namespace QZSubsystems
@@ -45,10 +46,15 @@ void RegisterForm(int position, T *&global)
 // wire runs once the windows exist, after each start-up or test world that creates them.
 void RegisterWiring(const QString &subsystem, const std::function<void()> &wire);
 void RegisterTabInit(Tab tab, const std::function<void()> &init);
+// read reads again from the database what the tab shows, for a window that may no longer agree
+// with it (a change whose answer was lost).
+void RegisterTabReading(Tab tab, const std::function<void()> &read);
 
 // The registered windows by position.
 QList<Form> Forms();
 void WireMainForm();
 // The registered tab initialisations, in the order of Tab.
 void InitTabs();
+// The registered tab readings, in the order of Tab.
+void ReadTabsAgain();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZTreeViewUnit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -98,6 +99,21 @@ void QZTreeReading::Unread(const QString &what, const QString &reason)
 bool QZTreeReading::Wanted() const
 {
     return !read && !told;
+}
+
+void QZTreeReading::ReadAgain(QZTreeView *tree, const std::function<void()> &read)
+{
+    const QZNodeInfo shown = QZTreeView::Info(tree->currentItem());
+    read();
+    if (shown.tableName.isEmpty())
+        return;
+    for (QTreeWidgetItem *node : tree->Nodes()) {
+        const QZNodeInfo info = QZTreeView::Info(node);
+        if (info.tableName == shown.tableName && info.id == shown.id && info.isItem == shown.isItem) {
+            tree->setCurrentItem(node);
+            return;
+        }
+    }
 }
 
 void QZTreeReading::Watch(QTreeWidget *tree, QTabWidget *tabs, QWidget *page, std::function<void()> use)

@@ -6,6 +6,7 @@
 
 class QTabWidget;
 class QTreeWidget;
+class QZTreeView;
 class QWidget;
 
 // A tree that its controller reads whole from the database. A reading that fails leaves the
@@ -25,6 +26,11 @@ public:
     void Read(const QString &scope, const std::function<void()> &fill);
     // The last reading failed, and no failure was told during the action under way.
     bool Wanted() const;
+
+    // Reads tree again through read (which empties it and its pages, then fills it), and makes the
+    // node that was current the current one again when it is still there, so that its page is
+    // read again too.
+    static void ReadAgain(QZTreeView *tree, const std::function<void()> &read);
 
     // Calls use each time the user turns to the tree: a mouse button pressed in it, its menu
     // asked for, the keyboard focus moved into it, or the page that holds it chosen in tabs.

@@ -2,6 +2,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZSqlUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "foundation/QZTreeReadingUnit.h"
 #include "platform/ado/Ado.h"
 #include "tests/support/FailingWrites.h"
@@ -244,13 +245,15 @@ private Q_SLOTS:
     // not have been saved, or could not be completed, with the reason; never "saved in part"
     // beside "nothing of it was changed", nor "could not be saved" beside "not known". A change
     // run again after a lost answer that fails before it writes anything is told by the lost
-    // answer.
+    // answer. Once the action is over, the window reads again what it shows when an answer was
+    // lost.
     void eachEndingIsToldOnce_data()
     {
         QTest::addColumn<bool>("withPartly");
         QTest::addColumn<Before>("before");
         QTest::addColumn<Ending>("ending");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("readAgain");
         const QString error = FailingWrites::message;
         const QString busy = TADOConnection::BusyText();
         const QString busyAfterWrites = TADOConnection::BusyAfterWritesText();
@@ -265,46 +268,50 @@ private Q_SLOTS:
             Ending ending;
             QString withPartly;
             QString without;
+            bool readAgain;
         };
         const QList<Row> rows{
             // The refused write itself reached the table.
-            {"server error", Before::Nothing, Ending::ServerError, Partly(error), CouldNotBeSaved(error)},
-            {"busy", Before::Nothing, Ending::Busy, CouldNotBeSaved(busy), CouldNotBeSaved(busy)},
-            {"lost answer", Before::Nothing, Ending::LostAnswer, Partly(finished), MayNotHaveBeenSaved(finished)},
+            {"server error", Before::Nothing, Ending::ServerError, Partly(error), CouldNotBeSaved(error), false},
+            {"busy", Before::Nothing, Ending::Busy, CouldNotBeSaved(busy), CouldNotBeSaved(busy), false},
+            {"lost answer", Before::Nothing, Ending::LostAnswer, Partly(finished), MayNotHaveBeenSaved(finished), true},
             {"still running", Before::Nothing, Ending::StillRunning, CouldNotBeCompleted(stillRunning),
-             CouldNotBeCompleted(stillRunning)},
+             CouldNotBeCompleted(stillRunning), true},
             {"unreachable", Before::Nothing, Ending::Unreachable, CouldNotBeSaved(unreachable),
-             CouldNotBeSaved(unreachable)},
-            {"refused", Before::Nothing, Ending::Refused, refusal, refusal},
+             CouldNotBeSaved(unreachable), false},
+            {"refused", Before::Nothing, Ending::Refused, refusal, refusal, false},
 
-            {"a write, server error", Before::AnsweredWrite, Ending::ServerError, Partly(error), CouldNotBeSaved(error)},
+            {"a write, server error", Before::AnsweredWrite, Ending::ServerError, Partly(error), CouldNotBeSaved(error),
+             false},
             {"a write, busy", Before::AnsweredWrite, Ending::Busy, Partly(busyAfterWrites),
-             CouldNotBeSaved(busyAfterWrites)},
+             CouldNotBeSaved(busyAfterWrites), false},
             {"a write, lost answer", Before::AnsweredWrite, Ending::LostAnswer, Partly(finished),
-             MayNotHaveBeenSaved(finished)},
+             MayNotHaveBeenSaved(finished), true},
             {"a write, still running", Before::AnsweredWrite, Ending::StillRunning, CouldNotBeCompleted(stillRunning),
-             CouldNotBeCompleted(stillRunning)},
+             CouldNotBeCompleted(stillRunning), true},
             {"a write, unreachable", Before::AnsweredWrite, Ending::Unreachable, Partly(unreachable),
-             CouldNotBeSaved(unreachable)},
-            {"a write, refused", Before::AnsweredWrite, Ending::Refused, refusal, refusal},
+             CouldNotBeSaved(unreachable), false},
+            {"a write, refused", Before::AnsweredWrite, Ending::Refused, refusal, refusal, false},
 
             // Run again, its own write refused.
             {"run again, server error", Before::LostWriteRunAgain, Ending::ServerError, Partly(error),
-             CouldNotBeSaved(error)},
+             CouldNotBeSaved(error), true},
             // Run again, nothing written: the lost answer.
             {"run again, busy", Before::LostWriteRunAgain, Ending::Busy, Partly(finished),
-             MayNotHaveBeenSaved(finished)},
+             MayNotHaveBeenSaved(finished), true},
             {"run again, lost answer", Before::LostWriteRunAgain, Ending::LostAnswer, Partly(finished),
-             MayNotHaveBeenSaved(finished)},
+             MayNotHaveBeenSaved(finished), true},
             {"run again, still running", Before::LostWriteRunAgain, Ending::StillRunning,
-             CouldNotBeCompleted(stillRunning), CouldNotBeCompleted(stillRunning)},
+             CouldNotBeCompleted(stillRunning), CouldNotBeCompleted(stillRunning), true},
             {"run again, unreachable", Before::LostWriteRunAgain, Ending::Unreachable, Partly(finished),
-             MayNotHaveBeenSaved(finished)},
-            {"run again, refused", Before::LostWriteRunAgain, Ending::Refused, refusal, refusal},
+             MayNotHaveBeenSaved(finished), true},
+            {"run again, refused", Before::LostWriteRunAgain, Ending::Refused, refusal, refusal, true},
         };
         for (const Row &row : rows) {
-            QTest::addRow("%s, partly", row.name) << true << row.before << row.ending << row.withPartly;
-            QTest::addRow("%s, no partly", row.name) << false << row.before << row.ending << row.without;
+            QTest::addRow("%s, partly", row.name)
+                << true << row.before << row.ending << row.withPartly << row.readAgain;
+            QTest::addRow("%s, no partly", row.name)
+                << false << row.before << row.ending << row.without << row.readAgain;
         }
     }
 
@@ -314,9 +321,14 @@ private Q_SLOTS:
         QFETCH(Before, before);
         QFETCH(Ending, ending);
         QFETCH(QString, told);
+        QFETCH(bool, readAgain);
         ChangeStage stage;
         QVERIFY(stage.relayed.connected);
         const ScriptedPrompt prompt;
+        int readings = 0;
+        QZSubsystems::RegisterTabReading(QZSubsystems::Tab::Domusterra, [&readings] { ++readings; });
+        const auto unregister =
+            qScopeGuard([] { QZSubsystems::RegisterTabReading(QZSubsystems::Tab::Domusterra, nullptr); });
         const auto change = [&](bool again) {
             if (before == Before::AnsweredWrite)
                 QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
@@ -336,6 +348,7 @@ private Q_SLOTS:
         const QStringList texts = prompt.Texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(Matches(texts.first(), told), qPrintable(texts.first()));
+        QCOMPARE(readings, readAgain ? 1 : 0);
     }
 
     // What the wait box lets run while a change waits for its statement belongs to the action:
