@@ -318,8 +318,11 @@ private Q_SLOTS:
             TransactionsScene::DropOn(Node("Cottage"));
             if (shown.startsWith("opened"))
                 MainForm->BitBtn22->click();
-            if (shown.endsWith("nodes gone"))
+            // A category selected keeps the pair on the page; its nodes go from under it.
+            if (shown.endsWith("nodes gone")) {
+                TransactionsScene::Select(Node("Houses"));
                 delete Node("Cottage");
+            }
         } else if (shown == "coded") {
             scene->Pair(scene->cottage, 1, scene->mansion, 2);
             MainForm->PMTV2Refresh->trigger();
