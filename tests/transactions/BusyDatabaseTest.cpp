@@ -227,6 +227,48 @@ private Q_SLOTS:
         QCOMPARE(world->database.Scalar(idsGiven).toInt() - firstId, 6);
     }
 
+    // A finalization or an abort whose last write, the main product's, runs past the timeout
+    // waiting for a row that a second client holds, is waited for and run again: the run again
+    // finds the pair as the change leaves it and tells nothing of it, as one run would have.
+    void aChangeWhoseLastAnswerWasLostIsDone_data()
+    {
+        QTest::addColumn<bool>("finalize");   // else "Abort"
+        QTest::addColumn<QString>("write");   // the last write of the main product
+        QTest::addColumn<QString>("left");    // the products of the pair, and its rows
+        QTest::newRow("finalize") << true << "DELETE" << "|1";
+        QTest::newRow("abort") << false << "UPDATE" << "0;0|";
+    }
+
+    void aChangeWhoseLastAnswerWasLostIsDone()
+    {
+        QFETCH(bool, finalize);
+        QFETCH(QString, write);
+        QFETCH(QString, left);
+        ShowPair(true);
+        Gates();
+        const ScopedTrigger held(world->database, "last_write_waits_at_the_gate",
+                                 QString("BEFORE %1 ON `products` FOR EACH ROW IF OLD.id = %2 THEN UPDATE gate SET "
+                                         "passed = passed + 1 WHERE id = 1; END IF")
+                                     .arg(write)
+                                     .arg(scene->cottage));
+        {
+            const HeldRowLock gate(world->database, "gate WHERE id = 1", 4000);
+            if (finalize)
+                prompt->Answer(Prompt::Answer::Yes);
+            (finalize ? MainForm->BitBtn21 : MainForm->BitBtn20)->click();
+        }
+
+        const QStringList confirmation{"Do you want to \"Finalize\" this transaction?"};
+        QCOMPARE(prompt->Texts(), finalize ? confirmation : QStringList{});
+        QCOMPARE(Rows("SELECT passed FROM gate WHERE id = 1"), QString("1"));
+        QCOMPARE(Rows(QString("SELECT transaction_executed FROM products WHERE id IN (%1, %2)")
+                          .arg(scene->cottage)
+                          .arg(scene->mansion))
+                     + "|" + Rows(QString("SELECT executed FROM transactions WHERE id=%1").arg(opened)),
+                 left);
+        TransactionsScene::IdsShown(0, 0, 0);
+    }
+
     // A change whose write is lost every time (it waits for a row that a second client holds, past
     // the timeout, until the server's own limit of 3 s ends it) runs again no more than its runs
     // make progress: twice when no other write answers, five times when an earlier write answers
