@@ -37,6 +37,8 @@ void RegisterCatalogue()
     QZSubsystems::RegisterWiring("catalogue", [] {
         QObject::connect(MainForm->TreeView1, &QTreeWidget::currentItemChanged, MainForm,
                          [](QTreeWidgetItem *node) { mainFormDomusterra->TreeView1Change(node); });
+        QObject::connect(MainForm->TreeView1, &QZTreeView::CurrentClicked, MainForm,
+                         [](QTreeWidgetItem *node) { mainFormDomusterra->TreeView1Click(node); });
         QObject::connect(MainForm->PMTV1Deactivate, &QAction::triggered, MainForm,
                          [] { mainFormDomusterra->DeactivateNode(); });
         QObject::connect(MainForm->PMTV1Refresh, &QAction::triggered, MainForm,

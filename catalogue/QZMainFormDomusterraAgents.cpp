@@ -26,6 +26,7 @@ namespace
 {
 const QString scope = "QZMainFormDomusterra::";
 const QZPageFill::Row shownAgent{"The agent", "The agent no longer exists: he may have been deleted by another user."};
+const QString selectAgent = "Please select an \"Agent\" from tree.";
 const QString partlyUpdated = "The agent may have been partly updated.\n\nPlease update him again to complete it.";
 
 // The agent's person on the page; the password fields and the rank box are not part of it.
@@ -80,10 +81,11 @@ void QZMainFormDomusterra::SetAgentForm(int id)
 {
     QZGuard::RunVoid(scope + "SetAgentForm", [id] {
         // The seeded Administrator and the user himself keep their rank; another agent's rank
-        // is the business of an Administrator right above him.
+        // is the business of an Administrator right above him. A click makes the node current
+        // before it selects it.
         if (id == mainConfig->rootUserId || id == mainConfig->currentUserId) {
             MainForm->CheckBox1->setEnabled(false);
-        } else if (QTreeWidgetItem *node = MainForm->TreeView1->Selected(); node && node->parent()) {
+        } else if (QTreeWidgetItem *node = MainForm->TreeView1->currentItem(); node && node->parent()) {
             MainForm->CheckBox1->setEnabled(QZTreeView::Info(node->parent()).rank == 0);
         }
     });
@@ -147,13 +149,14 @@ void QZMainFormDomusterra::AddAgent()
         if (!AgentForm().Fits(person, "users") || !QZFieldCheck::Latin1("Password", Password())
             || !NameIsFree(IfUserNameExists(name, false), name))
             return;
+        // Below the agent the page shows; the user stands for none only while the tree shows none.
         int parentId = AgentId;
-        if (AgentId == 0) {
-            parentId = mainConfig->currentUserId;
-        } else if (const QTreeWidgetItem *node = MainForm->TreeView1->Selected()) {
-            const QZNodeInfo info = QZTreeView::Info(node);
-            parentId = info.isItem == 1 && info.IsTable("users") ? info.id : mainConfig->currentUserId;
+        if (parentId == 0 && MainForm->TreeView1->Selected()) {
+            Prompt::ShowMessage(selectAgent);
+            return;
         }
+        if (parentId == 0)
+            parentId = mainConfig->currentUserId;
         // The parent as stored now: still below the user, and his path the new agent's.
         const QZPaths::Parent parent{parentId, NodeText(parentId, "users")};
         if (!QZChecks::IsOwnAgent(parentId, parent.name))
@@ -189,7 +192,7 @@ void QZMainFormDomusterra::UpdateAgent()
 {
     QZGuard::RunVoid(scope + "UpdateAgent", [this] {
         if (AgentId == 0 || !MainForm->TreeView1->Selected()) {
-            Prompt::ShowMessage("Please select an \"Agent\" from tree.");
+            Prompt::ShowMessage(selectAgent);
             return;
         }
         const QVariantHash person = ShownPerson();
@@ -265,8 +268,10 @@ void QZMainFormDomusterra::DeactivateAgent()
 {
     QZGuard::RunVoid(scope + "DeactivateAgent", [this] {
         const int id = AgentId;
-        if (id == 0)
+        if (id == 0) {
+            Prompt::ShowMessage(selectAgent);
             return;
+        }
         if (id == mainConfig->currentUserId) {
             Prompt::ShowMessage("You cannot deactivate your own account.");
         } else if (QTreeWidgetItem *node = GetNodeById(id, "users");

@@ -21,6 +21,7 @@
 namespace
 {
 const QString scope = "QZMainFormDomusterra::";
+const QString selectCategory = "Please select a \"Category\" from tree.";
 
 QString ShownName()
 {
@@ -62,7 +63,14 @@ void QZMainFormDomusterra::AddCategory()
         const QString name = ShownName();
         if (!MayWrite(*this, name, false))
             return;
+        // With none shown, the top level: "Categories and Products" stands for it, and so does no
+        // node at all.
         const int parentId = CategoryId;
+        if (const QTreeWidgetItem *selected = MainForm->TreeView1->Selected();
+            parentId == 0 && selected && !QZTreeView::Info(selected).IsTable("categories")) {
+            Prompt::ShowMessage("Please select a node from tree.");
+            return;
+        }
         const QZPaths::Parent parent{parentId, NodeText(parentId, "categories")};
         QZPaths::NewRow added;
         if (!QZParents::Write(scope + "AddCategory", QString(),
@@ -92,6 +100,10 @@ void QZMainFormDomusterra::AddCategoryNode(int id, int parentId, const QString &
 void QZMainFormDomusterra::UpdateCategory()
 {
     QZGuard::RunVoid(scope + "UpdateCategory", [this] {
+        if (CategoryId == 0) {
+            Prompt::ShowMessage(selectCategory);
+            return;
+        }
         const QString name = ShownName();
         if (!MayWrite(*this, name, true))
             return;
@@ -118,11 +130,18 @@ void QZMainFormDomusterra::DeactivateCategory()
 {
     QZGuard::RunVoid(scope + "DeactivateCategory", [this] {
         const int id = CategoryId;
-        if (id == 0 || !QZChecks::CategoryRights())
+        if (id == 0) {
+            Prompt::ShowMessage(selectCategory);
             return;
-        if (QTreeWidgetItem *node = GetNodeById(id, "categories");
-            node && QZChecks::Write(scope + "DeactivateCategory", [id] { QZCategoriesStore::Deactivate(id); }))
+        }
+        if (!QZChecks::CategoryRights())
+            return;
+        // A failure leaves the category shown, as it stays in the tree.
+        if (QTreeWidgetItem *node = GetNodeById(id, "categories")) {
+            if (!QZChecks::Write(scope + "DeactivateCategory", [id] { QZCategoriesStore::Deactivate(id); }))
+                return;
             delete node;
+        }
         EmptyCategoriesForm();
     });
 }

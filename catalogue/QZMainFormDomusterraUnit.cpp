@@ -94,11 +94,16 @@ void QZMainFormDomusterra::InitDomusterra()
 void QZMainFormDomusterra::InitMainTree()
 {
     QZGuard::RunVoid(scope + "InitMainTree", [this] {
-        EmptyAgentForm();
-        EmptyCategoriesForm();
-        EmptyProductsForm();
+        EmptyPages();
         ReadMainTree();
     });
+}
+
+void QZMainFormDomusterra::EmptyPages()
+{
+    EmptyAgentForm();
+    EmptyCategoriesForm();
+    EmptyProductsForm();
 }
 
 void QZMainFormDomusterra::EnsureMainTree()
@@ -148,35 +153,66 @@ void QZMainFormDomusterra::FillCategoriesProductsNode(QTreeWidgetItem *node, int
 void QZMainFormDomusterra::TreeView1Change(QTreeWidgetItem *node)
 {
     QZGuard::RunVoid(scope + "TreeView1Change", [this, node] {
-        if (!node)
-            return;
-        const QZNodeInfo info = QZTreeView::Info(node);
-        QTabWidget *pages = MainForm->PageControl2;
-        if (info.isItem == 1) {
-            if (info.IsTable("users")) {
-                pages->setCurrentIndex(AgentsPage);
-                SetAgentForm(info.id);
-            } else if (info.IsTable("categories")) {
-                pages->setCurrentIndex(CategoriesPage);
-                SetCategoriesForm(info.id);
-            } else if (info.IsTable("products")) {
-                // A product in no category hangs under the group node, which stands for none.
-                if (const QZNodeInfo category = QZTreeView::Info(node->parent()); category.isItem == 1)
-                    SetCategoriesForm(category.id);
-                else
-                    EmptyCategoriesForm();
-                pages->setCurrentIndex(ProductsPage);
-                SetProductsForm(info.id);
-            }
-        } else if (info.IsTable("users")) {
-            pages->setCurrentIndex(AgentsPage);
-            SetAgentForm(mainConfig->currentUserId);
-        } else if (info.IsTable("categories")) {
-            pages->setCurrentIndex(CategoriesPage);
-            EmptyCategoriesForm();
-            CategoryId = 0;
-        }
+        if (node)
+            ShowNode(node, true);
+        else
+            EmptyPages();
     });
+}
+
+void QZMainFormDomusterra::TreeView1Click(QTreeWidgetItem *node)
+{
+    QZGuard::RunVoid(scope + "TreeView1Click", [this, node] { ShowNode(node, false); });
+}
+
+void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
+{
+    const QZNodeInfo info = QZTreeView::Info(node);
+    const bool fill = refill || !Shows(node);
+    // "Categories and Products" shows none: a category added now goes to the top level, and a
+    // product below it is in no category.
+    const auto showCategory = [this](const QZNodeInfo &category) {
+        if (category.isItem == 1)
+            SetCategoriesForm(category.id);
+        else
+            EmptyCategoriesForm();
+    };
+    QTabWidget *pages = MainForm->PageControl2;
+    if (info.IsTable("users")) {
+        pages->setCurrentIndex(AgentsPage);
+        if (fill)
+            SetAgentForm(info.isItem == 1 ? info.id : mainConfig->currentUserId);
+    } else if (info.IsTable("categories")) {
+        pages->setCurrentIndex(CategoriesPage);
+        if (fill)
+            showCategory(info);
+    } else if (info.IsTable("products") && info.isItem == 1) {
+        if (fill)
+            showCategory(QZTreeView::Info(node->parent()));
+        pages->setCurrentIndex(ProductsPage);
+        if (fill)
+            SetProductsForm(info.id);
+    }
+    if (!Shows(node))
+        ShowNone();
+}
+
+bool QZMainFormDomusterra::Shows(const QTreeWidgetItem *node) const
+{
+    const QZNodeInfo info = QZTreeView::Info(node);
+    if (info.IsTable("users"))
+        return AgentId == (info.isItem == 1 ? info.id : mainConfig->currentUserId);
+    if (info.IsTable("categories"))
+        return CategoryId == (info.isItem == 1 ? info.id : 0);
+    if (info.IsTable("products"))
+        return ProductId == info.id;
+    return true;
+}
+
+void QZMainFormDomusterra::ShowNone()
+{
+    EmptyPages();
+    MainForm->TreeView1->SelectNone();
 }
 
 void QZMainFormDomusterra::DeactivateNode()
@@ -187,9 +223,6 @@ void QZMainFormDomusterra::DeactivateNode()
             return;
         }
         DeactivateSelectedNodes();
-        EmptyAgentForm();
-        EmptyCategoriesForm();
-        EmptyProductsForm();
         InitMainTree();
         QZTransactionsLink::Current().InitTransactions();
     });

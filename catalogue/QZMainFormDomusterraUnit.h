@@ -32,8 +32,12 @@ public:
     // parentId 0: the logged-in user. Failures raise: the tree's reading tells them.
     void FillSubAgentsNode(QTreeWidgetItem *node, int parentId = 0);
     void FillCategoriesProductsNode(QTreeWidgetItem *node, int categoryId);
-    // The tree's change event: shows the page of the node that became current.
+    // The tree's change event: shows the page of the node that became current, or empties the
+    // three pages when no node is (the current node left the tree). A node whose row could not be
+    // shown leaves the pages empty and the tree with no node selected.
     void TreeView1Change(QTreeWidgetItem *node);
+    // A click on the current node: its page comes to the front, filled from it unless it shows it.
+    void TreeView1Click(QTreeWidgetItem *node);
     void DeactivateNode();
     void DeactivateSelectedNodes();
     void PrintNodeDetails();
@@ -73,8 +77,8 @@ public:
     std::optional<bool> IfUserNameExists(const QString &name, bool excludeShown);
     // None when the agent could not be read: the user was told.
     std::optional<bool> IsUserActive(int id);
-    // A new agent below the selected agent (the user when another node is selected, AgentId when
-    // none is, the user when none is shown).
+    // A new agent below the agent shown, AgentId; with none shown, below the user while no node is
+    // selected, else "Please select an \"Agent\" from tree.".
     void AddAgent();
     // The new agent's node, selected, under his parent's node ("Sub Agents" for the user).
     void AddAgentNode(int id, int parentId, const QString &name, int rank, const QString &path);
@@ -86,7 +90,9 @@ public:
     void UpdatePassword();
     void DeactivateAgent();
 
-    // The Categories page: one category, CategoryId, the parent of a new one.
+    // The Categories page: one category, CategoryId, the parent of a new one; with none shown a
+    // new category goes to the top level while "Categories and Products" or no node is selected.
+    // Update and Deactivate with none shown ask for one.
     void SetCategoriesForm(int id);
     void EmptyCategoriesForm();
     void DisableCategoryTab();
@@ -153,6 +159,14 @@ public:
     void ShowContactDetails();
 
 private:
+    // Turns to the node's page and fills it, when refill or when it does not show the node;
+    // a node that could not be shown leaves ShowNone.
+    void ShowNode(QTreeWidgetItem *node, bool refill);
+    // The pages show the node: its id is the one loaded.
+    bool Shows(const QTreeWidgetItem *node) const;
+    // The three pages empty, and no node selected in the tree.
+    void ShowNone();
+    void EmptyPages();
     // A product is shown and is still the user's; else the refusal.
     bool ShownProductIsTheUsers();
     // After a batch of pictures: the list read again, or, when the product refused the batch,

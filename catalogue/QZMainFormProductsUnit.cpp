@@ -172,6 +172,10 @@ void QZMainFormDomusterra::UpdateProductNode(int productId, int type, const QStr
 void QZMainFormDomusterra::DeactivateProduct()
 {
     QZGuard::RunVoid(scope + "DeactivateProduct", [this] {
+        if (ProductId == 0) {
+            Prompt::ShowMessage(selectProduct);
+            return;
+        }
         QTreeWidgetItem *node = GetNodeById(ProductId, "products");
         if (node) {
             const int id = QZTreeView::Info(node).id;

@@ -2,11 +2,15 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
+
+#include <utility>
 
 QZTreeView::QZTreeView(const QString &name, bool multiSelect, QWidget *parent) : QTreeWidget(parent)
 {
@@ -76,16 +80,14 @@ bool QZTreeView::IsChildNode(const QTreeWidgetItem *node, const QTreeWidgetItem 
 
 void QZTreeView::MoveNode(QTreeWidgetItem *node, QTreeWidgetItem *newParent)
 {
-    // Taking a node out forgets its selection and expansion and moves the current node away.
-    QList<QTreeWidgetItem *> selected, expanded;
-    for (QTreeWidgetItemIterator it(node); *it && (*it == node || IsChildNode(node, *it)); ++it) {
-        if ((*it)->isSelected())
-            selected << *it;
+    // Taking a node out forgets its expansion and, when the current node goes with it, the whole
+    // selection and the current node.
+    QList<QTreeWidgetItem *> expanded;
+    for (QTreeWidgetItemIterator it(node); *it && (*it == node || IsChildNode(node, *it)); ++it)
         if ((*it)->isExpanded())
             expanded << *it;
-    }
+    const QList<QTreeWidgetItem *> selected = Selection();
     QTreeWidgetItem *current = currentItem();
-    const bool currentMoves = current == node || IsChildNode(node, current);
 
     const QSignalBlocker blocker(this);
     if (QTreeWidgetItem *parent = node->parent())
@@ -98,7 +100,7 @@ void QZTreeView::MoveNode(QTreeWidgetItem *node, QTreeWidgetItem *newParent)
         each->setExpanded(true);
     for (QTreeWidgetItem *each : selected)
         each->setSelected(true);
-    if (currentMoves)
+    if (current && currentItem() != current)
         setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
 }
 
@@ -121,13 +123,44 @@ QList<QTreeWidgetItem *> QZTreeView::Selection() const
     return nodes;
 }
 
+void QZTreeView::SelectNone()
+{
+    if (inputDepth > 0)
+        noneWanted = true;
+    else
+        DropSelection();
+}
+
+void QZTreeView::Input(bool begins, bool ends, const std::function<void()> &handle)
+{
+    if (begins && inputDepth == 0)
+        noneWanted = false;
+    ++inputDepth;
+    handle();
+    --inputDepth;
+    if (inputDepth > 0)
+        return;
+    if (noneWanted)
+        DropSelection();
+    if (ends)
+        noneWanted = false;
+}
+
+void QZTreeView::DropSelection()
+{
+    const QSignalBlocker blocker(this);
+    selectionModel()->clear();
+}
+
 void QZTreeView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    pressedCurrent = at.isValid() && at == currentIndex() ? QPersistentModelIndex(at) : QPersistentModelIndex();
+    Input(true, false, [this, event] { QTreeWidget::mousePressEvent(event); });
 }
 
 void QZTreeView::mouseReleaseEvent(QMouseEvent *event)
@@ -136,7 +169,43 @@ void QZTreeView::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTreeWidget::mouseReleaseEvent(event);
+    Input(false, true, [this, event] { QTreeWidget::mouseReleaseEvent(event); });
+    const QPersistentModelIndex clicked = std::exchange(pressedCurrent, QPersistentModelIndex());
+    if (clicked.isValid() && clicked == currentIndex() && clicked == indexAt(event->position().toPoint())
+        && selectionModel()->isSelected(clicked))
+        Q_EMIT CurrentClicked(itemFromIndex(clicked));
+}
+
+void QZTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    // A move with a button down belongs to the click that began it.
+    Input(event->buttons() == Qt::NoButton, false, [this, event] { QTreeWidget::mouseMoveEvent(event); });
+}
+
+void QZTreeView::keyPressEvent(QKeyEvent *event)
+{
+    Input(true, true, [this, event] { QTreeWidget::keyPressEvent(event); });
+}
+
+void QZTreeView::focusInEvent(QFocusEvent *event)
+{
+    // Qt makes the first node current, unselected, when the focus comes into a tree without one.
+    const bool none = !currentIndex().isValid();
+    const QSignalBlocker blocker(none ? selectionModel() : nullptr);
+    QTreeWidget::focusInEvent(event);
+    if (none)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+void QZTreeView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // Qt would make a neighbour current, unselected, or no node without a change event.
+    for (QModelIndex going = currentIndex(); going.isValid(); going = going.parent())
+        if (going.parent() == parent && going.row() >= start && going.row() <= end) {
+            selectionModel()->clear();
+            break;
+        }
+    QTreeWidget::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void QZTreeView::startDrag(Qt::DropActions supportedActions)

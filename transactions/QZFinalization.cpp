@@ -1,6 +1,5 @@
 #include "transactions/QZFinalization.h"
 
-#include "foundation/QZChangeUnit.h"
 #include "transactions/QZArchiveStore.h"
 
 #include <algorithm>
@@ -10,30 +9,34 @@ QZFinalization::QZFinalization(int transaction, int mainProduct, int secondProdu
 {
 }
 
-bool QZFinalization::Run() const
+QZPairState QZFinalization::Run() const
 {
-    bool finalized = false;
-    QZChange::RunToEnd([&](bool) { finalized = Once(); });
-    return finalized;
+    return QZPairStates::Change(mainId, secondId, QZPairState::Finalized,
+                                [this](QZPairState &found) { Finalize(found); });
 }
 
-bool QZFinalization::Once() const
+void QZFinalization::Finalize(QZPairState &found) const
 {
-    const QZTableLocks locks(QZArchiveStore::tables);
+    if (found != QZPairState::Opened && found != QZPairState::PartlyFinalized)
+        return;
     const std::optional<QZFinalizingRow> row = QZArchiveStore::Row(transactionId);
-    if (!row || row->mainId != mainId || row->secondId != secondId)
-        return false;
+    if (!row || row->mainId != mainId || row->secondId != secondId) {
+        found = QZPairState::Gone;
+        return;
+    }
     if (row->executed == 0) {
-        if (!StillOpened(*row))
-            return false;
+        if (!StillOpened(*row)) {
+            found = QZPairState::PartlyOpened;
+            return;
+        }
         for (const QZArchiveKind kind : QZArchiveStore::kinds)
             QZArchiveStore::CopyMissing(kind, mainId, secondId);
         QZArchiveStore::MarkExecuted(transactionId);
-    } else if (!PartlyFinalized()) {
-        return false;
+    } else if (!RemainInPair()) {
+        found = QZPairState::Gone;
+        return;
     }
     RemoveLive();
-    return true;
 }
 
 bool QZFinalization::StillOpened(const QZFinalizingRow &row) const
@@ -49,7 +52,7 @@ bool QZFinalization::StillOpened(const QZFinalizingRow &row) const
     return true;
 }
 
-bool QZFinalization::PartlyFinalized() const
+bool QZFinalization::RemainInPair() const
 {
     const QList<QZProductCodes> products = QZArchiveStore::Codes(mainId, secondId);
     return std::all_of(products.begin(), products.end(),

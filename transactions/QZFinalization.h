@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/QZPairState.h"
+
 struct QZFinalizingRow;
 
 // Moves an opened pair into the archive under the locks of every table of a pair, a row per
@@ -17,16 +19,17 @@ class QZFinalization
 public:
     QZFinalization(int transaction, int mainProduct, int secondProduct);
 
-    // false when the row and the products are no longer this pair, opened or partly finalized;
-    // nothing is written then.
-    bool Run() const;
+    // What the pair was found to be: Opened or PartlyFinalized, and then it is finalized. Nothing
+    // is written otherwise; an opened pair counts as PartlyOpened when its products do not both
+    // carry the codes of the row, and as Gone when the row is not this pair's any more.
+    QZPairState Run() const;
 
 private:
-    bool Once() const;
-    // Both products still carry the row's codes: another client may have aborted the pair.
+    void Finalize(QZPairState &found) const;
+    // Both products still carry the row's codes.
     bool StillOpened(const QZFinalizingRow &row) const;
     // Those of the products that remain carry them.
-    bool PartlyFinalized() const;
+    bool RemainInPair() const;
     void RemoveLive() const;
 
     const int transactionId;

@@ -35,16 +35,17 @@ void QZMainFormTransactions::FinalizeTransaction()
         if (Prompt::YesNo("Do you want to \"Finalize\" this transaction?", "Confirmation!") != Prompt::Answer::Yes)
             return;
         const QZFinalization finalization(transactionId, mainId, secondId);
-        bool finalized = false;
-        if (!QZChange::Write(scope, partlyFinalized, [&] { finalized = finalization.Run(); })) {
+        QZPairState found = QZPairState::Gone;
+        if (!QZChange::Write(scope, partlyFinalized, [&] { found = finalization.Run(); })) {
             InitTransactions();
             return;
         }
-        if (!finalized) {
+        // Another client may have changed the pair since it was shown: told, and the tab and the
+        // trees show it as it is now.
+        if (found == QZPairState::PartlyOpened)
             Prompt::ShowMessage(notOpened);
-            InitTransactions();
-            return;
-        }
+        else if (const QString told = QZPairStates::Told(found); !told.isEmpty())
+            Prompt::ShowMessage(told);
         QCoreApplication::processEvents();
         InitTransactions();
         mainFormDomusterra->InitMainTree();

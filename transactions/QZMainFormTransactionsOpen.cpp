@@ -160,16 +160,20 @@ void QZMainFormTransactions::AbortTransaction()
     const QZBusyButtons busy;
     QZGuard::RunVoid(scope + "AbortTransaction", [this] {
         QTreeWidgetItem *mainNode = GetNodeById(mainId, "products");
-        // An opened pair that cannot be aborted stays shown, ready for "Finalize".
         if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
-            bool aborted = false;
+            QZPairState found = QZPairState::Gone;
             if (!QZChange::Write(scope + "AbortTransaction", partlyAborted,
-                                 [&] { aborted = QZAbortion(mainId, secondId).Run(); }))
+                                 [&] { found = QZAbortion(mainId, secondId).Run(); }))
                 return;
-            if (!aborted) {
+            // A pair whose finalization has begun stays shown, ready for "Finalize"; one that
+            // another client finalized or aborted meanwhile is told, and the tab and the trees
+            // show it as it is now.
+            if (found == QZPairState::PartlyFinalized) {
                 Prompt::ShowMessage(partlyFinalized);
                 return;
             }
+            if (const QString told = QZPairStates::Told(found); !told.isEmpty())
+                Prompt::ShowMessage(told);
         }
         mainId = 0;
         secondId = 0;

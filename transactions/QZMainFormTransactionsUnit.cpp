@@ -89,8 +89,11 @@ void QZMainFormTransactions::EnsureTree()
 void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)
 {
     QZGuard::RunVoid(scope + "TreeView2Change", [this, node] {
-        if (!node)
+        if (!node) {
+            EnableProductType(false);
+            EmptyTransactionPages();
             return;
+        }
         const QZNodeInfo info = QZTreeView::Info(node);
         if (info.IsTable("categories")) {
             EnableProductType(false);
@@ -98,7 +101,15 @@ void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)
         }
         EnableProductType(info.inTransaction != 1);
         FillTransactionTab(node);
+        if (!Shows(node))
+            MainForm->TreeView2->SelectNone();
     });
+}
+
+bool QZMainFormTransactions::Shows(const QTreeWidgetItem *node) const
+{
+    const QZNodeInfo info = QZTreeView::Info(node);
+    return !info.IsTable("products") || (info.id != 0 && (info.id == mainId || info.id == secondId));
 }
 
 void QZMainFormTransactions::TreeView2DragDrop(int x, int y)
@@ -184,7 +195,9 @@ void QZMainFormTransactions::SetProductType(int type)
         node->setIcon(0, MainForm->MainTreeImageList->Icon(5 + type));
         mainFormDomusterra->EmptyProductsForm();
         AbortTransaction();
-        FillTabSimpleProd(id);
+        // The rebuilt tree highlights the product that the page then shows.
+        if (QTreeWidgetItem *changed = GetNodeById(id, "products"))
+            MainForm->TreeView2->setCurrentItem(changed);
     });
 }
 

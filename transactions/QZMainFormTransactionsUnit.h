@@ -25,7 +25,9 @@ public:
     void InitTree();
     // Reads the tree again when its last reading failed: the user turned to it.
     void EnsureTree();
-    // The tree's change event.
+    // The tree's change event: a product node shows what it stands for; with no node (the current
+    // node left the tree) the "Transaction" pages are emptied. A product that could not be shown
+    // leaves them empty and the tree with no node selected.
     void TreeView2Change(QTreeWidgetItem *node);
     // A node of the tree dropped at (x, y), viewport coordinates; the selected node was dragged.
     void TreeView2DragDrop(int x, int y);
@@ -126,6 +128,8 @@ public:
     void InitTransactionDetails() override;
 
 private:
+    // The "Transaction" page shows the product of the node; any other node asks for nothing.
+    bool Shows(const QTreeWidgetItem *node) const;
     // Both pages empty, and no id shown.
     void EmptyTransactionPages();
     // The steps of the fills: false when a row is gone; they raise when one cannot be read.

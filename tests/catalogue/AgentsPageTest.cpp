@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("below a User, the box ticked") << true << "Ana" << true << "Ana" << 1;
         QTest::newRow("a User below himself, the box ticked") << false << "Ana" << true << "Ana" << 1;
         QTest::newRow("a User below his agent, the box ticked") << false << "Bob" << true << "Bob" << 1;
-        QTest::newRow("a category selected: below the user") << false << "Houses" << true << "Ana" << 1;
+        QTest::newRow("a category selected: below the agent shown") << false << "Houses" << true << "Bob" << 1;
     }
 
     void aNewAgentTakesHisPathAndRank()
@@ -415,7 +415,7 @@ private Q_SLOTS:
     {
         mainFormDomusterra->EmptyAgentForm();
         MainForm->BitBtn8->click();
-        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(prompt->Texts(), QStringList{"Please select an \"Agent\" from tree."});
         QCOMPARE(Scalar("SELECT COUNT(*) FROM users WHERE active=0").toInt(), 1);
     }
 

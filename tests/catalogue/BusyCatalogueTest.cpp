@@ -1,6 +1,7 @@
 #include "catalogue/CatProdUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZSqlUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/ChangesScene.h"
 #include "tests/support/HeldTableLock.h"
@@ -21,9 +22,12 @@ const QString partly = "Part of the change may have been saved.";
 }
 
 // Each change of the catalogue of several statements while a second client holds a lock on one
-// of its tables (one that it writes after another) longer than the program waits for a
-// statement (2 s here): it is told as a busy database, as a change of which nothing was written,
-// and nothing was; once the lock is gone, the same change completes.
+// of its tables longer than the program waits for a statement (2 s here): it is told as a busy
+// database, as a change of which nothing was written, and nothing was; once the lock is gone, the
+// same change completes. The table held is one that the change writes after its first write, so
+// that without its locks the change would stop half-way. A change that writes one table only
+// waits with the server's own limit lifted: its locks are ended once the program stops waiting,
+// while a write that waited in their place would be waited for to its end and land.
 class BusyCatalogueTest : public QObject
 {
     Q_OBJECT
@@ -33,10 +37,12 @@ class BusyCatalogueTest : public QObject
     std::unique_ptr<ChangesScene> scene;
     std::unique_ptr<ScriptedPrompt> prompt;
 
-    // The lock held a little longer than the program waits for it.
-    std::unique_ptr<HeldTableLock> Hold(const QString &tables) const
+    // The lock held a little longer than the program waits for it; well past the program's own
+    // wait for a statement when the server's limit is lifted, so that the locks are not granted
+    // while the program looks at the session that waits for them.
+    std::unique_ptr<HeldTableLock> Hold(const QString &tables, bool clientsLimit = false) const
     {
-        return std::make_unique<HeldTableLock>(world->database.Name(), tables, 2500);
+        return std::make_unique<HeldTableLock>(world->database.Name(), tables, clientsLimit ? 4000 : 2500);
     }
 
 private Q_SLOTS:
@@ -64,28 +70,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("held");
-        QTest::newRow("agent move") << "move agent 7 9" << "users READ";
-        QTest::newRow("category move") << "move category 9 14" << "categories READ";
-        QTest::newRow("dissolve") << "dissolve 9 4" << "categories READ";
-        QTest::newRow("agent delete, his sub-agents") << "delete agent 5" << "users READ";
-        QTest::newRow("agent delete, his transactions") << "delete agent 5" << "transactions READ";
-        QTest::newRow("product delete") << "delete product R" << "owner_details READ";
-        QTest::newRow("agent update") << "update agent 5" << "transactions READ";
-        QTest::newRow("rename") << "rename P7" << "transactions READ";
-        QTest::newRow("deactivation") << "deactivate 7" << "users READ";
-        QTest::newRow("category add") << "add category 9" << "categories READ";
-        QTest::newRow("agent add") << "add agent 7" << "users READ";
+        QTest::addColumn<bool>("clientsLimit");   // the server's limit of a lock wait lifted
+        QTest::newRow("agent move") << "move agent 7 9" << "users READ" << false;
+        QTest::newRow("category move") << "move category 9 14" << "categories READ" << false;
+        QTest::newRow("dissolve") << "dissolve 9 4" << "categories READ" << false;
+        QTest::newRow("agent delete, his sub-agents") << "delete agent 5" << "users READ" << false;
+        QTest::newRow("agent delete, his transactions") << "delete agent 5" << "transactions READ" << false;
+        QTest::newRow("product delete") << "delete product R" << "owner_details READ" << false;
+        QTest::newRow("agent update") << "update agent 5" << "transactions READ" << false;
+        QTest::newRow("rename") << "rename P7" << "transactions READ" << false;
+        QTest::newRow("deactivation") << "deactivate 7" << "users READ" << true;
+        QTest::newRow("category add") << "add category 9" << "categories READ" << true;
+        QTest::newRow("agent add") << "add agent 7" << "users READ" << true;
     }
 
     void aChangeWaitsForItsLocksBeforeItWrites()
     {
         QFETCH(QString, change);
         QFETCH(QString, held);
+        QFETCH(bool, clientsLimit);
         const QStringList whole = scene->Unstopped(change);
         scene->Seed();
         const QStringList before = scene->State();
+        if (clientsLimit)
+            QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
         {
-            const auto lock = Hold(held);
+            const auto lock = Hold(held, clientsLimit);
             QZChange::Write("BusyCatalogueTest", partly, [&] { scene->Do(change); });
         }
         QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::told});
@@ -94,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(scene->State(), whole);
     }
 
-    // As the window meets it: a product deleted while another user holds its pictures.
+    // As the window meets it: a product deleted while another user holds the products, whose row
+    // goes after its pictures and details.
     void theDialogDeletesAProductOnlyWithItsPictures()
     {
         scene->Seed();
@@ -106,7 +117,7 @@ private Q_SLOTS:
         CatProdForm->TreeView1->setCurrentItem(node);
         prompt->Answer(Prompt::Answer::Yes);
         {
-            const auto lock = Hold("product_images READ");
+            const auto lock = Hold("products READ");
             CatProdForm->BitBtn4->click();
         }
         QCOMPARE(prompt->Texts().last(), HeldTableLock::told);

@@ -18,6 +18,8 @@
 
 namespace
 {
+const QString selectCategory = "Please select a \"Category\" from tree.";
+
 QString InUse(const QString &name)
 {
     return "This category name \"" + name + "\" is already in use.\n\nPlease choose other \"Category Name\".";
@@ -192,10 +194,10 @@ private Q_SLOTS:
         Show("Categories and Products");
         MainForm->Edit14->setText("Nowhere");
         MainForm->BitBtn13->click();
-        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(prompt->Texts(), QStringList{selectCategory});
         QCOMPARE(Rows(), before);
         QVERIFY(!CatalogueScene::Node("Nowhere"));
-        QCOMPARE(transactions->calls, QStringList{"InitTransactions"});
+        QVERIFY(transactions->calls.isEmpty());
     }
 
     void anUpdateToAnotherCategorysNameIsRefused()
@@ -220,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Show(shown);
         MainForm->BitBtn11->click();
-        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(prompt->Texts(), shown == "Houses" ? QStringList() : QStringList{selectCategory});
         QCOMPARE(Scalar("SELECT COUNT(*) FROM categories WHERE active=0").toInt(), shown == "Houses" ? 2 : 1);
         if (shown == "Houses") {
             QVERIFY(!CatalogueScene::Node("Houses"));

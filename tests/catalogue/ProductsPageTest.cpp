@@ -239,9 +239,9 @@ private Q_SLOTS:
         Select("Houses");
         MainForm->Edit15->setText("typed");
         MainForm->BitBtn14->click();
-        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(prompt->Texts(), QStringList{"Please select a product."});
         QCOMPARE(world->database.Scalar("SELECT COUNT(*) FROM products WHERE active=0").toInt(), 1);
-        QVERIFY(MainForm->Edit15->text().isEmpty());
+        QCOMPARE(MainForm->Edit15->text(), QString("typed"));
         QCOMPARE(transactions->calls, QStringList{"InitTransactions"});
     }
 };

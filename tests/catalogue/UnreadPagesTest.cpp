@@ -43,6 +43,9 @@ struct Page
     QStringList refusals;  // what Update and Deactivate say with nothing shown
 };
 
+const QString selectAgent = "Please select an \"Agent\" from tree.";
+const QString selectCategory = "Please select a \"Category\" from tree.";
+
 Page PageNamed(const QString &name)
 {
     TMainForm *f = MainForm;
@@ -59,11 +62,12 @@ Page PageNamed(const QString &name)
                                   << f->ComboBox1->currentText() << QString::number(f->CheckBox1->isChecked());
                 },
                 [pages] { pages->EmptyAgentForm(); }, f->Edit2, f->BitBtn10, f->BitBtn8,
-                {"Please select an \"Agent\" from tree."}};
+                {selectAgent, selectAgent}};
     if (name == "categories")
         return {"Attic", "Flats", "categories", &pages->CategoryId,
                 [f] { return QStringList{f->Edit14->text(), f->Memo2->toPlainText()}; },
-                [pages] { pages->EmptyCategoriesForm(); }, f->Edit14, f->BitBtn13, f->BitBtn11, {}};
+                [pages] { pages->EmptyCategoriesForm(); }, f->Edit14, f->BitBtn13, f->BitBtn11,
+                {selectCategory, selectCategory}};
     return {"Cottage", "Barn", "products", &pages->ProductId,
             [f] {
                 const QImage image = f->Image1->Picture().toImage();
@@ -73,7 +77,7 @@ Page PageNamed(const QString &name)
                                    QString::number(f->ListView1->topLevelItemCount()), picture.toBase64()};
             },
             [pages] { pages->EmptyProductsForm(); }, f->Edit15, f->BitBtn16, f->BitBtn14,
-            {"Please select a product to be updated."}};
+            {"Please select a product to be updated.", "Please select a product."}};
 }
 
 const QString categoryGone = "The category no longer exists: it may have been deleted by another user.";
@@ -82,7 +86,8 @@ const QString categoryGone = "The category no longer exists: it may have been de
 // The Agents, Categories and Products pages when the row of the node clicked cannot be read
 // (a second client holds a write lock on its table past the time the program waits for a
 // statement, 2 s here) or was deleted by a second client since the tree was read: the page
-// shows nothing of the row shown before, acts on no row, and the user is told once.
+// shows nothing of the row shown before, acts on no row, the tree highlights no node, and the
+// user is told once.
 class UnreadPagesTest : public QObject
 {
     Q_OBJECT
@@ -186,9 +191,11 @@ private Q_SLOTS:
         const QStringList fields = shown.fields();
         shown.empty();
         QCOMPARE(fields, shown.fields());
-        // The product's category is shown beside it when it could be read.
-        if (page == "products")
-            QCOMPARE(mainFormDomusterra->CategoryId, locks.contains("categories") ? 0 : scene->houses);
+        // The tree highlights no node beside the empty pages; the product's category is not shown
+        // either.
+        QVERIFY(MainForm->TreeView1->Selection().isEmpty());
+        QVERIFY(!MainForm->TreeView1->currentItem());
+        QCOMPARE(mainFormDomusterra->CategoryId, 0);
 
         // Update and Deactivate write nothing, whatever the page holds.
         const QString before = Rows(shown.table);

@@ -1,6 +1,7 @@
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/TreeReading.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -61,6 +62,22 @@ class TreeKitTest : public QObject
     std::unique_ptr<QZTreeView> tree;
     QHash<QString, QTreeWidgetItem *> node;
 
+    void Click(const QString &name, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(node[name]).center());
+    }
+
+    // The tree of the class's comment.
+    void Fill()
+    {
+        QTreeWidgetItem *ana = Add(nullptr, "Ana", Info("users", 1));
+        QTreeWidgetItem *sub = Add(ana, "Sub Agents", Info("users", 1, 0));
+        Add(Add(sub, "Bob", Info("users", 2)), "Cid", Info("users", 3));
+        QTreeWidgetItem *group = Add(ana, "Categories and Products", Info("categories", 0, 0));
+        Add(Add(group, "Houses", Info("categories", 2)), "Flat", Info("products", 2));
+        Add(group, "Land", Info("categories", 3));
+    }
+
     QTreeWidgetItem *Add(QTreeWidgetItem *parent, const QString &text, const QZNodeInfo &info)
     {
         QTreeWidgetItem *item = QZTreeView::NewNode(text, info, QIcon());
@@ -76,12 +93,7 @@ private Q_SLOTS:
     void init()
     {
         tree = std::make_unique<QZTreeView>("TreeView1", true);
-        QTreeWidgetItem *ana = Add(nullptr, "Ana", Info("users", 1));
-        QTreeWidgetItem *sub = Add(ana, "Sub Agents", Info("users", 1, 0));
-        Add(Add(sub, "Bob", Info("users", 2)), "Cid", Info("users", 3));
-        QTreeWidgetItem *group = Add(ana, "Categories and Products", Info("categories", 0, 0));
-        Add(Add(group, "Houses", Info("categories", 2)), "Flat", Info("products", 2));
-        Add(group, "Land", Info("categories", 3));
+        Fill();
         tree->resize(300, 400);
         tree->show();
         QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
@@ -163,6 +175,128 @@ private Q_SLOTS:
         QCOMPARE(node["Flat"]->parent(), node["Houses"]);
         QCOMPARE(tree->currentItem(), node["Houses"]);
         QCOMPARE(Texts(tree->Selection()), (QStringList{"Cid", "Houses"}));
+    }
+
+    // A node that leaves the tree while it, or a node below it, is current takes the current node
+    // and the whole selection with it, and the change event tells that no node is current; one
+    // that goes from beside the current node leaves both.
+    void aNodeThatGoesTakesTheCurrentNodeWithIt_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("selected");   // selected besides the current node
+        QTest::addColumn<QString>("going");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("the current node, the last of its parent") << "Land" << "Cid" << "Land" << "none/" << 1;
+        QTest::newRow("the current node, with one below it") << "Houses" << "" << "Houses" << "none/" << 1;
+        QTest::newRow("the node above the current one") << "Flat" << "Cid" << "Houses" << "none/" << 1;
+        QTest::newRow("a node beside it") << "Land" << "Flat" << "Bob" << "Land/Flat,Land" << 0;
+    }
+
+    void aNodeThatGoesTakesTheCurrentNodeWithIt()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, selected);
+        QFETCH(QString, going);
+        QFETCH(QString, after);
+        QFETCH(int, changes);
+        tree->expandAll();
+        tree->setCurrentItem(node[current]);
+        if (!selected.isEmpty())
+            node[selected]->setSelected(true);
+        QSignalSpy spy(tree.get(), &QTreeWidget::currentItemChanged);
+
+        delete node.take(going);
+
+        QCOMPARE(TreeReading::Highlight(tree.get()), after);
+        QCOMPARE(spy.count(), changes);
+        if (changes > 0)
+            QCOMPARE(spy.first().first().value<QTreeWidgetItem *>(), nullptr);
+    }
+
+    // Qt would make the first node current, unselected, when the focus comes into a tree filled
+    // afresh.
+    void theFocusComingInMakesNoNodeCurrent()
+    {
+        tree->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tree.get()));
+        tree->clearFocus();
+        tree->clear();
+        Fill();
+        QSignalSpy spy(tree.get(), &QTreeWidget::currentItemChanged);
+        tree->setFocus(Qt::TabFocusReason);
+        QVERIFY(tree->hasFocus());
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("none/"));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    // A click on the node that is current already is told, since the change event does not fire;
+    // a click that makes a node current, or takes it out of the selection, is not.
+    void aClickOnTheCurrentNodeIsTold()
+    {
+        QSignalSpy changes(tree.get(), &QTreeWidget::currentItemChanged);
+        QSignalSpy clicks(tree.get(), &QZTreeView::CurrentClicked);
+        Click("Ana");
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(clicks.count(), 0);
+        Click("Ana");
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.first().first().value<QTreeWidgetItem *>(), node["Ana"]);
+        Click("Ana", Qt::ControlModifier);
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("Ana/"));
+        QCOMPARE(clicks.count(), 1);
+        // Selected again, still without a change event.
+        Click("Ana");
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("Ana/Ana"));
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(changes.count(), 1);
+    }
+
+    // An owner that cannot show the node a click or a key made current asks for no selection: the
+    // click or key ends with no node current and none selected, although Qt selects the node after
+    // the change event; the next click selects as ever.
+    void noSelectionAskedForDuringAClickOrAKey_data()
+    {
+        QTest::addColumn<QString>("selected");   // selected besides the current Flat
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a click") << "" << "click";
+        QTest::newRow("a click on a node selected with others") << "Land" << "click";
+        QTest::newRow("a shift click") << "" << "shift click";
+        QTest::newRow("the key Down") << "" << "Down";
+        QTest::newRow("a select by the program") << "" << "program";
+    }
+
+    void noSelectionAskedForDuringAClickOrAKey()
+    {
+        QFETCH(QString, selected);
+        QFETCH(QString, how);
+        tree->expandAll();
+        tree->setCurrentItem(node["Flat"]);
+        if (!selected.isEmpty())
+            node[selected]->setSelected(true);
+        connect(tree.get(), &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+            if (current == node["Land"])
+                tree->SelectNone();
+        });
+        tree->setFocus();
+        if (how == "click")
+            Click("Land");
+        else if (how == "shift click")
+            Click("Land", Qt::ShiftModifier);
+        else if (how == "Down")
+            QTest::keyClick(tree.get(), Qt::Key_Down);
+        else
+            tree->setCurrentItem(node["Land"]);
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("none/"));
+
+        // A move of the mouse over the tree is no click.
+        QTest::mouseMove(tree->viewport(), tree->visualItemRect(node["Houses"]).center());
+        tree->setCurrentItem(node["Cid"]);
+        QTest::mouseMove(tree->viewport(), tree->visualItemRect(node["Flat"]).center());
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("Cid/Cid"));
+        Click("Houses");
+        QCOMPARE(TreeReading::Highlight(tree.get()), QString("Houses/Houses"));
     }
 
     void theSelectedNodeIsTheCurrentOneWhenSelected()

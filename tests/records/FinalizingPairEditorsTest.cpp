@@ -97,7 +97,7 @@ class FinalizingPairEditorsTest : public QObject
         return file.fileName();
     }
 
-    bool Finalize() const { return QZFinalization(transaction, scene->home, buyer).Run(); }
+    QZPairState Finalize() const { return QZFinalization(transaction, scene->home, buyer).Run(); }
 
     // The images dialog of the product, mode 0, with inside run while it is shown.
     static void InImages(int productId, const std::function<void()> &inside)
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(prompt->Told(), told << PartlyFinalized(productId == buyer ? "Buyer" : "Home"));
         QCOMPARE(Counts(), left);
 
-        QVERIFY(Finalize());
+        QCOMPARE(Finalize(), QZPairState::PartlyFinalized);
         QCOMPARE(Counts(), QString("0,0,0,1,1,3 executed 1"));
         QCOMPARE(Kept("trans_"), live);
     }

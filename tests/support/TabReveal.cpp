@@ -2,6 +2,7 @@
 
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QtTest>
 
 void Reveal(QWidget *widget)
 {
@@ -9,4 +10,14 @@ void Reveal(QWidget *widget)
         if (auto *stack = qobject_cast<QStackedWidget *>(inside->parentWidget()))
             if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
                 tabs->setCurrentWidget(inside);
+}
+
+void ShowInFront(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    window->resize(1200, 900);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    Reveal(widget);
 }

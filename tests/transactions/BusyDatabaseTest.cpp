@@ -37,6 +37,8 @@ QTreeWidgetItem *Node(const QString &text)
 // "Open", "Finalize", "Abort" and the catalogue's "Add" while a second client holds table locks
 // longer than the program waits for a statement (2 s here): each is told as a busy database,
 // and once the locks are gone the database holds what it held before, then and a while later.
+// The table held is one that the change writes after its first write, or the server's own limit
+// of the wait is lifted: either way the change would have written something without its locks.
 // Statements held up past that wait by a second client's row lock run to their end and the
 // change runs again from there, as long as its runs make progress.
 class BusyDatabaseTest : public QObject
@@ -57,7 +59,8 @@ class BusyDatabaseTest : public QObject
         return Rows("SELECT id, agent_id, public, transaction_type, transaction_executed, trs_associated_id FROM "
                     "products ORDER BY id")
                + "|" + Rows("SELECT id, main_id, second_id, executed FROM transactions ORDER BY id") + "|"
-               + Rows("SELECT (SELECT COUNT(*) FROM product_details), (SELECT COUNT(*) FROM trans_product_details), "
+               + Rows("SELECT (SELECT COUNT(*) FROM owner_details), (SELECT COUNT(*) FROM trans_owner_details), "
+                      "(SELECT COUNT(*) FROM product_details), (SELECT COUNT(*) FROM trans_product_details), "
                       "(SELECT COUNT(*) FROM trans_tax), (SELECT COUNT(*) FROM trans_contracts)");
     }
 
@@ -124,7 +127,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clientsLimit");   // the server's limit lifted: the client stops waiting first
         QTest::addColumn<QString>("told");
         QTest::newRow("products read") << "products READ" << false << busy;
-        QTest::newRow("transactions read") << "transactions READ" << false << busy;
+        // The row is the opening's first write, and the products the only table written after it:
+        // with the server's limit lifted, an insert that waited in place of the locks would be
+        // waited for and told as a change whose answer was lost.
+        QTest::newRow("transactions read, the client's limit") << "transactions READ" << true << busy;
         // The checks before the change cannot read the products: told as a read, nothing written.
         QTest::newRow("products write") << "products WRITE" << false << HeldTableLock::Unread("The products");
         QTest::newRow("products read, the client's limit") << "products READ" << true << busy;
@@ -164,6 +170,7 @@ private Q_SLOTS:
     void finalizeWhileLocked_data()
     {
         QTest::addColumn<QString>("tables");
+        // The details are copied after the owner's.
         QTest::newRow("archive read") << "trans_product_details READ";
         QTest::newRow("products read") << "products READ";
     }
@@ -172,6 +179,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, tables);
         ShowPair(true);
+        world->database.Exec(QString("INSERT INTO owner_details (product_id, firstname) VALUES (%1, 'Owner')")
+                                 .arg(scene->cottage));
         prompt->Answer(Prompt::Answer::Yes);
         PressWhileLocked(MainForm->BitBtn21, tables);
     }
@@ -225,6 +234,48 @@ private Q_SLOTS:
                  QString("0,6,0,1"));
         QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("1;1"));
         QCOMPARE(world->database.Scalar(idsGiven).toInt() - firstId, 6);
+    }
+
+    // A finalization or an abort whose last write, the main product's, runs past the timeout
+    // waiting for a row that a second client holds, is waited for and run again: the run again
+    // finds the pair as the change leaves it and tells nothing of it, as one run would have.
+    void aChangeWhoseLastAnswerWasLostIsDone_data()
+    {
+        QTest::addColumn<bool>("finalize");   // else "Abort"
+        QTest::addColumn<QString>("write");   // the last write of the main product
+        QTest::addColumn<QString>("left");    // the products of the pair, and its rows
+        QTest::newRow("finalize") << true << "DELETE" << "|1";
+        QTest::newRow("abort") << false << "UPDATE" << "0;0|";
+    }
+
+    void aChangeWhoseLastAnswerWasLostIsDone()
+    {
+        QFETCH(bool, finalize);
+        QFETCH(QString, write);
+        QFETCH(QString, left);
+        ShowPair(true);
+        Gates();
+        const ScopedTrigger held(world->database, "last_write_waits_at_the_gate",
+                                 QString("BEFORE %1 ON `products` FOR EACH ROW IF OLD.id = %2 THEN UPDATE gate SET "
+                                         "passed = passed + 1 WHERE id = 1; END IF")
+                                     .arg(write)
+                                     .arg(scene->cottage));
+        {
+            const HeldRowLock gate(world->database, "gate WHERE id = 1", 4000);
+            if (finalize)
+                prompt->Answer(Prompt::Answer::Yes);
+            (finalize ? MainForm->BitBtn21 : MainForm->BitBtn20)->click();
+        }
+
+        const QStringList confirmation{"Do you want to \"Finalize\" this transaction?"};
+        QCOMPARE(prompt->Texts(), finalize ? confirmation : QStringList{});
+        QCOMPARE(Rows("SELECT passed FROM gate WHERE id = 1"), QString("1"));
+        QCOMPARE(Rows(QString("SELECT transaction_executed FROM products WHERE id IN (%1, %2)")
+                          .arg(scene->cottage)
+                          .arg(scene->mansion))
+                     + "|" + Rows(QString("SELECT executed FROM transactions WHERE id=%1").arg(opened)),
+                 left);
+        TransactionsScene::IdsShown(0, 0, 0);
     }
 
     // A change whose write is lost every time (it waits for a row that a second client holds, past
@@ -306,7 +357,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tables");
         QTest::newRow("products read") << "products READ";
         QTest::newRow("taxes read") << "trans_tax READ";
-        QTest::newRow("contracts read") << "trans_contracts READ";
+        QTest::newRow("the row read") << "transactions READ";
     }
 
     void abortWhileLocked()

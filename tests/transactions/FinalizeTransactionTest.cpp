@@ -24,6 +24,7 @@ namespace
 const QString initiation = "Do you want to initiate a new transaction.";
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 const QString notOpened = "Please \"Open\" the transaction before to \"Finalize\" it.";
+const QString gone = "This transaction no longer exists: it may have been aborted or deleted by another user.";
 const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
                                 "Please \"Finalize\" it again to complete its finalization.";
 
@@ -318,8 +319,11 @@ private Q_SLOTS:
             TransactionsScene::DropOn(Node("Cottage"));
             if (shown.startsWith("opened"))
                 MainForm->BitBtn22->click();
-            if (shown.endsWith("nodes gone"))
+            // A category selected keeps the pair on the page; its nodes go from under it.
+            if (shown.endsWith("nodes gone")) {
+                TransactionsScene::Select(Node("Houses"));
                 delete Node("Cottage");
+            }
         } else if (shown == "coded") {
             scene->Pair(scene->cottage, 1, scene->mansion, 2);
             MainForm->PMTV2Refresh->trigger();
@@ -494,15 +498,20 @@ private Q_SLOTS:
     void aPairChangedByAnotherClientIsNotFinalized_data()
     {
         QTest::addColumn<QStringList>("meanwhile");   // with {id}, {main} and {second}
-        QTest::newRow("aborted") << QStringList{abortRelease.arg("{main}", "{second}"), abortDelete.arg("{id}")};
-        QTest::newRow("the second product freed") << QStringList{
-            "UPDATE products SET transaction_type=0, transaction_executed=0, trs_associated_id=0 WHERE id={second}"};
-        QTest::newRow("the row deleted") << QStringList{"DELETE FROM transactions WHERE id={id}"};
+        QTest::addColumn<QString>("told");
+        QTest::newRow("aborted") << QStringList{abortRelease.arg("{main}", "{second}"), abortDelete.arg("{id}")}
+                                 << gone;
+        QTest::newRow("the second product freed")
+            << QStringList{"UPDATE products SET transaction_type=0, transaction_executed=0, trs_associated_id=0 WHERE "
+                           "id={second}"}
+            << notOpened;
+        QTest::newRow("the row deleted") << QStringList{"DELETE FROM transactions WHERE id={id}"} << gone;
     }
 
     void aPairChangedByAnotherClientIsNotFinalized()
     {
         QFETCH(QStringList, meanwhile);
+        QFETCH(QString, told);
         SeedRows();
         OpenPair();
         for (QString sql : meanwhile)
@@ -512,7 +521,7 @@ private Q_SLOTS:
         const QString before = Everything();
         Finalize();
 
-        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, notOpened}));
+        QCOMPARE(prompt->Texts(), (QStringList{initiation, finalizing, told}));
         QCOMPARE(Everything(), before);
         TransactionsScene::IdsShown(0, 0, 0);
         NoLockLeft();

@@ -1,9 +1,8 @@
-#include "foundation/QZDatabaseUnit.h"
-#include "foundation/QZSqlUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/SecondClient.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZAbortion.h"
 #include "transactions/QZFinalization.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace
@@ -79,6 +77,8 @@ private:
     std::vector<std::unique_ptr<ScopedTrigger>> triggers;
 };
 }
+
+Q_DECLARE_METATYPE(QZPairState)
 
 // Opening, finalizing, aborting a pair and deleting its finalized transaction, each stopped after
 // a chosen row of a chosen statement and then done again (or undone) as a user would after the
@@ -146,8 +146,8 @@ class PairChangesTest : public QObject
         const int taken = opening.Run();
         return taken == 0 ? opening.TransactionId() : -taken;
     }
-    bool Finalize() const { return QZFinalization(transaction, main, second).Run(); }
-    bool Abort() const { return QZAbortion(main, second).Run(); }
+    QZPairState Finalize() const { return QZFinalization(transaction, main, second).Run(); }
+    QZPairState Abort() const { return QZAbortion(main, second).Run(); }
 
     void SeedRows()
     {
@@ -294,7 +294,7 @@ private Q_SLOTS:
         Stopped(stops, [this] { Finalize(); });
         QCOMPARE(Counts(), left);
 
-        QVERIFY(Finalize());
+        QCOMPARE(Finalize(), QZPairState::PartlyFinalized);
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
         QCOMPARE(OfPair("SELECT product_id, image_name, MD5(img) FROM trans_product_images WHERE product_id IN (%1, %2) "
                         "ORDER BY image_name"),
@@ -313,8 +313,8 @@ private Q_SLOTS:
         QCOMPARE(marks.Counts(), QString("owner_details DELETE,2,2;product_details DELETE,2,2;product_images DELETE,6,6;"
                                   "products DELETE,2,2;trans_owner_details INSERT,2,2;trans_product_details INSERT,2,2;"
                                   "trans_product_images INSERT,6,6"));
-        // Done: one more run finds nothing to do and takes nothing back.
-        QVERIFY(Finalize());
+        // Done: one more run finds the pair finalized and takes nothing back.
+        QCOMPARE(Finalize(), QZPairState::Finalized);
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
     }
 
@@ -340,7 +340,7 @@ private Q_SLOTS:
         transaction = Open();
         QVERIFY(transaction > 0);
         SeedKept();
-        QVERIFY(Finalize());
+        QCOMPARE(Finalize(), QZPairState::Opened);
         world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
         QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
         const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
@@ -360,16 +360,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stop");
         QTest::addColumn<QString>("left");   // the row, its taxes and contracts after the stop
-        QTest::newRow("contracts, second row") << "trans_contracts|DELETE|OLD.name='c2'" << "1,2,1";
-        QTest::newRow("taxes, second row") << "trans_tax|DELETE|OLD.name='t2'" << "1,1,0";
-        QTest::newRow("the row") << "transactions|DELETE|TRUE" << "1,0,0";
-        QTest::newRow("the main product, after the second") << "products|UPDATE|OLD.id={main}" << "0,0,0";
+        QTest::addColumn<QZPairState>("found");   // by the abort again
+        QTest::newRow("contracts, second row")
+            << "trans_contracts|DELETE|OLD.name='c2'" << "1,2,1" << QZPairState::Opened;
+        QTest::newRow("taxes, second row") << "trans_tax|DELETE|OLD.name='t2'" << "1,1,0" << QZPairState::Opened;
+        QTest::newRow("the row") << "transactions|DELETE|TRUE" << "1,0,0" << QZPairState::Opened;
+        QTest::newRow("the main product, after the second")
+            << "products|UPDATE|OLD.id={main}" << "0,0,0" << QZPairState::PartlyOpened;
     }
 
     void aStoppedAbortIsCompletedByTheNext()
     {
         QFETCH(QString, stop);
         QFETCH(QString, left);
+        QFETCH(QZPairState, found);
         transaction = Open();
         QVERIFY(transaction > 0);
         SeedKept();
@@ -379,7 +383,7 @@ private Q_SLOTS:
         // The pair is still there to be aborted again.
         QVERIFY(ShownAsOpened());
 
-        QVERIFY(Abort());
+        QCOMPARE(Abort(), found);
         QCOMPARE(Opened(), Freed());
         QVERIFY(!ShownAsOpened());
     }
@@ -414,7 +418,7 @@ private Q_SLOTS:
                 [this] { Open(); });
         QVERIFY(ShownAsOpened());
 
-        QVERIFY(Abort());
+        QCOMPARE(Abort(), QZPairState::PartlyOpened);
         QCOMPARE(Opened(), Freed());
         transaction = Open();
         QVERIFY(transaction > 0);
@@ -440,12 +444,8 @@ private Q_SLOTS:
         QVERIFY(transaction > 0);
         const QString opened = Opened();
 
-        // The second client: a connection of its own.
-        const std::unique_ptr<TADOConnection> own(db->connection->CloneForThisThread());
-        QZSql::Execute("USE `" + world->database.Name() + "`", {}, own.get());
-        TADOConnection *const first = std::exchange(db->connection, own.get());
-        const int refused = later.Run();
-        db->connection = first;
+        int refused = 0;
+        AsSecondClient(world->database, [&] { refused = later.Run(); });
         QCOMPARE(refused, main);
         QCOMPARE(later.TransactionId(), 0);
         QCOMPARE(Opened(), opened);

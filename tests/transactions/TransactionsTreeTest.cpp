@@ -266,8 +266,8 @@ private Q_SLOTS:
 
         QCOMPARE(Type(scene->cottage), 3);
         QVERIFY(prompt->Texts().isEmpty());
-        // The tab is rebuilt with nothing selected; the product moved to its new place.
-        QVERIFY(Tree()->Selection().isEmpty());
+        // The tab is rebuilt with the product selected that it shows, moved to its new place.
+        QCOMPARE(Tree()->Selection(), QList<QTreeWidgetItem *>{TransactionsScene::Node("Cottage")});
         QStringList houses = TransactionsScene::Outline().mid(6, 5);
         QCOMPARE(houses, (QStringList{"    Foreign", "    Mansion", "    Barn", "    Villa", "    Cottage"}));
         QCOMPARE(Picture(TransactionsScene::Node("Cottage")), TreeImage(8));
