@@ -41,9 +41,9 @@ class LostAnswerWindowTest : public QObject
 
     QString Rows(const QString &sql) const { return world->database.Scalar(sql).toString(); }
 
-    // The product's write of that name passes row 1 of gate, which a second client holds for 3 s;
-    // unless it lands, it fails once past it.
-    std::unique_ptr<ScopedTrigger> SlowWrite(const QString &write, const QString &name, bool lands) const
+    // The product's write of that name passes row 1 of gate, which a second client holds for 3 s,
+    // then does after (trigger SQL over NEW: fail it, change it more, or nothing more).
+    std::unique_ptr<ScopedTrigger> SlowWrite(const QString &write, const QString &name, const QString &after) const
     {
         world->database.Exec("CREATE TABLE IF NOT EXISTS gate (id INT PRIMARY KEY, passed INT NOT NULL DEFAULT 0) "
                              "ENGINE=InnoDB");
@@ -52,7 +52,7 @@ class LostAnswerWindowTest : public QObject
             world->database, "slow_product",
             QString("BEFORE %1 ON `products` FOR EACH ROW IF NEW.product_name = '%2' THEN UPDATE gate SET passed = "
                     "passed + 1 WHERE id = 1; %3 END IF")
-                .arg(write, name, lands ? "" : "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Not saved.';"));
+                .arg(write, name, after));
     }
 
     // Clicks button as the user does while the second client holds the gate.
@@ -85,7 +85,7 @@ private Q_SLOTS:
     // the name exists, because it does, once.
     void aProductWhoseAddWasLostIsShown()
     {
-        const auto slow = SlowWrite("INSERT", "Aaa House", true);
+        const auto slow = SlowWrite("INSERT", "Aaa House", QString());
         MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Houses"));
         MainForm->Edit15->setText("Aaa House");
         ClickPastTheWait(MainForm->BitBtn15);
@@ -110,26 +110,41 @@ private Q_SLOTS:
     }
 
     // Whether the update landed or not, the tree and the page show the product as stored, and the
-    // page still shows that product.
+    // page still shows that product; a product that has left the tree meanwhile is shown nowhere,
+    // and no node is highlighted.
     void aProductWhoseUpdateWasLostIsShownAsStored_data()
     {
-        QTest::addColumn<bool>("lands");
-        QTest::newRow("the update landed") << true;
-        QTest::newRow("the update failed after the wait") << false;
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("inTree");
+        QTest::newRow("the update landed") << QString() << "Cottage Two" << true;
+        QTest::newRow("the update failed after the wait")
+            << "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Not saved.';" << "Cottage" << true;
+        QTest::newRow("the update landed, and the product is no longer active")
+            << "SET NEW.active = 0;" << "Cottage Two" << false;
     }
 
     void aProductWhoseUpdateWasLostIsShownAsStored()
     {
-        QFETCH(bool, lands);
-        const auto slow = SlowWrite("UPDATE", "Cottage Two", lands);
+        QFETCH(QString, after);
+        QFETCH(QString, stored);
+        QFETCH(bool, inTree);
+        const auto slow = SlowWrite("UPDATE", "Cottage Two", after);
         MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Cottage"));
         MainForm->Edit15->setText("Cottage Two");
         ClickPastTheWait(MainForm->BitBtn16);
 
         QCOMPARE(prompt->Texts(), QStringList{MayNotHaveBeenSaved()});
-        const QString stored = Rows(QString("SELECT product_name FROM products WHERE id=%1").arg(scene->cottage));
-        QCOMPARE(stored, QString(lands ? "Cottage Two" : "Cottage"));
+        QCOMPARE(Rows(QString("SELECT product_name FROM products WHERE id=%1").arg(scene->cottage)), stored);
         const QTreeWidgetItem *current = MainForm->TreeView1->currentItem();
+        if (!inTree) {
+            QCOMPARE(TreeReading::PlaceOf(MainForm->TreeView1, stored), QString("nowhere"));
+            QVERIFY(!current);
+            QVERIFY(MainForm->TreeView1->selectedItems().isEmpty());
+            QCOMPARE(mainFormDomusterra->ProductId, 0);
+            QCOMPARE(MainForm->Edit15->text(), QString());
+            return;
+        }
         QVERIFY(current);
         QCOMPARE(QZTreeView::Info(current).id, scene->cottage);
         QCOMPARE(current->text(0), stored);
