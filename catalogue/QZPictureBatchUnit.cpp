@@ -2,8 +2,8 @@
 
 #include "catalogue/QZProductImagesUnit.h"
 #include "catalogue/QZProductParent.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"

@@ -13,11 +13,6 @@ const QStringList archives{"trans_owner_details", "trans_product_details", "tran
 // Every table the check reads.
 const QStringList checked = QStringList{"products", "transactions"} + archives;
 
-int Count(const QString &sql, const QZValues &values)
-{
-    return QZSql::FirstRow<int>(sql, values, [](const QZRow &row) { return row.Int("num"); }).value_or(0);
-}
-
 // The product's row as the check reads it.
 struct Parent
 {
@@ -28,15 +23,15 @@ struct Parent
 // A finalized transaction names the product, or a Finalize has copied rows of its pair.
 bool FinalizationBegun(int productId, int partnerId)
 {
-    if (Count("SELECT COUNT(*) AS num FROM transactions WHERE executed=1 AND (main_id=:p_main_id OR "
-              "second_id=:p_second_id)",
-              {{"p_main_id", productId}, {"p_second_id", productId}})
+    if (QZSql::Count("SELECT COUNT(*) AS num FROM transactions WHERE executed=1 AND (main_id=:p_main_id OR "
+                     "second_id=:p_second_id)",
+                     {{"p_main_id", productId}, {"p_second_id", productId}})
         > 0)
         return true;
     for (const QString &table : archives)
-        if (Count("SELECT COUNT(*) AS num FROM " + table
-                      + " WHERE product_id=:p_product_id OR product_id=:p_partner_id",
-                  {{"p_product_id", productId}, {"p_partner_id", partnerId}})
+        if (QZSql::Count("SELECT COUNT(*) AS num FROM " + table
+                             + " WHERE product_id=:p_product_id OR product_id=:p_partner_id",
+                         {{"p_product_id", productId}, {"p_partner_id", partnerId}})
             > 0)
             return true;
     return false;

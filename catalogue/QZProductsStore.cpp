@@ -110,26 +110,21 @@ std::optional<bool> QZProductsStore::IsActive(int id)
 
 namespace
 {
-int Count(const QString &sql, const QZValues &values)
-{
-    return QZSql::FirstRow<int>(sql, values, [](const QZRow &row) { return row.Int("num"); }).value_or(0);
-}
-
 // The conditions under which a product may be deleted: bound as p_id and p_agent_id.
 const QString retired = " WHERE id=:p_id AND agent_id=:p_agent_id AND active=0 AND transaction_executed=0";
 }
 
 int QZProductsStore::CountInCategory(int categoryId)
 {
-    return Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id",
-                 {{"p_category_id", categoryId}});
+    return QZSql::Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id",
+                        {{"p_category_id", categoryId}});
 }
 
 int QZProductsStore::CountOutsiders(int categoryId, int userId)
 {
-    return Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id AND path_agent NOT LIKE "
-                 "CONCAT('%/', :p_user_id, '/%')",
-                 {{"p_category_id", categoryId}, {"p_user_id", userId}});
+    return QZSql::Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id AND path_agent NOT "
+                        "LIKE CONCAT('%/', :p_user_id, '/%')",
+                        {{"p_category_id", categoryId}, {"p_user_id", userId}});
 }
 
 void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory)
@@ -152,7 +147,7 @@ bool QZProductsStore::DeleteRetired(int id, int agentId)
     QZChange::RunToEnd([&](bool again) {
         const QZTableLocks locks(QStringList{"products", "product_images"} + details);
         const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
-        if (Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
+        if (QZSql::Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
             // Run again, a product that is gone was deleted by the run whose answer was lost.
             deleted = again && !Row(id);
             return;

@@ -92,4 +92,9 @@ QZWritten Execute(const QString &sql, const QZValues &values, TADOConnection *co
     command.Execute();
     return {command.RowsMatched(), command.LastInsertId()};
 }
+
+int Count(const QString &sql, const QZValues &values)
+{
+    return FirstRow<int>(sql, values, [](const QZRow &row) { return row.Int("num"); }).value_or(0);
+}
 }

@@ -80,4 +80,7 @@ std::optional<T> FirstRow(const QString &sql, const QZValues &values, Make &&mak
     const QList<T> rows = Rows<T>(sql, values, std::forward<Make>(make), connection);
     return rows.isEmpty() ? std::nullopt : std::optional<T>(rows.first());
 }
+
+// The number that a "SELECT COUNT(*) AS num ..." reads; 0 when it reads no row.
+int Count(const QString &sql, const QZValues &values);
 }

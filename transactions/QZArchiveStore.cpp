@@ -84,10 +84,7 @@ QList<int> Uncopied(const Tables &tables, const QVariantList &group)
 
 bool HasRows(const QString &table, int mainId, int secondId)
 {
-    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + table + " WHERE " + ofBoth, Both(mainId, secondId),
-                                [](const QZRow &row) { return row.Int("num"); })
-               .value_or(0)
-           > 0;
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + ofBoth, Both(mainId, secondId)) > 0;
 }
 
 // The value a live column is archived as: numbers, dates and bytes as they are, a NULL price
