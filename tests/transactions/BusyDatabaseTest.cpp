@@ -383,18 +383,23 @@ private Q_SLOTS:
     void addProductWhileLocked_data()
     {
         QTest::addColumn<bool>("clientsLimit");
-        QTest::newRow("the server's limit") << false;
-        QTest::newRow("the client's limit") << true;
+        QTest::addColumn<QString>("tables");
+        // The insert is the add's only write: held, its table would stop the insert alike without
+        // the locks. The categories are only read, under the lock that keeps the category checked
+        // until the product is written.
+        QTest::newRow("the server's limit") << false << "categories READ";
+        QTest::newRow("the client's limit") << true << "products READ";
     }
 
     void addProductWhileLocked()
     {
         QFETCH(bool, clientsLimit);
+        QFETCH(QString, tables);
         if (clientsLimit)
             QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
         MainForm->TreeView1->setCurrentItem(TreeReading::Node(MainForm->TreeView1, "Houses"));
         MainForm->Edit15->setText("Aaa House");
-        PressWhileLocked(MainForm->BitBtn15, "products READ");
+        PressWhileLocked(MainForm->BitBtn15, tables);
     }
 };
 
