@@ -6,7 +6,9 @@
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -162,6 +164,7 @@ void TCatProdForm::SetSelectedActive(bool active)
 {
     const QString writeScope = scope + (active ? "ActivateNode" : "DeactivateNode");
     QZGuard::RunVoid(writeScope, [this, active, &writeScope] {
+        bool refused = false;
         // The selection in index order: each parent before its children.
         for (QTreeWidgetItem *node : TreeView1->Selection()) {
             const QZNodeInfo info = QZTreeView::Info(node);
@@ -176,13 +179,22 @@ void TCatProdForm::SetSelectedActive(bool active)
                     break;
                 Paint(node, active);
             } else if (info.IsTable("products")) {
-                if (!QZChecks::WriteRow(writeScope,
-                                        "Product \"" + node->text(0) + "\" no longer exists or is no longer yours.",
-                                        [&] { return QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active); }))
+                // Either state may be written over itself: only the product's owner and its pair count.
+                const QZChange::Outcome outcome = QZChange::Attempt(writeScope, QString(), [&] {
+                    QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
+                                           [&](const QZProductParent::Product &) {
+                                               QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active);
+                                           });
+                });
+                refused = outcome == QZChange::Outcome::Refused;
+                if (outcome != QZChange::Outcome::Written)
                     break;
                 Paint(node, active);
             }
         }
+        // Refused, the tree shows what the database holds now.
+        if (refused)
+            InitTree();
         TreeView1->viewport()->update();
         mainFormDomusterra->InitMainTree();
         QZTransactionsLink::Current().InitTransactions();
@@ -221,16 +233,10 @@ std::optional<bool> TCatProdForm::HaveDeleteRights(int categoryId)
 
 bool TCatProdForm::DeleteProduct(int productId, const QString &name)
 {
-    bool deleted = false;
     const QString partly = "Product \"" + name + "\" may have been partly deleted: some of its pictures and details "
                            "may be gone.\n\nPlease delete it again to complete it.";
-    if (!QZChange::Write(scope + "DeleteProduct", partly,
-                         [&] { deleted = QZProductsStore::DeleteRetired(productId, mainConfig->currentUserId); }))
-        return false;
-    if (!deleted)
-        Prompt::ShowMessage("Product \"" + name
-                            + "\" was not deleted: it is active, in an open transaction or no longer yours.");
-    return deleted;
+    return QZParents::Write(scope + "DeleteProduct", partly, [productId] { QZProductsStore::DeleteRetired(productId); },
+                            [this] { InitTree(); });
 }
 
 bool TCatProdForm::DeleteCategory(int categoryId, const QString &name)

@@ -69,8 +69,10 @@ void Deactivate(const QZNodeInfo &info)
     else if (info.IsTable("categories"))
         QZCategoriesStore::Deactivate(info.id);
     else if (info.IsTable("products"))
-        QZProductParent::Write(info.id, {},
-                               [&info] { QZProductsStore::Deactivate(info.id, mainConfig->currentUserId); });
+        QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
+                               [&info](const QZProductParent::Product &) {
+                                   QZProductsStore::Deactivate(info.id, mainConfig->currentUserId);
+                               });
 }
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
@@ -63,10 +64,18 @@ QZNodeFiller MainTreeFiller()
     return QZNodeFiller(*MainForm->MainTreeImageList);
 }
 
-// A change of the product's own row, made while the product may still be changed.
-QZChange::Outcome ChangeProduct(const QString &operation, int productId, const std::function<void()> &write)
+// A change of the product's own row, made while the product may still take it.
+QZChange::Outcome ChangeProduct(const QString &operation, int productId, const QZProductParent::Needs &needs,
+                                const std::function<void(const QZProductParent::Product &)> &write)
 {
-    return QZChange::Attempt(scope + operation, QString(), [&] { QZProductParent::Write(productId, {}, write); });
+    return QZChange::Attempt(scope + operation, QString(),
+                             [&] { QZProductParent::Write(productId, needs, {}, write); });
+}
+
+// The pictures of the page's product, which only its agent changes.
+QZProductImages PagePictures()
+{
+    return QZProductImages(QZProductImages::Live, QZProductParent::Rights::Agent);
 }
 }
 
@@ -136,18 +145,21 @@ void QZMainFormDomusterra::UpdateProduct()
         if (!CheckAssignedToAg(ProductId) || !NameFits(product.name)
             || !NameIsFree(IfProductExists(product.name, true), product.name))
             return;
-        int matched = 0;
-        const QZChange::Outcome outcome =
-            ChangeProduct("UpdateProduct", product.id, [&] { matched = QZProductsStore::Update(product); });
+        using QZProductParent::Product;
+        const QZChange::Outcome outcome = ChangeProduct(
+            "UpdateProduct", product.id, {QZProductParent::State::Active, QZProductParent::Rights::Agent},
+            [&](const Product &stored) {
+                // Retyping a product in a transaction would upset the roles of its pair.
+                if (stored.inPair && stored.type != product.type)
+                    throw EQZRefused(QZProductParent::typeInPairMessage);
+                QZProductParent::NameFree(product.name, product.id);
+                QZProductsStore::Update(product);
+            });
+        // The tree shows the product as the database holds it now, or no longer.
         if (outcome == QZChange::Outcome::Refused)
-            ForgetProduct(product.id);
+            InitMainTree();
         if (outcome != QZChange::Outcome::Written)
             return;
-        // Given to another agent between the test and the write.
-        if (matched == 0) {
-            RefuseNotAssigned(product.id);
-            return;
-        }
         UpdateProductNode(product.id, product.type, product.name);
         QZTransactionsLink::Current().InitTransactions();
     });
@@ -181,15 +193,13 @@ void QZMainFormDomusterra::DeactivateProduct()
             const int id = QZTreeView::Info(node).id;
             if (!CheckAssignedToAg(id))
                 return;
-            int matched = 0;
-            const QZChange::Outcome outcome = ChangeProduct(
-                "DeactivateProduct", id, [&] { matched = QZProductsStore::Deactivate(id, mainConfig->currentUserId); });
+            const QZChange::Outcome outcome =
+                ChangeProduct("DeactivateProduct", id, {QZProductParent::State::Any, QZProductParent::Rights::Agent},
+                              [id](const QZProductParent::Product &) {
+                                  QZProductsStore::Deactivate(id, mainConfig->currentUserId);
+                              });
             if (outcome == QZChange::Outcome::Failed)
                 return;
-            if (outcome == QZChange::Outcome::Written && matched == 0) {
-                RefuseNotAssigned(id);
-                return;
-            }
             // Deactivated, or no longer the user's to change: gone from his tree either way.
             delete node;
         }
@@ -246,7 +256,7 @@ void QZMainFormDomusterra::AddProductImage()
             if (paths.isEmpty())
                 return;
             const QZPictureBatch::Ended ended =
-                QZPictureBatch::Add(QZProductImages(), ProductId, paths, scope + "AddProductImage",
+                QZPictureBatch::Add(PagePictures(), ProductId, paths, scope + "AddProductImage",
                                     [this](const QString &name) { return ImageExistsInDB(name); });
             ShowPicturesAfter(ended);
         },
@@ -291,7 +301,7 @@ void QZMainFormDomusterra::DeleteProdImg()
         }
         if (!CheckAssignedToAg(ProductId))
             return;
-        ShowPicturesAfter(QZPictureBatch::Delete(QZProductImages(), ProductId,
+        ShowPicturesAfter(QZPictureBatch::Delete(PagePictures(), ProductId,
                                                  MainForm->ListView1->SelectedCaptions(), scope + "DeleteProdImg"));
     });
 }

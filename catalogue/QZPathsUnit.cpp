@@ -4,6 +4,7 @@
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZParentsUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZProductsStore.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
@@ -227,10 +228,10 @@ void QZPaths::DissolveCategory(int id, int newParentId)
 
 void QZPaths::MoveProduct(int productId, const Parent &category)
 {
-    const QZTableLocks locks({"products", "categories"});
-    const QString path = TakingCategoryPath(category, true);
-    if (QZProductsStore::SetCategory(productId, category.id, path) == 0)
-        throw Exception(QZChecks::Gone("product", productId));
+    using namespace QZProductParent;
+    Write(productId, {State::Any, Rights::Agent, true}, {"categories"}, [&](const Product &) {
+        QZProductsStore::SetCategory(productId, category.id, TakingCategoryPath(category, true));
+    });
 }
 
 bool QZPaths::MoveProductToAgent(int productId, const Parent &agent, int userId)

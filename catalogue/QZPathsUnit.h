@@ -60,7 +60,8 @@ public:
     // newParentId 0 or below: the top level.
     static void MoveCategory(int id, int newParentId);
     // The product's category columns; its agent columns stay. Refused when the category is gone
-    // or inactive.
+    // or inactive, or when the product is gone, no longer the logged-in user's, in an open
+    // transaction or its pair's finalization has begun (QZProductParent).
     static void MoveProduct(int productId, const Parent &category);
     // The category's sub-categories, each moved whole as MoveCategory moves it, and its products
     // (of every agent, category and path in one statement) go to newParentId, then its row is

@@ -1,6 +1,5 @@
 #include "catalogue/QZProductImagesUnit.h"
 
-#include "catalogue/QZProductParent.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 
@@ -16,8 +15,8 @@ struct NamedImage
 };
 }
 
-QZProductImages::QZProductImages(int mode)
-    : archived(mode == Archived), table(archived ? "trans_product_images" : "product_images")
+QZProductImages::QZProductImages(int mode, QZProductParent::Rights rights_)
+    : archived(mode == Archived), table(archived ? "trans_product_images" : "product_images"), rights(rights_)
 {
 }
 
@@ -48,7 +47,7 @@ bool QZProductImages::WriteNamed(int productId, const QString &name, bool named,
                                  const QZValues &values) const
 {
     bool asSeen = false;
-    QZProductParent::WriteRow(productId, table, archived, [&] {
+    QZProductParent::WriteRow(productId, table, archived, rights, [&] {
         asSeen = Exists(productId, name) == named;
         if (asSeen)
             QZSql::Execute(sql, values);

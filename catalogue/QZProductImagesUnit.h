@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/QZProductParent.h"
 #include "foundation/QZSqlUnit.h"
 
 #include <QByteArray>
@@ -12,7 +13,9 @@
 // The pictures of products: the live ones in product_images, or the archived copies of a
 // finalized transaction in trans_product_images, the table chosen by the mode alone.
 // The statements raise on failure. The writes run under the locks of QZProductParent::WriteRow:
-// a live picture only while its product may take it (else EQZRefused, nothing written). Each
+// a live picture only while its product is active and may take it from a user with rights
+// (else EQZRefused, nothing written); an archived one while its finalized transaction is the
+// user's and whole. Each
 // answers whether the name was as the caller saw it before (free for Insert, the product's for
 // Replace and Delete), since another client may have changed it meanwhile; when it was not,
 // nothing is written.
@@ -21,7 +24,9 @@ class QZProductImages
 public:
     enum Mode { Live = 0, Archived = 1 };
 
-    explicit QZProductImages(int mode = Live);
+    // rights: who may change a live product's pictures.
+    explicit QZProductImages(int mode = Live,
+                             QZProductParent::Rights rights = QZProductParent::Rights::AgentOrPublic);
     // The pictures of mode 0 or 1; none for another mode.
     static std::optional<QZProductImages> ForMode(int mode);
 
@@ -58,4 +63,5 @@ private:
 
     bool archived;
     QString table;
+    QZProductParent::Rights rights;
 };

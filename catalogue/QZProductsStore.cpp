@@ -1,5 +1,6 @@
 #include "catalogue/QZProductsStore.h"
 
+#include "catalogue/QZProductParent.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 
@@ -108,12 +109,6 @@ std::optional<bool> QZProductsStore::IsActive(int id)
                                  [](const QZRow &row) { return row.Int("active") > 0; });
 }
 
-namespace
-{
-// The conditions under which a product may be deleted: bound as p_id and p_agent_id.
-const QString retired = " WHERE id=:p_id AND agent_id=:p_agent_id AND active=0 AND transaction_executed=0";
-}
-
 int QZProductsStore::CountInCategory(int categoryId)
 {
     return QZSql::Count("SELECT COUNT(*) AS num FROM products WHERE category_id=:p_category_id",
@@ -137,36 +132,31 @@ void QZProductsStore::MoveCategoryProducts(int oldCategoryId, int newCategoryId,
                               {"p_category_id2", oldCategoryId}});
 }
 
-// Nothing is deleted from a product that is reactivated or opened in a transaction: the locks
-// keep other clients out between the look and the deletes. Its pictures go one per statement,
-// so that no statement grows with their bytes.
-bool QZProductsStore::DeleteRetired(int id, int agentId)
+// Nothing is deleted from a product that is reactivated, given to another agent or opened in a
+// transaction: the locks keep other clients out between the look and the deletes. Its pictures
+// go one per statement, so that no statement grows with their bytes.
+void QZProductsStore::DeleteRetired(int id)
 {
     static const QStringList details{"product_details", "owner_details"};
-    bool deleted = false;
     QZChange::RunToEnd([&](bool again) {
-        const QZTableLocks locks(QStringList{"products", "product_images"} + details);
-        const QZValues product{{"p_id", id}, {"p_agent_id", agentId}};
-        if (QZSql::Count("SELECT COUNT(*) AS num FROM products" + retired, product) == 0) {
-            // Run again, a product that is gone was deleted by the run whose answer was lost.
-            deleted = again && !Row(id);
+        using namespace QZProductParent;
+        const QZTableLocks locks(Tables(QStringList{"product_images"} + details));
+        // Run again, a product that is gone was deleted by the run whose answer was lost.
+        if (again && !Row(id))
             return;
-        }
+        Check(id, {State::Inactive, Rights::Agent, true});
         const QZValues ofProduct{{"p_product_id", id}};
         QZChange::DeleteOneByOne("product_images", "product_id=:p_product_id", ofProduct);
         for (const QString &table : details)
             QZSql::Execute("DELETE FROM " + table + " WHERE product_id=:p_product_id", ofProduct);
-        QZSql::Execute("DELETE FROM products" + retired, product);
-        deleted = true;
+        QZSql::Execute("DELETE FROM products WHERE id=:p_id", {{"p_id", id}});
     });
-    return deleted;
 }
 
-int QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)
+void QZProductsStore::SetCategory(int id, int categoryId, const QString &pathCategory)
 {
-    return QZSql::Execute("UPDATE products SET path_category=:p_path_category, category_id=:p_category_id WHERE id=:p_id",
-                          {{"p_path_category", pathCategory}, {"p_category_id", categoryId}, {"p_id", id}})
-        .rowsMatched;
+    QZSql::Execute("UPDATE products SET path_category=:p_path_category, category_id=:p_category_id WHERE id=:p_id",
+                   {{"p_path_category", pathCategory}, {"p_category_id", categoryId}, {"p_id", id}});
 }
 
 int QZProductsStore::SetAgentWithin(int id, int agentId, const QString &pathAgent, int userId)
@@ -188,7 +178,11 @@ void QZProductsStore::HandOver(int fromId, int toId)
 void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)
 {
     QZChange::RunToEnd([&](bool) {
-        const QZTableLocks locks({"products", "transactions"});
+        // Its copies go with it only while no finalized transaction keeps them.
+        using namespace QZProductParent;
+        const QZTableLocks locks(Tables({}));
+        Check(id, {State::Active, Rights::AgentOrPublic});
+        NameFree(name, id);
         QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
         if (inMain)
             RenameInTransactions(id, true, name);

@@ -51,14 +51,14 @@ public:
     // Every product of oldCategoryId goes into newCategoryId, whose path it takes in the same
     // statement.
     static void MoveCategoryProducts(int oldCategoryId, int newCategoryId, const QString &pathCategory);
-    // Deletes a product while it is agentId's, inactive and in no open transaction, with its
-    // images, details and owner rows; false, with nothing deleted, when it is not. Under the locks
-    // of the four tables, its rows go first and the product's own row last: a stop leaves the
-    // product to be deleted again, which completes it (so does running it again when an answer
-    // was lost).
-    static bool DeleteRetired(int id, int agentId);
-    // The product into another category, with that category's path; the rows matched (0 or 1).
-    static int SetCategory(int id, int categoryId, const QString &pathCategory);
+    // Deletes a product while it is the logged-in user's, inactive and in no open transaction,
+    // with its images, details and owner rows; else refused (EQZRefused), with nothing deleted.
+    // Under the locks of QZProductParent and the four tables, its rows go first and the product's
+    // own row last: a stop leaves the product to be deleted again, which completes it (so does
+    // running it again when an answer was lost).
+    static void DeleteRetired(int id);
+    // The product into another category, with that category's path.
+    static void SetCategory(int id, int categoryId, const QString &pathCategory);
     // The product to another agent, or into another category, with its path, only while it is in
     // no open transaction and its agent, as stored, lies in userId's subtree; the rows matched.
     static int SetAgentWithin(int id, int agentId, const QString &pathAgent, int userId);
@@ -69,8 +69,10 @@ public:
     // main_prod_name where it is the main product (main), else second_prod_name.
     static void RenameInTransactions(int id, bool main, const QString &name);
     // The rename of a product with those copies on the sides asked for, under the locks of
-    // products and transactions; every statement sets the name, so that renaming again completes
-    // a rename that stopped (as does running it again when an answer was lost).
+    // QZProductParent, while the product is active, the logged-in user's or public, its name
+    // free and its pair's finalization not begun (else EQZRefused, nothing written); every
+    // statement sets the name, so that renaming again completes a rename that stopped (as does
+    // running it again when an answer was lost).
     static void Rename(int id, const QString &name, bool inMain, bool inSecond);
     // The copy of its name in the first transaction that names it on that side; none without one.
     static std::optional<QString> NameInTransactions(int id, bool main);

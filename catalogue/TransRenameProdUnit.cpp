@@ -1,6 +1,7 @@
 #include "catalogue/TransRenameProdUnit.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -139,12 +140,15 @@ void TTransRenameProdForm::UpdateProduct1()
                 return;
             QZTransactionsLink &transactions = QZTransactionsLink::Current();
             const int id = productId;
-            const bool written = QZChange::Write(
+            const QZChange::Outcome outcome = QZChange::Attempt(
                 scope + "UpdateProduct1",
                 "The product may have been partly renamed.\n\nPlease rename it again to complete it.", [&] {
                     QZProductsStore::Rename(id, name, transactions.mainId == id, transactions.secondId == id);
                 });
-            if (!written)
+            // Refused, the tab shows what the database holds now; the name stays to be changed.
+            if (outcome == QZChange::Outcome::Refused)
+                transactions.InitTransactions();
+            if (outcome != QZChange::Outcome::Written)
                 return;
             if (QTreeWidgetItem *node = transactions.GetNodeById(id, "products")) {
                 node->setText(0, name);
@@ -163,12 +167,18 @@ void TTransRenameProdForm::UpdateProduct2()
             return;
         const int id = productId;
         const bool main = isMain;
-        if (!QZChecks::Write(scope + "UpdateProduct2",
-                             [&] { QZProductsStore::RenameInTransactions(id, main, name); }))
+        // Only a copy that a whole finalized transaction of the user keeps.
+        const QZChange::Outcome outcome = QZChange::Attempt(scope + "UpdateProduct2", QString(), [&] {
+            QZProductParent::WriteRow(id, "transactions", true, QZProductParent::Rights::Any,
+                                      [&] { QZProductsStore::RenameInTransactions(id, main, name); });
+        });
+        if (outcome == QZChange::Outcome::Failed)
             return;
+        // Refused too, the windows below show what the database holds now.
         QZTransactionsLink &transactions = QZTransactionsLink::Current();
         transactions.InitTransactionDetails();
         transactions.FillListView9();
-        accept();
+        if (outcome == QZChange::Outcome::Written)
+            accept();
     });
 }

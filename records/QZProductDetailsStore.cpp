@@ -103,7 +103,8 @@ void QZProductDetailsStore::Insert(int productId, const QVariantHash &values) co
 
 void QZProductDetailsStore::Save(int productId, const QVariantHash &values) const
 {
-    QZProductParent::WriteRow(productId, table, archived, [&] {
+    // The editors let a product's agent, and every agent while it is public, save.
+    QZProductParent::WriteRow(productId, table, archived, QZProductParent::Rights::AgentOrPublic, [&] {
         if (Update(productId, values) == 0)
             Insert(productId, values);
     });

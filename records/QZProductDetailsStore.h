@@ -35,7 +35,9 @@ public:
     // Update, else Insert when the product has no row, under the locks of
     // QZProductParent::WriteRow: another client saving the same product meanwhile comes wholly
     // before or after, so that the product never gets two rows; a live row is written only while
-    // its product may take it (else EQZRefused, nothing written).
+    // its product is active and may take it, and the user is its agent or it is public; an
+    // archived one while its finalized transaction is the user's and whole (else EQZRefused,
+    // nothing written).
     void Save(int productId, const QVariantHash &values) const;
 
     // The entries of the editors' pick lists, sorted.

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
+#include "catalogue/QZProductParent.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -35,8 +36,6 @@ const QZPageFill::Row shownProduct{
     "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
 const QZPageFill::Row shownTransaction{
     "The transaction", "The transaction no longer exists: it may have been aborted or finalized by another user."};
-const QString inTransactionMessage =
-    "You cannot change the product type because this product has already opened a transation.";
 
 void EnableProductType(bool enabled)
 {
@@ -171,7 +170,7 @@ void QZMainFormTransactions::SetProductType(int type)
         if (!node || info.isItem != 1 || !info.IsTable("products"))
             return;
         if (info.inTransaction == 1) {
-            Prompt::ShowMessage(inTransactionMessage);
+            Prompt::ShowMessage(QZProductParent::typeInPairMessage);
             return;
         }
         const int id = info.id;
@@ -184,7 +183,7 @@ void QZMainFormTransactions::SetProductType(int type)
             return;
         if (!written) {
             if (QZTransProductsStore::TransactionExecuted(id).value_or(0) > 0)
-                Prompt::ShowMessage(inTransactionMessage);
+                Prompt::ShowMessage(QZProductParent::typeInPairMessage);
             else
                 Prompt::ShowMessage("Product \"" + node->text(0) + "\" is not anymore available for transaction.");
             InitTransactions();
