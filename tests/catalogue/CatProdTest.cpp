@@ -528,8 +528,7 @@ private Q_SLOTS:
         prompt->Answer(Prompt::Answer::Yes);
         Select({"Mansion"});
         CatProdForm->BitBtn4->click();
-        QCOMPARE(prompt->Texts().last(), QString("Product \"Mansion\" was not deleted: it is active, in an open "
-                                                 "transaction or no longer yours."));
+        QCOMPARE(prompt->Texts().last(), QString("Product \"Mansion\" is not assigned to you anymore."));
         QCOMPARE(Rows(), rows);
         QVERIFY(Node("Mansion"));
     }
@@ -539,13 +538,21 @@ private Q_SLOTS:
     void aProductTakenBackMeanwhileKeepsItsDetails_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("reactivated") << "active=1";
-        QTest::newRow("in a transaction") << "transaction_executed=1";
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("shown");    // by the tree read again
+        QTest::newRow("reactivated") << "active=1"
+                                     << "Product \"Mansion\" is active again: it may have been activated by another user."
+                                     << true;
+        QTest::newRow("in a transaction")
+            << "transaction_executed=1"
+            << "Product \"Mansion\" is in an open transaction now: it may have been paired by another user." << false;
     }
 
     void aProductTakenBackMeanwhileKeepsItsDetails()
     {
         QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(bool, shown);
         Open(ana);
         for (const char *table : {"product_details", "owner_details"})
             Exec(QString("INSERT INTO %1 (product_id) VALUES (%2)").arg(table).arg(mansion));
@@ -554,12 +561,11 @@ private Q_SLOTS:
         prompt->Answer(Prompt::Answer::Yes);
         Select({"Mansion"});
         CatProdForm->BitBtn4->click();
-        QCOMPARE(prompt->Texts().last(), QString("Product \"Mansion\" was not deleted: it is active, in an open "
-                                                 "transaction or no longer yours."));
+        QCOMPARE(prompt->Texts().last(), message);
         QCOMPARE(Column("products", "id", mansion).toInt(), mansion);
         for (const char *table : {"product_images", "product_details", "owner_details"})
             QCOMPARE(Scalar(QString("SELECT COUNT(*) FROM %1 WHERE product_id=%2").arg(table).arg(mansion)).toInt(), 1);
-        QVERIFY(Node("Mansion"));
+        QCOMPARE(Node("Mansion") != nullptr, shown);
     }
 
     // A write of Activate that fails, or that matches no row because a second client deleted it,
@@ -573,7 +579,8 @@ private Q_SLOTS:
         QTest::newRow("category gone") << "Old" << true << "The category %1 no longer exists.";
         QTest::newRow("product refused") << "Mansion" << false << FailingWrites::message;
         QTest::newRow("product gone") << "Mansion" << true
-                                      << "Product \"Mansion\" no longer exists or is no longer yours.";
+                                      << "Product %1 no longer exists: it may have been finalized or deleted by "
+                                         "another user.";
     }
 
     void aStateChangeThatFailsIsTold()
@@ -593,8 +600,11 @@ private Q_SLOTS:
             failing = std::make_unique<FailingWrites>(world->database, table, "UPDATE", QString("OLD.id=%1").arg(id));
         const QString rows = Rows();
         CatProdForm->Activate1->trigger();
-        QCOMPARE(prompt->Texts(), QStringList{"The change could not be saved.\n\n" + QString(reason).replace("%1", QString::number(id))
-                                              + "\n\nPlease try again."});
+        // A product gone is refused under the locks, and told alone.
+        const QString told = QString(reason).replace("%1", QString::number(id));
+        QCOMPARE(prompt->Texts(), QStringList{!category && deleted ? told
+                                                                   : "The change could not be saved.\n\n" + told
+                                                                         + "\n\nPlease try again."});
         QCOMPARE(Rows(), rows);
     }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <tuple>
 #include <vector>
 
@@ -43,18 +44,22 @@ struct ChangesScene
         return person;
     }
 
-    // A product that DeleteRetired refused is a failure of the step.
-    static void Deleted(bool deleted)
+    // DeleteRetired as the product's agent, logged in for it alone.
+    static void DeleteAs(int agentId, int productId)
     {
-        if (!deleted)
-            throw Exception("The product was not deleted.");
+        struct LoggedIn
+        {
+            const int before;
+            ~LoggedIn() { mainConfig->currentUserId = before; }
+        } loggedIn{std::exchange(mainConfig->currentUserId, agentId)};
+        QZProductsStore::DeleteRetired(productId);
     }
 
     // Agents (rank 0 Administrator): 1 with 5 (inactive, 0) and 9 and 15; 5 with 7 (0) and 8;
     // 7 with 12 (0) and 13; 12 with 14 (0); 15 with 51. Categories: 4 with 9, 9 with 19 and 29;
     // 14 and 41 at the top. Two products in each of 9, 19, 29 and 4, one in 41, and the retired
-    // R of 7 with three pictures, details and an owner. Contacts and transactions of 5: P7 is
-    // the main product of T1 and T3 (finalized) and the second of T2.
+    // R of 7 with three pictures, details and an owner. Contacts and open transactions of 5: P7
+    // is the main product of T1 and T3 and the second of T2.
     void Seed() const
     {
         // Made anew, and users compacted, so that a statement's scan meets the rows in the order
@@ -84,7 +89,7 @@ struct ChangesScene
         Exec("INSERT INTO contacts (agent_id, active, firstname) VALUES (5, 1, 'C1'), (5, 0, 'C2'), (5, 1, 'C3'), "
              "(15, 1, 'C4')");
         for (const auto &[name, main, second, executed] : std::vector<std::tuple<QString, QString, QString, int>>{
-                 {"T1", "P7", "P12", 0}, {"T2", "P13", "P7", 0}, {"T3", "P7", "P8", 1}})
+                 {"T1", "P7", "P12", 0}, {"T2", "P13", "P7", 0}, {"T3", "P7", "P8", 0}})
             Exec(QString("INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, executed, "
                          "main_prod_name, second_prod_name, agent_username, details) VALUES (%1, %2, 0, 0, 5, %3, '%4', "
                          "'%5', 'A5', '%6')")
@@ -155,7 +160,7 @@ struct ChangesScene
             else if (change == "delete agent")
                 QZAgentHandOver::DeleteAgent(number(2), "A" + words.value(2));
             else if (change == "delete product")
-                Deleted(QZProductsStore::DeleteRetired(ProductId(words.value(2)), 7));
+                DeleteAs(7, ProductId(words.value(2)));
             else if (change == "add category")
                 QZPaths::AddCategory({number(2), "C" + words.value(2)}, "New", "new");
             else if (change == "add agent")

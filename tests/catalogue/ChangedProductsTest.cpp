@@ -1,0 +1,243 @@
+#include "catalogue/CatProdUnit.h"
+#include "catalogue/TransRenameProdUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZTreeViewUnit.h"
+#include "tests/catalogue/CatalogueScene.h"
+#include "tests/support/ClientAtLockWait.h"
+#include "tests/support/ModalVisit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/RecordingTransactions.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TestPictures.h"
+#include "tests/support/TreeReading.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+QString NotActive(const QString &name)
+{
+    return "Product \"" + name + "\" is not active any more: it may have been deactivated by another user.";
+}
+
+QString NotAssigned(const QString &name)
+{
+    return "Product \"" + name + "\" is not assigned to you anymore.";
+}
+
+QString PartlyFinalized(const QString &name)
+{
+    return "The transaction of product \"" + name
+           + "\" has been partly finalized, so the product cannot be changed any more.\n\nPlease \"Finalize\" the "
+             "transaction again to complete its finalization.";
+}
+
+// The second client's statements that change the product.
+QString ToOther(const QString &name)
+{
+    return "UPDATE products SET agent_id=(SELECT id FROM users WHERE username='Other') WHERE product_name='" + name
+           + "'";
+}
+
+QString Set(const QString &assignment, const QString &name)
+{
+    return "UPDATE products SET " + assignment + " WHERE product_name='" + name + "'";
+}
+
+// A finalized transaction that names the product as its main one: its pair's finalization began.
+QString Finalized(const QString &name)
+{
+    return "INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, executed, "
+           "main_prod_name, second_prod_name, agent_username) SELECT id, 0, 0, 0, agent_id, 1, product_name, 'X', "
+           "'Ana' FROM products WHERE product_name='"
+           + name + "'";
+}
+}
+
+// A write of a product, or of a row hung under it, from the window while a second client changes
+// the product: before the click, where the window still shows it as it was and looks at nothing
+// of what changed, or between the window's checks and its write, while the program waits for its
+// table locks. The write is refused with a message that says what changed, told alone, and
+// nothing is written.
+class ChangedProductsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<CatalogueScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<RecordingTransactions> transactions;
+    std::unique_ptr<QTemporaryDir> files;
+
+    QString Picture() const
+    {
+        QFile file(files->filePath("new.gif"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(TestPictures::Gif());
+        return file.fileName();
+    }
+
+    static void SelectIn(QZTreeView *tree, const QString &caption)
+    {
+        tree->expandAll();
+        QTreeWidgetItem *node = TreeReading::Node(tree, caption);
+        QVERIFY2(node, qPrintable(caption));
+        tree->clearSelection();
+        tree->setCurrentItem(node);
+        node->setSelected(true);
+    }
+
+    // The action as the user takes it; the tree or the dialog it acts in is shown already.
+    void Act(const QString &action)
+    {
+        if (action == "update") {
+            SelectIn(MainForm->TreeView1, "Barn");
+            MainForm->Edit15->setText("Barn2");
+            MainForm->BitBtn16->click();
+        } else if (action == "retype") {
+            SelectIn(MainForm->TreeView1, "Cottage");
+            MainForm->RadioGroup1->SetItemIndex(1);
+            MainForm->BitBtn16->click();
+        } else if (action == "add picture") {
+            SelectIn(MainForm->TreeView1, "Barn");
+            prompt->Pick({Picture()});
+            MainForm->BitBtn17->click();
+        } else if (action == "drop") {
+            MainForm->TreeView1->expandAll();
+            TreeReading::Drag(MainForm->TreeView1, "Cottage", "Flats");
+        } else if (action == "rename") {
+            ModalVisit(
+                TransRenameProdForm, [this] { TransRenameProdForm->QZShowModal(scene->barn, false, 0); },
+                [] {
+                    TransRenameProdForm->Edit1->setText("Barn2");
+                    TransRenameProdForm->BitBtn1->click();
+                });
+        } else if (action == "delete retired") {
+            SelectIn(CatProdForm->TreeView1, "Gone");
+            prompt->Answer(Prompt::Answer::Yes);
+            CatProdForm->BitBtn4->click();
+        } else if (action == "activate") {
+            SelectIn(CatProdForm->TreeView1, "Gone");
+            CatProdForm->Activate1->trigger();
+        } else {
+            qFatal("no such action: %s", qPrintable(action));
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        world->database.Exec("DELETE FROM transactions");
+        scene = std::make_unique<CatalogueScene>(*world);
+        prompt = std::make_unique<ScriptedPrompt>();
+        transactions = std::make_unique<RecordingTransactions>();
+        files = std::make_unique<QTemporaryDir>();
+        world->LogInAs(scene->ana);
+    }
+
+    void cleanup()
+    {
+        CatProdForm->hide();
+        files.reset();
+        transactions.reset();
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    void aProductChangedMeanwhileTakesNoWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("held");      // a table another client holds while the second acts; none:
+                                                // the second acts before the click
+        QTest::addColumn<QString>("statement"); // the second client's
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("rows");      // what the database holds of the write afterwards
+        QTest::addColumn<QString>("expected");
+
+        const QString barns = "SELECT GROUP_CONCAT(product_name) FROM products WHERE product_name LIKE 'Barn%'";
+        const QString pictures = "SELECT COUNT(*) FROM product_images WHERE image_name='new.gif'";
+        const QString cottageIn = "SELECT c.name FROM products p JOIN categories c ON c.id=p.category_id "
+                                  "WHERE p.product_name='Cottage'";
+        const QString goneKept = "SELECT CONCAT(COUNT(*), ' ', MAX(active)) FROM products WHERE product_name='Gone'";
+
+        // The Products page.
+        QTest::newRow("update, the product deactivated")
+            << "update" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+        QTest::newRow("update of the type, the product paired")
+            << "retype" << QString() << Set("transaction_executed=1", "Cottage")
+            << "You cannot change the product type because this product has already opened a transation."
+            << "SELECT type FROM products WHERE product_name='Cottage'" << "0";
+        QTest::newRow("add picture, the product deactivated after the check")
+            << "add picture" << "product_images READ" << Set("active=0", "Barn") << NotActive("Barn") << pictures
+            << "0";
+        QTest::newRow("add picture, the product given to another agent after the check")
+            << "add picture" << "product_images READ" << ToOther("Barn") << NotAssigned("Barn") << pictures << "0";
+
+        // The main tree.
+        QTest::newRow("drop, the product given to another agent after the check")
+            << "drop" << "categories READ" << ToOther("Cottage") << NotAssigned("Cottage") << cottageIn << "Houses";
+        QTest::newRow("drop, the product paired after the check")
+            << "drop" << "categories READ" << Set("transaction_executed=1", "Cottage")
+            << "Product \"Cottage\" is in an open transaction now: it may have been paired by another user."
+            << cottageIn << "Houses";
+
+        // The Transaction page's rename.
+        QTest::newRow("rename, the product deactivated")
+            << "rename" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+        QTest::newRow("rename, the pair's finalization begun after the check")
+            << "rename" << "products READ" << Finalized("Barn") << PartlyFinalized("Barn")
+            << "SELECT CONCAT(p.product_name, '/', t.main_prod_name) FROM products p JOIN transactions t ON "
+               "t.main_id=p.id"
+            << "Barn/Barn";
+
+        // The categories and products dialog.
+        QTest::newRow("delete, the product given to another agent after the check")
+            << "delete retired" << "owner_details READ" << ToOther("Gone") << NotAssigned("Gone") << goneKept
+            << "1 0";
+        QTest::newRow("delete, the product activated after the check")
+            << "delete retired" << "owner_details READ" << Set("active=1", "Gone")
+            << "Product \"Gone\" is active again: it may have been activated by another user." << goneKept << "1 1";
+        QTest::newRow("activate, the pair's finalization begun after the check")
+            << "activate" << "products READ" << Finalized("Gone") << PartlyFinalized("Gone") << goneKept << "1 0";
+    }
+
+    void aProductChangedMeanwhileTakesNoWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, held);
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        QFETCH(QString, rows);
+        QFETCH(QString, expected);
+        if (action == "delete retired" || action == "activate")
+            CatProdForm->show();
+        if (held.isEmpty()) {
+            world->database.Exec(statement);
+            Act(action);
+        } else {
+            const QString failure =
+                ClientAtLockWait::During(world->database.Name(), held, {statement}, [&] { Act(action); });
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        const QStringList told = prompt->Told();
+        QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
+        QCOMPARE(told.count(message), 1);
+        QCOMPARE(world->database.Scalar(rows).toString(), expected);
+    }
+};
+
+QTEST_MAIN(ChangedProductsTest)
+#include "ChangedProductsTest.moc"
