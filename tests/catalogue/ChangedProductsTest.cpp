@@ -9,6 +9,7 @@
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
+#include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TreeReading.h"
@@ -20,7 +21,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QDeadlineTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -53,13 +61,63 @@ QString Set(const QString &assignment, const QString &name)
     return "UPDATE products SET " + assignment + " WHERE product_name='" + name + "'";
 }
 
+// A second client holds products with a lock that lets the program read it but keeps the
+// program's LOCK TABLES waiting (WRITE CONCURRENT); once the program waits there, it runs
+// statement under that lock itself, then lets go: the change comes between the program's checks
+// and its locks, on the table that the locks take first. What failed of it, or an empty text.
+QString WrittenAtLockWait(const QString &database, const QString &statement, const std::function<void()> &act)
+{
+    std::promise<QString> locked, done;
+    std::future<QString> lockAnswer = locked.get_future(), doneAnswer = done.get_future();
+    std::thread client([&] {
+        const QString name = "written_at_lock_wait";
+        {
+            QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
+            QSqlQuery query(connection);
+            if (!query.exec("USE `" + database + "`") || !query.exec("LOCK TABLES products WRITE CONCURRENT")) {
+                locked.set_value(query.lastError().text());
+                done.set_value(QString());
+            } else {
+                locked.set_value(QString());
+                QString failure = "no session waited for a table lock within 20 s";
+                const QDeadlineTimer deadline(20000);
+                while (!deadline.hasExpired()) {
+                    if (!query.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + database
+                                    + "' AND STATE='Waiting for table metadata lock'")
+                        || !query.next()) {
+                        failure = query.lastError().text();
+                        break;
+                    }
+                    if (query.value(0).toInt() > 0) {
+                        failure = query.exec(statement) ? QString() : statement + ": " + query.lastError().text();
+                        break;
+                    }
+                    QThread::msleep(20);
+                }
+                query.exec("UNLOCK TABLES");
+                done.set_value(failure);
+            }
+            connection.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    if (lockAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        qFatal("the second client did not take its table lock within 10 s");
+    const QString lockFailure = lockAnswer.get();
+    if (lockFailure.isEmpty())
+        act();
+    client.join();
+    return lockFailure.isEmpty() ? doneAnswer.get() : lockFailure;
+}
+
 // A finalized transaction that names the product as its main one: its pair's finalization began.
+// It names the product by its id, written in at the run (#Barn, #Gone), so that it reads nothing
+// of products, which the program waits for.
 QString Finalized(const QString &name)
 {
     return "INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, executed, "
-           "main_prod_name, second_prod_name, agent_username) SELECT id, 0, 0, 0, agent_id, 1, product_name, 'X', "
-           "'Ana' FROM products WHERE product_name='"
-           + name + "'";
+           "main_prod_name, second_prod_name, agent_username) VALUES (#"
+           + name + ", 0, 0, 0, #Ana, 1, '" + name + "', 'X', 'Ana')";
 }
 }
 
@@ -162,7 +220,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("held");      // a table another client holds while the second acts; none:
                                                 // the second acts before the click
-        QTest::addColumn<QString>("statement"); // the second client's
+        QTest::addColumn<QString>("statement"); // the second client's, the ids of #Barn, #Gone and #Ana written in
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("rows");      // what the database holds of the write afterwards
         QTest::addColumn<QString>("expected");
@@ -176,6 +234,14 @@ private Q_SLOTS:
         // The Products page.
         QTest::newRow("update, the product deactivated")
             << "update" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+        // WRITE: products held so that the second client writes it itself (WrittenAtLockWait).
+        const QString taken = "INSERT INTO products (product_name, agent_id, category_id, path_agent, path_category, "
+                              "active) VALUES ('Barn2', 0, 0, '/', '/', 1)";
+        const QString takenMessage = "This product name \"Barn2\" already exists.\nPlease choose other \"Product Name\".";
+        const QString barnsById = "SELECT GROUP_CONCAT(product_name ORDER BY id) FROM products WHERE product_name LIKE "
+                                  "'Barn%'";
+        QTest::newRow("update, the name taken after the check")
+            << "update" << "WRITE" << taken << takenMessage << barnsById << "Barn,Barn2";
         QTest::newRow("update of the type, the product paired")
             << "retype" << QString() << Set("transaction_executed=1", "Cottage")
             << "You cannot change the product type because this product has already opened a transation."
@@ -197,6 +263,8 @@ private Q_SLOTS:
         // The Transaction page's rename.
         QTest::newRow("rename, the product deactivated")
             << "rename" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+        QTest::newRow("rename, the name taken after the check")
+            << "rename" << "WRITE" << taken << takenMessage << barnsById << "Barn,Barn2";
         QTest::newRow("rename, the pair's finalization begun after the check")
             << "rename" << "products READ" << Finalized("Barn") << PartlyFinalized("Barn")
             << "SELECT CONCAT(p.product_name, '/', t.main_prod_name) FROM products p JOIN transactions t ON "
@@ -222,11 +290,17 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, rows);
         QFETCH(QString, expected);
+        statement.replace("#Barn", QString::number(scene->barn))
+            .replace("#Gone", QString::number(scene->gone))
+            .replace("#Ana", QString::number(scene->ana));
         if (action == "delete retired" || action == "activate")
             CatProdForm->show();
         if (held.isEmpty()) {
             world->database.Exec(statement);
             Act(action);
+        } else if (held == "WRITE") {
+            const QString failure = WrittenAtLockWait(world->database.Name(), statement, [&] { Act(action); });
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
         } else {
             const QString failure =
                 ClientAtLockWait::During(world->database.Name(), held, {statement}, [&] { Act(action); });

@@ -23,8 +23,10 @@
 
 namespace
 {
-// The products of Ana's finalized transaction: gone from products, kept by the archive.
-const int sold = 901, bought = 902;
+// The products of Ana's finalized transaction: gone from products, kept by the archive. Sold,
+// written back into products by a case, is the higher, so that the products the next scenes add
+// take ids above both.
+const int sold = 9002, bought = 9001;
 }
 
 // The editors of a product's pictures, details and owner details, and the rename of a finalized
