@@ -530,7 +530,8 @@ private Q_SLOTS:
         CatProdForm->BitBtn4->click();
         QCOMPARE(prompt->Texts().last(), QString("Product \"Mansion\" is not assigned to you anymore."));
         QCOMPARE(Rows(), rows);
-        QVERIFY(Node("Mansion"));
+        // The tree read again shows what the database holds.
+        QVERIFY(!Node("Mansion"));
     }
 
     // A second client reactivates the product, or opens a transaction with it, while the

@@ -5,11 +5,10 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
-#include "tests/support/ClientAtLockWait.h"
+#include "tests/support/ChangedMeanwhile.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
-#include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/TreeReading.h"
@@ -21,14 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <QDeadlineTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QThread>
-
-#include <future>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -59,55 +51,6 @@ QString ToOther(const QString &name)
 QString Set(const QString &assignment, const QString &name)
 {
     return "UPDATE products SET " + assignment + " WHERE product_name='" + name + "'";
-}
-
-// A second client holds products with a lock that lets the program read it but keeps the
-// program's LOCK TABLES waiting (WRITE CONCURRENT); once the program waits there, it runs
-// statement under that lock itself, then lets go: the change comes between the program's checks
-// and its locks, on the table that the locks take first. What failed of it, or an empty text.
-QString WrittenAtLockWait(const QString &database, const QString &statement, const std::function<void()> &act)
-{
-    std::promise<QString> locked, done;
-    std::future<QString> lockAnswer = locked.get_future(), doneAnswer = done.get_future();
-    std::thread client([&] {
-        const QString name = "written_at_lock_wait";
-        {
-            QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
-            QSqlQuery query(connection);
-            if (!query.exec("USE `" + database + "`") || !query.exec("LOCK TABLES products WRITE CONCURRENT")) {
-                locked.set_value(query.lastError().text());
-                done.set_value(QString());
-            } else {
-                locked.set_value(QString());
-                QString failure = "no session waited for a table lock within 20 s";
-                const QDeadlineTimer deadline(20000);
-                while (!deadline.hasExpired()) {
-                    if (!query.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + database
-                                    + "' AND STATE='Waiting for table metadata lock'")
-                        || !query.next()) {
-                        failure = query.lastError().text();
-                        break;
-                    }
-                    if (query.value(0).toInt() > 0) {
-                        failure = query.exec(statement) ? QString() : statement + ": " + query.lastError().text();
-                        break;
-                    }
-                    QThread::msleep(20);
-                }
-                query.exec("UNLOCK TABLES");
-                done.set_value(failure);
-            }
-            connection.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    if (lockAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
-        qFatal("the second client did not take its table lock within 10 s");
-    const QString lockFailure = lockAnswer.get();
-    if (lockFailure.isEmpty())
-        act();
-    client.join();
-    return lockFailure.isEmpty() ? doneAnswer.get() : lockFailure;
 }
 
 // A finalized transaction that names the product as its main one: its pair's finalization began.
@@ -169,6 +112,9 @@ class ChangedProductsTest : public QObject
             SelectIn(MainForm->TreeView1, "Barn");
             prompt->Pick({Picture()});
             MainForm->BitBtn17->click();
+        } else if (action == "deactivate in the tree") {
+            SelectIn(MainForm->TreeView1, "Barn");
+            MainForm->PMTV1Deactivate->trigger();
         } else if (action == "drop") {
             MainForm->TreeView1->expandAll();
             TreeReading::Drag(MainForm->TreeView1, "Cottage", "Flats");
@@ -218,8 +164,7 @@ private Q_SLOTS:
     void aProductChangedMeanwhileTakesNoWrite_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("held");      // a table another client holds while the second acts; none:
-                                                // the second acts before the click
+        QTest::addColumn<QString>("held");      // as ChangedMeanwhile::Around takes it
         QTest::addColumn<QString>("statement"); // the second client's, the ids of #Barn, #Gone and #Ana written in
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("rows");      // what the database holds of the write afterwards
@@ -234,7 +179,6 @@ private Q_SLOTS:
         // The Products page.
         QTest::newRow("update, the product deactivated")
             << "update" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
-        // WRITE: products held so that the second client writes it itself (WrittenAtLockWait).
         const QString taken = "INSERT INTO products (product_name, agent_id, category_id, path_agent, path_category, "
                               "active) VALUES ('Barn2', 0, 0, '/', '/', 1)";
         const QString takenMessage = "This product name \"Barn2\" already exists.\nPlease choose other \"Product Name\".";
@@ -253,6 +197,9 @@ private Q_SLOTS:
             << "add picture" << "product_images READ" << ToOther("Barn") << NotAssigned("Barn") << pictures << "0";
 
         // The main tree.
+        QTest::newRow("deactivate, the product given to another agent after the check")
+            << "deactivate in the tree" << "WRITE" << "UPDATE products SET agent_id=0 WHERE id=#Barn"
+            << NotAssigned("Barn") << "SELECT active FROM products WHERE product_name='Barn'" << "1";
         QTest::newRow("drop, the product given to another agent after the check")
             << "drop" << "categories READ" << ToOther("Cottage") << NotAssigned("Cottage") << cottageIn << "Houses";
         QTest::newRow("drop, the product paired after the check")
@@ -295,17 +242,8 @@ private Q_SLOTS:
             .replace("#Ana", QString::number(scene->ana));
         if (action == "delete retired" || action == "activate")
             CatProdForm->show();
-        if (held.isEmpty()) {
-            world->database.Exec(statement);
-            Act(action);
-        } else if (held == "WRITE") {
-            const QString failure = WrittenAtLockWait(world->database.Name(), statement, [&] { Act(action); });
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        } else {
-            const QString failure =
-                ClientAtLockWait::During(world->database.Name(), held, {statement}, [&] { Act(action); });
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        }
+        const QString failure = ChangedMeanwhile::Around(world->database, held, statement, [&] { Act(action); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList told = prompt->Told();
         QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
         QCOMPARE(told.count(message), 1);

@@ -44,16 +44,15 @@ struct ChangesScene
         return person;
     }
 
-    // DeleteRetired as the product's agent, logged in for it alone.
-    static void DeleteAs(int agentId, int productId)
+    // A user logged in for one change alone, as the changes of a product's agent need him.
+    struct LoggedIn
     {
-        struct LoggedIn
-        {
-            const int before;
-            ~LoggedIn() { mainConfig->currentUserId = before; }
-        } loggedIn{std::exchange(mainConfig->currentUserId, agentId)};
-        QZProductsStore::DeleteRetired(productId);
-    }
+        explicit LoggedIn(int userId) : before(std::exchange(mainConfig->currentUserId, userId)) {}
+        ~LoggedIn() { mainConfig->currentUserId = before; }
+        LoggedIn(const LoggedIn &) = delete;
+        LoggedIn &operator=(const LoggedIn &) = delete;
+        const int before;
+    };
 
     // Agents (rank 0 Administrator): 1 with 5 (inactive, 0) and 9 and 15; 5 with 7 (0) and 8;
     // 7 with 12 (0) and 13; 12 with 14 (0); 15 with 51. Categories: 4 with 9, 9 with 19 and 29;
@@ -159,9 +158,10 @@ struct ChangesScene
                 QZPaths::DissolveCategory(number(1), number(2));
             else if (change == "delete agent")
                 QZAgentHandOver::DeleteAgent(number(2), "A" + words.value(2));
-            else if (change == "delete product")
-                DeleteAs(7, ProductId(words.value(2)));
-            else if (change == "add category")
+            else if (change == "delete product") {
+                const LoggedIn agent(7);
+                QZProductsStore::DeleteRetired(ProductId(words.value(2)));
+            } else if (change == "add category")
                 QZPaths::AddCategory({number(2), "C" + words.value(2)}, "New", "new");
             else if (change == "add agent")
                 QZPaths::AddAgent({number(2), "A" + words.value(2)}, 1, "secret", Person("New"));

@@ -168,6 +168,7 @@ private Q_SLOTS:
     {
         QFETCH(int, category);
         QFETCH(QString, categoryPaths);
+        const ChangesScene::LoggedIn agent(7);
         QZPaths::MoveProduct(Product("P7"), {category, QString("C%1").arg(category)});
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(AgentPaths(), agentPathsBefore);
@@ -190,7 +191,9 @@ private Q_SLOTS:
         QTest::newRow("a category under a missing one") << "category" << 9 << 77 << "The category 77 no longer exists.";
         QTest::newRow("a product into a missing category")
             << "product" << -1 << 77 << "Category \"C77\" no longer exists: it may have been deleted by another user.";
-        QTest::newRow("a missing product") << "product" << 999 << 9 << "The product 999 no longer exists.";
+        QTest::newRow("a missing product") << "product" << 999 << 9
+                                           << "Product 999 no longer exists: it may have been finalized or deleted by "
+                                              "another user.";
     }
 
     void aMoveThatCannotBeIsRefusedBeforeAnyWrite()
@@ -204,8 +207,11 @@ private Q_SLOTS:
                          QZPaths::MoveAgent(id, target);
                      else if (move == "category")
                          QZPaths::MoveCategory(id, target);
-                     else
+                     else {
+                         // As P7's agent, who may move it.
+                         const ChangesScene::LoggedIn agent(7);
                          QZPaths::MoveProduct(id < 0 ? Product("P7") : id, {target, QString("C%1").arg(target)});
+                     }
                  }),
                  message);
         QCOMPARE(Agents(), agentsBefore);

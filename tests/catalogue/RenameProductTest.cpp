@@ -26,6 +26,9 @@ namespace
 const QString inUse = "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".";
 const QString noName = "Please insert a name for the product.";
 
+// The products of a finalized transaction, gone from products.
+const int soldMain = 9001, soldSecond = 9002;
+
 // How the dialog left a showing.
 struct Showing
 {
@@ -56,16 +59,21 @@ class RenameProductTest : public QObject
     {
         return Scalar(QString("SELECT product_name FROM products WHERE id=%1").arg(productId)).toString();
     }
-    // A finalized transaction of Ana's with these products and the names it keeps of them.
+    // A transaction of Ana's with these products and the names it keeps of them: finalized (whole)
+    // when neither of them is live, else open.
     int Transaction(int mainId, const QString &mainName, int secondId, const QString &secondName)
     {
+        const bool live = Scalar(QString("SELECT COUNT(*) FROM products WHERE id IN (%1, %2)").arg(mainId).arg(secondId))
+                              .toInt()
+                          > 0;
         Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, "
                      "main_prod_name, second_prod_name, agent_username, transaction_type, executed) "
-                     "VALUES (%1, 0, %2, 0, %3, '%4', '%5', 'Ana', 0, 1)")
+                     "VALUES (%1, 0, %2, 0, %3, '%4', '%5', 'Ana', 0, %6)")
                  .arg(mainId)
                  .arg(secondId)
                  .arg(scene->ana)
-                 .arg(mainName, secondName));
+                 .arg(mainName, secondName)
+                 .arg(live ? 0 : 1));
         return Scalar("SELECT MAX(id) FROM transactions").toInt();
     }
 
@@ -233,8 +241,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, isMain);
         RecordingTransactions transactions;
-        const int id = Transaction(scene->cottage, "Old main", scene->mansion, "Old second");
-        const int productId = isMain ? scene->cottage : scene->mansion;
+        const int id = Transaction(soldMain, "Old main", soldSecond, "Old second");
+        const int productId = isMain ? soldMain : soldSecond;
         const Showing showing = Rename(Open(productId, isMain, 1), " Villa ");
         QCOMPARE(showing.initial, QString(isMain ? "Old main" : "Old second"));
         QVERIFY(!showing.openAfter);
@@ -316,10 +324,12 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, told);
         const RecordingTransactions transactions;
-        Transaction(scene->cottage, "Cottage", scene->mansion, "Mansion");
+        // A live pair's open transaction, or a finalized one whose products are gone.
+        const int mainId = mode == 0 ? scene->cottage : soldMain;
+        Transaction(mainId, "Cottage", mode == 0 ? scene->mansion : soldSecond, "Mansion");
         const QString rows = Rows();
         const FailingWrites failing(world->database, table);
-        const Showing showing = Rename(Open(scene->cottage, true, mode), "Chalet");
+        const Showing showing = Rename(Open(mainId, true, mode), "Chalet");
         const QString again = mode == 0 ? QString() : "\n\nPlease try again.";
         QCOMPARE(prompt->Texts(), QStringList{told + "\n\n" + FailingWrites::message + again});
         QVERIFY(showing.openAfter);

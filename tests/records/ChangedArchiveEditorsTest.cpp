@@ -4,7 +4,7 @@
 #include "records/TransProdImagesUnit.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/records/PersonInput.h"
-#include "tests/support/ClientAtLockWait.h"
+#include "tests/support/ChangedMeanwhile.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
@@ -23,10 +23,7 @@
 
 namespace
 {
-// The products of Ana's finalized transaction: gone from products, kept by the archive. Sold,
-// written back into products by a case, is the higher, so that the products the next scenes add
-// take ids above both.
-const int sold = 9002, bought = 9001;
+const int sold = EditorsScene::sold, bought = EditorsScene::bought;
 }
 
 // The editors of a product's pictures, details and owner details, and the rename of a finalized
@@ -97,12 +94,7 @@ private Q_SLOTS:
     {
         world->database.Exec("DELETE FROM transactions");
         scene = std::make_unique<EditorsScene>(*world);
-        world->database.Exec(QString("INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, "
-                                     "agent_id, executed, main_prod_name, second_prod_name, agent_username) VALUES "
-                                     "(%1, %2, 0, 0, %3, 1, 'Sold', 'Bought', 'Ana')")
-                                 .arg(sold)
-                                 .arg(bought)
-                                 .arg(scene->ana));
+        scene->Finalized();
         world->LogInAs(scene->ana);
         prompt = std::make_unique<ScriptedPrompt>();
         transactions = std::make_unique<RecordingTransactions>();
@@ -124,8 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("product");
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("held");      // a table another client holds while the second acts; none:
-                                                // the second acts before the click
+        QTest::addColumn<QString>("held");      // as ChangedMeanwhile::Around takes it
         QTest::addColumn<QString>("statement"); // the second client's
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("rows");      // what the database holds of the write afterwards
@@ -184,14 +175,9 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         QFETCH(QString, expected);
         const int productId = Product(product);
-        if (held.isEmpty()) {
-            world->database.Exec(statement);
-            Act(editor, productId, mode);
-        } else {
-            const QString failure = ClientAtLockWait::During(world->database.Name(), held, {statement},
-                                                             [&] { Act(editor, productId, mode); });
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        }
+        const QString failure =
+            ChangedMeanwhile::Around(world->database, held, statement, [&] { Act(editor, productId, mode); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList told = prompt->Told();
         QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
         QCOMPARE(told.count(message), 1);

@@ -60,6 +60,22 @@ struct EditorsScene
         });
     }
 
+    // The products of a finalized transaction of Ana's (Sold its main one, Bought its second),
+    // gone from products, as a whole Finalize leaves them. Sold is the higher, so that the
+    // products a scene adds after a test wrote it back take ids above both.
+    static constexpr int sold = 9002, bought = 9001;
+    // That transaction's row, written anew.
+    void Finalized() const
+    {
+        database.Exec(QString("DELETE FROM transactions WHERE main_id=%1").arg(sold));
+        database.Exec(QString("INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, "
+                              "executed, main_prod_name, second_prod_name, agent_username) VALUES (%1, %2, 0, 0, %3, "
+                              "1, 'Sold', 'Bought', 'Ana')")
+                          .arg(sold)
+                          .arg(bought)
+                          .arg(ana));
+    }
+
     int Count(const QString &table) const
     {
         return database.Scalar("SELECT COUNT(*) FROM " + table).toInt();

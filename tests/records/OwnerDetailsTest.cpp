@@ -211,9 +211,11 @@ private Q_SLOTS:
         QVERIFY(Save(scene->home, 0, TypeRequired));
         QCOMPARE(transactions->calls, QStringList{QString("FillTabSimpleProd %1").arg(scene->home)});
 
+        // A finalized transaction's copy, of the user's own transaction.
         transactions->calls.clear();
-        QVERIFY(Save(scene->privateOne, 1, TypeRequired));
-        QCOMPARE(scene->Rows("trans_owner_details", "product_id"), QStringList{QString::number(scene->privateOne)});
+        scene->Finalized();
+        QVERIFY(Save(EditorsScene::sold, 1, TypeRequired));
+        QCOMPARE(scene->Rows("trans_owner_details", "product_id"), QStringList{QString::number(EditorsScene::sold)});
         QCOMPARE(scene->Rows("owner_details", "product_id"), QStringList{QString::number(scene->home)});
         QCOMPARE(transactions->calls, QStringList{"InitTransactionDetails"});
     }

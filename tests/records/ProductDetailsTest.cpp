@@ -338,7 +338,8 @@ private Q_SLOTS:
 
     void mode1WritesTheArchivedCopyAndRefillsTheDetailsDialog()
     {
-        QVERIFY(Save(scene->privateOne, 1, [] {
+        scene->Finalized();
+        QVERIFY(Save(EditorsScene::sold, 1, [] {
             QCOMPARE(Form()->tableName, QString("trans_product_details"));
             TypeValidInput();
         }));

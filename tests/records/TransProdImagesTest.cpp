@@ -169,9 +169,11 @@ private Q_SLOTS:
 
     void mode1AddsAndDeletesInTheArchivedTableOnly()
     {
+        // A finalized transaction's product beside a live one with a picture of the same name.
+        scene->Finalized();
         Store("product_images", scene->privateOne, "a.gif", Gif());
-        Store("trans_product_images", scene->privateOne, "old.gif", Gif());
-        Open(scene->privateOne, 1, [this] {
+        Store("trans_product_images", EditorsScene::sold, "old.gif", Gif());
+        Open(EditorsScene::sold, 1, [this] {
             QCOMPARE(Listed(), QStringList{"old.gif"});
             prompt->Pick({File("a.gif", Gif())});
             Form()->AddImages1->trigger();
@@ -184,7 +186,7 @@ private Q_SLOTS:
         });
         // After the picture chooser, the question.
         QCOMPARE(prompt->Texts().mid(1), QStringList{"Do you want to delete the images?"});
-        QCOMPARE(Stored("trans_product_images"), QStringList{QString("%1|old.gif").arg(scene->privateOne)});
+        QCOMPARE(Stored("trans_product_images"), QStringList{QString("%1|old.gif").arg(EditorsScene::sold)});
         QCOMPARE(Stored("product_images").last(), QString("%1|a.gif").arg(scene->privateOne));
     }
 
