@@ -179,7 +179,8 @@ void TCatProdForm::SetSelectedActive(bool active)
                     break;
                 Paint(node, active);
             } else if (info.IsTable("products")) {
-                // Either state may be written over itself: only the product's owner and its pair count.
+                // A state written over itself changes nothing: what counts is whose the product is
+                // and whether its pair's finalization has begun.
                 const QZChange::Outcome outcome = QZChange::Attempt(writeScope, QString(), [&] {
                     QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
                                            [&](const QZProductParent::Product &) {
