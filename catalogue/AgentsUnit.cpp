@@ -1,6 +1,7 @@
 #include "catalogue/AgentsUnit.h"
 
 #include "catalogue/QZAgentHandOver.h"
+#include "catalogue/QZAgentUpdate.h"
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
@@ -9,7 +10,6 @@
 #include "catalogue/QZParentsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -143,7 +143,9 @@ void TAgentsForm::ActivateAgents()
                     return;
                 continue;
             }
-            if (!QZChecks::Write(scope + "ActivateAgents", [&info] { QZAgentsStore::Activate(info.id); }))
+            if (!QZParents::Write(
+                    scope + "ActivateAgents", QString(),
+                    [&info, node] { QZAgentUpdate::SetActive(info.id, node->text(0), true); }, [this] { InitTree(); }))
                 return;
             node->setIcon(0, Picture(info.rank, true));
         }
@@ -169,8 +171,9 @@ void TAgentsForm::DeactivateAgents()
                     return;
                 continue;
             }
-            if (!QZChange::Write(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
-                                 [&info] { QZAgentsStore::DeactivateSubtree(info.id); }))
+            if (!QZParents::Write(scope + "DeactivateAgents", PartlyDeactivated(node->text(0)),
+                                  [&info, node] { QZAgentUpdate::DeactivateSubtree(info.id, node->text(0)); },
+                                  [this] { InitTree(); }))
                 return;
             // The agents below him are inactive now as well.
             for (QTreeWidgetItemIterator it(node); *it && (*it == node || QZTreeView::IsChildNode(node, *it)); ++it)

@@ -5,7 +5,6 @@
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -71,7 +70,7 @@ void TAssignProductsToAgentsForm::QZDoDragDrop(int x, int y)
         if (from.IsTable("users")) {
             if (!QZDropChecks::OntoAgent(to) || !AllowMoveAgent(dragged, target) || from.id == to.id)
                 return;
-            if (MoveAgent(from.id, to.id))
+            if (MoveAgent({from.id, dragged->text(0)}, {to.id, target->text(0)}))
                 MoveNode(dragged, target);
             RebuildMainTrees();
         } else if (from.IsTable("products")) {
@@ -91,10 +90,9 @@ bool TAssignProductsToAgentsForm::AllowMoveAgent(QTreeWidgetItem *dragged, QTree
                         [dragged, target] { return QZDropChecks::AgentMayMove(dragged, target); });
 }
 
-bool TAssignProductsToAgentsForm::MoveAgent(int id, int newParentId)
+bool TAssignProductsToAgentsForm::MoveAgent(const QZPaths::Parent &agent, const QZPaths::Parent &newParent)
 {
-    return QZChange::Write(scope + "MoveAgent", QZChecks::partlyMovedMessage,
-                           [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    return MoveTreeRow(scope + "MoveAgent", [&] { QZPaths::MoveAgent(agent, newParent, false); });
 }
 
 bool TAssignProductsToAgentsForm::MoveProduct(int id, const QZPaths::Parent &agent, const QString &name)

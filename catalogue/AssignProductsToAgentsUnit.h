@@ -19,7 +19,7 @@ public:
     void QZDoDragDrop(int x, int y) override;
     bool AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetItem *target);
     // The rows of a move; false when they were not written (told).
-    bool MoveAgent(int id, int newParentId);
+    bool MoveAgent(const QZPaths::Parent &agent, const QZPaths::Parent &newParent);
     bool MoveProduct(int id, const QZPaths::Parent &agent, const QString &name);
 };
 

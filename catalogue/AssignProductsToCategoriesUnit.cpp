@@ -1,11 +1,9 @@
 #include "catalogue/AssignProductsToCategoriesUnit.h"
 
 #include "catalogue/QZCatalogueLoader.h"
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -59,7 +57,7 @@ void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
             const auto parentId = QZDropChecks::CategoryParent(to);
             if (!parentId)
                 return;
-            if (MoveCategory(from.id, *parentId))
+            if (MoveCategory({from.id, dragged->text(0)}, {*parentId, target->text(0)}))
                 MoveNode(dragged, target);
             RebuildMainTrees();
         } else if (from.IsTable("products")) {
@@ -73,10 +71,9 @@ void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)
     });
 }
 
-bool TAssignProductsToCategoriesForm::MoveCategory(int id, int newParentId)
+bool TAssignProductsToCategoriesForm::MoveCategory(const QZPaths::Parent &category, const QZPaths::Parent &newParent)
 {
-    return QZChange::Write(scope + "MoveCategory", QZChecks::partlyMovedMessage,
-                           [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+    return MoveTreeRow(scope + "MoveCategory", [&] { QZPaths::MoveCategory(category, newParent, false); });
 }
 
 bool TAssignProductsToCategoriesForm::MoveProduct(int id, const QZPaths::Parent &category, const QString &name)

@@ -19,7 +19,7 @@ public:
     void QZDoDragDrop(int x, int y) override;
     // The rows of a move; false when they were not written (told). A category dropped on
     // itself writes nothing and counts as moved.
-    bool MoveCategory(int id, int newParentId);
+    bool MoveCategory(const QZPaths::Parent &category, const QZPaths::Parent &newParent);
     bool MoveProduct(int id, const QZPaths::Parent &category, const QString &name);
 };
 

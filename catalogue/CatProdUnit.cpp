@@ -3,6 +3,7 @@
 #include "catalogue/CatAssignChildrenUnit.h"
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZCategoryChanges.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
@@ -174,8 +175,9 @@ void TCatProdForm::SetSelectedActive(bool active)
                 // A User's walk ends here: the rows before stay written, nothing is rebuilt.
                 if (!QZChecks::CategoryRights())
                     return;
-                if (!QZChecks::WriteRow(writeScope, QZChecks::Gone("category", info.id),
-                                        [&] { return QZCategoriesStore::SetActive(info.id, active); }))
+                if (!QZParents::Write(
+                        writeScope, QString(), [&] { QZCategoryChanges::SetActive(info.id, node->text(0), active); },
+                        [this] { InitTree(); }))
                     break;
                 Paint(node, active);
             } else if (info.IsTable("products")) {
@@ -226,10 +228,8 @@ std::optional<bool> TCatProdForm::HaveChildren(int categoryId)
 
 std::optional<bool> TCatProdForm::HaveDeleteRights(int categoryId)
 {
-    return QZChecks::RightsRead(scope + "HaveDeleteRights", [categoryId] {
-        return mainConfig->currentUserId == mainConfig->rootUserId
-               || QZProductsStore::CountOutsiders(categoryId, mainConfig->currentUserId) <= 0;
-    });
+    return QZChecks::RightsRead(scope + "HaveDeleteRights",
+                                [categoryId] { return !QZCategoryChanges::HoldsOutsiders(categoryId); });
 }
 
 bool TCatProdForm::DeleteProduct(int productId, const QString &name)
@@ -242,15 +242,9 @@ bool TCatProdForm::DeleteProduct(int productId, const QString &name)
 
 bool TCatProdForm::DeleteCategory(int categoryId, const QString &name)
 {
-    int deleted = 0;
-    if (!QZChecks::Write(scope + "DeleteCategory", [&] { deleted = QZCategoriesStore::Delete(categoryId); }))
-        return false;
-    if (deleted == 0) {
-        Prompt::ShowMessage("Category \"" + name
-                            + "\" was not deleted: it holds sub-categories or products now, or it is gone.");
-        InitTree();
-    }
-    return deleted > 0;
+    return QZParents::Write(
+        scope + "DeleteCategory", QString(), [&] { QZCategoryChanges::Delete(categoryId, name); },
+        [this] { InitTree(); });
 }
 
 void TCatProdForm::DeleteCategory2(int newParentId)
@@ -264,15 +258,17 @@ void TCatProdForm::DeleteCategory2(int newParentId)
         if (!Confirmed("You choose to delete category \"" + node->text(0)
                        + "\".\n\nDeleted data cannot be retreived.\nDo you want to continue?"))
             return;
-        const int id = QZTreeView::Info(node).id;
-        const QString partly = "Category \"" + node->text(0) + "\" may have been partly deleted: some of its "
+        const QZPaths::Parent category{QZTreeView::Info(node).id, node->text(0)};
+        // The new parent as this tree shows it; the companion's tree shows the same categories.
+        QTreeWidgetItem *newParent = TreeView1->GetNodeById(newParentId, "categories", true);
+        const QZPaths::Parent parent{newParentId, newParent ? newParent->text(0) : QString()};
+        const QString partly = "Category \"" + category.name + "\" may have been partly deleted: some of its "
                                "sub-categories and products may be below their new parent already.\n\nPlease delete "
                                "it again to complete it.";
-        if (!QZChange::Write(scope + "DeleteCategory2", partly,
-                             [id, newParentId] { QZPaths::DissolveCategory(id, newParentId); }))
+        if (!QZParents::Write(scope + "DeleteCategory2", partly, [&] { QZPaths::DissolveCategory(category, parent); },
+                              [this] { InitTree(); }))
             return;
         // The children go where their rows went: the new parent's node.
-        QTreeWidgetItem *newParent = TreeView1->GetNodeById(newParentId, "categories", true);
         MoveChildNodes(node, newParent ? newParent : node->parent());
         delete node;
         TreeView1->viewport()->update();
@@ -313,9 +309,7 @@ void TCatProdForm::DeleteNode()
             if (!rights)
                 return;
             if (!*rights) {
-                Prompt::ShowMessage("You do not have the right to delete category \"" + caption
-                                    + "\".\n\nOne or more users that are not your sub-users are using this "
-                                      "category.\nPlease ask your administrator to delete the category.");
+                Prompt::ShowMessage(QZCategoryChanges::OutsidersText(caption));
                 return;
             }
             const auto children = HaveChildren(info.id);

@@ -19,19 +19,16 @@ void QZAgentHandOver::DeleteAgent(int id, const QString &name)
         if (agent.active == 1)
             throw EQZRefused("Agent \"" + name + "\" is active again: he may have been activated by another user.\n\n"
                              "You may delete only inactive agents.");
-        const auto parent = QZAgentsStore::Row(agent.parentId);
-        if (!parent || parent->path.isEmpty())
-            throw EQZRefused("The parent of agent \"" + name
-                             + "\" no longer exists: he may have been deleted by another user.");
-        QZProductsStore::HandOver(id, parent->id);
-        QZPaths::RewriteSubtree(QZPaths::Column::ProductAgents, id, parent->path);
+        const QZAgentRow parent = QZParents::ParentOf(agent);
+        QZProductsStore::HandOver(id, parent.id);
+        QZPaths::RewriteSubtree(QZPaths::Column::ProductAgents, id, parent.path);
         QZSql::Execute("UPDATE contacts SET agent_id=:p_agent_id1 WHERE agent_id=:p_agent_id2",
-                       {{"p_agent_id1", parent->id}, {"p_agent_id2", id}});
+                       {{"p_agent_id1", parent.id}, {"p_agent_id2", id}});
         QZSql::Execute("UPDATE transactions SET agent_id=:p_agent_id1, agent_username=:p_agent_username "
                        "WHERE agent_id=:p_agent_id2 AND executed=0",
-                       {{"p_agent_id1", parent->id}, {"p_agent_username", parent->username}, {"p_agent_id2", id}});
-        QZAgentsStore::AdoptChildren(id, parent->id);
-        QZPaths::RewriteSubtree(QZPaths::Column::Agents, id, parent->path, id);
+                       {{"p_agent_id1", parent.id}, {"p_agent_username", parent.username}, {"p_agent_id2", id}});
+        QZAgentsStore::AdoptChildren(id, parent.id);
+        QZPaths::RewriteSubtree(QZPaths::Column::Agents, id, parent.path, id);
         QZAgentsStore::Delete(id);
     });
 }

@@ -1,6 +1,5 @@
 #include "catalogue/QZAgentsStore.h"
 
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 
 const QStringList QZAgentsStore::personColumns = {
@@ -140,19 +139,13 @@ void QZAgentsStore::SetPassword(int id, const QString &password)
     QZSql::Execute("UPDATE users SET password=SHA1(:p_password) WHERE id=:p_id", {{"p_password", password}, {"p_id", id}});
 }
 
-void QZAgentsStore::Deactivate(int id)
+void QZAgentsStore::SetActive(int id, bool active)
 {
-    QZSql::Execute("UPDATE users SET active=0 WHERE id=:p_id", {{"p_id", id}});
-}
-
-void QZAgentsStore::Activate(int id)
-{
-    QZSql::Execute("UPDATE users SET active=1 WHERE id=:p_id", {{"p_id", id}});
+    QZSql::Execute("UPDATE users SET active=:p_active WHERE id=:p_id", {{"p_active", active ? 1 : 0}, {"p_id", id}});
 }
 
 void QZAgentsStore::DeactivateSubtree(int id)
 {
-    const QZTableLocks locks({"users"});
     QZSql::Execute("UPDATE users SET active=0 WHERE path LIKE CONCAT('%/', :p_user_id, '/%') ORDER BY LENGTH(path) DESC",
                    {{"p_user_id", id}});
 }

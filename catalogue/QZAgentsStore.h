@@ -64,12 +64,10 @@ public:
     static void Delete(int id);
     static void Update(int id, int rank, const QVariantHash &person);
     static void SetPassword(int id, const QString &password);
-    static void Deactivate(int id);
-    static void Activate(int id);
-    // The agent and every agent below him, by the segments of their paths, in one statement under
-    // a lock of users taken first (a wait for another client comes before any row is written).
-    // The agent's own row, the shortest path, goes last: a stop leaves him active, to be
-    // deactivated again.
+    static void SetActive(int id, bool active);
+    // The agent and every agent below him, by the segments of their paths, in one statement. The
+    // agent's own row, the shortest path, goes last: a stop leaves him active, to be deactivated
+    // again.
     static void DeactivateSubtree(int id);
     // The Administrators below the agent, inactive ones too, and their demotion to User.
     static QList<int> AdministratorsBelow(int id);

@@ -1,5 +1,6 @@
 #include "catalogue/QZAssignTreeForm.h"
 
+#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
@@ -86,6 +87,11 @@ bool QZAssignTreeForm::MoveProductRow(const QString &scope, const QString &name,
         Prompt::ShowMessage("Product \"" + name
                             + "\" was not moved: it is in an open transaction or no longer belongs to your agents.");
     return moved;
+}
+
+bool QZAssignTreeForm::MoveTreeRow(const QString &scope, const std::function<void()> &move)
+{
+    return QZParents::Write(scope, QZChecks::partlyMovedMessage, move, [this] { InitTree(); });
 }
 
 void QZAssignTreeForm::RebuildMainTrees()

@@ -50,6 +50,9 @@ protected:
     // the tree does, or the node it was dropped on): false, and told, when it was not written or
     // not made. After a refusal under its locks the tree is read again.
     bool MoveProductRow(const QString &scope, const QString &name, const std::function<bool()> &move);
+    // A move of an agent or a category with its subtree; false, and told, when it was not
+    // written. After a refusal under its locks the tree is read again.
+    bool MoveTreeRow(const QString &scope, const std::function<void()> &move);
     // After a move, made or not: the main window's tree and the Transactions tab show what the
     // database now holds.
     static void RebuildMainTrees();

@@ -23,16 +23,10 @@ std::optional<QZCategoryRow> QZCategoriesStore::Row(int id)
         });
 }
 
-void QZCategoriesStore::Deactivate(int id)
+void QZCategoriesStore::SetActive(int id, bool active)
 {
-    SetActive(id, false);
-}
-
-int QZCategoriesStore::SetActive(int id, bool active)
-{
-    return QZSql::Execute("UPDATE categories SET active=:p_active WHERE id=:p_id",
-                          {{"p_active", active ? 1 : 0}, {"p_id", id}})
-        .rowsMatched;
+    QZSql::Execute("UPDATE categories SET active=:p_active WHERE id=:p_id",
+                   {{"p_active", active ? 1 : 0}, {"p_id", id}});
 }
 
 std::optional<bool> QZCategoriesStore::IsActive(int id)
@@ -86,13 +80,9 @@ void QZCategoriesStore::SetParent(int id, int parentId)
                    {{"p_parent_id", parentId}, {"p_id", id}});
 }
 
-int QZCategoriesStore::Delete(int id)
+void QZCategoriesStore::Delete(int id)
 {
-    return QZSql::Execute("DELETE FROM categories WHERE id=:p_id AND NOT EXISTS (SELECT 1 FROM categories AS "
-                          "children WHERE children.parent_id=:p_parent_id) AND NOT EXISTS (SELECT 1 FROM products "
-                          "WHERE products.category_id=:p_category_id)",
-                          {{"p_id", id}, {"p_parent_id", id}, {"p_category_id", id}})
-        .rowsMatched;
+    QZSql::Execute("DELETE FROM categories WHERE id=:p_id", {{"p_id", id}});
 }
 
 void QZCategoriesStore::Update(int id, const QString &name, const QString &details)

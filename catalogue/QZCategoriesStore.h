@@ -36,13 +36,9 @@ public:
     // The rows that an add which stopped left without their path.
     static void DeletePathless();
     static void SetParent(int id, int parentId);
-    // Only while no category has it as parent and no product lies in it, checked by the statement
-    // itself; the rows matched (0 or 1).
-    static int Delete(int id);
+    static void Delete(int id);
     static void Update(int id, const QString &name, const QString &details);
-    static void Deactivate(int id);
-    // The rows matched (0 or 1).
-    static int SetActive(int id, bool active);
+    static void SetActive(int id, bool active);
     // The row's active flag; none without the row.
     static std::optional<bool> IsActive(int id);
     // The categories whose parent_id is id, active or not: their number, and their ids.

@@ -9,7 +9,6 @@
 #include "catalogue/QZPathsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
@@ -205,14 +204,16 @@ void QZMainFormDomusterra::UpdateAgent()
         if (!AgentForm().Fits(person, "users") || !NameIsFree(IfUserNameExists(name, true), name))
             return;
         const int id = AgentId;
-        if (!QZChecks::IsOwnAgent(id, NodeText(id, "users")))
+        const QString shown = NodeText(id, "users");
+        if (!QZChecks::IsOwnAgent(id, shown))
             return;
         const auto rank = QZChecks::UpdatedRank(id, MainForm->CheckBox1->isChecked());
         if (!rank)
             return;
         QList<int> demoted;
-        if (!QZChange::Write(scope + "UpdateAgent", partlyUpdated,
-                             [&] { demoted = QZAgentUpdate::Write(id, *rank, person); }))
+        if (!QZParents::Write(scope + "UpdateAgent", partlyUpdated,
+                              [&] { demoted = QZAgentUpdate::Write(id, shown, *rank, person); },
+                              [this] { InitMainTree(); }))
             return;
         UpdateAgentChildren(demoted, *rank);
         if (id == mainConfig->currentUserId)
@@ -260,7 +261,9 @@ void QZMainFormDomusterra::UpdatePassword()
             != Prompt::Answer::Yes)
             return;
         if (QZChecks::IsOwnAgent(info.id, name))
-            QZChecks::Write(scope + "UpdatePassword", [&] { QZAgentsStore::SetPassword(info.id, Password()); });
+            QZParents::Write(
+                scope + "UpdatePassword", QString(), [&] { QZAgentUpdate::SetPassword(info.id, name, Password()); },
+                [this] { InitMainTree(); });
     });
 }
 
@@ -276,7 +279,8 @@ void QZMainFormDomusterra::DeactivateAgent()
             Prompt::ShowMessage("You cannot deactivate your own account.");
         } else if (QTreeWidgetItem *node = GetNodeById(id, "users");
                    node && QZChecks::IsOwnAgent(id, node->text(0))
-                   && QZChecks::Write(scope + "DeactivateAgent", [id] { QZAgentsStore::Deactivate(id); })) {
+                   && QZChecks::Write(scope + "DeactivateAgent",
+                                      [id, node] { QZAgentUpdate::SetActive(id, node->text(0), false); })) {
             delete node;
         }
         EmptyAgentForm();

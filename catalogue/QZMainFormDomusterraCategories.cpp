@@ -1,5 +1,6 @@
 // The Categories page of the main window's first tab.
 #include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZCategoryChanges.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
@@ -108,8 +109,10 @@ void QZMainFormDomusterra::UpdateCategory()
         if (!MayWrite(*this, name, true))
             return;
         const int id = CategoryId;
-        if (!QZChecks::Write(scope + "UpdateCategory",
-                             [&] { QZCategoriesStore::Update(id, name, ShownDetails()); }))
+        if (!QZParents::Write(
+                scope + "UpdateCategory", QString(),
+                [&] { QZCategoryChanges::Update(id, NodeText(id, "categories"), name, ShownDetails()); },
+                [this] { InitMainTree(); }))
             return;
         UpdateCategoryNode(id, name);
         QZTransactionsLink::Current().InitTransactions();
@@ -138,7 +141,9 @@ void QZMainFormDomusterra::DeactivateCategory()
             return;
         // A failure leaves the category shown, as it stays in the tree.
         if (QTreeWidgetItem *node = GetNodeById(id, "categories")) {
-            if (!QZChecks::Write(scope + "DeactivateCategory", [id] { QZCategoriesStore::Deactivate(id); }))
+            if (!QZParents::Write(
+                    scope + "DeactivateCategory", QString(),
+                    [id, node] { QZCategoryChanges::SetActive(id, node->text(0), false); }, [this] { InitMainTree(); }))
                 return;
             delete node;
         }

@@ -6,7 +6,6 @@
 #include "catalogue/QZPathsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -17,14 +16,12 @@ namespace
 {
 const QString scope = "QZMainFormDomusterra::";
 
-// The rows written, then the Transactions tab rebuilt; false when the write failed (told as
-// partly, when it is not empty, after a write).
-bool WriteThenRebuild(const QString &operation, const QString &partly, const std::function<void()> &write)
+// A move of the main tree's rows; false when it was not written (told as partly, after a
+// write). After a refusal under its locks the tree is read again.
+bool WriteMove(const QString &operation, const std::function<void()> &move)
 {
-    if (!QZChange::Write(scope + operation, partly, write))
-        return false;
-    QZTransactionsLink::Current().InitTransactions();
-    return true;
+    return QZParents::Write(scope + operation, QZChecks::partlyMovedMessage, move,
+                            [] { mainFormDomusterra->InitMainTree(); });
 }
 }
 
@@ -65,8 +62,9 @@ bool QZMainFormDomusterra::AllowMoveAgent(QTreeWidgetItem *dragged, QTreeWidgetI
 
 bool QZMainFormDomusterra::MoveAgent(int id, int newParentId)
 {
-    return QZChange::Write(scope + "MoveAgent", QZChecks::partlyMovedMessage,
-                           [id, newParentId] { QZPaths::MoveAgent(id, newParentId); });
+    const QZPaths::Parent agent{id, NodeText(id, "users")};
+    const QZPaths::Parent parent{newParentId, NodeText(newParentId, "users")};
+    return WriteMove("MoveAgent", [&] { QZPaths::MoveAgent(agent, parent, true); });
 }
 
 void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)
@@ -80,9 +78,14 @@ void QZMainFormDomusterra::MoveAgentNode(QTreeWidgetItem *dragged, QTreeWidgetIt
 
 bool QZMainFormDomusterra::MoveCategory(int id, int newParentId)
 {
-    return id == newParentId
-           || WriteThenRebuild("MoveCategory", QZChecks::partlyMovedMessage,
-                               [id, newParentId] { QZPaths::MoveCategory(id, newParentId); });
+    if (id == newParentId)
+        return true;
+    const QZPaths::Parent category{id, NodeText(id, "categories")};
+    const QZPaths::Parent parent{newParentId, NodeText(newParentId, "categories")};
+    if (!WriteMove("MoveCategory", [&] { QZPaths::MoveCategory(category, parent, true); }))
+        return false;
+    QZTransactionsLink::Current().InitTransactions();
+    return true;
 }
 
 void QZMainFormDomusterra::MoveCategoryNode(QTreeWidgetItem *dragged, QTreeWidgetItem *target)

@@ -1,6 +1,8 @@
 #include "catalogue/QZMainFormDomusterraUnit.h"
 
+#include "catalogue/QZAgentUpdate.h"
 #include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZCategoryChanges.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPictureBatchUnit.h"
@@ -61,13 +63,13 @@ void SetCategoryTabEditable(bool editable)
         button->setEnabled(editable);
 }
 
-// One fixed statement per kind of node: no table name is taken from a payload.
-void Deactivate(const QZNodeInfo &info)
+// One fixed change per kind of node: no table name is taken from a payload. name: the node's.
+void Deactivate(const QZNodeInfo &info, const QString &name)
 {
     if (info.IsTable("users"))
-        QZAgentsStore::Deactivate(info.id);
+        QZAgentUpdate::SetActive(info.id, name, false);
     else if (info.IsTable("categories"))
-        QZCategoriesStore::Deactivate(info.id);
+        QZCategoryChanges::SetActive(info.id, name, false);
     else if (info.IsTable("products"))
         QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
                                [&info](const QZProductParent::Product &) {
@@ -273,7 +275,7 @@ void QZMainFormDomusterra::DeactivateSelectedNodes()
                     return;
                 continue;
             }
-            if (!QZChecks::Write(scope + "DeactivateSelectedNodes", [&info] { Deactivate(info); }))
+            if (!QZChecks::Write(scope + "DeactivateSelectedNodes", [&info, node] { Deactivate(info, node->text(0)); }))
                 return;
         }
     });

@@ -48,7 +48,8 @@ public:
 
     // Drag and drop in the main tree (QZMainFormDomusterraMoves.cpp): the selected node dropped at
     // (x, y), viewport coordinates. A node moves only after its rows were written; the Move
-    // operations answer false when they were not (the user was told).
+    // operations answer false when they were not (the user was told), and after a refusal under
+    // their locks the tree is read again.
     void TreeView1DragDrop(int x, int y);
     // Both agents still in the user's subtree, and no Administrator under a User, by the ranks
     // as stored now; else the refusal.

@@ -12,6 +12,11 @@ QString Quoted(const QString &kind, const QString &name)
 {
     return kind + " \"" + name + "\"";
 }
+
+QString Pronoun(const QString &kind)
+{
+    return kind == "Agent" ? "he" : "it";
+}
 }
 
 namespace QZParents
@@ -30,6 +35,15 @@ QZAgentRow Agent(int id, const QString &name, bool activeOnly)
     return *agent;
 }
 
+QZAgentRow ParentOf(const QZAgentRow &agent)
+{
+    const auto parent = QZAgentsStore::Row(agent.parentId);
+    if (!parent || parent->path.isEmpty())
+        throw EQZRefused("The parent of agent \"" + agent.username
+                         + "\" no longer exists: he may have been deleted by another user.");
+    return *parent;
+}
+
 void TakesRank(const QZAgentRow &agent, int rank)
 {
     if (rank != 0)
@@ -37,11 +51,29 @@ void TakesRank(const QZAgentRow &agent, int rank)
     if (agent.rank != 0)
         throw EQZRefused(Quoted("Agent", agent.username)
                          + " is not an \"Administrator\" any more: his rank may have been changed by another user.");
+    Administrator();
+}
+
+void TakesAgent(const QZAgentRow &agent, const QZAgentRow &moved)
+{
+    if (moved.rank == 0 && agent.rank != 0)
+        throw EQZRefused(Quoted("Agent", agent.username) + " is a \"User\" and " + Quoted("agent", moved.username)
+                         + " an \"Administrator\" now: their ranks may have been changed by another user.\n\n"
+                           "You cannot move an user with rank \"Administrator\" under an user with rank \"User\".");
+}
+
+void Administrator()
+{
     if (!QZChecks::IsAdministrator())
         throw EQZRefused("Your rank is not \"Administrator\" any more: it may have been changed by another user.");
 }
 
 QString Category(int id, const QString &name, bool activeOnly)
+{
+    return CategoryRow(id, name, activeOnly).path;
+}
+
+QZCategoryRow CategoryRow(int id, const QString &name, bool activeOnly)
 {
     const auto category = QZCategoriesStore::Row(id);
     if (!category || category->path.isEmpty())
@@ -49,7 +81,16 @@ QString Category(int id, const QString &name, bool activeOnly)
     if (activeOnly && category->active <= 0)
         throw EQZRefused(Quoted("Category", name)
                          + " is not active any more: it may have been deactivated by another user.");
-    return category->path;
+    return *category;
+}
+
+void Outside(const QString &kind, int movedId, const QString &movedName, const QString &parentPath,
+             const QString &parentName)
+{
+    if (parentPath.contains("/" + QString::number(movedId) + "/"))
+        throw EQZRefused(Quoted(kind, parentName) + " is below " + Quoted(kind.toLower(), movedName) + " now: "
+                         + Pronoun(kind) + " may have been moved by another user.\n\nYou cannot move a parent "
+                         "under a child.");
 }
 
 void NameFree(bool taken, const QString &clash)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/QZAgentsStore.h"
+#include "catalogue/QZCategoriesStore.h"
 
 #include <QString>
 
@@ -16,11 +17,22 @@ namespace QZParents
 // The agent exists with his path, lies in the logged-in user's subtree (the user himself
 // included) and, when activeOnly, is active. Reads users.
 QZAgentRow Agent(int id, const QString &name, bool activeOnly);
+// The agent's parent exists with his path. Reads users.
+QZAgentRow ParentOf(const QZAgentRow &agent);
 // The agent may be given a sub-agent of rank (0 Administrator): only an Administrator, as the
 // logged-in user is as well, takes an Administrator. Reads users.
 void TakesRank(const QZAgentRow &agent, int rank);
+// The agent may take moved below him: no Administrator goes under a User.
+void TakesAgent(const QZAgentRow &agent, const QZAgentRow &moved);
+// The logged-in user is an Administrator. Reads users.
+void Administrator();
 // The category exists with its path and, when activeOnly, is active; its path. Reads categories.
 QString Category(int id, const QString &name, bool activeOnly);
+QZCategoryRow CategoryRow(int id, const QString &name, bool activeOnly);
+// The row that is to take moved (kind "Agent" or "Category", both named as the window shows
+// them), whose path is parentPath, does not lie in moved's subtree.
+void Outside(const QString &kind, int movedId, const QString &movedName, const QString &parentPath,
+             const QString &parentName);
 // Refused with clash when the name is taken.
 void NameFree(bool taken, const QString &clash);
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCategoriesStore.h"
+#include "catalogue/QZCategoryChanges.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZProductParent.h"
@@ -21,11 +22,9 @@ const QString QZPaths::top = "/";
 
 namespace
 {
-// The tables each change reads and writes. The delete of a dissolved category looks at its
-// children under a name of its own.
+// The tables each change reads and writes; the changes of categories read the user's rank.
 const QStringList agentMoveTables{"users", "products"};
-const QStringList categoryMoveTables{"categories", "products"};
-const QStringList dissolveTables{"categories", "categories AS children", "products"};
+const QStringList categoryTables{"categories", "products", "users"};
 
 // The table and the name of a path column.
 std::pair<QString, QString> Named(QZPaths::Column column)
@@ -44,21 +43,6 @@ QString Segment(int id)
     return "/" + QString::number(id) + "/";
 }
 
-template <typename Store>
-QString StoredPath(const char *kind, int id)
-{
-    const auto row = Store::Row(id);
-    // A row without its path is one an add left behind.
-    if (!row || row->path.isEmpty())
-        throw Exception(QZChecks::Gone(kind, id));
-    return row->path;
-}
-
-QString CategoryPath(int categoryId)
-{
-    return categoryId > 0 ? StoredPath<QZCategoriesStore>("category", categoryId) : QZPaths::top;
-}
-
 // The path of a category that a row goes into, looked at as QZParents looks at it; the top
 // level, which always exists, has top.
 QString TakingCategoryPath(const QZPaths::Parent &category, bool activeOnly)
@@ -69,40 +53,37 @@ QString TakingCategoryPath(const QZPaths::Parent &category, bool activeOnly)
 // One tree of rows with the products' column that follows it.
 struct Hierarchy
 {
-    const char *kind;
     QZPaths::Column rows;
     QZPaths::Column products;
     void (*setParent)(int id, int parentId);
 };
 
-const Hierarchy agents{"agent", QZPaths::Column::Agents, QZPaths::Column::ProductAgents, &QZAgentsStore::SetParent};
-const Hierarchy categories{"category", QZPaths::Column::Categories, QZPaths::Column::ProductCategories,
+const Hierarchy agents{QZPaths::Column::Agents, QZPaths::Column::ProductAgents, &QZAgentsStore::SetParent};
+const Hierarchy categories{QZPaths::Column::Categories, QZPaths::Column::ProductCategories,
                            &QZCategoriesStore::SetParent};
 
 // The row's subtree and the products in it take the row's path below parentPath, then the row
-// takes its parent link. Under its own subtree the row would lose its place in the hierarchy for
-// good: refused before anything is written.
+// takes its parent link. The caller has made sure that parentPath lies outside the subtree
+// (QZParents::Outside): under it the row would lose its place in the hierarchy for good.
 void MoveRow(const Hierarchy &hierarchy, int id, int parentId, const QString &parentPath)
 {
-    if (parentPath.contains(Segment(id)))
-        throw Exception(QString("The %1 %2 cannot be moved below itself.").arg(hierarchy.kind).arg(id));
     const QString path = QZPaths::Child(parentPath, id);
     QZPaths::RewriteSubtree(hierarchy.products, id, path);
     QZPaths::RewriteSubtree(hierarchy.rows, id, path);
     hierarchy.setParent(id, parentId);
 }
 
-// The insert of a new row and its path under the lock of its table. Rows that adds which stopped
-// left without their path go first. When a statement fails, the row without a path is deleted
-// again while the locks still hold; when its answer was lost, the add runs once more and finds
-// the row whole, or deletes it and adds it anew.
+// The insert of a new row and its path under the locks of tables, its own table first. Rows that
+// adds which stopped left without their path go first. When a statement fails, the row without a
+// path is deleted again while the locks still hold; when its answer was lost, the add runs once
+// more and finds the row whole, or deletes it and adds it anew.
 template <typename Store>
-QZPaths::NewRow AddRow(const QString &table, const std::function<QString()> &parentPath,
+QZPaths::NewRow AddRow(const QStringList &tables, const std::function<QString()> &parentPath,
                        const std::function<int()> &insert)
 {
     QZPaths::NewRow row;
     QZChange::RunToEnd([&](bool) {
-        const QZTableLocks locks({table});
+        const QZTableLocks locks(tables);
         if (row.id != 0) {
             const auto stored = Store::Row(row.id);
             if (stored && !stored->path.isEmpty()) {
@@ -138,7 +119,7 @@ QZPaths::NewRow QZPaths::AddAgent(const Parent &parent, int rank, const QString 
 {
     const QString name = person.value("username").toString();
     return AddRow<QZAgentsStore>(
-        "users",
+        {"users"},
         [&] {
             const QZAgentRow agent = QZParents::Agent(parent.id, parent.name, true);
             QZParents::TakesRank(agent, rank);
@@ -151,8 +132,9 @@ QZPaths::NewRow QZPaths::AddAgent(const Parent &parent, int rank, const QString 
 QZPaths::NewRow QZPaths::AddCategory(const Parent &parent, const QString &name, const QString &details)
 {
     return AddRow<QZCategoriesStore>(
-        "categories",
+        {"categories", "users"},
         [&] {
+            QZParents::Administrator();
             const QString path = TakingCategoryPath(parent, true);
             QZParents::NameFree(QZCategoriesStore::NameExists(name, 0), QZParents::CategoryNameTaken(name));
             return path;
@@ -184,45 +166,50 @@ void QZPaths::RewriteSubtree(Column column, int id, const QString &prefix, int e
                               {"p_id", exceptId}});
 }
 
-void QZPaths::MoveAgent(int id, int newParentId)
+void QZPaths::MoveAgent(const Parent &agent, const Parent &newParent, bool activeOnly)
 {
-    if (id == newParentId)
+    if (agent.id == newParent.id)
         return;
-    QZChange::RunToEnd([=](bool) {
+    QZChange::RunToEnd([&](bool) {
         const QZTableLocks locks(agentMoveTables);
-        StoredPath<QZAgentsStore>("agent", id);
-        MoveRow(agents, id, newParentId, StoredPath<QZAgentsStore>("agent", newParentId));
+        const QZAgentRow moved = QZParents::Agent(agent.id, agent.name, false);
+        const QZAgentRow parent = QZParents::Agent(newParent.id, newParent.name, activeOnly);
+        QZParents::Outside("Agent", agent.id, agent.name, parent.path, newParent.name);
+        QZParents::TakesAgent(parent, moved);
+        MoveRow(agents, agent.id, newParent.id, parent.path);
     });
 }
 
-void QZPaths::MoveCategory(int id, int newParentId)
+void QZPaths::MoveCategory(const Parent &category, const Parent &newParent, bool activeOnly)
 {
-    if (id == newParentId)
+    if (category.id == newParent.id)
         return;
-    QZChange::RunToEnd([=](bool) {
-        const QZTableLocks locks(categoryMoveTables);
-        StoredPath<QZCategoriesStore>("category", id);
-        const int parentId = std::max(newParentId, 0);
-        MoveRow(categories, id, parentId, CategoryPath(parentId));
+    QZChange::RunToEnd([&](bool) {
+        const QZTableLocks locks(categoryTables);
+        QZParents::Administrator();
+        QZParents::Category(category.id, category.name, false);
+        const Parent parent{std::max(newParent.id, 0), newParent.name};
+        const QString parentPath = TakingCategoryPath(parent, activeOnly);
+        QZParents::Outside("Category", category.id, category.name, parentPath, parent.name);
+        MoveRow(categories, category.id, parent.id, parentPath);
     });
 }
 
-void QZPaths::DissolveCategory(int id, int newParentId)
+void QZPaths::DissolveCategory(const Parent &category, const Parent &newParent)
 {
     QZChange::RunToEnd([&](bool again) {
-        const QZTableLocks locks(dissolveTables);
+        const QZTableLocks locks(categoryTables);
         // Run again, a category that is gone was deleted by the run whose answer was lost.
-        if (again && !QZCategoriesStore::Row(id))
+        if (again && !QZCategoriesStore::Row(category.id))
             return;
-        StoredPath<QZCategoriesStore>("category", id);
-        const int parentId = std::max(newParentId, 0);
-        const QString parentPath = CategoryPath(parentId);
-        if (id == parentId || parentPath.contains(Segment(id)))
-            throw Exception(QString("The category %1 cannot hand its children to itself.").arg(id));
-        for (const int child : QZCategoriesStore::Children(id))
-            MoveRow(categories, child, parentId, parentPath);
-        QZProductsStore::MoveCategoryProducts(id, parentId, parentPath);
-        QZCategoriesStore::Delete(id);
+        QZCategoryChanges::Removable(category.id, category.name);
+        const Parent parent{std::max(newParent.id, 0), newParent.name};
+        const QString parentPath = TakingCategoryPath(parent, false);
+        QZParents::Outside("Category", category.id, category.name, parentPath, parent.name);
+        for (const int child : QZCategoriesStore::Children(category.id))
+            MoveRow(categories, child, parent.id, parentPath);
+        QZProductsStore::MoveCategoryProducts(category.id, parent.id, parentPath);
+        QZCategoriesStore::Delete(category.id);
     });
 }
 

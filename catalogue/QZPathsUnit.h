@@ -35,17 +35,18 @@ public:
         int id = 0;
         QString path;
     };
-    // The row a change hangs another under, and its name as the window shows it.
+    // A row that a change names, and its name as the window shows it: the row it hangs another
+    // under, or the one it moves.
     struct Parent
     {
         int id = 0;
         QString name;
     };
     // A new active agent below parent, or category (parent id 0 or below: the top), with its
-    // path. Under its lock the parent is looked at again (QZParents): an agent that is gone, is
+    // path. Under its locks the parent is looked at again (QZParents): an agent that is gone, is
     // no longer the user's or is inactive, that may not take an Administrator (rank 0), a
-    // category that is gone or inactive, or a name taken meanwhile refuse it (EQZRefused) before
-    // anything is written. When it fails after the insert, what it wrote is deleted again unless
+    // category that is gone or inactive, a user who is no longer an Administrator where the row
+    // is a category, or a name taken meanwhile refuse it (EQZRefused) before anything is written. When it fails after the insert, what it wrote is deleted again unless
     // the statement may still run.
     static NewRow AddAgent(const Parent &parent, int rank, const QString &password, const QVariantHash &person);
     static NewRow AddCategory(const Parent &parent, const QString &name, const QString &details);
@@ -54,22 +55,27 @@ public:
     static int AddProduct(const QZProductRow &row, const QString &agentName, const QString &categoryName);
 
     // The moves: the paths of the row's subtree and of the products in it, then the row's
-    // parent_id. A row moved onto itself is left alone; a missing row, or a new parent inside the
-    // moved row's subtree, raises before anything is written.
-    static void MoveAgent(int id, int newParentId);
-    // newParentId 0 or below: the top level.
-    static void MoveCategory(int id, int newParentId);
+    // parent_id. A row moved onto itself is left alone. Under the locks the rows are looked at
+    // again (QZParents), and the move is refused (EQZRefused) before anything is written when the
+    // row or the new parent is gone, the new parent is inactive while activeOnly (the main tree,
+    // which shows active rows only) or lies inside the moved row's subtree; an agent when either
+    // agent is no longer in the user's subtree or an Administrator would come under a User; a
+    // category when the user is no longer an Administrator.
+    static void MoveAgent(const Parent &agent, const Parent &newParent, bool activeOnly);
+    // newParent's id 0 or below: the top level.
+    static void MoveCategory(const Parent &category, const Parent &newParent, bool activeOnly);
     // The product's category columns; its agent columns stay. Refused when the category is gone
     // or inactive, or when the product is gone, no longer the logged-in user's, in an open
     // transaction or its pair's finalization has begun (QZProductParent).
     static void MoveProduct(int productId, const Parent &category);
     // The category's sub-categories, each moved whole as MoveCategory moves it, and its products
-    // (of every agent, category and path in one statement) go to newParentId, then its row is
-    // deleted. A stop leaves the category with the children it still has, each of them whole or
-    // to be completed by any move of it: the same call again, with this parent or another,
-    // completes it. A missing row, or a new parent inside the category's subtree, raises before
-    // anything is written.
-    static void DissolveCategory(int id, int newParentId);
+    // (of every agent, category and path in one statement) go to newParent (0 or below: the
+    // top), active or not, then its row is deleted. A stop leaves the category with the children
+    // it still has, each of them whole or to be completed by any move of it: the same call
+    // again, with this parent or another, completes it. Refused (EQZRefused) before anything is
+    // written when the category may not go (QZCategoryChanges::Removable), or the new parent is
+    // gone or lies inside the category's subtree.
+    static void DissolveCategory(const Parent &category, const Parent &newParent);
     // The moves of a dialog's tree, which may be stale: the product takes the agent's (or the
     // category's) columns only while it is in no open transaction and its agent, as stored, lies
     // in userId's subtree. False when it did not. Refused when the agent is gone or no longer the

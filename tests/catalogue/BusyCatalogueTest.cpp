@@ -77,10 +77,10 @@ private Q_SLOTS:
         QTest::newRow("agent delete, his sub-agents") << "delete agent 5" << "users READ" << false;
         QTest::newRow("agent delete, his transactions") << "delete agent 5" << "transactions READ" << false;
         QTest::newRow("product delete") << "delete product R" << "owner_details READ" << false;
-        QTest::newRow("agent update") << "update agent 5" << "transactions READ" << false;
+        QTest::newRow("agent update") << "update agent 7" << "transactions READ" << false;
         QTest::newRow("rename") << "rename P7" << "transactions READ" << false;
         QTest::newRow("deactivation") << "deactivate 7" << "users READ" << true;
-        QTest::newRow("category add") << "add category 9" << "categories READ" << true;
+        QTest::newRow("category add") << "add category 4" << "categories READ" << true;
         QTest::newRow("agent add") << "add agent 7" << "users READ" << true;
     }
 

@@ -392,8 +392,8 @@ private Q_SLOTS:
         QVERIFY(transactions->calls.isEmpty());
     }
 
-    // A second client gives the category a child while the question is asked: the DELETE
-    // matches nothing, nothing is orphaned, the user learns why and the tree shows the rows.
+    // A second client gives the category a child while the question is asked: nothing is deleted
+    // or orphaned, the user learns why and the tree shows the rows.
     void aCategoryGivenAChildMeanwhileStays_data()
     {
         QTest::addColumn<bool>("product");
@@ -413,8 +413,8 @@ private Q_SLOTS:
         prompt->Answer(Prompt::Answer::Yes);
         Select({"Old"});
         CatProdForm->Delete1->trigger();
-        QCOMPARE(prompt->Texts().last(), QString("Category \"Old\" was not deleted: it holds sub-categories or "
-                                                 "products now, or it is gone."));
+        QCOMPARE(prompt->Texts().last(), QString("Category \"Old\" holds sub-categories or products now: they may "
+                                                 "have been added by another user."));
         QCOMPARE(Column("categories", "id", old).toInt(), old);
         QCOMPARE(product ? Column("products", "category_id", child).toInt() : Column("categories", "parent_id", child).toInt(),
                  old);
@@ -569,16 +569,20 @@ private Q_SLOTS:
         QCOMPARE(Node("Mansion") != nullptr, shown);
     }
 
-    // A write of Activate that fails, or that matches no row because a second client deleted it,
+    // A write of Activate that fails, or that finds no row because a second client deleted it,
     // is told.
     void aStateChangeThatFailsIsTold_data()
     {
         QTest::addColumn<QString>("node");
         QTest::addColumn<bool>("deleted");   // else the write fails
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("category refused") << "Old" << false << FailingWrites::message;
-        QTest::newRow("category gone") << "Old" << true << "The category %1 no longer exists.";
-        QTest::newRow("product refused") << "Mansion" << false << FailingWrites::message;
+        QTest::addColumn<QString>("told");
+        const auto failed = [](const QString &reason) {
+            return "The change could not be saved.\n\n" + reason + "\n\nPlease try again.";
+        };
+        QTest::newRow("category refused") << "Old" << false << failed(FailingWrites::message);
+        QTest::newRow("category gone") << "Old" << true
+                                       << "Category \"Old\" no longer exists: it may have been deleted by another user.";
+        QTest::newRow("product refused") << "Mansion" << false << failed(FailingWrites::message);
         QTest::newRow("product gone") << "Mansion" << true
                                       << "Product %1 no longer exists: it may have been finalized or deleted by "
                                          "another user.";
@@ -588,7 +592,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, node);
         QFETCH(bool, deleted);
-        QFETCH(QString, reason);
+        QFETCH(QString, told);
         const bool category = node == "Old";
         Open(category ? 1 : ana);
         Select({node});
@@ -602,10 +606,7 @@ private Q_SLOTS:
         const QString rows = Rows();
         CatProdForm->Activate1->trigger();
         // A product gone is refused under the locks, and told alone.
-        const QString told = QString(reason).replace("%1", QString::number(id));
-        QCOMPARE(prompt->Texts(), QStringList{!category && deleted ? told
-                                                                   : "The change could not be saved.\n\n" + told
-                                                                         + "\n\nPlease try again."});
+        QCOMPARE(prompt->Texts(), QStringList{QString(told).replace("%1", QString::number(id))});
         QCOMPARE(Rows(), rows);
     }
 

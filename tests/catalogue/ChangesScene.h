@@ -54,11 +54,12 @@ struct ChangesScene
         const int before;
     };
 
-    // Agents (rank 0 Administrator): 1 with 5 (inactive, 0) and 9 and 15; 5 with 7 (0) and 8;
-    // 7 with 12 (0) and 13; 12 with 14 (0); 15 with 51. Categories: 4 with 9, 9 with 19 and 29;
-    // 14 and 41 at the top. Two products in each of 9, 19, 29 and 4, one in 41, and the retired
-    // R of 7 with three pictures, details and an owner. Contacts and open transactions of 5: P7
-    // is the main product of T1 and T3 and the second of T2.
+    // Agents (rank 0 Administrator): 1 with 5 (inactive, 0), 9 (0) and 15 (0); 5 with 7 (0) and
+    // 8; 7 with 12 (0) and 13; 12 with 14 (0); 15 with 51. Categories: 4 with 9 (inactive), 9 with
+    // 19 and 29; 14 and 41 at the top. Two products in each of 9, 19, 29 and 4, one in 41, and
+    // the retired R of 7 with three pictures, details and an owner. Contacts and transactions of
+    // 5: P7 is the main product of T1 and T3 and the second of T2. Transactions of 7:
+    // T4 and T5 (finalized), of P14 and P51.
     void Seed() const
     {
         // Made anew, and users compacted, so that a statement's scan meets the rows in the order
@@ -72,10 +73,10 @@ struct ChangesScene
         const ::Seed seed(database);
         for (const auto &[id, parent, rank, active] : std::vector<std::tuple<int, int, int, bool>>{
                  {5, 1, 0, false}, {7, 5, 0, true}, {8, 5, 1, true}, {12, 7, 0, true}, {13, 7, 1, true},
-                 {14, 12, 0, true}, {9, 1, 1, true}, {15, 1, 1, true}, {51, 15, 1, true}})
+                 {14, 12, 0, true}, {9, 1, 0, true}, {15, 1, 0, true}, {51, 15, 1, true}})
             seed.Agent(QString("A%1").arg(id), parent, rank, active, id);
         for (const auto &[id, parent] : QList<QPair<int, int>>{{4, 0}, {9, 4}, {19, 9}, {29, 9}, {14, 0}, {41, 0}})
-            seed.Category(QString("C%1").arg(id), parent, true, id);
+            seed.Category(QString("C%1").arg(id), parent, id != 9, id);
         for (const auto &[name, agent, category] : std::vector<std::tuple<QString, int, int>>{
                  {"P5a", 5, 9}, {"P5b", 5, 9}, {"P7", 7, 19}, {"P8", 8, 19}, {"P12", 12, 29}, {"P13", 13, 29},
                  {"P14", 14, 4}, {"P51", 51, 4}, {"P15", 15, 41}})
@@ -87,13 +88,18 @@ struct ChangesScene
             Exec(QString("INSERT INTO %1 (product_id) VALUES (%2)").arg(table).arg(retired));
         Exec("INSERT INTO contacts (agent_id, active, firstname) VALUES (5, 1, 'C1'), (5, 0, 'C2'), (5, 1, 'C3'), "
              "(15, 1, 'C4')");
-        for (const auto &[name, main, second, executed] : std::vector<std::tuple<QString, QString, QString, int>>{
-                 {"T1", "P7", "P12", 0}, {"T2", "P13", "P7", 0}, {"T3", "P7", "P8", 0}})
+        for (const auto &[name, main, second, agent, executed] :
+             std::vector<std::tuple<QString, QString, QString, int, int>>{{"T1", "P7", "P12", 5, 0},
+                                                                          {"T2", "P13", "P7", 5, 0},
+                                                                          {"T3", "P7", "P8", 5, 0},
+                                                                          {"T4", "P14", "P51", 7, 0},
+                                                                          {"T5", "P14", "P51", 7, 1}})
             Exec(QString("INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, executed, "
-                         "main_prod_name, second_prod_name, agent_username, details) VALUES (%1, %2, 0, 0, 5, %3, '%4', "
-                         "'%5', 'A5', '%6')")
+                         "main_prod_name, second_prod_name, agent_username, details) VALUES (%1, %2, 0, 0, %3, %4, "
+                         "'%5', '%6', 'A%3', '%7')")
                      .arg(ProductId(main))
                      .arg(ProductId(second))
+                     .arg(agent)
                      .arg(executed)
                      .arg(main, second, name));
     }
@@ -138,12 +144,15 @@ struct ChangesScene
     }
 
     // Runs the steps, separated by "; ": "move agent 7 9", "move category 9 14", "dissolve 9 4",
-    // "delete agent 5", "delete product R", "add category 9", "add agent 7", "update agent 5",
-    // "rename P7", "deactivate 7". Failures raise.
+    // "delete agent 5", "delete product R", "add category 4", "add agent 7", "update agent 7",
+    // "rename P7", "deactivate 7", each as the window names its rows ("A7", "C9"), the moves as
+    // the assign dialogs make them. Failures raise.
     void Do(const QString &steps) const
     {
         // The changes look at what they hang rows under as one user sees it: with nobody logged
         // in, as the seeded Administrator, above every agent.
+        const auto agent = [](const QString &id) { return QZPaths::Parent{id.toInt(), "A" + id}; };
+        const auto category = [](const QString &id) { return QZPaths::Parent{id.toInt(), "C" + id}; };
         if (mainConfig->currentUserId == 0)
             mainConfig->currentUserId = 1;
         for (const QString &step : steps.split("; ", Qt::SkipEmptyParts)) {
@@ -151,28 +160,28 @@ struct ChangesScene
             const auto number = [&words](int index) { return words.value(index).toInt(); };
             const QString change = words.mid(0, 2).join(' ');
             if (change == "move agent")
-                QZPaths::MoveAgent(number(2), number(3));
+                QZPaths::MoveAgent(agent(words.value(2)), agent(words.value(3)), false);
             else if (change == "move category")
-                QZPaths::MoveCategory(number(2), number(3));
+                QZPaths::MoveCategory(category(words.value(2)), category(words.value(3)), false);
             else if (words.first() == "dissolve")
-                QZPaths::DissolveCategory(number(1), number(2));
+                QZPaths::DissolveCategory(category(words.value(1)), category(words.value(2)));
             else if (change == "delete agent")
                 QZAgentHandOver::DeleteAgent(number(2), "A" + words.value(2));
             else if (change == "delete product") {
                 const LoggedIn agent(7);
                 QZProductsStore::DeleteRetired(ProductId(words.value(2)));
             } else if (change == "add category")
-                QZPaths::AddCategory({number(2), "C" + words.value(2)}, "New", "new");
+                QZPaths::AddCategory(category(words.value(2)), "New", "new");
             else if (change == "add agent")
-                QZPaths::AddAgent({number(2), "A" + words.value(2)}, 1, "secret", Person("New"));
+                QZPaths::AddAgent(agent(words.value(2)), 1, "secret", Person("New"));
             else if (change == "update agent")
-                QZAgentUpdate::Write(number(2), 1, Person("Eva"));
+                QZAgentUpdate::Write(number(2), "A" + words.value(2), 1, Person("Eva"));
             else if (words.first() == "rename")
                 // Done again, the product is found by the name it may have taken already.
                 QZProductsStore::Rename(std::max(ProductId(words.value(1)), ProductId(words.value(1) + "b")),
                                         words.value(1) + "b", true, true);
             else if (words.first() == "deactivate")
-                QZAgentsStore::DeactivateSubtree(number(1));
+                QZAgentUpdate::DeactivateSubtree(number(1), "A" + words.value(1));
             else
                 qFatal("no such step: %s", qPrintable(step));
         }

@@ -50,7 +50,7 @@ private Q_SLOTS:
         // The last statement: run again, the change finds its work done.
         QTest::newRow("agent delete, his row") << "delete agent 5" << "users" << "DELETE" << "TRUE" << 3;
         QTest::newRow("dissolve, the row") << "dissolve 9 4" << "categories" << "DELETE" << "TRUE" << 3;
-        QTest::newRow("category add, its path") << "add category 9" << "categories" << "UPDATE" << "NEW.path<>OLD.path"
+        QTest::newRow("category add, its path") << "add category 4" << "categories" << "UPDATE" << "NEW.path<>OLD.path"
                                                 << 3;
     }
 

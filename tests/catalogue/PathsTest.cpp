@@ -4,6 +4,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
 #include "tests/catalogue/ChangesScene.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
@@ -22,6 +23,20 @@ const QString categoriesBefore = "4:0:/4/ 9:4:/4/9/ 14:0:/14/ 19:9:/4/9/19/ 41:0
 // The products by name: "name:path_agent" and "name:category_id:path_category".
 const QString agentPathsBefore = "P12:/1/5/7/12/ P15:/1/15/ P5:/1/5/ P51:/1/15/51/ P7:/1/5/7/";
 const QString categoryPathsBefore = "P12:19:/4/9/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:9:/4/9/";
+
+// The rows as the window names them.
+QZPaths::Parent Agent(int id)
+{
+    return {id, QString("A%1").arg(id)};
+}
+
+QZPaths::Parent Category(int id)
+{
+    return {id, QString("C%1").arg(id)};
+}
+
+using RefusalTexts::Below;
+using RefusalTexts::Gone;
 
 // The message of the failure that move raises; empty when it raises none.
 QString Failure(const std::function<void()> &move)
@@ -57,6 +72,11 @@ class PathsTest : public QObject
     {
         return Read("SELECT GROUP_CONCAT(product_name, ':', category_id, ':', path_category ORDER BY product_name "
                     "SEPARATOR ' ') FROM products");
+    }
+    // Only an inactive category is dissolved.
+    void Retire(int category)
+    {
+        world->database.Exec(QString("UPDATE categories SET active=0 WHERE id=%1").arg(category));
     }
     int Product(const QString &name)
     {
@@ -118,7 +138,7 @@ private Q_SLOTS:
         QFETCH(int, parent);
         QFETCH(QString, agents);
         QFETCH(QString, agentPaths);
-        QZPaths::MoveAgent(id, parent);
+        QZPaths::MoveAgent(Agent(id), Agent(parent), false);
         QCOMPARE(Agents(), agents);
         QCOMPARE(AgentPaths(), agentPaths);
         QCOMPARE(Categories(), categoriesBefore);
@@ -148,7 +168,7 @@ private Q_SLOTS:
         QFETCH(int, parent);
         QFETCH(QString, categories);
         QFETCH(QString, categoryPaths);
-        QZPaths::MoveCategory(id, parent);
+        QZPaths::MoveCategory(Category(id), Category(parent), false);
         QCOMPARE(Categories(), categories);
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(Agents(), agentsBefore);
@@ -181,14 +201,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("an agent under his sub-agent's sub-agent") << "agent" << 5 << 12
-                                                                  << "The agent 5 cannot be moved below itself.";
-        QTest::newRow("an agent under a missing one") << "agent" << 7 << 99 << "The agent 99 no longer exists.";
-        QTest::newRow("a missing agent") << "agent" << 98 << 9 << "The agent 98 no longer exists.";
-        QTest::newRow("an agent under nobody") << "agent" << 7 << 0 << "The agent 0 no longer exists.";
-        QTest::newRow("a category under its sub-category") << "category" << 4 << 19
-                                                           << "The category 4 cannot be moved below itself.";
-        QTest::newRow("a category under a missing one") << "category" << 9 << 77 << "The category 77 no longer exists.";
+        QTest::newRow("an agent under his sub-agent's sub-agent") << "agent" << 5 << 12 << Below("Agent", "A12", "A5");
+        QTest::newRow("an agent under a missing one") << "agent" << 7 << 99 << Gone("Agent", "A99");
+        QTest::newRow("a missing agent") << "agent" << 98 << 9 << Gone("Agent", "A98");
+        QTest::newRow("an agent under nobody") << "agent" << 7 << 0 << Gone("Agent", "A0");
+        QTest::newRow("a category under its sub-category") << "category" << 4 << 19 << Below("Category", "C19", "C4");
+        QTest::newRow("a category under a missing one") << "category" << 9 << 77 << Gone("Category", "C77");
         QTest::newRow("a product into a missing category")
             << "product" << -1 << 77 << "Category \"C77\" no longer exists: it may have been deleted by another user.";
         QTest::newRow("a missing product") << "product" << 999 << 9
@@ -204,9 +222,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QCOMPARE(Failure([&] {
                      if (move == "agent")
-                         QZPaths::MoveAgent(id, target);
+                         QZPaths::MoveAgent(Agent(id), Agent(target), false);
                      else if (move == "category")
-                         QZPaths::MoveCategory(id, target);
+                         QZPaths::MoveCategory(Category(id), Category(target), false);
                      else {
                          // As P7's agent, who may move it.
                          const ChangesScene::LoggedIn agent(7);
@@ -254,7 +272,10 @@ private Q_SLOTS:
         QFETCH(QString, condition);
         QFETCH(QString, movedRow);
         const bool agent = move == "agent";
-        const auto moveIt = [=] { agent ? QZPaths::MoveAgent(id, target) : QZPaths::MoveCategory(id, target); };
+        const auto moveIt = [=] {
+            agent ? QZPaths::MoveAgent(Agent(id), Agent(target), false)
+                  : QZPaths::MoveCategory(Category(id), Category(target), false);
+        };
         {
             const FailingWrites failing(world->database, table, "UPDATE", condition);
             QCOMPARE(Failure(moveIt), FailingWrites::message);
@@ -291,7 +312,8 @@ private Q_SLOTS:
         QFETCH(int, target);
         QFETCH(QString, categories);
         QFETCH(QString, categoryPaths);
-        QZPaths::DissolveCategory(id, target);
+        Retire(id);
+        QZPaths::DissolveCategory(Category(id), Category(target));
         QCOMPARE(Categories(), categories);
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(UnsoundPaths(world->database), QStringList());
@@ -303,10 +325,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("into its sub-category") << 4 << 19 << "The category 4 cannot hand its children to itself.";
-        QTest::newRow("into itself") << 9 << 9 << "The category 9 cannot hand its children to itself.";
-        QTest::newRow("a missing category") << 77 << 4 << "The category 77 no longer exists.";
-        QTest::newRow("into a missing category") << 9 << 77 << "The category 77 no longer exists.";
+        QTest::newRow("into its sub-category") << 4 << 19 << Below("Category", "C19", "C4");
+        QTest::newRow("into itself") << 9 << 9 << Below("Category", "C9", "C9");
+        QTest::newRow("a missing category") << 77 << 4 << Gone("Category", "C77");
+        QTest::newRow("into a missing category") << 9 << 77 << Gone("Category", "C77");
     }
 
     void aDissolveThatCannotBeIsRefusedBeforeAnyWrite()
@@ -314,7 +336,8 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(int, target);
         QFETCH(QString, message);
-        QCOMPARE(Failure([&] { QZPaths::DissolveCategory(id, target); }), message);
+        Retire(id);
+        QCOMPARE(Failure([&] { QZPaths::DissolveCategory(Category(id), Category(target)); }), message);
         QCOMPARE(Categories(), categoriesBefore);
         QCOMPARE(CategoryPaths(), categoryPathsBefore);
     }
@@ -336,13 +359,14 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, write);
         QFETCH(QString, condition);
+        Retire(9);
         {
             const FailingWrites failing(world->database, table, write, condition);
-            QCOMPARE(Failure([] { QZPaths::DissolveCategory(9, 4); }), FailingWrites::message);
+            QCOMPARE(Failure([] { QZPaths::DissolveCategory(Category(9), Category(4)); }), FailingWrites::message);
         }
         // The category keeps its row and its own path for the call again.
         QVERIFY(Categories().split(' ').contains("9:4:/4/9/"));
-        QZPaths::DissolveCategory(9, 4);
+        QZPaths::DissolveCategory(Category(9), Category(4));
         QCOMPARE(Categories(), QString("4:0:/4/ 14:0:/14/ 19:4:/4/19/ 41:0:/41/"));
         QCOMPARE(CategoryPaths(), QString("P12:19:/4/19/ P15:41:/41/ P5:14:/14/ P51:4:/4/ P7:4:/4/"));
     }

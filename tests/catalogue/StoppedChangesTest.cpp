@@ -158,7 +158,7 @@ private Q_SLOTS:
         // The insert, then the path; a row that could not take its path is deleted again. When that
         // delete fails too, the row is left without a path for the next add to remove.
         for (const auto &[kind, table, parent] : std::vector<std::tuple<QString, QString, int>>{
-                 {"category", "categories", 9}, {"agent", "users", 7}}) {
+                 {"category", "categories", 4}, {"agent", "users", 7}}) {
             const QString add = QString("add %1 %2").arg(kind).arg(parent);
             const QString pathless = QString("SELECT COUNT(*)=%2 FROM %1 WHERE path=''").arg(table);
             QTest::addRow("%s add, insert", qPrintable(kind))
@@ -171,16 +171,16 @@ private Q_SLOTS:
                 << QStringList{pathless.arg(1)} << add << QString();
         }
 
-        // 5 made a User: the Administrators below him (7, 12, 14), his row, his transactions (T1, T2, T3).
-        const QString update = "update agent 5";
-        const QString demoted = is("users", "`rank`", "1", "id=7");
+        // 7 made a User: the Administrators below him (12, 14), his row, his transactions (T4, T5).
+        const QString update = "update agent 7";
+        const QString demoted = is("users", "`rank`", "1", "id=12");
         QTest::newRow("agent update, demotions after one")
-            << update << QStringList{"users|UPDATE|OLD.id=12"} << true << QStringList{demoted} << update << QString();
+            << update << QStringList{"users|UPDATE|OLD.id=14"} << true << QStringList{demoted} << update << QString();
         QTest::newRow("agent update, his row")
-            << update << QStringList{"users|UPDATE|OLD.id=5"} << true << QStringList{demoted} << update << QString();
+            << update << QStringList{"users|UPDATE|OLD.id=7"} << true << QStringList{demoted} << update << QString();
         QTest::newRow("agent update, transactions after one")
-            << update << QStringList{"transactions|UPDATE|OLD.details='T3'"} << true
-            << QStringList{is("transactions", "agent_username", "Eva", "details='T1'")} << update << QString();
+            << update << QStringList{"transactions|UPDATE|OLD.details='T5'"} << true
+            << QStringList{is("transactions", "agent_username", "Eva", "details='T4'")} << update << QString();
 
         // P7's row, then the transactions where it is the main product (T1, T3), then the second (T2).
         const QString rename = "rename P7";

@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -13,11 +14,10 @@ namespace
 {
 QAtomicInt clients;
 
-QString Act(QSqlDatabase connection, const QString &database, const std::function<QString(QSqlQuery &)> &act)
+// Waits (bounded) until a session of the database waits for a table lock: what failed, or an
+// empty text.
+QString AwaitLockWait(QSqlDatabase connection, const QString &database)
 {
-    QSqlQuery query(connection);
-    if (!query.exec("USE `" + database + "`"))
-        return query.lastError().text();
     QSqlQuery waiting(connection);
     waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
                     "('Waiting for table metadata lock', 'Waiting for table level lock')");
@@ -32,7 +32,30 @@ QString Act(QSqlDatabase connection, const QString &database, const std::functio
             return "no session waited for a table lock within 20 s";
         QThread::msleep(20);
     }
-    return act(query);
+    return QString();
+}
+
+QString Act(QSqlDatabase connection, const QString &database, const std::function<QString(QSqlQuery &)> &act)
+{
+    QSqlQuery query(connection);
+    if (!query.exec("USE `" + database + "`"))
+        return query.lastError().text();
+    const QString failure = AwaitLockWait(connection, database);
+    return failure.isEmpty() ? act(query) : failure;
+}
+
+// use's answer on a server connection of the caller's thread, closed and let go afterwards.
+QString OnConnection(const std::function<QString(QSqlDatabase)> &use)
+{
+    const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));
+    QString answer;
+    {
+        QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
+        answer = use(connection);
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return answer;
 }
 }
 
@@ -59,13 +82,7 @@ void ClientAtLockWait::Start(const QString &database, const std::function<QStrin
     std::promise<QString> done;
     failure = done.get_future();
     client = std::thread([done = std::move(done), database, act]() mutable {
-        const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));
-        {
-            QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
-            done.set_value(Act(connection, database, act));
-            connection.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        done.set_value(OnConnection([&](QSqlDatabase connection) { return Act(connection, database, act); }));
     });
 }
 
@@ -80,6 +97,30 @@ QString ClientAtLockWait::Failure()
     if (client.joinable())
         client.join();
     return failure.valid() ? failure.get() : QString();
+}
+
+QString ClientAtLockWait::Ahead(const QString &database, const QString &held, const QString &statement,
+                                const std::function<void()> &act)
+{
+    const HeldTableLock holder(database, held, 1500);
+    const QString lowPriority =
+        QString(statement).replace(QRegularExpression("^(UPDATE|DELETE) "), "\\1 LOW_PRIORITY ");
+    if (lowPriority == statement)
+        return statement + ": neither an UPDATE nor a DELETE";
+    std::future<QString> sent = std::async(std::launch::async, [database, lowPriority] {
+        return OnConnection([&](QSqlDatabase connection) {
+            QSqlQuery query(connection);
+            if (query.exec("USE `" + database + "`") && query.exec(lowPriority))
+                return QString();
+            return lowPriority + ": " + query.lastError().text();
+        });
+    });
+    const QString waited =
+        OnConnection([&database](QSqlDatabase connection) { return AwaitLockWait(connection, database); });
+    if (waited.isEmpty())
+        act();
+    const QString failure = sent.get();
+    return waited.isEmpty() ? failure : waited;
 }
 
 QString ClientAtLockWait::During(const QString &database, const QString &held, const QStringList &statements,

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// What the catalogue tells of a write refused under its locks because a row it rests on changed
+// meanwhile; kind "Agent" or "Category", each row named as the window shows it.
+namespace RefusalTexts
+{
+inline QString Pronoun(const QString &kind)
+{
+    return kind == "Agent" ? "he" : "it";
+}
+
+inline QString NotActive(const QString &kind, const QString &name)
+{
+    return kind + " \"" + name + "\" is not active any more: " + Pronoun(kind)
+           + " may have been deactivated by another user.";
+}
+
+inline QString Gone(const QString &kind, const QString &name)
+{
+    return kind + " \"" + name + "\" no longer exists: " + Pronoun(kind) + " may have been deleted by another user.";
+}
+
+// parent, which was to take moved, lies in moved's subtree now.
+inline QString Below(const QString &kind, const QString &parent, const QString &moved)
+{
+    return kind + " \"" + parent + "\" is below " + kind.toLower() + " \"" + moved + "\" now: " + Pronoun(kind)
+           + " may have been moved by another user.\n\nYou cannot move a parent under a child.";
+}
+}
