@@ -168,7 +168,7 @@ struct ChangesScene
             else if (change == "delete agent")
                 QZAgentHandOver::DeleteAgent(number(2), "A" + words.value(2));
             else if (change == "delete product") {
-                const LoggedIn agent(7);
+                const LoggedIn asAgent(7);
                 QZProductsStore::DeleteRetired(ProductId(words.value(2)));
             } else if (change == "add category")
                 QZPaths::AddCategory(category(words.value(2)), "New", "new");

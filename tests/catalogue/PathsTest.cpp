@@ -188,7 +188,7 @@ private Q_SLOTS:
     {
         QFETCH(int, category);
         QFETCH(QString, categoryPaths);
-        const ChangesScene::LoggedIn agent(7);
+        const ChangesScene::LoggedIn asAgent(7);
         QZPaths::MoveProduct(Product("P7"), {category, QString("C%1").arg(category)});
         QCOMPARE(CategoryPaths(), categoryPaths);
         QCOMPARE(AgentPaths(), agentPathsBefore);
@@ -227,7 +227,7 @@ private Q_SLOTS:
                          QZPaths::MoveCategory(Category(id), Category(target), false);
                      else {
                          // As P7's agent, who may move it.
-                         const ChangesScene::LoggedIn agent(7);
+                         const ChangesScene::LoggedIn asAgent(7);
                          QZPaths::MoveProduct(id < 0 ? Product("P7") : id, {target, QString("C%1").arg(target)});
                      }
                  }),
