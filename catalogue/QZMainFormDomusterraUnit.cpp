@@ -38,8 +38,10 @@ const QString scope = "QZMainFormDomusterra::";
 
 enum Page { AgentsPage = 0, CategoriesPage = 1, ProductsPage = 2 };
 
-const QZPageFill::Row shownCategory{"The category",
-                                    "The category no longer exists: it may have been deleted by another user."};
+const QString categoryGone = "The category no longer exists: it may have been deleted by another user.";
+const QZPageFill::Row shownCategory{"The category", categoryGone};
+// Read for a click on one of its products.
+const QZPageFill::Row shownProductsCategory{"The product's category", categoryGone};
 const QZPageFill::Row shownProduct{
     "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
 
@@ -175,9 +177,9 @@ void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
     const bool fill = refill || !Shows(node);
     // "Categories and Products" shows none: a category added now goes to the top level, and a
     // product below it is in no category.
-    const auto showCategory = [this](const QZNodeInfo &category) {
+    const auto showCategory = [this](const QZNodeInfo &category, const QZPageFill::Row &row) {
         if (category.isItem == 1)
-            SetCategoriesForm(category.id);
+            FillCategoriesForm(category.id, row);
         else
             EmptyCategoriesForm();
     };
@@ -189,13 +191,16 @@ void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
     } else if (info.IsTable("categories")) {
         pages->setCurrentIndex(CategoriesPage);
         if (fill)
-            showCategory(info);
+            showCategory(info, shownCategory);
     } else if (info.IsTable("products") && info.isItem == 1) {
-        if (fill)
-            showCategory(QZTreeView::Info(node->parent()));
         pages->setCurrentIndex(ProductsPage);
-        if (fill)
+        // The product first, so that a click that can read nothing is told as the product's;
+        // a product that is not shown needs no category.
+        if (fill) {
             SetProductsForm(info.id);
+            if (ProductId == info.id)
+                showCategory(QZTreeView::Info(node->parent()), shownProductsCategory);
+        }
     }
     if (!Shows(node))
         ShowNone();
@@ -300,8 +305,13 @@ QString QZMainFormDomusterra::NodeText(int id, const QString &tableName)
 
 void QZMainFormDomusterra::SetCategoriesForm(int id)
 {
+    FillCategoriesForm(id, shownCategory);
+}
+
+void QZMainFormDomusterra::FillCategoriesForm(int id, const QZPageFill::Row &row)
+{
     if (QZPageFill::Fill(
-            scope + "SetCategoriesForm", shownCategory, [this] { EmptyCategoriesForm(); },
+            scope + "SetCategoriesForm", row, [this] { EmptyCategoriesForm(); },
             [id] { return QZCategoriesStore::Row(id); },
             [](const QZCategoryRow &category) {
                 MainForm->Edit14->setText(category.name);

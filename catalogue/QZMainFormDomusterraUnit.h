@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/QZPictureBatchUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZTreeReadingUnit.h"
 
 #include <QList>
@@ -168,6 +169,8 @@ private:
     // The three pages empty, and no node selected in the tree.
     void ShowNone();
     void EmptyPages();
+    // SetCategoriesForm, telling a row it could not show as row says.
+    void FillCategoriesForm(int id, const QZPageFill::Row &row);
     // A product is shown and is still the user's; else the refusal.
     bool ShownProductIsTheUsers();
     // After a batch of pictures: the list read again, or, when the product refused the batch,

@@ -11,7 +11,6 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/ado/SqlStatement.h"
-#include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QFile>
@@ -56,12 +55,15 @@ PickedFile ReadPicked(const QString &path)
                          + ", a kind of file that is not accepted.\n" + acceptedKinds;
         return picked;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception("Cannot open \"" + path + "\".");
     // Read once: the limits apply to the bytes stored, whatever the file does meanwhile.
     const qint64 limit = mainConfig->maxImageFileSize;
-    picked.bytes = file.read(limit + 1);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        picked.bytes = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) {
+        picked.refusal = "File \"" + path + "\" cannot be read: " + file.errorString() + ".";
+        return picked;
+    }
     const QString kiloBytes = QString::number(limit / 1024);
     if (picked.bytes.size() > limit)
         picked.refusal = "Image file \"" + picked.name + "\" is bigger than \"" + kiloBytes
@@ -94,6 +96,22 @@ QString NotStored(const QString &name, bool replacing)
     return "Image \"" + name
            + "\" has been added meanwhile by another user.\n\nYour file has not been stored: please add it again if "
              "you want to replace that image.";
+}
+
+// One message for the files of a batch that were not stored, each named with its reason: a
+// file's own message when it is the only one.
+void TellNotStored(const QStringList &reasons)
+{
+    if (reasons.isEmpty())
+        return;
+    if (reasons.size() == 1) {
+        QZActionFailure::Tell(reasons.first());
+        return;
+    }
+    QStringList listed;
+    for (const QString &reason : reasons)
+        listed << QString(reason).replace("\n\n", "\n");
+    QZActionFailure::Tell("These files have not been stored:\n\n" + listed.join("\n\n"));
 }
 
 // One picture written by write: none when the write failed or the product refused it (told; a
@@ -130,10 +148,11 @@ Ended Add(const QZProductImages &images, int productId, const QStringList &paths
           const std::function<std::optional<bool>(const QString &)> &exists)
 {
     bool stored = false, refused = false;
+    QStringList notStored;
     for (const QString &path : paths) {
         const PickedFile picked = ReadPicked(path);
         if (!picked.refusal.isEmpty()) {
-            Prompt::ShowMessage(picked.refusal);
+            notStored << picked.refusal;
             continue;
         }
         const std::optional<bool> looked = exists(picked.name);
@@ -157,11 +176,12 @@ Ended Add(const QZProductImages &images, int productId, const QStringList &paths
         if (!asSeen)
             break;
         if (!*asSeen) {
-            QZActionFailure::Tell(NotStored(picked.name, known));
+            notStored << NotStored(picked.name, known);
             continue;
         }
         stored = true;
     }
+    TellNotStored(notStored);
     return EndOf(refused);
 }
 

@@ -34,11 +34,13 @@ enum class Ended {
 // The list shows the product's image names, by name.
 void FillList(QZListView *list, const QZProductImages &images, int productId);
 
-// Stores the picture files at paths under their file names: a file that is missing, too large,
-// empty, badly named or not decoded as its extension says is refused with its message and
-// skipped; a name the product already has (exists answers) is replaced after a Yes, skipped after
-// a No, and Cancel ends the batch, as does a name that exists could not look up (none: it told
-// the user). scope names the operation in the log. Failures to read a file raise.
+// Stores the picture files at paths under their file names: a file that is missing, unreadable,
+// too large, empty, badly named or not decoded as its extension says is refused and skipped; a
+// name the product already has (exists answers) is replaced after a Yes, skipped after a No, and
+// Cancel ends the batch, as does a name that exists could not look up (none: it told the user).
+// The files refused, and those another client's change kept from being stored, are told at the
+// end of the batch, whatever its end, each with its reason, in one message. scope names the
+// operation in the log.
 Ended Add(const QZProductImages &images, int productId, const QStringList &paths, const QString &scope,
          const std::function<std::optional<bool>(const QString &)> &exists);
 

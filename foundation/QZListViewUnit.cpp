@@ -20,6 +20,37 @@ int TextHeight(const QFont &font)
     return qMax(metrics.ascent(), -ink.top()) + qMax(metrics.descent(), ink.bottom() + 1);
 }
 
+// A row of a batch: its texts are kept as given and read from there. A row that keeps them the
+// usual way stores each in a value of its own and grows its lists a cell at a time, which
+// costs several times the rest of making it.
+class ResultRow : public QTreeWidgetItem
+{
+public:
+    explicit ResultRow(const QStringList &cells_) : cells(cells_) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (IsText(column, role))
+            return cells.at(column);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (IsText(column, role))
+            cells[column] = value.toString();
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    bool IsText(int column, int role) const
+    {
+        return (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < cells.size();
+    }
+
+    QStringList cells;
+};
+
 // Draws each cell as usual, then its right and bottom edge: the grid lines. A row is as tall as
 // every glyph of its font with a margin, and its grid line below.
 class GridDelegate : public QStyledItemDelegate
@@ -142,16 +173,38 @@ QSize QZListView::sizeHint() const
     return hint;
 }
 
+QTreeWidgetItem *QZListView::NewRow(QTreeWidgetItem *row, const QZItemInfo &info)
+{
+    row->setData(0, Qt::UserRole, QVariant::fromValue(info));
+    return row;
+}
+
 QTreeWidgetItem *QZListView::AddRow(const QStringList &cells, const QZItemInfo &info)
 {
-    auto *row = new QTreeWidgetItem(this, cells);
-    row->setData(0, Qt::UserRole, QVariant::fromValue(info));
+    // Filled before it joins the list: a row in the list tells its views of every cell set.
+    QTreeWidgetItem *row = NewRow(new QTreeWidgetItem(cells), info);
+    addTopLevelItem(row);
     return row;
 }
 
 QTreeWidgetItem *QZListView::AddNumberedRow(const QStringList &texts, const QZItemInfo &info)
 {
     return AddRow(QStringList{QString::number(topLevelItemCount() + 1)} + texts, info);
+}
+
+QZListView::Batch::Batch(QZListView &list_) : list(list_)
+{
+}
+
+QZListView::Batch::~Batch()
+{
+    list.addTopLevelItems(rows);
+}
+
+void QZListView::Batch::AddNumberedRow(const QStringList &texts, const QZItemInfo &info)
+{
+    const qsizetype number = list.topLevelItemCount() + rows.size() + 1;
+    rows << NewRow(new ResultRow(QStringList{QString::number(number)} + texts), info);
 }
 
 QZItemInfo QZListView::Info(const QTreeWidgetItem *row)

@@ -31,6 +31,25 @@ public:
     QTreeWidgetItem *AddRow(const QStringList &cells, const QZItemInfo &info = QZItemInfo());
     // Appends a row whose caption is its running number (1 for the first row of the list).
     QTreeWidgetItem *AddNumberedRow(const QStringList &texts, const QZItemInfo &info = QZItemInfo());
+
+    // Numbered rows made apart from the list and appended together when the batch ends, also
+    // when a failure ends it: the list's model then tells its views of one insertion, not of one
+    // for each row and each of its cells, which cost more than reading the rows.
+    class Batch
+    {
+    public:
+        explicit Batch(QZListView &list);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+        // As AddNumberedRow: numbered after the list's rows and the batch's.
+        void AddNumberedRow(const QStringList &texts, const QZItemInfo &info);
+
+    private:
+        QZListView &list;
+        QList<QTreeWidgetItem *> rows;
+    };
     // The selected rows, top to bottom.
     QList<QTreeWidgetItem *> SelectedRows() const;
     // Their captions, top to bottom.
@@ -58,6 +77,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The row, not yet in the list, with its payload.
+    static QTreeWidgetItem *NewRow(QTreeWidgetItem *row, const QZItemInfo &info);
     void FitColumns();
     void Choose(const QModelIndex &row);
 

@@ -19,7 +19,8 @@ bool QZPageFill::Fill(const QString &scope, const Row &row, const std::function<
         failure = QZActionFailure::ReadFailure(row.what, error);
     }
     empty();
-    // A click that fills two pages (a product and its category) tells one failure.
+    // One message for one action: a click that filled another page first, or whose check
+    // failed, has told its failure.
     if (!QZActionFailure::Told())
         QZActionFailure::Tell(failure);
     return false;

@@ -98,7 +98,8 @@ void RunSearch(QZSearchEntity entity, Read read, Texts texts)
     mainFormSearch->SetListView10Colums();
     if (!column || !QZFieldCheck::Latin1("Search", SearchText()))
         return;
-    read(*column, SearchText(), [&](const Found &found) { MainForm->ListView10->AddNumberedRow(texts(found), found.info); });
+    QZListView::Batch rows(*MainForm->ListView10);
+    read(*column, SearchText(), [&](const Found &found) { rows.AddNumberedRow(texts(found), found.info); });
 }
 
 // The payload of the selected row of ListView10; none without a selection.

@@ -100,6 +100,8 @@ long long ToWhole(const QVariant &value, long long low, long long high, const ch
     switch (value.typeId()) {
     case QMetaType::Int:
         return Within(Held<int>(value), low, high, value, target);
+    case QMetaType::UInt:
+        return Within(Held<uint>(value), low, high, value, target);
     case QMetaType::LongLong:
         return Within(Held<qlonglong>(value), low, high, value, target);
     default:

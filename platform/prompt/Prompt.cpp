@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
 
@@ -42,6 +43,38 @@ void RememberFolder(const Request &request, const Reply &reply)
         return;
     const QFileInfo picked(reply.paths.first());
     lastFolders.insert(request.text, request.kind == Kind::Folder ? picked.absoluteFilePath() : picked.absolutePath());
+}
+
+// Qt's own file dialog hands back, of the names typed together into its name field, only those
+// its filter shows, and drops the others without a word; one such name typed alone is handed
+// back. The names it dropped are handed on too, so that the program can tell why it does not
+// take them. A dialog of the desktop's own has no such field and is taken as it answers.
+QStringList PickedFiles(QWidget *parent, const Request &request)
+{
+    QFileDialog dialog(parent, request.text, request.folder, request.filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList paths = dialog.selectedFiles();
+    const QLineEdit *field = dialog.findChild<QLineEdit *>("fileNameEdit");
+    if (!field)
+        return paths;
+    const QString text = field->text();
+    // Several names stand each between double quotes.
+    QStringList typed;
+    if (text.contains('"')) {
+        const QStringList parts = text.split('"');
+        for (int i = 1; i < parts.size(); i += 2)
+            typed << parts.at(i);
+    } else if (!text.isEmpty()) {
+        typed << text;
+    }
+    for (const QString &name : typed) {
+        const QString path = QDir::cleanPath(dialog.directory().absoluteFilePath(name));
+        if (!paths.contains(path))
+            paths << path;
+    }
+    return paths;
 }
 
 QMessageBox::Icon BoxIcon(Icon icon)
@@ -82,7 +115,7 @@ Reply OnScreen(const Request &request)
         break;
     }
     case Kind::OpenFiles:
-        reply.paths = QFileDialog::getOpenFileNames(parent, request.text, request.folder, request.filter);
+        reply.paths = PickedFiles(parent, request);
         break;
     case Kind::SaveFile: {
         // The layer asks before a file is replaced (SaveFile), so that the question is the same

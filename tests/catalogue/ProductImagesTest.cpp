@@ -125,6 +125,27 @@ class ProductImagesTest : public QObject
         return path;
     }
 
+    // The file a batch test's name stands for (aBatchTellsEveryFileItDoesNotStore).
+    QString Chosen(const QString &name) const
+    {
+        const QString path = files->filePath(name);
+        QByteArray limit = Gif();
+        limit.append(524288 - limit.size(), '\0');
+        if (name == "missing.gif")
+            return path;
+        if (name == "unreadable.gif") {
+            QFile::link("/proc/self/mem", path);
+            return path;
+        }
+        if (name == "limit.gif" || name == "over.gif")
+            return File(name, name == "over.gif" ? limit + '\0' : limit);
+        if (name == "empty.gif")
+            return File(name, {});
+        if (name == "notes.jpg")
+            return File(name, "just some text");
+        return File(name, name.endsWith(".png") ? Png() : name.endsWith(".jpg") ? Jpeg() : Gif());
+    }
+
     // The rows selected as a user does it: the first clicked, the others added with the control
     // key, so that the last is the current row.
     static void SelectRows(const QStringList &names)
@@ -196,22 +217,70 @@ private Q_SLOTS:
 
     void cleanupTestCase() { world.reset(); }
 
-    void theStoredBytesMeetTheLimits()
+    // The files of a batch that are not stored, each named with its reason in one message at the
+    // end of the batch (a file alone with its own message); the others are stored. The names
+    // stand for their files: "missing.gif" is none, "unreadable.gif" one whose reading fails
+    // (/proc/self/mem, at whose start nothing is mapped), "limit.gif" as large as the limit
+    // allows, "over.gif" a byte larger, "empty.gif" empty, "notes.jpg" text, "*.png" PNG pictures.
+    void aBatchTellsEveryFileItDoesNotStore_data()
     {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("stored");
+        const QString notAccepted = "a kind of file that is not accepted.\nPlease choose a gif, jpg or bmp image file.";
+        const QString gif = QString::number(Gif().size());
+        QTest::newRow("three png files among five")
+            << QStringList{"a.gif", "b.png", "c.png", "d.jpg", "e.png"}
+            << "These files have not been stored:\n\n"
+               "Image file \"b.png\" is a \"png\" file, " + notAccepted + "\n\n"
+               "Image file \"c.png\" is a \"png\" file, " + notAccepted + "\n\n"
+               "Image file \"e.png\" is a \"png\" file, " + notAccepted
+            << QStringList{"a.gif:" + gif, "d.jpg:" + QString::number(Jpeg().size())};
+        QTest::newRow("the limits, a missing file and an unreadable one")
+            << QStringList{"limit.gif", "over.gif", "empty.gif", "after.gif", "missing.gif", "unreadable.gif"}
+            << "These files have not been stored:\n\n"
+               "Image file \"over.gif\" is bigger than \"512\" KiloBytes.\n"
+               "Please choose an image file smaller than \"512\" KiloBytes.\n\n"
+               "Image file \"empty.gif\" is empty \"0\" Bytes.Please choose an image file bigger than \"0\" Bytes.\n\n"
+               "File \"<folder>/missing.gif\" do not exists.\n\n"
+               "File \"<folder>/unreadable.gif\" cannot be read: Input/output error."
+            << QStringList{"after.gif:" + gif, "limit.gif:524288"};
+        QTest::newRow("a name too long and text named .jpg")
+            << QStringList{QString(125, 'n') + ".gif", "notes.jpg", "a.gif"}
+            << "These files have not been stored:\n\n"
+               "Image file name \"" + QString(125, 'n') + ".gif\" cannot be stored.\nPlease rename the file.\n\n"
+               "Image file \"notes.jpg\" cannot be read as a picture.\nPlease choose a gif, jpg or bmp image file."
+            << QStringList{"a.gif:" + gif};
+        QTest::newRow("one file refused among three, alone")
+            << QStringList{"a.gif", "over.gif", "d.jpg"}
+            << "Image file \"over.gif\" is bigger than \"512\" KiloBytes.\n\n"
+               "Please choose an image file smaller than \"512\" KiloBytes."
+            << QStringList{"a.gif:" + gif, "d.jpg:" + QString::number(Jpeg().size())};
+        QTest::newRow("every file refused") << QStringList{"b.png", "empty.gif"}
+                                            << "These files have not been stored:\n\n"
+                                               "Image file \"b.png\" is a \"png\" file, " + notAccepted + "\n\n"
+                                               "Image file \"empty.gif\" is empty \"0\" Bytes.Please choose an "
+                                               "image file bigger than \"0\" Bytes."
+                                            << QStringList();
+    }
+
+    void aBatchTellsEveryFileItDoesNotStore()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, told);
+        QFETCH(QStringList, stored);
         ShowBarn();
-        QByteArray big = Gif();
-        big.append(524288 - big.size(), '\0');
-        prompt->Pick({File("big.gif", big), File("over.gif", big + '\0'), File("empty.gif", {}),
-                      File("after.gif", Gif()), files->filePath("missing.gif")});
+        QStringList paths;
+        for (const QString &name : chosen)
+            paths << Chosen(name);
+        prompt->Pick(paths);
         MainForm->BitBtn17->click();
-        QCOMPARE(prompt->Texts().mid(1),
-                 (QStringList{"Image file \"over.gif\" is bigger than \"512\" KiloBytes.\n\nPlease choose an image file "
-                              "smaller than \"512\" KiloBytes.",
-                              "Image file \"empty.gif\" is empty \"0\" Bytes.Please choose an image file bigger than "
-                              "\"0\" Bytes.",
-                              "File \"" + files->filePath("missing.gif") + "\" do not exists."}));
-        QCOMPARE(Stored(), (QStringList{"after.gif:" + QString::number(Gif().size()), "big.gif:524288"}));
-        QCOMPARE(Listed(), (QStringList{"after.gif", "big.gif"}));
+        QCOMPARE(prompt->Texts().mid(1), QStringList{QString(told).replace("<folder>", files->path())});
+        QCOMPARE(Stored(), stored);
+        QStringList listed;
+        for (const QString &row : stored)
+            listed << row.section(':', 0, 0);
+        QCOMPARE(Listed(), listed);
     }
 
     void namesTheColumnCannotHoldAreRefused_data()

@@ -156,9 +156,9 @@ private Q_SLOTS:
         QTest::newRow("a product deleted meanwhile")
             << "products" << "" << 0
             << "The product no longer exists: it may have been finalized or deleted by another user.";
-        // Both reads of the click fail, the product's after the category's: one message.
+        // Nothing of the click can be read: told as the product's, which is read first.
         QTest::newRow("a product and its category that cannot be read")
-            << "products" << "categories WRITE, products WRITE" << 5000 << HeldTableLock::Unread("The category");
+            << "products" << "categories WRITE, products WRITE" << 5000 << HeldTableLock::Unread("The product");
     }
 
     void aRowThatCannotBeShownLeavesThePageEmpty()
@@ -206,6 +206,24 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(Rows(shown.table), before);
         QCOMPARE(prompt->Texts(), QStringList{told} + shown.refusals);
+    }
+
+    // The product clicked is shown; its category, which could not be read, is told as the
+    // product's, and the Categories page behind stays empty.
+    void aProductWhoseCategoryCannotBeReadIsShown()
+    {
+        MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Attic"));
+        QVERIFY(mainFormDomusterra->CategoryId != 0);
+        {
+            const HeldTableLock lock(world->database.Name(), "categories WRITE", 2500);
+            MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Barn"));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::Unread("The product's category")});
+        QCOMPARE(mainFormDomusterra->ProductId, scene->barn);
+        QCOMPARE(MainForm->Edit15->text(), QString("Barn"));
+        QCOMPARE(mainFormDomusterra->CategoryId, 0);
+        QCOMPARE(MainForm->Edit14->text(), QString());
     }
 
     // With no default picture to show (no file beside the program, no stored one), an emptied

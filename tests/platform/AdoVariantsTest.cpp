@@ -48,6 +48,8 @@ void AdoVariantsTest::refused_data()
     QTest::newRow("40000 to short") << QVariant(40000) << toShort;
     QTest::newRow("2^31 to integer") << QVariant(qlonglong(1) << 31) << toInt;
     QTest::newRow("text 2^31 to integer") << QVariant("2147483648") << toInt;
+    QTest::newRow("unsigned 2^31 to integer") << QVariant(2147483648u) << toInt;
+    QTest::newRow("unsigned 40000 to short") << QVariant(40000u) << toShort;
     QTest::newRow("word to date") << QVariant("yesterday") << toDateTime;
     QTest::newRow("number to date") << QVariant(5) << toDateTime;
 }

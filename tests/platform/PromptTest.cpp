@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The prompt layer's file and folder choosers: where they open, and the question before a
@@ -23,6 +27,8 @@ private Q_SLOTS:
     void saveAsksBeforeReplacing();
     void aBoxLeavesRoomForItsTitle_data();
     void aBoxLeavesRoomForItsTitle();
+    void everyNameTypedIsHandedOn_data();
+    void everyNameTypedIsHandedOn();
 };
 
 void PromptTest::choosersOpenAtHomeThenWhereLastAnswered()
@@ -126,6 +132,68 @@ void PromptTest::aBoxLeavesRoomForItsTitle()
     QVERIFY2(box->width() >= WindowFit::TitleWidth(*box),
              qPrintable(QString("%1 < %2").arg(box->width()).arg(WindowFit::TitleWidth(*box))));
     box->close();
+}
+
+
+void PromptTest::everyNameTypedIsHandedOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("picked");
+    QTest::newRow("five, three of them not shown by the filter")
+        << R"("a.gif" "b.png" "c.png" "d.jpg" "e.png")" << QStringList{"a.gif", "d.jpg", "b.png", "c.png", "e.png"};
+    QTest::newRow("one not shown, alone") << "b.png" << QStringList{"b.png"};
+    QTest::newRow("a shown one and a missing one") << R"("a.gif" "none.gif")" << QStringList{"a.gif", "none.gif"};
+    QTest::newRow("shown ones only") << R"("d.jpg" "a.gif")" << QStringList{"d.jpg", "a.gif"};
+}
+
+// Qt's own open dialog, as the screen shows it, with names typed into its name field: every
+// name typed comes back, also those that its filter does not show, so that the program can say
+// why it does not take them.
+void PromptTest::everyNameTypedIsHandedOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, picked);
+    QTemporaryDir folder;
+    for (const char *name : {"a.gif", "b.png", "c.png", "d.jpg", "e.png"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    Prompt::SetResponder(nullptr);
+    // Typed once the dialog has read the folder (it shows the two files its filter lets
+    // through); the dialog is closed within 10 s, whatever happens.
+    int ticks = 0;
+    bool typedIn = false;
+    QTimer typist;
+    typist.setInterval(10);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (++ticks > 1000) {
+            dialog->reject();
+            return;
+        }
+        const auto *model = dialog->findChild<QFileSystemModel *>();
+        auto *field = dialog->findChild<QLineEdit *>("fileNameEdit");
+        if (!model || !field || model->rowCount(model->index(folder.path())) < 2)
+            return;
+        if (!typedIn) {
+            field->setFocus();
+            field->setText(typed);
+            typedIn = true;
+            return;
+        }
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    typist.start();
+    const QStringList paths =
+        Prompt::OpenFiles("Add Product Images", "All (*.gif *.jpg *.bmp);;GIF Image (*.gif)", folder.path());
+    typist.stop();
+    QVERIFY(typedIn);
+    QStringList expected;
+    for (const QString &name : picked)
+        expected << folder.filePath(name);
+    QCOMPARE(paths, expected);
 }
 
 QTEST_MAIN(PromptTest)

@@ -8,11 +8,13 @@
 #include "records/TransProdImagesUnit.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FinalizedArchive.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/PreviewSteps.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/Seed.h"
 #include "tests/support/TestPictures.h"
 
 #include <QAction>
@@ -284,6 +286,51 @@ private Q_SLOTS:
         QVERIFY2(prompt->Texts().last().startsWith("Cannot write \"" + folder + "/a.gif\".\n\n"),
                  qPrintable(prompt->Texts().last()));
         QVERIFY(!QFile::exists(folder + "/a.gif"));
+    }
+
+    // Files chosen together, three of them of a kind not taken: each is named with its reason in
+    // one message, and the others are stored, for a live product and for a finalized one.
+    void aBatchTellsEveryFileItDoesNotStore_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("a live product") << 0;
+        QTest::newRow("a finalized transaction's product") << 1;
+    }
+
+    void aBatchTellsEveryFileItDoesNotStore()
+    {
+        QFETCH(int, mode);
+        int productId = scene->home;
+        QStringList kept;
+        if (mode == 1) {
+            SeedFinalized row;
+            row.agentId = scene->ana;
+            row.agentName = "Ana";
+            row.mainName = "Sold";
+            row.secondName = "Bought";
+            row.mainId = productId = 900001;
+            row.secondId = 900002;
+            row.mainCatId = row.secondCatId = scene->houses;
+            FinalizedArchive::Write(world->database, Seed(world->database).Finalized(row), row.mainId, row.secondId);
+            kept << "front.jpg";
+        }
+        const QString table = mode == 1 ? "trans_product_images" : "product_images";
+        Open(productId, mode, [&] {
+            prompt->Pick({File("a.gif", Gif()), File("b.png", Png()), File("c.png", Png()), File("d.jpg", Jpeg()),
+                          File("e.png", Png())});
+            Form()->AddImages1->trigger();
+            QCOMPARE(Listed(), (QStringList{"a.gif", "d.jpg"} + kept));
+        });
+        const QString notAccepted = "a kind of file that is not accepted.\nPlease choose a gif, jpg or bmp image file.";
+        QCOMPARE(prompt->Texts().mid(1), QStringList{"These files have not been stored:\n\n"
+                                                     "Image file \"b.png\" is a \"png\" file, " + notAccepted + "\n\n"
+                                                     "Image file \"c.png\" is a \"png\" file, " + notAccepted + "\n\n"
+                                                     "Image file \"e.png\" is a \"png\" file, " + notAccepted});
+        QStringList stored;
+        for (const QString &row : scene->Rows(table, "product_id, image_name"))
+            if (row.startsWith(QString::number(productId) + "|"))
+                stored << row.section('|', 1);
+        QCOMPARE(stored, (kept + QStringList{"a.gif", "d.jpg"}));
     }
 
     void anUnknownModeShowsNothing()
