@@ -30,6 +30,9 @@ int LockWait(int commandTimeout)
     return std::max(1, commandTimeout - 2);
 }
 
+// New sessions opened in a row, each closed for want of its mark, before the connection fails.
+constexpr int sessionsForAMark = 3;
+
 bool IsDottedNumbers(const QString &host)
 {
     for (QChar ch : host)
@@ -251,16 +254,32 @@ void TADOConnection::Open()
     open = true;
 }
 
+QString TADOConnection::NewMark() const
+{
+    return "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
+}
+
 void TADOConnection::Connect(QSqlDatabase &database)
 {
     serverThread = 0;
-    if (!database.open())
-        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+    for (int session = 0; session < sessionsForAMark; ++session) {
+        if (!database.open())
+            throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+        if (SetUpSession(database))
+            return;
+        // A session without its mark could not be told from another one once given up on.
+        database.close();
+    }
+    throw EOleException(UnmarkedText());
+}
+
+bool TADOConnection::SetUpSession(QSqlDatabase &database)
+{
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set. The session
     // holds a user lock of a name of its own for as long as it lives: a server started again
     // hands out the same ids, to sessions that do not hold it.
-    const QString mark = "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString mark = NewMark();
     QSqlQuery session(database);
     if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
                               "max_statement_time = 0")
@@ -270,8 +289,12 @@ void TADOConnection::Connect(QSqlDatabase &database)
         database.close();
         throw EOleException(message);
     }
+    // 0 when another session holds the name, NULL when the server could not give it.
+    if (session.value(1).isNull() || session.value(1).toInt() != 1)
+        return false;
     serverThread = session.value(0).toULongLong();
     sessionMark = mark;
+    return true;
 }
 
 void TADOConnection::Close()
@@ -368,6 +391,14 @@ QString TADOConnection::UnseenText(const QString &reason)
 {
     return "The connection to the database was lost before the database answered, and no new connection could be "
            "made to see what became of the change (" + reason + "), so whether the change was saved is not known.";
+}
+
+QString TADOConnection::UnmarkedText()
+{
+    return QString("The database did not let a new connection hold a user lock of its own name, %1 times in a row. "
+                   "Without that lock a connection whose answer is lost could not be told apart from other ones "
+                   "afterwards, so none of them is used. Please try again.")
+        .arg(sessionsForAMark);
 }
 
 QString TADOConnection::ReadBusyText()

@@ -57,8 +57,10 @@ public:
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
     // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and
-    // the server's lock wait below CommandTimeout (and no limit on a statement's time). Throws EOleException with
-    // the server's message. Nothing happens when already open.
+    // the server's lock wait below CommandTimeout (and no limit on a statement's time). A session
+    // that does not get its mark is closed and another one opened, three in all. Throws
+    // EOleException with the server's message, or UnmarkedText. Nothing happens when already
+    // open.
     void Open();
     void Close();
     bool Connected() const;
@@ -106,6 +108,8 @@ public:
     // What is told of a write whose answer was lost when no new connection could be made to look
     // at its session; reason: the server's message.
     static QString UnseenText(const QString &reason);
+    // What is told when the server gave none of the new sessions its mark.
+    static QString UnmarkedText();
     // A statement of a change that waited for a lock in vain changed nothing: BusyText says so.
     // BusyAfterWritesText is for a change of which other writes had reached the database.
     static QString BusyText();
@@ -118,10 +122,17 @@ public:
     qulonglong WritesSent() const;
     bool TablesLocked() const;
 
+protected:
+    // The name of the user lock that a new server session takes as its mark, a new one each time.
+    virtual QString NewMark() const;
+
 private:
     void CheckThread() const;
-    // Opens the connection below and sets the session's sql_mode; closes it again on failure.
+    // Opens the connection below, sets the session's sql_mode and takes its mark; closes it again
+    // on failure.
     void Connect(QSqlDatabase &database);
+    // Sets up the open session and takes its mark: false when the server did not give it.
+    bool SetUpSession(QSqlDatabase &database);
     // The open connection, made anew when it was lost, with the sessions given up on looked at.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
 

@@ -70,6 +70,20 @@ QString FailureOf(Statement statement)
 
 const QString &busy = HeldTableLock::writeBusy;
 
+// A connection whose new sessions take the names given as their marks, in order.
+class NamedMarksConnection : public TADOConnection
+{
+public:
+    explicit NamedMarksConnection(const QStringList &marks) : names(marks) {}
+
+protected:
+    QString NewMark() const override { return names.at(next++); }
+
+private:
+    QStringList names;
+    mutable int next = 0;
+};
+
 // What is told of a write whose session could not be looked at, whatever the server's reason.
 bool IsUnseen(const QString &failure)
 {
@@ -469,6 +483,48 @@ private Q_SLOTS:
         lock.reset();
         QCOMPARE(Count("id > 100"), changed);
         QVERIFY(AnotherClientCanLock());
+    }
+
+    // A new session whose mark a second client holds already is not used: the connection closes
+    // it and opens another one, three in all, and then fails, saying why.
+    void aSessionWithoutItsMarkIsNotUsed_data()
+    {
+        QTest::addColumn<int>("held");  // of the names the connection's sessions take, in order
+        QTest::newRow("the first name held") << 1;
+        QTest::newRow("two names held") << 2;
+        QTest::newRow("every name held") << 3;
+    }
+
+    void aSessionWithoutItsMarkIsNotUsed()
+    {
+        QFETCH(int, held);
+        const QString stem = "domusterra_" + QUuid::createUuid().toString(QUuid::Id128) + "_";
+        const QStringList names{stem + "1", stem + "2", stem + "3"};
+        NamedMarksConnection connection(names);
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        QString failure;
+        int mine = -1;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("mark_holder");
+            QSqlQuery query(other);
+            for (int name = 0; name < held; ++name)
+                QVERIFY(query.exec("SELECT GET_LOCK('" + names.at(name) + "', 0)") && query.next()
+                        && query.value(0).toInt() == 1);
+            failure = FailureOf([&] { connection.Open(); });
+            if (failure.isEmpty() && held < names.size())
+                mine = VarToInt(ReadOne(connection,
+                                        "SELECT IFNULL(IS_USED_LOCK('" + names.at(held) + "') = CONNECTION_ID(), 0) AS mine",
+                                        "mine"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("mark_holder");
+        if (held == names.size()) {
+            QCOMPARE(failure, TADOConnection::UnmarkedText());
+            QVERIFY(!connection.Connected());
+        } else {
+            QCOMPARE(failure, QString());
+            QCOMPARE(mine, 1);
+        }
     }
 
     // The server stops under a session and is started again: the session went with it. Another
