@@ -389,8 +389,8 @@ QString TADOConnection::FinishedText() const
 
 QString TADOConnection::UnseenText(const QString &reason)
 {
-    return "The connection to the database was lost before the database answered, and no new connection could be "
-           "made to see what became of the change (" + reason + "), so whether the change was saved is not known.";
+    return "The connection to the database was lost before the database answered, and what became of the change "
+           "could not be seen (" + reason + "), so whether the change was saved is not known.";
 }
 
 QString TADOConnection::UnmarkedText()

@@ -93,8 +93,10 @@ public:
     // later, without ever stopping a statement that may write: connects anew when the connection
     // was lost and looks at every session given up on there (AbandonedSessions::EndAll), before
     // anything else runs. Returns what became of the session given up on last. Throws
-    // EOleException when no new connection can be made (Lost() stays true), and one whose ending
-    // is StillRunning when the server still holds a write at the end of the wait for it.
+    // EOleException when no new connection can be made (Lost() stays true) or the sessions cannot
+    // be looked at, one whose ending is StillRunning when the server still holds a write at the
+    // end of the wait for it, and one whose ending is Unknown when the server has not let go the
+    // session of a write that had ended.
     AbandonedSessions::Outcome EndAbandoned();
     // How long EndAbandoned waits for a write that goes on running; seconds.
     int RunningStatementWait = 120;
@@ -105,8 +107,9 @@ public:
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
     // What is told of a write whose answer was lost, after it was waited for to its end.
     QString FinishedText() const;
-    // What is told of a write whose answer was lost when no new connection could be made to look
-    // at its session; reason: the server's message.
+    // What is told of a write whose answer was lost when its session could not be looked at (no
+    // connection could be made, the process list could not be read); reason: the server's
+    // message.
     static QString UnseenText(const QString &reason);
     // What is told when the server gave none of the new sessions its mark.
     static QString UnmarkedText();

@@ -11,6 +11,7 @@
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -127,6 +128,122 @@ class AdoReconnectTest : public QObject
             scratch->Exec(QString("INSERT INTO t (id) VALUES (%1)").arg(id));
     }
 
+    // The network fails under a statement where only the client notices, and stays down: the
+    // program cannot look at the session it gave up on, which the server still holds with its
+    // table locks or its statement. A write is told as one that may have been saved, a read with
+    // the server's message.
+    static void SessionsGivenUpOn()
+    {
+        ARunningWriteGivenUpOn();
+        QTest::newRow("idle, holding table locks, a write lost")
+            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
+        QTest::newRow("idle, holding table locks, a read lost")
+            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("a read waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("table locks waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "LOCK TABLES t WRITE" << false << 0;
+    }
+
+    // The columns of those sessions, and a write that waits for a second client's lock.
+    static void ARunningWriteGivenUpOn()
+    {
+        QTest::addColumn<QString>("before");          // what the session did before
+        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
+        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
+        QTest::newRow("a write waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
+    }
+
+    // A session given up on, through a relay that refuses new connections afterwards.
+    struct GivenUp
+    {
+        TcpRelay relay;
+        TADOConnection connection;
+        std::unique_ptr<HeldTableLock> lock;    // the second client's
+        int first = 0;                          // the session's id
+    };
+
+    // The session given up on as the row says.
+    void GiveUpOnASession(GivenUp &session)
+    {
+        TcpRelay &relay = session.relay;
+        TADOConnection &connection = session.connection;
+        std::unique_ptr<HeldTableLock> &lock = session.lock;
+        int &first = session.first;
+        QFETCH(QString, before);
+        QFETCH(QString, secondClient);
+        QFETCH(QString, statement);
+        QFETCH(bool, writes);
+        Execute20Rows();
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.ConnectionTimeout = 2;
+        connection.RunningStatementWait = 30;
+        connection.Open();
+        first = ConnectionId(connection);
+        Execute(connection, before);
+        // No new connection may slip in between.
+        const auto networkDown = [&relay] {
+            relay.Refuse();
+            relay.CutClients();
+        };
+
+        const auto lose = [&] {
+            return FailureWithEndingOf([&] {
+                if (statement.startsWith("SELECT"))
+                    ReadOne(connection, statement, "n");
+                else
+                    Execute(connection, statement);
+            });
+        };
+        Failure failure;
+        if (secondClient.isEmpty()) {
+            networkDown();
+            failure = lose();
+        } else {
+            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
+            ClientAtLockWait atWait(scratch->Name(), networkDown);
+            failure = lose();
+            QCOMPARE(atWait.Failure(), QString());
+        }
+        if (writes) {
+            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+        } else {
+            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+        }
+        QCOMPARE(Listed(first), 1);
+    }
+
+    static QString ListedQuery(int session)
+    {
+        return QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1").arg(session);
+    }
+
+    int Listed(int session) const
+    {
+        return scratch->Scalar(ListedQuery(session)).toInt();
+    }
+
+    // The second client lets go of its lock: every row the statement was to change is changed,
+    // and no table lock stays with the session given up on.
+    void NothingStaysLocked(GivenUp &session)
+    {
+        QFETCH(int, changed);
+        session.lock.reset();
+        QCOMPARE(Count("id > 100"), changed);
+        QVERIFY(AnotherClientCanLock());
+    }
+
+    // The next statement sees the session given up on gone, and nothing stays locked.
+    void EndedBeforeTheNextStatement(GivenUp &session)
+    {
+        QCOMPARE(VarToInt(ReadOne(session.connection, ListedQuery(session.first), "n")), 0);
+        NothingStaysLocked(session);
+    }
     // What the user is shown while the program waits for a running statement.
     struct NoticeRecorder : StatementWaitNotice
     {
@@ -393,96 +510,78 @@ private Q_SLOTS:
             QCOMPARE(Count("TRUE"), 20);
         }
         QVERIFY(ConnectionId(connection) != first);
-        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
-                     .toInt(),
-                 0);
+        QCOMPARE(Listed(first), 0);
     }
 
-    // The network fails under a statement where only the client notices, and stays down: the
-    // program cannot look at the session it gave up on, which the server still holds with its
-    // table locks or its statement. A write is told as one that may have been saved, a read with
-    // the server's message. Once the server answers again, that session is looked at before the
-    // next statement runs: ended when it is idle or reads, waited for when it writes (never
-    // ended: every row changed). Then another client can lock the table.
-    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data()
-    {
-        QTest::addColumn<QString>("before");          // what the session did before
-        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
-        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
-        QTest::addColumn<bool>("writes");
-        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
-        QTest::newRow("idle, holding table locks, a write lost")
-            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
-        QTest::newRow("idle, holding table locks, a read lost")
-            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
-        QTest::newRow("a write waiting for a lock")
-            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
-        QTest::newRow("a read waiting for a lock")
-            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
-    }
+    // Once the server answers again, the session given up on is looked at before the next
+    // statement runs: ended when it is idle, reads or waits for its table locks, waited for when
+    // it writes (never ended: every row changed). Then another client can lock the table.
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data() { SessionsGivenUpOn(); }
 
     void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain()
     {
-        QFETCH(QString, before);
-        QFETCH(QString, secondClient);
-        QFETCH(QString, statement);
-        QFETCH(bool, writes);
-        QFETCH(int, changed);
-        Execute20Rows();
-        TcpRelay relay;
-        TADOConnection connection;
-        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
-        connection.CommandTimeout = 2;
-        connection.ConnectionTimeout = 2;
-        connection.RunningStatementWait = 30;
-        connection.Open();
-        const int first = ConnectionId(connection);
-        Execute(connection, before);
-        // No new connection may slip in between.
-        const auto networkDown = [&relay] {
-            relay.Refuse();
-            relay.CutClients();
-        };
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
 
-        const auto lose = [&] {
-            return FailureWithEndingOf([&] {
-                if (writes)
-                    Execute(connection, statement);
-                else
-                    ReadOne(connection, statement, "n");
-            });
-        };
-        std::unique_ptr<HeldTableLock> lock;
-        Failure failure;
-        if (secondClient.isEmpty()) {
-            networkDown();
-            failure = lose();
-        } else {
-            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
-            ClientAtLockWait atWait(scratch->Name(), networkDown);
-            failure = lose();
-            QCOMPARE(atWait.Failure(), QString());
-        }
+        session.relay.Start();
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The process list cannot be read when the session given up on is looked at: nothing is
+    // ended on a guess. The next statement fails with the server's message and the session
+    // stays; once the list can be read again, it is looked at before the statement after that.
+    void aSessionThatCannotBeLookedAtIsNeverEnded_data() { SessionsGivenUpOn(); }
+
+    void aSessionThatCannotBeLookedAtIsNeverEnded()
+    {
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
+
+        session.relay.Rewrite("PROCESSLIST", "PROCESSLISX");
+        session.relay.Start();
+        const Failure failure = FailureWithEndingOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+        QCOMPARE(Listed(session.first), 1);
+        QVERIFY2(failure.message.contains("PROCESSLISX"), qPrintable(failure.message));
+        QCOMPARE(failure.ending, EOleException::Ending::Answered);
+
+        session.relay.Rewrite({}, {});
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The server does not end the session given up on when told to (the relay turns the KILL
+    // into a statement that does nothing): the next statement fails once the wait for its end
+    // runs out, with what the session was: a read or a wait for locks changed nothing, a write
+    // may have been saved. The session stays remembered and is ended before the statement after.
+    void aSessionThatDoesNotEndIsToldForWhatItRan_data() { SessionsGivenUpOn(); }
+
+    void aSessionThatDoesNotEndIsToldForWhatItRan()
+    {
+        QFETCH(bool, writes);
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
+
+        session.relay.Rewrite("KILL CONNECTION ", "DO 0+           ");
+        session.relay.Start();
+        const Failure failure = FailureWithEndingOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+        QVERIFY2(failure.message.startsWith("The database was told to end the session"), qPrintable(failure.message));
+        QVERIFY2(!failure.message.contains("may still change"), qPrintable(failure.message));
         if (writes) {
-            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QVERIFY2(failure.message.contains("whether it was saved is not known"), qPrintable(failure.message));
             QCOMPARE(failure.ending, EOleException::Ending::Unknown);
         } else {
-            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+            QVERIFY2(failure.message.contains("nothing of it changed the data"), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Answered);
         }
-        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
-                     .toInt(),
-                 1);
+        QCOMPARE(Listed(session.first), 1);
 
-        relay.Start();
-        // The next statement sees the session gone.
-        QCOMPARE(VarToInt(ReadOne(connection,
-                                  QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1")
-                                      .arg(first),
-                                  "n")),
-                 0);
-        lock.reset();
-        QCOMPARE(Count("id > 100"), changed);
-        QVERIFY(AnotherClientCanLock());
+        session.relay.Rewrite({}, {});
+        EndedBeforeTheNextStatement(session);
     }
 
     // A new session whose mark a second client holds already is not used: the connection closes
