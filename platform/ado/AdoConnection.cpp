@@ -1,13 +1,16 @@
 #include "platform/ado/AdoConnection.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/log/DebugLog.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -32,6 +35,49 @@ int LockWait(int commandTimeout)
 
 // New sessions opened in a row, each closed for want of its mark, before the connection fails.
 constexpr int sessionsForAMark = 3;
+
+// The look of the event loop waits this long at most for the server to take a connection, so that
+// a server out of reach holds up the window only for a moment each time; seconds.
+constexpr int lookConnectTimeout = 2;
+
+// The server and account of the parameters, and how long the client waits for the connection and
+// for each answer (seconds; 0: without a limit).
+void PointAt(QSqlDatabase &database, const ConnectionParameters &parameters, int connectTimeout, int answerTimeout)
+{
+    database.setHostName(parameters.host);
+    database.setPort(parameters.port);
+    database.setUserName(parameters.user);
+    database.setPassword(parameters.password);
+    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                                   .arg(connectTimeout)
+                                   .arg(answerTimeout));
+}
+
+// A connection of its own to the server for one look at the sessions given up on, closed and
+// forgotten when the look is over.
+class LookConnection
+{
+public:
+    LookConnection(const QString &connectionName, const ConnectionParameters &parameters, int connectTimeout,
+                   int answerTimeout)
+        : name(connectionName)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QMYSQL", name);
+        PointAt(database, parameters, connectTimeout, answerTimeout);
+    }
+    ~LookConnection()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    LookConnection(const LookConnection &) = delete;
+    LookConnection &operator=(const LookConnection &) = delete;
+
+    QSqlDatabase Database() const { return QSqlDatabase::database(name, false); }
+
+private:
+    QString name;
+};
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -208,8 +254,12 @@ QString ConnectionParameters::ConnectionString() const
 }
 
 TADOConnection::TADOConnection()
-    : connectionName(QString("domusterra_ado_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : connectionName(QString("domusterra_ado_%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      nextLook(new QTimer(this))
 {
+    nextLook->setSingleShot(true);
+    nextLook->setInterval(std::chrono::seconds(1));
+    connect(nextLook, &QTimer::timeout, this, &TADOConnection::LookFromEventLoop);
 }
 
 TADOConnection::~TADOConnection()
@@ -235,17 +285,10 @@ void TADOConnection::Open()
     QSqlDatabase database = QSqlDatabase::contains(connectionName)
                                 ? QSqlDatabase::database(connectionName, false)
                                 : QSqlDatabase::addDatabase("QMYSQL", connectionName);
-    database.setHostName(parameters.host);
-    database.setPort(parameters.port);
-    database.setUserName(parameters.user);
-    database.setPassword(parameters.password);
+    PointAt(database, parameters, ConnectionTimeout, AnswersMayTakeLong ? 0 : CommandTimeout);
     database.setDatabaseName(parameters.database);
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
-    const int answerTimeout = AnswersMayTakeLong ? 0 : CommandTimeout;
-    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2;"
-                                       "CLIENT_FOUND_ROWS")
-                                   .arg(ConnectionTimeout)
-                                   .arg(answerTimeout));
+    database.setConnectOptions(database.connectOptions() + ";CLIENT_FOUND_ROWS");
     opened = parameters;
     chosenDatabase = parameters.database;
     tablesLocked = false;
@@ -340,6 +383,11 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
     CheckThread();
     if (!open)
         throw EOleException("Operation is not allowed when the object is closed.");
+    // Nothing runs beside a session given up on that may still write or hold table locks, also
+    // not from the events that the wait for it lets through.
+    if (looking)
+        throw EOleException(StillWaitingText());
+    const AbandonedSessions::Outcome outcome = LookAtAbandoned(ConnectionTimeout);
     QSqlDatabase database = QSqlDatabase::database(connectionName, false);
     if (lost) {
         // The same object under the same name, so that the client options stay as Open set them.
@@ -347,8 +395,37 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
         Connect(database);
         lost = false;
     }
-    // Nothing runs beside a session given up on that may still write or hold table locks.
-    return {database, abandoned.EndAll(database, {CommandTimeout, RunningStatementWait})};
+    return {database, outcome};
+}
+
+AbandonedSessions::Outcome TADOConnection::LookAtAbandoned(int connectTimeout)
+{
+    if (!abandoned.Any())
+        return AbandonedSessions::Outcome::Gone;
+    const QScopedValueRollback<bool> underWay(looking, true);
+    // Its own connection: the look may come while the program's work is halfway on this one.
+    const LookConnection look(connectionName + "_look", opened, connectTimeout, CommandTimeout);
+    QSqlDatabase database = look.Database();
+    if (!database.open())
+        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+    try {
+        return abandoned.EndAll(database, {CommandTimeout, RunningStatementWait});
+    } catch (const EOleException &failure) {
+        throw EOleException(Masked(failure.Message), failure.NativeError, failure.StatementEnding);
+    }
+}
+
+void TADOConnection::LookFromEventLoop()
+{
+    if (!looking) {
+        try {
+            LookAtAbandoned(std::min(ConnectionTimeout, lookConnectTimeout));
+        } catch (const EOleException &failure) {
+            qCDebug(lcDomusterra).noquote() << "The sessions given up on could not be looked at yet:" << failure.Message;
+        }
+    }
+    if (abandoned.Any())
+        nextLook->start();
 }
 
 bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
@@ -359,8 +436,10 @@ bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
         return false;
     database.close();
     // The server may hold the session still, running the statement or keeping its table locks.
-    if (serverThread != 0)
+    if (serverThread != 0) {
         abandoned.Remember(serverThread, sessionMark, kind);
+        nextLook->start();
+    }
     serverThread = 0;
     lost = true;
     // Locks belong to the server connection: they are gone with it.
@@ -391,6 +470,12 @@ QString TADOConnection::UnseenText(const QString &reason)
 {
     return "The connection to the database was lost before the database answered, and what became of the change "
            "could not be seen (" + reason + "), so whether the change was saved is not known.";
+}
+
+QString TADOConnection::StillWaitingText()
+{
+    return "The program is still waiting for the database to finish a statement whose answer was lost. Please try "
+           "again once it has finished.";
 }
 
 QString TADOConnection::UnmarkedText()
@@ -453,7 +538,11 @@ bool TADOConnection::TablesLocked() const
 
 QString TADOConnection::ErrorText(const QSqlError &error) const
 {
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return Masked(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
+
+QString TADOConnection::Masked(QString text) const
+{
     // The server names the account in some messages; the account stays out of every message.
     if (!opened.user.isEmpty())
         text.replace("'" + opened.user + "'", "'<account>'");

@@ -1,6 +1,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/ado/StatementWaitNotice.h"
 #include "platform/errors/Exception.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
@@ -8,9 +9,12 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 #include <QtTest>
 
@@ -70,6 +74,34 @@ QString FailureOf(Statement statement)
 }
 
 const QString &busy = HeldTableLock::writeBusy;
+
+// Shows a real message box, as the program tells a failure, runs opened from its event loop, and
+// leaves the box open until done holds (asked every 100 ms, for 30 seconds at most). True when
+// done held while the box was open.
+bool HeldWhileABoxIsOpen(const std::function<void()> &opened, const std::function<bool()> &done)
+{
+    bool held = false;
+    bool begun = false;
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!begun) {
+            begun = true;
+            opened();
+            return;
+        }
+        held = done();
+        if (held || deadline.hasExpired())
+            box->done(QMessageBox::Ok);
+    });
+    tick.start();
+    Prompt::ShowMessage("The change could not be saved.");
+    return held;
+}
 
 // A connection whose new sessions take the names given as their marks, in order.
 class NamedMarksConnection : public TADOConnection
@@ -249,8 +281,13 @@ class AdoReconnectTest : public QObject
     {
         bool begun = false;
         bool ended = false;
+        std::function<void()> meanwhile;    // once, as the events that the wait lets through
         void Begin(int) override { begun = true; }
-        void Waited(int) override {}
+        void Waited(int) override
+        {
+            if (meanwhile)
+                std::exchange(meanwhile, nullptr)();
+        }
         void End() override { ended = true; }
     };
 
@@ -526,6 +563,55 @@ private Q_SLOTS:
             return;
 
         session.relay.Start();
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The same while the program runs nothing: its message box stays open. The session is looked
+    // at from the event loop within seconds of the server answering again, and another client
+    // gets the table while the box is still open.
+    void aSessionGivenUpOnIsLookedAtWhileABoxStaysOpen_data() { SessionsGivenUpOn(); }
+
+    void aSessionGivenUpOnIsLookedAtWhileABoxStaysOpen()
+    {
+        NoticeRecorder notice;
+        StatementWaitNotice::Install(&notice);
+        GivenUp session;
+        GiveUpOnASession(session);
+        bool freed = false;
+        if (!QTest::currentTestFailed())
+            freed = HeldWhileABoxIsOpen([&] { session.relay.Start(); },
+                                        [&] { return Listed(session.first) == 0 && AnotherClientCanLock(); });
+        StatementWaitNotice::Install(nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(freed);
+        QCOMPARE(notice.begun, notice.ended);
+        NothingStaysLocked(session);
+    }
+
+    // While the program waits for a write given up on, the events that the wait lets through
+    // reach the connection: nothing runs beside that write, a statement is refused.
+    void aStatementWhileAWriteGivenUpOnIsWaitedForIsRefused_data() { ARunningWriteGivenUpOn(); }
+
+    void aStatementWhileAWriteGivenUpOnIsWaitedForIsRefused()
+    {
+        GivenUp session;
+        NoticeRecorder notice;
+        QString meanwhile = "not sent";
+        notice.meanwhile = [&] { meanwhile = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); }); };
+        StatementWaitNotice::Install(&notice);
+        GiveUpOnASession(session);
+        QString failure;
+        if (!QTest::currentTestFailed()) {
+            session.relay.Start();
+            // The wait for the write comes before this statement.
+            failure = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+        }
+        StatementWaitNotice::Install(nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(meanwhile, TADOConnection::StillWaitingText());
+        QCOMPARE(failure, QString());
         EndedBeforeTheNextStatement(session);
     }
 
