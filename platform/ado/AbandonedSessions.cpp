@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -31,9 +32,57 @@ struct ProcessRow
     QString state;
     bool marked = false;    // it holds the user lock of the session looked for
 
+    // A session of that id without the mark is another one, of a server started again; the
+    // server hands out no id twice while it runs.
+    bool Ours() const { return listed && marked; }
     // Between statements: nothing of it runs.
     bool Idle() const { return command == "Sleep"; }
 };
+
+// The process list's row of one session. What cannot be read is never taken for anything.
+class ProcessLook
+{
+public:
+    ProcessLook(const QSqlDatabase &database, qulonglong thread, const QString &mark) : query(database)
+    {
+        query.prepare("SELECT COMMAND, STATE, IS_USED_LOCK(?) = ID FROM information_schema.PROCESSLIST WHERE ID = ?");
+        query.addBindValue(mark);
+        query.addBindValue(thread);
+    }
+
+    // Throws EOleException with the server's message when the list cannot be read.
+    ProcessRow Row()
+    {
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            throw EOleException(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
+                                error.nativeErrorCode().toInt());
+        }
+        if (!query.next())
+            return {};
+        return {true, query.value(0).toString(), query.value(1).toString(), query.value(2).toBool()};
+    }
+
+private:
+    QSqlQuery query;
+};
+
+// What is told when the server has not let go a session it was told to end: one that was idle,
+// or ran a statement that writes nothing.
+EOleException NotEndedYet(StatementKind kind, int commandTimeout)
+{
+    const QString told = QString("The database was told to end the session of a statement that did not answer within "
+                                 "%1 seconds, and has not ended it yet, so tables it locked may stay locked a little "
+                                 "longer. ")
+                             .arg(commandTimeout);
+    if (kind == StatementKind::Other)
+        return EOleException(told + "The change had ended before, but its answer was lost, so whether it was saved is "
+                                    "not known. Wait a minute and look at the data before you try again.",
+                             2013, EOleException::Ending::Unknown);
+    return EOleException(told + "That statement only read or waited for table locks: nothing of it changed the data. "
+                                "Please try again in a minute.",
+                         2013);
+}
 
 // The shown wait for a running statement, on the threads that have a notice.
 class NoticeShown
@@ -68,48 +117,46 @@ void AbandonedSessions::Remember(qulonglong thread, const QString &mark, Stateme
     sessions.append({thread, mark, kind});
 }
 
+bool AbandonedSessions::Any() const
+{
+    return !sessions.isEmpty();
+}
+
 AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &database, Limits limits)
 {
     Outcome last = Outcome::Gone;
-    while (!sessions.isEmpty())
-        last = End(database, sessions.takeFirst(), limits);
+    while (!sessions.isEmpty()) {
+        try {
+            last = End(database, sessions.first(), limits);
+        } catch (const EOleException &failure) {
+            // A write that went on past its wait is not waited for again; any other session stays
+            // until it is seen gone.
+            if (failure.StatementEnding == EOleException::Ending::StillRunning)
+                sessions.removeFirst();
+            throw;
+        }
+        sessions.removeFirst();
+    }
     return last;
 }
 
 AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, const Session &abandoned, Limits limits)
 {
-    // The session while the server holds it; a look-up that fails counts as a statement running.
-    QSqlQuery process(database);
-    process.prepare("SELECT COMMAND, STATE, IS_USED_LOCK(?) = ID FROM information_schema.PROCESSLIST WHERE ID = ?");
-    process.addBindValue(abandoned.mark);
-    process.addBindValue(abandoned.thread);
-    const auto sessionOf = [&process] {
-        if (!process.exec())
-            return ProcessRow{true, "Query", QString(), true};
-        if (!process.next())
-            return ProcessRow{};
-        return ProcessRow{true, process.value(0).toString(), process.value(1).toString(), process.value(2).toBool()};
-    };
+    ProcessLook look(database, abandoned.thread, abandoned.mark);
     // Ends the session, with its statement, if any, and its table locks, and waits until the
     // server has let it go; an id that has gone meanwhile is no error.
     const auto end = [&] {
         QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(abandoned.thread));
         const QDeadlineTimer deadline(std::chrono::seconds(std::max(limits.commandTimeout, 5)));
-        while (sessionOf().listed) {
+        while (look.Row().listed) {
             if (deadline.hasExpired())
-                throw EOleException(QString("The database was told to stop a statement that did not answer within %1 "
-                                            "seconds, and has not stopped it yet: it may still change the data. Wait "
-                                            "a minute and look at the data before you try again.")
-                                        .arg(limits.commandTimeout),
-                                    2013, EOleException::Ending::StillRunning);
+                throw NotEndedYet(abandoned.kind, limits.commandTimeout);
             QThread::msleep(50);
         }
     };
 
-    // A session of that id without the mark is another one, of a server started again; the
-    // server hands out no id twice while it runs.
-    ProcessRow session = sessionOf();
-    if (!session.listed || !session.marked)
+    ProcessRow session = look.Row();
+    if (!session.Ours())
         return Outcome::Gone;
     if (session.Idle()) {
         end();
@@ -127,7 +174,7 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
     QElapsedTimer waited;
     waited.start();
     const QDeadlineTimer deadline{std::chrono::seconds(limits.runningStatementWait)};
-    while ((session = sessionOf()).listed && !session.Idle()) {
+    while ((session = look.Row()).Ours() && !session.Idle()) {
         if (deadline.hasExpired())
             throw EOleException(QString("The database has not finished the change within %1 seconds and may still be "
                                         "working on it, so nothing of it was taken back. Wait a few minutes and look "
@@ -137,7 +184,7 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
         notice.Waited(int(waited.elapsed() / 1000));
         QThread::msleep(100);
     }
-    if (session.listed)
+    if (session.Ours())
         end();
     return Outcome::Finished;
 }

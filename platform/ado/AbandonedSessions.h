@@ -9,9 +9,9 @@ class QSqlDatabase;
 
 // The server sessions a connection gave up on: a statement's answer was lost, or the network
 // dropped the connection under it. Such a session may still run its statement, and keeps its
-// table locks until it ends, so each is remembered until it has been looked at from a new
-// connection to the server, before anything else runs there. A statement that may write is
-// never stopped: on these tables it would keep the rows it had changed.
+// table locks until it ends, so each is remembered until it has been seen gone, looked at from a
+// connection of its own to the server before anything else runs on a new one. A statement that
+// may write is never stopped: on these tables it would keep the rows it had changed.
 class AbandonedSessions
 {
 public:
@@ -29,17 +29,22 @@ public:
     // holds for as long as it lives (a server started again hands out the same ids, to other
     // sessions).
     void Remember(qulonglong thread, const QString &mark, StatementKind kind);
+    bool Any() const;
 
-    // Looks at every session remembered on database, a new connection to the server, and
-    // returns what became of the one remembered last (Gone when there is none). A session that
-    // is idle, or runs a statement that writes nothing (a read, LOCK TABLES), also while it waits
-    // for a lock, is ended (KILL CONNECTION) and waited for until the server has let it go. A
-    // write is waited for until it has ended, also while it waits for a lock: between a look and
-    // a kill it may get the lock and begin to change rows; the server's own lock-wait limit ends
-    // such a wait before long. That wait is bounded by the limits and shown through the
-    // StatementWaitNotice. Throws EOleException whose ending is StillRunning when a session is
-    // still there at the end of its wait; that session is no longer remembered, those after it
-    // still are.
+    // Looks at every session remembered on database, a connection to the server that runs
+    // nothing else, and returns what became of the one remembered last (Gone when there is none).
+    // A session that is idle, or runs a statement that writes nothing (a read, LOCK TABLES), also
+    // while it waits for a lock, is ended (KILL CONNECTION) and waited for until the server has
+    // let it go. A write is waited for until it has ended, also while it waits for a lock: between
+    // a look and a kill it may get the lock and begin to change rows; the server's own lock-wait
+    // limit ends such a wait before long. That wait is bounded by the limits and shown through the
+    // StatementWaitNotice. Only a session that the process list shows holding its mark is ever
+    // ended. Throws EOleException with the server's message when the process list cannot be read:
+    // nothing is ended then, and the session stays remembered with those after it. Throws one
+    // whose ending is StillRunning when a write is still there at the end of its wait: that
+    // session is no longer remembered. A session that the server has not let go within the
+    // limit after it was told to end stays remembered, and what is thrown says that nothing of it
+    // changed the data unless it had run a write.
     Outcome EndAll(const QSqlDatabase &database, Limits limits);
 
 private:

@@ -1,13 +1,16 @@
 #include "platform/ado/AdoConnection.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/log/DebugLog.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -29,6 +32,52 @@ int LockWait(int commandTimeout)
 {
     return std::max(1, commandTimeout - 2);
 }
+
+// New sessions opened in a row, each closed for want of its mark, before the connection fails.
+constexpr int sessionsForAMark = 3;
+
+// The look of the event loop waits this long at most for the server to take a connection, so that
+// a server out of reach holds up the window only for a moment each time; seconds.
+constexpr int lookConnectTimeout = 2;
+
+// The server and account of the parameters, and how long the client waits for the connection and
+// for each answer (seconds; 0: without a limit).
+void PointAt(QSqlDatabase &database, const ConnectionParameters &parameters, int connectTimeout, int answerTimeout)
+{
+    database.setHostName(parameters.host);
+    database.setPort(parameters.port);
+    database.setUserName(parameters.user);
+    database.setPassword(parameters.password);
+    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                                   .arg(connectTimeout)
+                                   .arg(answerTimeout));
+}
+
+// A connection of its own to the server for one look at the sessions given up on, closed and
+// forgotten when the look is over.
+class LookConnection
+{
+public:
+    LookConnection(const QString &connectionName, const ConnectionParameters &parameters, int connectTimeout,
+                   int answerTimeout)
+        : name(connectionName)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QMYSQL", name);
+        PointAt(database, parameters, connectTimeout, answerTimeout);
+    }
+    ~LookConnection()
+    {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    LookConnection(const LookConnection &) = delete;
+    LookConnection &operator=(const LookConnection &) = delete;
+
+    QSqlDatabase Database() const { return QSqlDatabase::database(name, false); }
+
+private:
+    QString name;
+};
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -205,8 +254,12 @@ QString ConnectionParameters::ConnectionString() const
 }
 
 TADOConnection::TADOConnection()
-    : connectionName(QString("domusterra_ado_%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+    : connectionName(QString("domusterra_ado_%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      nextLook(new QTimer(this))
 {
+    nextLook->setSingleShot(true);
+    nextLook->setInterval(std::chrono::seconds(1));
+    connect(nextLook, &QTimer::timeout, this, &TADOConnection::LookFromEventLoop);
 }
 
 TADOConnection::~TADOConnection()
@@ -232,17 +285,10 @@ void TADOConnection::Open()
     QSqlDatabase database = QSqlDatabase::contains(connectionName)
                                 ? QSqlDatabase::database(connectionName, false)
                                 : QSqlDatabase::addDatabase("QMYSQL", connectionName);
-    database.setHostName(parameters.host);
-    database.setPort(parameters.port);
-    database.setUserName(parameters.user);
-    database.setPassword(parameters.password);
+    PointAt(database, parameters, ConnectionTimeout, AnswersMayTakeLong ? 0 : CommandTimeout);
     database.setDatabaseName(parameters.database);
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
-    const int answerTimeout = AnswersMayTakeLong ? 0 : CommandTimeout;
-    database.setConnectOptions(QString("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2;"
-                                       "CLIENT_FOUND_ROWS")
-                                   .arg(ConnectionTimeout)
-                                   .arg(answerTimeout));
+    database.setConnectOptions(database.connectOptions() + ";CLIENT_FOUND_ROWS");
     opened = parameters;
     chosenDatabase = parameters.database;
     tablesLocked = false;
@@ -251,16 +297,32 @@ void TADOConnection::Open()
     open = true;
 }
 
+QString TADOConnection::NewMark() const
+{
+    return "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
+}
+
 void TADOConnection::Connect(QSqlDatabase &database)
 {
     serverThread = 0;
-    if (!database.open())
-        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+    for (int session = 0; session < sessionsForAMark; ++session) {
+        if (!database.open())
+            throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+        if (SetUpSession(database))
+            return;
+        // A session without its mark could not be told from another one once given up on.
+        database.close();
+    }
+    throw EOleException(UnmarkedText());
+}
+
+bool TADOConnection::SetUpSession(QSqlDatabase &database)
+{
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set. The session
     // holds a user lock of a name of its own for as long as it lives: a server started again
     // hands out the same ids, to sessions that do not hold it.
-    const QString mark = "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString mark = NewMark();
     QSqlQuery session(database);
     if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
                               "max_statement_time = 0")
@@ -270,8 +332,12 @@ void TADOConnection::Connect(QSqlDatabase &database)
         database.close();
         throw EOleException(message);
     }
+    // 0 when another session holds the name, NULL when the server could not give it.
+    if (session.value(1).isNull() || session.value(1).toInt() != 1)
+        return false;
     serverThread = session.value(0).toULongLong();
     sessionMark = mark;
+    return true;
 }
 
 void TADOConnection::Close()
@@ -317,6 +383,11 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
     CheckThread();
     if (!open)
         throw EOleException("Operation is not allowed when the object is closed.");
+    // Nothing runs beside a session given up on that may still write or hold table locks, also
+    // not from the events that the wait for it lets through.
+    if (looking)
+        throw EOleException(StillWaitingText());
+    const AbandonedSessions::Outcome outcome = LookAtAbandoned(ConnectionTimeout);
     QSqlDatabase database = QSqlDatabase::database(connectionName, false);
     if (lost) {
         // The same object under the same name, so that the client options stay as Open set them.
@@ -324,8 +395,37 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
         Connect(database);
         lost = false;
     }
-    // Nothing runs beside a session given up on that may still write or hold table locks.
-    return {database, abandoned.EndAll(database, {CommandTimeout, RunningStatementWait})};
+    return {database, outcome};
+}
+
+AbandonedSessions::Outcome TADOConnection::LookAtAbandoned(int connectTimeout)
+{
+    if (!abandoned.Any())
+        return AbandonedSessions::Outcome::Gone;
+    const QScopedValueRollback<bool> underWay(looking, true);
+    // Its own connection: the look may come while the program's work is halfway on this one.
+    const LookConnection look(connectionName + "_look", opened, connectTimeout, CommandTimeout);
+    QSqlDatabase database = look.Database();
+    if (!database.open())
+        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+    try {
+        return abandoned.EndAll(database, {CommandTimeout, RunningStatementWait});
+    } catch (const EOleException &failure) {
+        throw EOleException(Masked(failure.Message), failure.NativeError, failure.StatementEnding);
+    }
+}
+
+void TADOConnection::LookFromEventLoop()
+{
+    if (!looking) {
+        try {
+            LookAtAbandoned(std::min(ConnectionTimeout, lookConnectTimeout));
+        } catch (const EOleException &failure) {
+            qCDebug(lcDomusterra).noquote() << "The sessions given up on could not be looked at yet:" << failure.Message;
+        }
+    }
+    if (abandoned.Any())
+        nextLook->start();
 }
 
 bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
@@ -336,8 +436,10 @@ bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
         return false;
     database.close();
     // The server may hold the session still, running the statement or keeping its table locks.
-    if (serverThread != 0)
+    if (serverThread != 0) {
         abandoned.Remember(serverThread, sessionMark, kind);
+        nextLook->start();
+    }
     serverThread = 0;
     lost = true;
     // Locks belong to the server connection: they are gone with it.
@@ -366,8 +468,22 @@ QString TADOConnection::FinishedText() const
 
 QString TADOConnection::UnseenText(const QString &reason)
 {
-    return "The connection to the database was lost before the database answered, and no new connection could be "
-           "made to see what became of the change (" + reason + "), so whether the change was saved is not known.";
+    return "The connection to the database was lost before the database answered, and what became of the change "
+           "could not be seen (" + reason + "), so whether the change was saved is not known.";
+}
+
+QString TADOConnection::StillWaitingText()
+{
+    return "The program is still waiting for the database to finish a statement whose answer was lost. Please try "
+           "again once it has finished.";
+}
+
+QString TADOConnection::UnmarkedText()
+{
+    return QString("The database did not let a new connection hold a user lock of its own name, %1 times in a row. "
+                   "Without that lock a connection whose answer is lost could not be told apart from other ones "
+                   "afterwards, so none of them is used. Please try again.")
+        .arg(sessionsForAMark);
 }
 
 QString TADOConnection::ReadBusyText()
@@ -422,7 +538,11 @@ bool TADOConnection::TablesLocked() const
 
 QString TADOConnection::ErrorText(const QSqlError &error) const
 {
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return Masked(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
+
+QString TADOConnection::Masked(QString text) const
+{
     // The server names the account in some messages; the account stays out of every message.
     if (!opened.user.isEmpty())
         text.replace("'" + opened.user + "'", "'<account>'");

@@ -11,6 +11,7 @@
 #include <utility>
 
 class QSqlError;
+class QTimer;
 
 // The parts of an ODBC-style connection string that a MySQL connection needs.
 struct ConnectionParameters
@@ -57,8 +58,10 @@ public:
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
     // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and
-    // the server's lock wait below CommandTimeout (and no limit on a statement's time). Throws EOleException with
-    // the server's message. Nothing happens when already open.
+    // the server's lock wait below CommandTimeout (and no limit on a statement's time). A session
+    // that does not get its mark is closed and another one opened, three in all. Throws
+    // EOleException with the server's message, or UnmarkedText. Nothing happens when already
+    // open.
     void Open();
     void Close();
     bool Connected() const;
@@ -68,13 +71,14 @@ public:
     // it on that thread.
     TADOConnection *CloneForThisThread() const;
 
-    // The underlying connection, for the layer's commands and queries. A server connection that
-    // was lost is replaced first by a new one with the same parameters and session: sql_mode,
-    // character set and client options as Open set them, and the database chosen last. Before
-    // anything else runs there, the server sessions given up on are looked at (EndAbandoned).
-    // Throws EOleException when it is not open, when called from a thread that does not own it,
-    // or with the server's message when no new connection can be made (the next call tries
-    // again, and the sessions given up on stay remembered until then).
+    // The underlying connection, for the layer's commands and queries. The server sessions given
+    // up on are looked at first (EndAbandoned). A server connection that was lost is then replaced
+    // by a new one with the same parameters and session: sql_mode, character set and client
+    // options as Open set them, and the database chosen last. Throws EOleException when it is not
+    // open, when called from a thread that does not own it, while a look at those sessions is
+    // under way below the call (from the events that its wait lets through), or with the
+    // server's message when the sessions cannot be looked at or no new connection can be made
+    // (the next call tries again, and the sessions given up on stay remembered until then).
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
@@ -83,16 +87,21 @@ public:
     // connection is gone (client errors 2006 "server has gone away" and 2013 "lost connection",
     // or a connection the driver has closed); it is then closed here, the table locks it held
     // are forgotten, and its server session is remembered as given up on, with the kind of the
-    // statement. Lost: a lost connection not yet replaced. Ran: what a statement that ran changed
-    // in the session.
+    // statement; until every session given up on has been looked at, the connection also looks
+    // at them from its thread's event loop every second, whatever the window shows meanwhile (a
+    // message box left open in the middle of the program's own work), from a connection of its
+    // own, never from this one. Lost: a lost connection not yet replaced. Ran: what a statement
+    // that ran changed in the session.
     bool LostBy(const QSqlError &error, StatementKind kind);
     bool Lost() const;
     // After the client gave up on a server session, makes sure that nothing of it can apply
-    // later, without ever stopping a statement that may write: connects anew when the connection
-    // was lost and looks at every session given up on there (AbandonedSessions::EndAll), before
-    // anything else runs. Returns what became of the session given up on last. Throws
-    // EOleException when no new connection can be made (Lost() stays true), and one whose ending
-    // is StillRunning when the server still holds a write at the end of the wait for it.
+    // later, without ever stopping a statement that may write: looks at every session given up
+    // on (AbandonedSessions::EndAll) from a short connection of its own, and connects anew when
+    // the connection was lost, before anything else runs. Returns what became of the session
+    // given up on last. Throws EOleException when the sessions cannot be looked at or no new
+    // connection can be made (Lost() stays true), one whose ending is StillRunning when the
+    // server still holds a write at the end of the wait for it, and one whose ending is Unknown
+    // when the server has not let go the session of a write that had ended.
     AbandonedSessions::Outcome EndAbandoned();
     // How long EndAbandoned waits for a write that goes on running; seconds.
     int RunningStatementWait = 120;
@@ -103,9 +112,14 @@ public:
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
     // What is told of a write whose answer was lost, after it was waited for to its end.
     QString FinishedText() const;
-    // What is told of a write whose answer was lost when no new connection could be made to look
-    // at its session; reason: the server's message.
+    // What is told of a write whose answer was lost when its session could not be looked at (no
+    // connection could be made, the process list could not be read); reason: the server's
+    // message.
     static QString UnseenText(const QString &reason);
+    // What is told when the server gave none of the new sessions its mark.
+    static QString UnmarkedText();
+    // What a statement is told that comes while the sessions given up on are looked at.
+    static QString StillWaitingText();
     // A statement of a change that waited for a lock in vain changed nothing: BusyText says so.
     // BusyAfterWritesText is for a change of which other writes had reached the database.
     static QString BusyText();
@@ -118,12 +132,26 @@ public:
     qulonglong WritesSent() const;
     bool TablesLocked() const;
 
+protected:
+    // The name of the user lock that a new server session takes as its mark, a new one each time.
+    virtual QString NewMark() const;
+
 private:
     void CheckThread() const;
-    // Opens the connection below and sets the session's sql_mode; closes it again on failure.
+    // Opens the connection below, sets the session's sql_mode and takes its mark; closes it again
+    // on failure.
     void Connect(QSqlDatabase &database);
+    // Sets up the open session and takes its mark: false when the server did not give it.
+    bool SetUpSession(QSqlDatabase &database);
     // The open connection, made anew when it was lost, with the sessions given up on looked at.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
+    // Looks at the sessions given up on from a connection of its own, made for the look and
+    // closed after it; connectTimeout: seconds.
+    AbandonedSessions::Outcome LookAtAbandoned(int connectTimeout);
+    // The look of the event loop: none while another look is under way, and the next one a
+    // second later while sessions stay remembered. What fails there is left to the next look.
+    void LookFromEventLoop();
+    QString Masked(QString text) const;
 
     QString connectionName;
     ConnectionParameters opened;    // what the last Open used
@@ -135,4 +163,6 @@ private:
     QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
     AbandonedSessions abandoned;
+    bool looking = false;           // a look at the sessions given up on is under way
+    QTimer *nextLook;
 };

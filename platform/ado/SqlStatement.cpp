@@ -110,15 +110,16 @@ QVariantList BoundValues(const ParsedStatement &statement, TParameters &paramete
     return values;
 }
 
-// What became of the session of a statement whose answer was lost. When no new connection can be
-// made to look at it, a write may have been saved or not; its session is looked at once the
-// server answers again. A statement that writes nothing fails with the server's message.
+// What became of the session of a statement whose answer was lost. When it cannot be looked at
+// (no connection can be made, the process list cannot be read), a write may have been saved or
+// not; its session is looked at once the server answers again. A statement that writes nothing
+// fails with the server's message, and so does a failure that tells how the write ended.
 AbandonedSessions::Outcome EndAbandoned(TADOConnection &connection, bool changes, int code)
 {
     try {
         return connection.EndAbandoned();
     } catch (const EOleException &failure) {
-        if (!changes || !connection.Lost())
+        if (!changes || failure.StatementEnding != EOleException::Ending::Answered)
             throw;
         throw EOleException(TADOConnection::UnseenText(failure.Message), code, EOleException::Ending::Unknown);
     }

@@ -1,6 +1,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/ado/StatementWaitNotice.h"
 #include "platform/errors/Exception.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
@@ -8,9 +9,13 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +75,48 @@ QString FailureOf(Statement statement)
 
 const QString &busy = HeldTableLock::writeBusy;
 
+// Shows a real message box, as the program tells a failure, runs opened from its event loop, and
+// leaves the box open until done holds (asked every 100 ms, for 30 seconds at most). True when
+// done held while the box was open.
+bool HeldWhileABoxIsOpen(const std::function<void()> &opened, const std::function<bool()> &done)
+{
+    bool held = false;
+    bool begun = false;
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!begun) {
+            begun = true;
+            opened();
+            return;
+        }
+        held = done();
+        if (held || deadline.hasExpired())
+            box->done(QMessageBox::Ok);
+    });
+    tick.start();
+    Prompt::ShowMessage("The change could not be saved.");
+    return held;
+}
+
+// A connection whose new sessions take the names given as their marks, in order.
+class NamedMarksConnection : public TADOConnection
+{
+public:
+    explicit NamedMarksConnection(const QStringList &marks) : names(marks) {}
+
+protected:
+    QString NewMark() const override { return names.at(next++); }
+
+private:
+    QStringList names;
+    mutable int next = 0;
+};
+
 // What is told of a write whose session could not be looked at, whatever the server's reason.
 bool IsUnseen(const QString &failure)
 {
@@ -113,13 +160,134 @@ class AdoReconnectTest : public QObject
             scratch->Exec(QString("INSERT INTO t (id) VALUES (%1)").arg(id));
     }
 
+    // The network fails under a statement where only the client notices, and stays down: the
+    // program cannot look at the session it gave up on, which the server still holds with its
+    // table locks or its statement. A write is told as one that may have been saved, a read with
+    // the server's message.
+    static void SessionsGivenUpOn()
+    {
+        ARunningWriteGivenUpOn();
+        QTest::newRow("idle, holding table locks, a write lost")
+            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
+        QTest::newRow("idle, holding table locks, a read lost")
+            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("a read waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
+        QTest::newRow("table locks waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "LOCK TABLES t WRITE" << false << 0;
+    }
+
+    // The columns of those sessions, and a write that waits for a second client's lock.
+    static void ARunningWriteGivenUpOn()
+    {
+        QTest::addColumn<QString>("before");          // what the session did before
+        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
+        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
+        QTest::newRow("a write waiting for a lock")
+            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
+    }
+
+    // A session given up on, through a relay that refuses new connections afterwards.
+    struct GivenUp
+    {
+        TcpRelay relay;
+        TADOConnection connection;
+        std::unique_ptr<HeldTableLock> lock;    // the second client's
+        int first = 0;                          // the session's id
+    };
+
+    // The session given up on as the row says.
+    void GiveUpOnASession(GivenUp &session)
+    {
+        TcpRelay &relay = session.relay;
+        TADOConnection &connection = session.connection;
+        std::unique_ptr<HeldTableLock> &lock = session.lock;
+        int &first = session.first;
+        QFETCH(QString, before);
+        QFETCH(QString, secondClient);
+        QFETCH(QString, statement);
+        QFETCH(bool, writes);
+        Execute20Rows();
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.ConnectionTimeout = 2;
+        connection.RunningStatementWait = 30;
+        connection.Open();
+        first = ConnectionId(connection);
+        Execute(connection, before);
+        // No new connection may slip in between.
+        const auto networkDown = [&relay] {
+            relay.Refuse();
+            relay.CutClients();
+        };
+
+        const auto lose = [&] {
+            return FailureWithEndingOf([&] {
+                if (statement.startsWith("SELECT"))
+                    ReadOne(connection, statement, "n");
+                else
+                    Execute(connection, statement);
+            });
+        };
+        Failure failure;
+        if (secondClient.isEmpty()) {
+            networkDown();
+            failure = lose();
+        } else {
+            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
+            ClientAtLockWait atWait(scratch->Name(), networkDown);
+            failure = lose();
+            QCOMPARE(atWait.Failure(), QString());
+        }
+        if (writes) {
+            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+        } else {
+            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+        }
+        QCOMPARE(Listed(first), 1);
+    }
+
+    static QString ListedQuery(int session)
+    {
+        return QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1").arg(session);
+    }
+
+    int Listed(int session) const
+    {
+        return scratch->Scalar(ListedQuery(session)).toInt();
+    }
+
+    // The second client lets go of its lock: every row the statement was to change is changed,
+    // and no table lock stays with the session given up on.
+    void NothingStaysLocked(GivenUp &session)
+    {
+        QFETCH(int, changed);
+        session.lock.reset();
+        QCOMPARE(Count("id > 100"), changed);
+        QVERIFY(AnotherClientCanLock());
+    }
+
+    // The next statement sees the session given up on gone, and nothing stays locked.
+    void EndedBeforeTheNextStatement(GivenUp &session)
+    {
+        QCOMPARE(VarToInt(ReadOne(session.connection, ListedQuery(session.first), "n")), 0);
+        NothingStaysLocked(session);
+    }
     // What the user is shown while the program waits for a running statement.
     struct NoticeRecorder : StatementWaitNotice
     {
         bool begun = false;
         bool ended = false;
+        std::function<void()> meanwhile;    // once, as the events that the wait lets through
         void Begin(int) override { begun = true; }
-        void Waited(int) override {}
+        void Waited(int) override
+        {
+            if (meanwhile)
+                std::exchange(meanwhile, nullptr)();
+        }
         void End() override { ended = true; }
     };
 
@@ -379,96 +547,169 @@ private Q_SLOTS:
             QCOMPARE(Count("TRUE"), 20);
         }
         QVERIFY(ConnectionId(connection) != first);
-        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
-                     .toInt(),
-                 0);
+        QCOMPARE(Listed(first), 0);
     }
 
-    // The network fails under a statement where only the client notices, and stays down: the
-    // program cannot look at the session it gave up on, which the server still holds with its
-    // table locks or its statement. A write is told as one that may have been saved, a read with
-    // the server's message. Once the server answers again, that session is looked at before the
-    // next statement runs: ended when it is idle or reads, waited for when it writes (never
-    // ended: every row changed). Then another client can lock the table.
-    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data()
-    {
-        QTest::addColumn<QString>("before");          // what the session did before
-        QTest::addColumn<QString>("secondClient");    // the lock a second client holds meanwhile
-        QTest::addColumn<QString>("statement");       // the statement whose answer is lost
-        QTest::addColumn<bool>("writes");
-        QTest::addColumn<int>("changed");             // rows of the 20 that the statement changed
-        QTest::newRow("idle, holding table locks, a write lost")
-            << "LOCK TABLES t WRITE" << QString() << "INSERT INTO t (id) VALUES (121)" << true << 0;
-        QTest::newRow("idle, holding table locks, a read lost")
-            << "LOCK TABLES t WRITE" << QString() << "SELECT COUNT(*) AS n FROM t" << false << 0;
-        QTest::newRow("a write waiting for a lock")
-            << "SET SESSION lock_wait_timeout = 60" << "t READ" << "UPDATE t SET id = id + 100" << true << 20;
-        QTest::newRow("a read waiting for a lock")
-            << "SET SESSION lock_wait_timeout = 60" << "t WRITE" << "SELECT COUNT(*) AS n FROM t" << false << 0;
-    }
+    // Once the server answers again, the session given up on is looked at before the next
+    // statement runs: ended when it is idle, reads or waits for its table locks, waited for when
+    // it writes (never ended: every row changed). Then another client can lock the table.
+    void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain_data() { SessionsGivenUpOn(); }
 
     void aSessionGivenUpOnIsLookedAtOnceTheServerAnswersAgain()
     {
-        QFETCH(QString, before);
-        QFETCH(QString, secondClient);
-        QFETCH(QString, statement);
-        QFETCH(bool, writes);
-        QFETCH(int, changed);
-        Execute20Rows();
-        TcpRelay relay;
-        TADOConnection connection;
-        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
-        connection.CommandTimeout = 2;
-        connection.ConnectionTimeout = 2;
-        connection.RunningStatementWait = 30;
-        connection.Open();
-        const int first = ConnectionId(connection);
-        Execute(connection, before);
-        // No new connection may slip in between.
-        const auto networkDown = [&relay] {
-            relay.Refuse();
-            relay.CutClients();
-        };
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
 
-        const auto lose = [&] {
-            return FailureWithEndingOf([&] {
-                if (writes)
-                    Execute(connection, statement);
-                else
-                    ReadOne(connection, statement, "n");
-            });
-        };
-        std::unique_ptr<HeldTableLock> lock;
-        Failure failure;
-        if (secondClient.isEmpty()) {
-            networkDown();
-            failure = lose();
-        } else {
-            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
-            ClientAtLockWait atWait(scratch->Name(), networkDown);
-            failure = lose();
-            QCOMPARE(atWait.Failure(), QString());
+        session.relay.Start();
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The same while the program runs nothing: its message box stays open. The session is looked
+    // at from the event loop within seconds of the server answering again, and another client
+    // gets the table while the box is still open.
+    void aSessionGivenUpOnIsLookedAtWhileABoxStaysOpen_data() { SessionsGivenUpOn(); }
+
+    void aSessionGivenUpOnIsLookedAtWhileABoxStaysOpen()
+    {
+        NoticeRecorder notice;
+        StatementWaitNotice::Install(&notice);
+        GivenUp session;
+        GiveUpOnASession(session);
+        bool freed = false;
+        if (!QTest::currentTestFailed())
+            freed = HeldWhileABoxIsOpen([&] { session.relay.Start(); },
+                                        [&] { return Listed(session.first) == 0 && AnotherClientCanLock(); });
+        StatementWaitNotice::Install(nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(freed);
+        QCOMPARE(notice.begun, notice.ended);
+        NothingStaysLocked(session);
+    }
+
+    // While the program waits for a write given up on, the events that the wait lets through
+    // reach the connection: nothing runs beside that write, a statement is refused.
+    void aStatementWhileAWriteGivenUpOnIsWaitedForIsRefused_data() { ARunningWriteGivenUpOn(); }
+
+    void aStatementWhileAWriteGivenUpOnIsWaitedForIsRefused()
+    {
+        GivenUp session;
+        NoticeRecorder notice;
+        QString meanwhile = "not sent";
+        notice.meanwhile = [&] { meanwhile = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); }); };
+        StatementWaitNotice::Install(&notice);
+        GiveUpOnASession(session);
+        QString failure;
+        if (!QTest::currentTestFailed()) {
+            session.relay.Start();
+            // The wait for the write comes before this statement.
+            failure = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
         }
+        StatementWaitNotice::Install(nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(meanwhile, TADOConnection::StillWaitingText());
+        QCOMPARE(failure, QString());
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The process list cannot be read when the session given up on is looked at: nothing is
+    // ended on a guess. The next statement fails with the server's message and the session
+    // stays; once the list can be read again, it is looked at before the statement after that.
+    void aSessionThatCannotBeLookedAtIsNeverEnded_data() { SessionsGivenUpOn(); }
+
+    void aSessionThatCannotBeLookedAtIsNeverEnded()
+    {
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
+
+        session.relay.Rewrite("PROCESSLIST", "PROCESSLISX");
+        session.relay.Start();
+        const Failure failure = FailureWithEndingOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+        QCOMPARE(Listed(session.first), 1);
+        QVERIFY2(failure.message.contains("PROCESSLISX"), qPrintable(failure.message));
+        QCOMPARE(failure.ending, EOleException::Ending::Answered);
+
+        session.relay.Rewrite({}, {});
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // The server does not end the session given up on when told to (the relay turns the KILL
+    // into a statement that does nothing): the next statement fails once the wait for its end
+    // runs out, with what the session was: a read or a wait for locks changed nothing, a write
+    // may have been saved. The session stays remembered and is ended before the statement after.
+    void aSessionThatDoesNotEndIsToldForWhatItRan_data() { SessionsGivenUpOn(); }
+
+    void aSessionThatDoesNotEndIsToldForWhatItRan()
+    {
+        QFETCH(bool, writes);
+        GivenUp session;
+        GiveUpOnASession(session);
+        if (QTest::currentTestFailed())
+            return;
+
+        session.relay.Rewrite("KILL CONNECTION ", "DO 0+           ");
+        session.relay.Start();
+        const Failure failure = FailureWithEndingOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+        QVERIFY2(failure.message.startsWith("The database was told to end the session"), qPrintable(failure.message));
+        QVERIFY2(!failure.message.contains("may still change"), qPrintable(failure.message));
         if (writes) {
-            QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
+            QVERIFY2(failure.message.contains("whether it was saved is not known"), qPrintable(failure.message));
             QCOMPARE(failure.ending, EOleException::Ending::Unknown);
         } else {
-            QVERIFY2(failure.message.contains("127.0.0.1"), qPrintable(failure.message));
+            QVERIFY2(failure.message.contains("nothing of it changed the data"), qPrintable(failure.message));
+            QCOMPARE(failure.ending, EOleException::Ending::Answered);
         }
-        QCOMPARE(scratch->Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(first))
-                     .toInt(),
-                 1);
+        QCOMPARE(Listed(session.first), 1);
 
-        relay.Start();
-        // The next statement sees the session gone.
-        QCOMPARE(VarToInt(ReadOne(connection,
-                                  QString("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1")
-                                      .arg(first),
-                                  "n")),
-                 0);
-        lock.reset();
-        QCOMPARE(Count("id > 100"), changed);
-        QVERIFY(AnotherClientCanLock());
+        session.relay.Rewrite({}, {});
+        EndedBeforeTheNextStatement(session);
+    }
+
+    // A new session whose mark a second client holds already is not used: the connection closes
+    // it and opens another one, three in all, and then fails, saying why.
+    void aSessionWithoutItsMarkIsNotUsed_data()
+    {
+        QTest::addColumn<int>("held");  // of the names the connection's sessions take, in order
+        QTest::newRow("the first name held") << 1;
+        QTest::newRow("two names held") << 2;
+        QTest::newRow("every name held") << 3;
+    }
+
+    void aSessionWithoutItsMarkIsNotUsed()
+    {
+        QFETCH(int, held);
+        const QString stem = "domusterra_" + QUuid::createUuid().toString(QUuid::Id128) + "_";
+        const QStringList names{stem + "1", stem + "2", stem + "3"};
+        NamedMarksConnection connection(names);
+        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        QString failure;
+        int mine = -1;
+        {
+            QSqlDatabase other = ScratchDatabase::ServerConnection("mark_holder");
+            QSqlQuery query(other);
+            for (int name = 0; name < held; ++name)
+                QVERIFY(query.exec("SELECT GET_LOCK('" + names.at(name) + "', 0)") && query.next()
+                        && query.value(0).toInt() == 1);
+            failure = FailureOf([&] { connection.Open(); });
+            if (failure.isEmpty() && held < names.size())
+                mine = VarToInt(ReadOne(connection,
+                                        "SELECT IFNULL(IS_USED_LOCK('" + names.at(held) + "') = CONNECTION_ID(), 0) AS mine",
+                                        "mine"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("mark_holder");
+        if (held == names.size()) {
+            QCOMPARE(failure, TADOConnection::UnmarkedText());
+            QVERIFY(!connection.Connected());
+        } else {
+            QCOMPARE(failure, QString());
+            QCOMPARE(mine, 1);
+        }
     }
 
     // The server stops under a session and is started again: the session went with it. Another

@@ -36,6 +36,14 @@ public:
 
     void StopListening() { server->close(); }
 
+    void Rewrite(const QByteArray &sent, const QByteArray &instead)
+    {
+        if (sent.size() != instead.size())
+            qFatal("the relay rewrites bytes only into as many bytes");
+        rewritten = sent;
+        replacement = instead;
+    }
+
     void Drop()
     {
         clients.clear();
@@ -52,20 +60,25 @@ private:
             client->setParent(this);
             clients << client;
             auto *upstream = new QTcpSocket(this);
-            Pipe(client, upstream);
-            Pipe(upstream, client);
+            Pipe(client, upstream, true);
+            Pipe(upstream, client, false);
             connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
             connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
             upstream->connectToHost(QHostAddress::LocalHost, quint16(serverPort));
         }
     }
 
-    // Bytes from one side go to the other once that one is connected.
-    void Pipe(QTcpSocket *from, QTcpSocket *to)
+    // Bytes from one side go to the other once that one is connected; the clients' are rewritten.
+    // A statement reaches the relay in one piece: it is sent at once, and is short.
+    void Pipe(QTcpSocket *from, QTcpSocket *to, bool fromClient)
     {
-        const auto forward = [from, to] {
-            if (to->state() == QAbstractSocket::ConnectedState)
-                to->write(from->readAll());
+        const auto forward = [this, from, to, fromClient] {
+            if (to->state() != QAbstractSocket::ConnectedState)
+                return;
+            QByteArray bytes = from->readAll();
+            if (fromClient && !rewritten.isEmpty())
+                bytes.replace(rewritten, replacement);
+            to->write(bytes);
         };
         connect(from, &QTcpSocket::readyRead, to, forward);
         connect(to, &QTcpSocket::connected, from, forward);
@@ -74,6 +87,8 @@ private:
     const int serverPort;
     QTcpServer *server = nullptr;
     QList<QTcpSocket *> clients;
+    QByteArray rewritten;
+    QByteArray replacement;
 };
 
 TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort()))
@@ -104,6 +119,11 @@ void TcpRelay::CutClients()
 void TcpRelay::Refuse()
 {
     QMetaObject::invokeMethod(worker, [this] { worker->StopListening(); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::Rewrite(const QByteArray &sent, const QByteArray &instead)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->Rewrite(sent, instead); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

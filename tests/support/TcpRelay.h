@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QThread>
 
 #include <memory>
@@ -29,6 +30,10 @@ public:
     void CutClients();
     // Stops listening; the connections it relays stay.
     void Refuse();
+    // From now on every sent in what the clients send reaches the server as instead, which is
+    // as long, so that a statement naming it fails there or does something else; an empty sent
+    // stops that.
+    void Rewrite(const QByteArray &sent, const QByteArray &instead);
 
 private:
     QThread thread;
