@@ -1,6 +1,7 @@
 // The finalization of a pair whose pictures hold 2 GB (2,048 of 1 MiB, made by the server), at a
 // statement timeout of 2 seconds: one click of "Finalize" moves every picture into the archive by
-// statements that each copy or delete one picture, so that none of them outlasts the timeout.
+// statements that each copy or delete a batch of pictures of few bytes together, so that none of
+// them outlasts the timeout.
 // Set against one statement that copies all the pictures, sent directly. Fails when the click
 // tells anything, when a picture is not there exactly once, live or archived, or when one was
 // copied twice. Needs about 5 GB free in the server's data folder; with less it says so and is
