@@ -1,7 +1,9 @@
 // Finalize of a pair of 200 pictures beside an archive of 4 GiB of other pairs' pictures, all
 // named as one of the pair's, at a statement timeout of 2 seconds: no statement of Finalize may
 // read the other pairs' pictures, on the archive's key layout of a new database and on that of an
-// upgraded one. Needs about 5 GB free in the server's data folder; with less it is skipped.
+// upgraded one. As in an archive that has lived for years, some of the pictures were stored into
+// the room that deleted rows left, each in a thousand pieces, which makes them slow to read.
+// Needs about 6 GB free in the server's data folder; with less it is skipped.
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "tests/support/ProgramWorld.h"
@@ -19,7 +21,9 @@ namespace
 {
 const int archivedPictures = 4096;
 const qint64 archivedBytes = 1 << 20;
-const qint64 diskNeeded = qint64(5) << 30;
+// Small rows, every other one deleted: the room of 500,000 rows of 1,000 bytes.
+const int smallRows = 1000000;
+const qint64 diskNeeded = qint64(6) << 30;
 }
 
 class LargeArchiveFinalizeTest : public QObject
@@ -70,7 +74,12 @@ private Q_SLOTS:
             Exec("ALTER TABLE trans_product_images DROP PRIMARY KEY, ADD PRIMARY KEY (id), DROP INDEX `" + byName
                  + "`, ADD INDEX (product_id, image_name)");
         }
-        // Other pairs' pictures, all named as the pair's first, stored by the server.
+        // Other pairs' pictures, all named as the pair's first, stored by the server, the first
+        // of them into the room of deleted rows.
+        Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, 'small.jpg', "
+                     "REPEAT('s', 1000) FROM seq_1_to_%1")
+                 .arg(smallRows));
+        Exec("DELETE FROM trans_product_images WHERE MOD(id, 2) = 0");
         Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 100000 + seq, '1.jpg', "
                      "REPEAT(CHAR(65 + MOD(seq, 26)), %1) FROM seq_1_to_%2")
                  .arg(archivedBytes)
@@ -85,7 +94,8 @@ private Q_SLOTS:
         const QString pictures = "SELECT product_id, image_name, MD5(img) FROM %1 WHERE " + pair
                                  + " ORDER BY product_id, image_name";
         const QString live = scene.Rows(pictures.arg("product_images"));
-        const QString others = "SELECT COUNT(*), SUM(LENGTH(img)) FROM trans_product_images WHERE product_id > 100000";
+        const QString others = "SELECT image_name, COUNT(*), SUM(LENGTH(img)) FROM trans_product_images WHERE "
+                               "product_id > 100000 GROUP BY image_name";
         const QString othersBefore = scene.Rows(others);
 
         world->LogInAs(scene.ana);
