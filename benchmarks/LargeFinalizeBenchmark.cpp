@@ -4,7 +4,7 @@
 // them outlasts the timeout.
 // Set against one statement that copies all the pictures, sent directly. Fails when the click
 // tells anything, when a picture is not there exactly once, live or archived, or when one was
-// copied twice. Needs about 5 GB free in the server's data folder; with less it says so and is
+// copied twice. Needs about 7 GB free in the server's data folder; with less it says so and is
 // skipped.
 #include "benchmarks/Rounds.h"
 #include "foundation/MainUnit.h"
@@ -21,13 +21,14 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
 {
 const int pictures = 2048;
 const qint64 pictureBytes = 1 << 20;
-const qint64 diskNeeded = qint64(5) << 30;
+const qint64 diskNeeded = qint64(7) << 30;
 // ctest counts the benchmark as skipped.
 const int skipped = 77;
 
@@ -96,13 +97,19 @@ int main(int argc, char *argv[])
                                             + pair)));
 
     // The plainest copy: every picture by one statement, into a table of its own that goes again.
-    clock.restart();
-    Run(database, "CREATE TABLE plain_copy LIKE trans_product_images");
-    Run(database, "INSERT INTO plain_copy (product_id, image_name, img) SELECT product_id, image_name, img FROM "
-                  "product_images WHERE "
-                      + pair);
-    const double plain = Seconds(clock);
-    Run(database, "DROP TABLE plain_copy");
+    // It runs once before the click, from the live pictures, and once after it, from the archive,
+    // since whichever runs first after the pictures were stored finds the disk still writing them.
+    const auto plainCopy = [&](const QString &from) {
+        QElapsedTimer plainClock;
+        plainClock.start();
+        Run(database, "CREATE TABLE plain_copy LIKE trans_product_images");
+        Run(database, "INSERT INTO plain_copy (product_id, image_name, img) SELECT product_id, image_name, img FROM "
+                          + from + " WHERE " + pair);
+        const double seconds = Seconds(plainClock);
+        Run(database, "DROP TABLE plain_copy");
+        return seconds;
+    };
+    const double plainBefore = plainCopy("product_images");
 
     const QString before = Scalar(database, "SELECT CONCAT(COUNT(*), ' ', SUM(LENGTH(img))) FROM product_images WHERE "
                                             + pair);
@@ -115,6 +122,8 @@ int main(int argc, char *argv[])
     clock.restart();
     MainForm->BitBtn21->click();
     const double finalize = Seconds(clock);
+    const double plainAfter = plainCopy("trans_product_images");
+    const double plain = std::min(plainBefore, plainAfter);
 
     // Every picture once, live or archived, and all of them archived.
     const QString both = "SELECT image_name, img FROM product_images WHERE " + pair
@@ -128,7 +137,8 @@ int main(int argc, char *argv[])
     const int copies = Scalar(database, idsGiven).toInt() - firstId;
     const QStringList told = prompt.Texts();
     std::printf("statement timeout: %d s\n", db->connection->CommandTimeout);
-    std::printf("one statement copying every picture, sent directly: %.1f s\n", plain);
+    std::printf("one statement copying every picture, sent directly: %.1f s before the click, %.1f s after it\n",
+                plainBefore, plainAfter);
     std::printf("Finalize, one click: %.1f s; told: %s\n", finalize,
                 told.isEmpty() ? "nothing" : qPrintable(told.join(" / ")));
     std::printf("pictures live and archived: %s (count, names, bytes); archived: %s; copies made: %d\n",
@@ -140,8 +150,8 @@ int main(int argc, char *argv[])
                       && archived == whole && copies == pictures;
     if (!held)
         std::printf("the finalization did not move every picture once with one click\n");
-    // The other tables of the pair hold a row or two: the pictures are nearly all of the work, and
-    // a statement for each costs little beside their bytes.
+    // The other tables of the pair hold a row or two: the pictures are nearly all of the work. Set
+    // against the faster of the two plain copies.
     Rounds::Summary("large finalize", finalize / plain, 2);
     return held ? 0 : 1;
 }
