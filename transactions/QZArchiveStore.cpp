@@ -1,5 +1,6 @@
 #include "transactions/QZArchiveStore.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZTransProductsStore.h"
@@ -44,13 +45,6 @@ QZValues Both(int mainId, int secondId)
     return {{"p_main_id", mainId}, {"p_second_id", secondId}};
 }
 
-// Counts the pair's rows of an archive table by its keys alone: every layout of the archive
-// has a key that holds product_id, and the count reads no row.
-int CopiesOf(const Tables &tables, int mainId, int secondId)
-{
-    return QZSql::Count("SELECT COUNT(*) AS num FROM " + tables.archive + " WHERE " + ofBoth, Both(mainId, secondId));
-}
-
 QList<QZLiveRow> Read(const Tables &tables, const QString &condition, const QZValues &values)
 {
     return QZSql::Rows<QZLiveRow>("SELECT id, product_id, IFNULL(LENGTH(" + tables.bulk + "), 0) AS bytes FROM "
@@ -78,12 +72,13 @@ QList<QZLiveRow> ReadPictures(const Tables &tables, int mainId, int secondId)
     qint64 largest = 1;
     for (qsizetype first = 0; first < names.size();) {
         const qsizetype room = std::max<qint64>(1, batchBytes / largest);
+        const int productId = names.at(first).productId;
         qsizetype last = first;
-        while (last + 1 < names.size() && last + 1 - first < room && names.at(last + 1).productId == names.at(first).productId)
+        while (last + 1 < names.size() && last + 1 - first < room && names.at(last + 1).productId == productId)
             ++last;
-        const QList<QZLiveRow> read = Read(
-            tables, "product_id=:p_product_id AND " + tables.name + " BETWEEN :p_first AND :p_last",
-            {{"p_product_id", names.at(first).productId}, {"p_first", names.at(first).name}, {"p_last", names.at(last).name}});
+        const QList<QZLiveRow> read =
+            Read(tables, "product_id=:p_product_id AND " + tables.name + " BETWEEN :p_first AND :p_last",
+                 {{"p_product_id", productId}, {"p_first", names.at(first).name}, {"p_last", names.at(last).name}});
         for (const QZLiveRow &row : read)
             largest = std::max(largest, row.bytes);
         rows += read;
@@ -181,8 +176,9 @@ QList<QZProductCodes> QZArchiveStore::Codes(int mainId, int secondId)
 
 bool QZArchiveStore::HasCopies(int mainId, int secondId)
 {
-    return std::any_of(kinds.begin(), kinds.end(),
-                       [=](QZArchiveKind kind) { return CopiesOf(TablesOf(kind), mainId, secondId) > 0; });
+    return std::any_of(kinds.begin(), kinds.end(), [=](QZArchiveKind kind) {
+        return QZArchiveCopies::Count(TablesOf(kind).archive, mainId, secondId) > 0;
+    });
 }
 
 QList<QZLiveRow> QZArchiveStore::LiveRows(QZArchiveKind kind, int mainId, int secondId)
@@ -197,7 +193,7 @@ QList<QZLiveRow> QZArchiveStore::LiveRows(QZArchiveKind kind, int mainId, int se
 void QZArchiveStore::CopyMissing(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live)
 {
     const Tables &tables = TablesOf(kind);
-    for (const QList<QZLiveRow> &batch : Batches(live.mid(CopiesOf(tables, mainId, secondId))))
+    for (const QList<QZLiveRow> &batch : Batches(live.mid(QZArchiveCopies::Count(tables.archive, mainId, secondId))))
         CopyBatch(tables, batch, mainId, secondId);
 }
 

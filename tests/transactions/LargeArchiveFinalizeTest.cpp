@@ -76,8 +76,8 @@ private Q_SLOTS:
         }
         // Other pairs' pictures, all named as the pair's first, stored by the server, the first
         // of them into the room of deleted rows.
-        Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, 'small.jpg', "
-                     "REPEAT('s', 1000) FROM seq_1_to_%1")
+        Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, "
+                     "'small.jpg', REPEAT('s', 1000) FROM seq_1_to_%1")
                  .arg(smallRows));
         Exec("DELETE FROM trans_product_images WHERE MOD(id, 2) = 0");
         Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 100000 + seq, '1.jpg', "

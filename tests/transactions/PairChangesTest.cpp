@@ -334,8 +334,8 @@ private Q_SLOTS:
         QCOMPARE(Finalize(), QZPairState::Opened);
 
         QCOMPARE(marks.Counts(), QString("product_images DELETE,4,2;trans_product_images INSERT,4,2"));
-        QCOMPARE(OfPair("SELECT image_name, LENGTH(img), LEFT(img, 1) FROM trans_product_images WHERE product_id IN (%1, "
-                        "%2) ORDER BY id"),
+        QCOMPARE(OfPair("SELECT image_name, LENGTH(img), LEFT(img, 1) FROM trans_product_images WHERE product_id IN "
+                        "(%1, %2) ORDER BY id"),
                  QString("large1,12582912,A;large2,12582912,B;large3,12582912,C;large4,12582912,D"));
     }
 
