@@ -12,6 +12,7 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/OpenedOnPage.h"
 #include "tests/transactions/TransactionsScene.h"
 
 #include <QApplication>
@@ -72,15 +73,9 @@ int main(int argc, char *argv[])
         return skipped;
     }
 
-    // Ana's Cottage opened with her Mansion on the Transaction page, as a user opens them.
     const TransactionsScene scene(world);
-    world.LogInAs(scene.ana);
     ScriptedPrompt prompt;
-    scene.Price(scene.cottage, "100");
-    TransactionsScene::Select(TransactionsScene::Node("Mansion"));
-    prompt.Answer(Prompt::Answer::Yes);
-    TransactionsScene::DropOn(TransactionsScene::Node("Cottage"));
-    MainForm->BitBtn22->click();
+    OpenCottageWithMansion(world, scene, prompt);
     const QString pair = QString("product_id IN (%1, %2)").arg(scene.cottage).arg(scene.mansion);
 
     QElapsedTimer clock;

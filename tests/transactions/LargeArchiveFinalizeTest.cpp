@@ -9,6 +9,7 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/OpenedOnPage.h"
 #include "tests/transactions/TransactionsScene.h"
 
 #include <QPushButton>
@@ -98,13 +99,8 @@ private Q_SLOTS:
                                "product_id > 100000 GROUP BY image_name";
         const QString othersBefore = scene.Rows(others);
 
-        world->LogInAs(scene.ana);
         ScriptedPrompt prompt;
-        scene.Price(scene.cottage, "100");
-        TransactionsScene::Select(TransactionsScene::Node("Mansion"));
-        prompt.Answer(Prompt::Answer::Yes);
-        TransactionsScene::DropOn(TransactionsScene::Node("Cottage"));
-        MainForm->BitBtn22->click();
+        OpenCottageWithMansion(*world, scene, prompt);
         prompt.Answer(Prompt::Answer::Yes);
         MainForm->BitBtn21->click();
 
