@@ -190,10 +190,12 @@ QList<QZLiveRow> QZArchiveStore::LiveRows(QZArchiveKind kind, int mainId, int se
     return rows;
 }
 
-void QZArchiveStore::CopyMissing(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live)
+void QZArchiveStore::CopyMissing(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live,
+                                 bool begun)
 {
     const Tables &tables = TablesOf(kind);
-    for (const QList<QZLiveRow> &batch : Batches(live.mid(QZArchiveCopies::Count(tables.archive, mainId, secondId))))
+    const int copied = begun ? QZArchiveCopies::Count(tables.archive, mainId, secondId) : 0;
+    for (const QList<QZLiveRow> &batch : Batches(live.mid(copied)))
         CopyBatch(tables, batch, mainId, secondId);
 }
 

@@ -29,9 +29,11 @@ void QZFinalization::Finalize(QZPairState &found) const
             found = QZPairState::PartlyOpened;
             return;
         }
+        // An opened pair was found to have no copies.
+        const bool begun = found == QZPairState::PartlyFinalized;
         const LiveRows live = Live();
         for (const QZArchiveKind kind : QZArchiveStore::kinds)
-            QZArchiveStore::CopyMissing(kind, mainId, secondId, live.value(kind));
+            QZArchiveStore::CopyMissing(kind, mainId, secondId, live.value(kind), begun);
         QZArchiveStore::MarkExecuted(transactionId);
         RemoveLive(live);
     } else if (!RemainInPair()) {
