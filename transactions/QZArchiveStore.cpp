@@ -40,6 +40,9 @@ const QString ofBoth = "product_id=:p_main_id OR product_id=:p_second_id";
 // the shortest command timeout at the speed of a loaded server.
 const qint64 batchBytes = qint64(32) << 20;
 
+// The most picture names one read of the live pictures takes.
+const qint64 namesPerRead = 32;
+
 QZValues Both(int mainId, int secondId)
 {
     return {{"p_main_id", mainId}, {"p_second_id", secondId}};
@@ -56,7 +59,8 @@ QList<QZLiveRow> Read(const Tables &tables, const QString &condition, const QZVa
 }
 
 // The pair's pictures, a run of a product's names per statement: as many names as the largest
-// picture read so far fits into a batch of bytes. Their names come from the key alone.
+// picture read so far fits into a batch of bytes, and never more than a few, since a name's bytes
+// are known only once read. Their names come from the key alone.
 QList<QZLiveRow> ReadPictures(const Tables &tables, int mainId, int secondId)
 {
     struct Named
@@ -69,9 +73,9 @@ QList<QZLiveRow> ReadPictures(const Tables &tables, int mainId, int secondId)
             + " ORDER BY product_id, " + tables.name,
         Both(mainId, secondId), [](const QZRow &row) { return Named{row.Int("product_id"), row.Text("name")}; });
     QList<QZLiveRow> rows;
-    qint64 largest = 1;
+    qint64 largest = 0;   // none read yet: the first read takes one name
     for (qsizetype first = 0; first < names.size();) {
-        const qsizetype room = std::max<qint64>(1, batchBytes / largest);
+        const qsizetype room = largest == 0 ? 1 : std::clamp<qint64>(batchBytes / largest, 1, namesPerRead);
         const int productId = names.at(first).productId;
         qsizetype last = first;
         while (last + 1 < names.size() && last + 1 - first < room && names.at(last + 1).productId == productId)
@@ -80,7 +84,7 @@ QList<QZLiveRow> ReadPictures(const Tables &tables, int mainId, int secondId)
             Read(tables, "product_id=:p_product_id AND " + tables.name + " BETWEEN :p_first AND :p_last",
                  {{"p_product_id", productId}, {"p_first", names.at(first).name}, {"p_last", names.at(last).name}});
         for (const QZLiveRow &row : read)
-            largest = std::max(largest, row.bytes);
+            largest = std::max({largest, row.bytes, qint64(1)});
         rows += read;
         first = last + 1;
     }
