@@ -1,9 +1,10 @@
 // The finalization of a pair whose pictures hold 2 GB (2,048 of 1 MiB, made by the server), at a
 // statement timeout of 2 seconds: one click of "Finalize" moves every picture into the archive by
-// statements that each copy or delete one picture, so that none of them outlasts the timeout.
+// statements that each copy or delete a batch of pictures of few bytes together, so that none of
+// them outlasts the timeout.
 // Set against one statement that copies all the pictures, sent directly. Fails when the click
 // tells anything, when a picture is not there exactly once, live or archived, or when one was
-// copied twice. Needs about 5 GB free in the server's data folder; with less it says so and is
+// copied twice. Needs about 7 GB free in the server's data folder; with less it says so and is
 // skipped.
 #include "benchmarks/Rounds.h"
 #include "foundation/MainUnit.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/transactions/OpenedOnPage.h"
 #include "tests/transactions/TransactionsScene.h"
 
 #include <QApplication>
@@ -20,13 +22,14 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
 {
 const int pictures = 2048;
 const qint64 pictureBytes = 1 << 20;
-const qint64 diskNeeded = qint64(5) << 30;
+const qint64 diskNeeded = qint64(7) << 30;
 // ctest counts the benchmark as skipped.
 const int skipped = 77;
 
@@ -70,15 +73,9 @@ int main(int argc, char *argv[])
         return skipped;
     }
 
-    // Ana's Cottage opened with her Mansion on the Transaction page, as a user opens them.
     const TransactionsScene scene(world);
-    world.LogInAs(scene.ana);
     ScriptedPrompt prompt;
-    scene.Price(scene.cottage, "100");
-    TransactionsScene::Select(TransactionsScene::Node("Mansion"));
-    prompt.Answer(Prompt::Answer::Yes);
-    TransactionsScene::DropOn(TransactionsScene::Node("Cottage"));
-    MainForm->BitBtn22->click();
+    OpenCottageWithMansion(world, scene, prompt);
     const QString pair = QString("product_id IN (%1, %2)").arg(scene.cottage).arg(scene.mansion);
 
     QElapsedTimer clock;
@@ -95,13 +92,19 @@ int main(int argc, char *argv[])
                                             + pair)));
 
     // The plainest copy: every picture by one statement, into a table of its own that goes again.
-    clock.restart();
-    Run(database, "CREATE TABLE plain_copy LIKE trans_product_images");
-    Run(database, "INSERT INTO plain_copy (product_id, image_name, img) SELECT product_id, image_name, img FROM "
-                  "product_images WHERE "
-                      + pair);
-    const double plain = Seconds(clock);
-    Run(database, "DROP TABLE plain_copy");
+    // It runs once before the click, from the live pictures, and once after it, from the archive,
+    // since whichever runs first after the pictures were stored finds the disk still writing them.
+    const auto plainCopy = [&](const QString &from) {
+        QElapsedTimer plainClock;
+        plainClock.start();
+        Run(database, "CREATE TABLE plain_copy LIKE trans_product_images");
+        Run(database, "INSERT INTO plain_copy (product_id, image_name, img) SELECT product_id, image_name, img FROM "
+                          + from + " WHERE " + pair);
+        const double seconds = Seconds(plainClock);
+        Run(database, "DROP TABLE plain_copy");
+        return seconds;
+    };
+    const double plainBefore = plainCopy("product_images");
 
     const QString before = Scalar(database, "SELECT CONCAT(COUNT(*), ' ', SUM(LENGTH(img))) FROM product_images WHERE "
                                             + pair);
@@ -114,6 +117,8 @@ int main(int argc, char *argv[])
     clock.restart();
     MainForm->BitBtn21->click();
     const double finalize = Seconds(clock);
+    const double plainAfter = plainCopy("trans_product_images");
+    const double plain = std::min(plainBefore, plainAfter);
 
     // Every picture once, live or archived, and all of them archived.
     const QString both = "SELECT image_name, img FROM product_images WHERE " + pair
@@ -127,7 +132,8 @@ int main(int argc, char *argv[])
     const int copies = Scalar(database, idsGiven).toInt() - firstId;
     const QStringList told = prompt.Texts();
     std::printf("statement timeout: %d s\n", db->connection->CommandTimeout);
-    std::printf("one statement copying every picture, sent directly: %.1f s\n", plain);
+    std::printf("one statement copying every picture, sent directly: %.1f s before the click, %.1f s after it\n",
+                plainBefore, plainAfter);
     std::printf("Finalize, one click: %.1f s; told: %s\n", finalize,
                 told.isEmpty() ? "nothing" : qPrintable(told.join(" / ")));
     std::printf("pictures live and archived: %s (count, names, bytes); archived: %s; copies made: %d\n",
@@ -139,8 +145,8 @@ int main(int argc, char *argv[])
                       && archived == whole && copies == pictures;
     if (!held)
         std::printf("the finalization did not move every picture once with one click\n");
-    // The other tables of the pair hold a row or two: the pictures are nearly all of the work, and
-    // a statement for each costs little beside their bytes.
+    // The other tables of the pair hold a row or two: the pictures are nearly all of the work. Set
+    // against the faster of the two plain copies.
     Rounds::Summary("large finalize", finalize / plain, 2);
     return held ? 0 : 1;
 }

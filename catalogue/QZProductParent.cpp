@@ -1,5 +1,6 @@
 #include "catalogue/QZProductParent.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZProductsStore.h"
@@ -8,13 +9,12 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
 
+#include <algorithm>
+
 namespace
 {
-// The archived copies a finalization makes of a product's rows.
-const QStringList archives{"trans_owner_details", "trans_product_details", "trans_product_images"};
-
 // Every table the check reads.
-const QStringList checked = QStringList{"products", "transactions"} + archives;
+const QStringList checked = QStringList{"products", "transactions"} + QZArchiveCopies::tables;
 
 // The product's row as the check reads it.
 struct Parent
@@ -34,13 +34,9 @@ bool FinalizationBegun(int productId, int partnerId)
                      {{"p_main_id", productId}, {"p_second_id", productId}})
         > 0)
         return true;
-    for (const QString &table : archives)
-        if (QZSql::Count("SELECT COUNT(*) AS num FROM " + table
-                             + " WHERE product_id=:p_product_id OR product_id=:p_partner_id",
-                         {{"p_product_id", productId}, {"p_partner_id", partnerId}})
-            > 0)
-            return true;
-    return false;
+    return std::any_of(QZArchiveCopies::tables.begin(), QZArchiveCopies::tables.end(), [=](const QString &table) {
+        return QZArchiveCopies::Count(table, productId, partnerId) > 0;
+    });
 }
 
 // A product whose row is gone is named as the transactions keep its name, when one does.

@@ -1,14 +1,13 @@
 #include "transactions/QZArchiveStore.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZTransProductsStore.h"
 
 #include <QStringList>
-#include <QVariantList>
 
 #include <algorithm>
-#include <map>
 
 namespace
 {
@@ -17,19 +16,19 @@ struct Tables
     QString live;
     QString archive;
     QList<const char *> columns;   // besides id and product_id
-    // Rows with equal values here stand for one another: those of a product, a picture's of
-    // its product and name. The product's comes first.
-    QStringList peers;
+    // The pictures' name, by which their key orders a product's pictures; empty for details.
+    QString name;
+    // The column whose bytes outweigh the rest of a row.
+    QString bulk;
 };
 
 const Tables &TablesOf(QZArchiveKind kind)
 {
-    static const Tables owner{"owner_details", "trans_owner_details", QZTransProductsStore::OwnerColumns(),
-                              {"product_id"}};
+    static const Tables owner{"owner_details", "trans_owner_details", QZTransProductsStore::OwnerColumns(), {},
+                              "details"};
     static const Tables details{"product_details", "trans_product_details", QZTransProductsStore::DetailsColumns(),
-                                {"product_id"}};
-    static const Tables images{"product_images", "trans_product_images", {"image_name", "img"},
-                               {"product_id", "image_name"}};
+                                {}, "details"};
+    static const Tables images{"product_images", "trans_product_images", {"image_name", "img"}, "image_name", "img"};
     if (kind == QZArchiveKind::OwnerDetails)
         return owner;
     return kind == QZArchiveKind::ProductDetails ? details : images;
@@ -37,54 +36,88 @@ const Tables &TablesOf(QZArchiveKind kind)
 
 const QString ofBoth = "product_id=:p_main_id OR product_id=:p_second_id";
 
+// The bytes a statement may copy, delete or read together, beside a single row: a fraction of
+// the shortest command timeout at the speed of a loaded server.
+const qint64 batchBytes = qint64(32) << 20;
+
+// The most picture names one read of the live pictures takes.
+const qint64 namesPerRead = 32;
+
 QZValues Both(int mainId, int secondId)
 {
     return {{"p_main_id", mainId}, {"p_second_id", secondId}};
 }
 
-// The condition that a row is a peer of values, its parameters named with suffix.
-QString PeerOf(const QStringList &peers, const QString &suffix)
+QList<QZLiveRow> Read(const Tables &tables, const QString &condition, const QZValues &values)
 {
-    QStringList conditions;
-    for (const QString &column : peers)
-        conditions << column + "=:p_" + column + suffix;
-    return conditions.join(" AND ");
+    return QZSql::Rows<QZLiveRow>("SELECT id, product_id, IFNULL(LENGTH(" + tables.bulk + "), 0) AS bytes FROM "
+                                      + tables.live + " WHERE " + condition,
+                                  values, [](const QZRow &row) {
+                                      return QZLiveRow{row.Int("id"), row.Int("product_id"),
+                                                       qint64(row.Double("bytes"))};
+                                  });
 }
 
-QZValues PeerValues(const QStringList &peers, const QVariantList &values, const QString &suffix)
+// The pair's pictures, a run of a product's names per statement: as many names as the largest
+// picture read so far fits into a batch of bytes, and never more than a few, since a name's bytes
+// are known only once read. Their names come from the key alone.
+QList<QZLiveRow> ReadPictures(const Tables &tables, int mainId, int secondId)
 {
-    QZValues bound;
-    for (qsizetype column = 0; column < peers.size(); ++column)
-        bound.append({"p_" + peers.at(column) + suffix, values.at(column)});
-    return bound;
+    struct Named
+    {
+        int productId;
+        QString name;
+    };
+    const QList<Named> names = QZSql::Rows<Named>(
+        "SELECT DISTINCT product_id, " + tables.name + " AS name FROM " + tables.live + " WHERE " + ofBoth
+            + " ORDER BY product_id, " + tables.name,
+        Both(mainId, secondId), [](const QZRow &row) { return Named{row.Int("product_id"), row.Text("name")}; });
+    QList<QZLiveRow> rows;
+    qint64 largest = 0;   // none read yet: the first read takes one name
+    for (qsizetype first = 0; first < names.size();) {
+        const qsizetype room = largest == 0 ? 1 : std::clamp<qint64>(batchBytes / largest, 1, namesPerRead);
+        const int productId = names.at(first).productId;
+        qsizetype last = first;
+        while (last + 1 < names.size() && last + 1 - first < room && names.at(last + 1).productId == productId)
+            ++last;
+        const QList<QZLiveRow> read =
+            Read(tables, "product_id=:p_product_id AND " + tables.name + " BETWEEN :p_first AND :p_last",
+                 {{"p_product_id", productId}, {"p_first", names.at(first).name}, {"p_last", names.at(last).name}});
+        for (const QZLiveRow &row : read)
+            largest = std::max({largest, row.bytes, qint64(1)});
+        rows += read;
+        first = last + 1;
+    }
+    return rows;
 }
 
-// The peer values of the pair's live rows, each once as the database compares them.
-QList<QVariantList> PeerGroups(const Tables &tables, int mainId, int secondId)
+// Runs of consecutive rows, each within batchBytes or of a single row.
+QList<QList<QZLiveRow>> Batches(const QList<QZLiveRow> &rows)
 {
-    return QZSql::Rows<QVariantList>(
-        "SELECT DISTINCT " + tables.peers.join(", ") + " FROM " + tables.live + " WHERE " + ofBoth,
-        Both(mainId, secondId), [&tables](const QZRow &row) {
-            QVariantList values{row.Int("product_id")};
-            if (tables.peers.size() > 1)
-                values << row.Text("image_name");
-            return values;
-        });
+    QList<QList<QZLiveRow>> batches;
+    qint64 bytes = 0;
+    for (const QZLiveRow &row : rows) {
+        if (batches.isEmpty() || bytes + row.bytes > batchBytes) {
+            batches.append(QList<QZLiveRow>());
+            bytes = 0;
+        }
+        batches.last() << row;
+        bytes += row.bytes;
+    }
+    return batches;
 }
 
-// The live rows of a group of peers beyond as many as the archive holds, in id order.
-QList<int> Uncopied(const Tables &tables, const QVariantList &group)
+// The condition that a live row is one of batch and of the pair, with its values.
+QString OneOf(const QList<QZLiveRow> &batch, int mainId, int secondId, QZValues &values)
 {
-    return QZSql::Rows<int>("SELECT id FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY id) AS place FROM " + tables.live
-                                + " WHERE " + PeerOf(tables.peers, "1") + ") AS peers WHERE place > (SELECT COUNT(*) FROM "
-                                + tables.archive + " WHERE " + PeerOf(tables.peers, "2") + ") ORDER BY id",
-                            PeerValues(tables.peers, group, "1") + PeerValues(tables.peers, group, "2"),
-                            [](const QZRow &row) { return row.Int("id"); });
-}
-
-bool HasRows(const QString &table, int mainId, int secondId)
-{
-    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + ofBoth, Both(mainId, secondId)) > 0;
+    QStringList ids;
+    for (qsizetype row = 0; row < batch.size(); ++row) {
+        const QString name = QString("p_id_%1").arg(row);
+        ids << ":" + name;
+        values.append({name, batch.at(row).id});
+    }
+    values += Both(mainId, secondId);
+    return "id IN (" + ids.join(", ") + ") AND (" + ofBoth + ")";
 }
 
 // The value a live column is archived as: numbers, dates and bytes as they are, a NULL price
@@ -99,7 +132,8 @@ QString Archived(const QString &column)
     return "IFNULL(" + column + (column == "price" ? ", 0)" : ", '')");
 }
 
-void CopyRow(const Tables &tables, int id, int productId)
+// The archive gives the copies its own ids in the order of the live rows.
+void CopyBatch(const Tables &tables, const QList<QZLiveRow> &batch, int mainId, int secondId)
 {
     QStringList columns{"product_id"};
     QStringList values{"product_id"};
@@ -107,9 +141,11 @@ void CopyRow(const Tables &tables, int id, int productId)
         columns << column;
         values << Archived(column);
     }
+    QZValues bound;
+    const QString condition = OneOf(batch, mainId, secondId, bound);
     QZSql::Execute("INSERT INTO " + tables.archive + "(" + columns.join(", ") + ") SELECT " + values.join(", ")
-                       + " FROM " + tables.live + " WHERE id=:p_id AND product_id=:p_product_id",
-                   {{"p_id", id}, {"p_product_id", productId}});
+                       + " FROM " + tables.live + " WHERE " + condition + " ORDER BY id",
+                   bound);
 }
 }
 
@@ -144,25 +180,36 @@ QList<QZProductCodes> QZArchiveStore::Codes(int mainId, int secondId)
 
 bool QZArchiveStore::HasCopies(int mainId, int secondId)
 {
-    return std::any_of(kinds.begin(), kinds.end(),
-                       [=](QZArchiveKind kind) { return HasRows(TablesOf(kind).archive, mainId, secondId); });
+    return std::any_of(kinds.begin(), kinds.end(), [=](QZArchiveKind kind) {
+        return QZArchiveCopies::Count(TablesOf(kind).archive, mainId, secondId) > 0;
+    });
 }
 
-void QZArchiveStore::CopyMissing(QZArchiveKind kind, int mainId, int secondId)
+QList<QZLiveRow> QZArchiveStore::LiveRows(QZArchiveKind kind, int mainId, int secondId)
 {
     const Tables &tables = TablesOf(kind);
-    // The live rows by id, with their products: the archive keeps them in the order they were stored.
-    std::map<int, int> missing;
-    for (const QVariantList &group : PeerGroups(tables, mainId, secondId))
-        for (const int id : Uncopied(tables, group))
-            missing.emplace(id, group.first().toInt());
-    for (const auto &[id, productId] : missing)
-        CopyRow(tables, id, productId);
+    QList<QZLiveRow> rows = tables.name.isEmpty() ? Read(tables, ofBoth, Both(mainId, secondId))
+                                                  : ReadPictures(tables, mainId, secondId);
+    std::sort(rows.begin(), rows.end(), [](const QZLiveRow &one, const QZLiveRow &other) { return one.id < other.id; });
+    return rows;
 }
 
-void QZArchiveStore::DeleteLive(QZArchiveKind kind, int mainId, int secondId)
+void QZArchiveStore::CopyMissing(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live,
+                                 bool begun)
 {
-    QZChange::DeleteOneByOne(TablesOf(kind).live, ofBoth, Both(mainId, secondId));
+    const Tables &tables = TablesOf(kind);
+    const int copied = begun ? QZArchiveCopies::Count(tables.archive, mainId, secondId) : 0;
+    for (const QList<QZLiveRow> &batch : Batches(live.mid(copied)))
+        CopyBatch(tables, batch, mainId, secondId);
+}
+
+void QZArchiveStore::DeleteLive(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live)
+{
+    for (const QList<QZLiveRow> &batch : Batches(live)) {
+        QZValues bound;
+        const QString condition = OneOf(batch, mainId, secondId, bound);
+        QZSql::Execute("DELETE FROM " + TablesOf(kind).live + " WHERE " + condition, bound);
+    }
 }
 
 void QZArchiveStore::DeleteCopies(QZArchiveKind kind, int mainId, int secondId)

@@ -29,14 +29,18 @@ void QZFinalization::Finalize(QZPairState &found) const
             found = QZPairState::PartlyOpened;
             return;
         }
+        // An opened pair was found to have no copies.
+        const bool begun = found == QZPairState::PartlyFinalized;
+        const LiveRows live = Live();
         for (const QZArchiveKind kind : QZArchiveStore::kinds)
-            QZArchiveStore::CopyMissing(kind, mainId, secondId);
+            QZArchiveStore::CopyMissing(kind, mainId, secondId, live.value(kind), begun);
         QZArchiveStore::MarkExecuted(transactionId);
+        RemoveLive(live);
     } else if (!RemainInPair()) {
         found = QZPairState::Gone;
-        return;
+    } else {
+        RemoveLive(Live());
     }
-    RemoveLive();
 }
 
 bool QZFinalization::StillOpened(const QZFinalizingRow &row) const
@@ -59,10 +63,18 @@ bool QZFinalization::RemainInPair() const
                        [this](const QZProductCodes &product) { return product.InPair(mainId, secondId); });
 }
 
-void QZFinalization::RemoveLive() const
+QZFinalization::LiveRows QZFinalization::Live() const
+{
+    LiveRows live;
+    for (const QZArchiveKind kind : QZArchiveStore::kinds)
+        live.insert(kind, QZArchiveStore::LiveRows(kind, mainId, secondId));
+    return live;
+}
+
+void QZFinalization::RemoveLive(const LiveRows &live) const
 {
     for (const QZArchiveKind kind : QZArchiveStore::kinds)
-        QZArchiveStore::DeleteLive(kind, mainId, secondId);
+        QZArchiveStore::DeleteLive(kind, mainId, secondId, live.value(kind));
     QZArchiveStore::DeleteProduct(secondId);
     QZArchiveStore::DeleteProduct(mainId);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZPairState.h"
 
-struct QZFinalizingRow;
+#include <QMap>
 
-// Moves an opened pair into the archive under the locks of every table of a pair, a row per
-// statement, in an order from which every stop is completed by running it again, and which keeps
-// what a stopped run did:
+// Moves an opened pair into the archive under the locks of every table of a pair, a row or a
+// batch of few bytes per statement (QZArchiveStore), in an order from which every stop is
+// completed by running it again, and which keeps what a stopped run did:
 // - while the row is not executed, no live row has gone: each live row that has no copy yet is
 //   copied; a copy made is never taken back nor made again;
 // - the row marked executed says that the copies are whole; then the live rows go, the second
@@ -30,7 +31,10 @@ private:
     bool StillOpened(const QZFinalizingRow &row) const;
     // Those of the products that remain carry them.
     bool RemainInPair() const;
-    void RemoveLive() const;
+    // The pair's live rows of each kind, read once a run: nothing else writes them under its locks.
+    using LiveRows = QMap<QZArchiveKind, QList<QZLiveRow>>;
+    LiveRows Live() const;
+    void RemoveLive(const LiveRows &live) const;
 
     const int transactionId;
     const int mainId;

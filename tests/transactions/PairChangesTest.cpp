@@ -37,7 +37,8 @@ struct Stop
 
 // While it lives, every row that one of the writes ("table WRITE") writes leaves a mark of its
 // statement: the time the statement began, which all the rows of one statement share. Each write
-// marks into a table of its own: under table locks, two triggers may not write one table.
+// marks into a table of its own: under table locks, two triggers may not write one table. The marks
+// keep those of a statement that stopped, as the rows it wrote stay.
 class StatementMarks
 {
 public:
@@ -45,7 +46,7 @@ public:
     {
         for (const QString &write : writes) {
             const QString table = Table(write);
-            scratch.Exec("CREATE TABLE IF NOT EXISTS " + table + " (statement_start DATETIME(6))");
+            scratch.Exec("CREATE TABLE IF NOT EXISTS " + table + " (statement_start DATETIME(6)) ENGINE=MyISAM");
             scratch.Exec("DELETE FROM " + table);
             triggers.push_back(std::make_unique<ScopedTrigger>(
                 scratch, table,
@@ -54,15 +55,16 @@ public:
         }
     }
 
-    // For each write that wrote rows: the rows, and the statements that wrote them.
-    QString Counts() const
+    // For each write that wrote rows: the rows, and the statements that wrote them (when asked).
+    QString Counts(bool statements = true) const
     {
         QStringList counts;
         for (const QString &write : written) {
-            const QString rows = scratch.Scalar("SELECT CONCAT(COUNT(*), ',', COUNT(DISTINCT statement_start)) FROM "
-                                                + Table(write))
+            const QString rows = scratch.Scalar("SELECT CONCAT(COUNT(*)" + QString(statements ? ", ',', COUNT(DISTINCT "
+                                                                                                "statement_start)" : "")
+                                                + ") FROM " + Table(write))
                                      .toString();
-            if (!rows.startsWith("0,"))
+            if (rows.section(',', 0, 0) != "0")
                 counts << write + "," + rows;
         }
         counts.sort();
@@ -309,13 +311,32 @@ private Q_SLOTS:
                               "trans_contracts WHERE transaction_id=%1)")
                           .arg(transaction)),
                  QString("2,2"));
-        // Each row copied once and deleted once, each by a statement of its own; no copy taken back.
-        QCOMPARE(marks.Counts(), QString("owner_details DELETE,2,2;product_details DELETE,2,2;product_images DELETE,6,6;"
-                                  "products DELETE,2,2;trans_owner_details INSERT,2,2;trans_product_details INSERT,2,2;"
-                                  "trans_product_images INSERT,6,6"));
+        // Each row copied once and deleted once; no copy taken back.
+        QCOMPARE(marks.Counts(false), QString("owner_details DELETE,2;product_details DELETE,2;product_images DELETE,6;"
+                                              "products DELETE,2;trans_owner_details INSERT,2;trans_product_details "
+                                              "INSERT,2;trans_product_images INSERT,6"));
         // Done: one more run finds the pair finalized and takes nothing back.
         QCOMPARE(Finalize(), QZPairState::Finalized);
         QCOMPARE(Counts(), QString("0,0,0,2,2,6 executed 1 products 0"));
+    }
+
+    // Pictures of 12 MiB: a statement copies or deletes as many as hold 32 MiB together, so that
+    // none grows with the bytes of the pair.
+    void finalizeCopiesAndDeletesFewBytesAStatement()
+    {
+        world->database.Exec(QString("INSERT INTO product_images (product_id, image_name, img) SELECT %1, "
+                                     "CONCAT('large', seq), REPEAT(CHAR(64 + seq), 12 << 20) FROM seq_1_to_4")
+                                 .arg(main));
+        transaction = Open();
+        QVERIFY(transaction > 0);
+        const StatementMarks marks(world->database, {"trans_product_images INSERT", "product_images DELETE"});
+
+        QCOMPARE(Finalize(), QZPairState::Opened);
+
+        QCOMPARE(marks.Counts(), QString("product_images DELETE,4,2;trans_product_images INSERT,4,2"));
+        QCOMPARE(OfPair("SELECT image_name, LENGTH(img), LEFT(img, 1) FROM trans_product_images WHERE product_id IN "
+                        "(%1, %2) ORDER BY id"),
+                 QString("large1,12582912,A;large2,12582912,B;large3,12582912,C;large4,12582912,D"));
     }
 
     void aStoppedDeleteOfAFinalizedTransactionIsCompletedByTheNext_data()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The archived copies that a finalization makes of a product's rows: its owner details, its
+// details and its pictures, one table each.
+namespace QZArchiveCopies
+{
+// Inline, so that it is made before the lists that other files make of it.
+inline const QStringList tables{"trans_owner_details", "trans_product_details", "trans_product_images"};
+
+// How many copies table holds of the rows of either product. The count reads key entries alone,
+// never a row: every key layout of these tables, of a new database and of an upgraded one, has a
+// key that holds product_id (the primary key (id, product_id), or the pictures' (product_id,
+// image_name)), so that no copy of another pair is read however large the archive has grown.
+int Count(const QString &table, int productId, int otherId);
+}
