@@ -27,8 +27,6 @@ const QString pairs = "Please choose one of this:\n"
                       "    \"Seller\" with \"Ask to Rent\"\n"
                       "    \"Offer for Rent\" with \"Buyer\"\n"
                       "    \"Offer for Rent\" with \"Ask to Rent\"";
-const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
-                                "Please \"Finalize\" it again to complete its finalization.";
 const QString partlyAborted = "The transaction may have been aborted only in part.\n\nPlease \"Abort\" it again to complete it.";
 
 void ShowUnavailable(const QTreeWidgetItem *node)
@@ -169,7 +167,7 @@ void QZMainFormTransactions::AbortTransaction()
             // another client finalized or aborted meanwhile is told, and the tab and the trees
             // show it as it is now.
             if (found == QZPairState::PartlyFinalized) {
-                Prompt::ShowMessage(partlyFinalized);
+                Prompt::ShowMessage(QZPairStates::PartlyFinalized("aborted"));
                 return;
             }
             if (const QString told = QZPairStates::Told(found); !told.isEmpty())

@@ -1,3 +1,4 @@
+#include "foundation/QZMainConfigUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedTrigger.h"
@@ -236,7 +237,11 @@ private Q_SLOTS:
         transaction = 0;
     }
 
-    void cleanup() { prompt.reset(); }
+    void cleanup()
+    {
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
 
     void cleanupTestCase() { world.reset(); }
 
@@ -343,6 +348,8 @@ private Q_SLOTS:
         QCOMPARE(Finalize(), QZPairState::Opened);
         world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
         QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
+        // Ana deletes her own.
+        world->LogInAs(scene->ana);
         const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
                                       "trans_product_details DELETE", "trans_product_images DELETE"});
 

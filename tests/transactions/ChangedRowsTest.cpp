@@ -1,0 +1,179 @@
+#include "calculator/AddEquationUnit.h"
+#include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "tests/support/FinalizedArchive.h"
+#include "tests/support/ModalVisit.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/Seed.h"
+#include "tests/transactions/TransactionsScene.h"
+#include "transactions/DeactivatedFinalizedTransactionsUnit.h"
+#include "transactions/FinalizedTransactionsUnit.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
+#include "transactions/TaxesFormUnit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+const QString gone = "This transaction no longer exists: it may have been aborted or deleted by another user.";
+const QString notYours = "This transaction is no longer yours: it may have been handed over to another agent.";
+const QString handedOver =
+    "UPDATE transactions SET agent_id=(SELECT id FROM users WHERE username='Other') WHERE id=%1";
+const QString demoted = "UPDATE users SET `rank`=1 WHERE id=1";
+
+// The products of the finalized transaction; their rows are gone.
+constexpr int mainProduct = 7001;
+constexpr int secondProduct = 7002;
+
+// The row of the list whose main product (or name) is text selected, the others not.
+void SelectRow(QZListView *list, int column, const QString &text)
+{
+    list->clearSelection();
+    for (int index = 0; index < list->topLevelItemCount(); ++index)
+        list->topLevelItem(index)->setSelected(list->topLevelItem(index)->text(column) == text);
+}
+}
+
+// Writers that decide on rows another client changes between the program's checks and its
+// write, while the program waits for its table locks (or, where named so, before the click):
+// the change is refused with what changed, and the rows are as they were. Over the
+// transactions scene, with Ana's finalized transaction Sold and everything kept for it.
+class ChangedRowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<TransactionsScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<QTemporaryDir> folder;
+    int finalized = 0;
+
+    // A read, "%1" standing for the finalized transaction.
+    QString Rows(const QString &sql) const
+    {
+        return scene->Rows(sql.contains("%1") ? sql.arg(finalized) : sql);
+    }
+
+
+    void Told(const QString &message) const
+    {
+        const QStringList told = prompt->Told();
+        QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
+        QCOMPARE(told.count(message), 1);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        scene = std::make_unique<TransactionsScene>(*world);
+        for (const char *sql : {"DELETE FROM tax", "DELETE FROM contracts", "DELETE FROM equations"})
+            world->database.Exec(sql);
+        world->database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                                     "agent_id, main_prod_name, second_prod_name, agent_username, executed) VALUES "
+                                     "(%1, %2, %3, %2, %4, 'Sold', 'Bought', 'Ana', 1)")
+                                 .arg(mainProduct)
+                                 .arg(scene->houses)
+                                 .arg(secondProduct)
+                                 .arg(scene->ana));
+        finalized = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
+        FinalizedArchive::Write(world->database, finalized, mainProduct, secondProduct);
+        prompt = std::make_unique<ScriptedPrompt>();
+        folder = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        TaxesForm->reject();
+        folder.reset();
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    // Activate, Deactivate and Delete of the finalized transaction from the three windows that
+    // list it.
+    void aFinalizedTransactionThatChangedIsLeftAsItIs_data()
+    {
+        QTest::addColumn<bool>("administrator");    // else Ana
+        QTest::addColumn<bool>("active");           // the transaction's, when the window lists it
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("state");         // its active flag and how many rows it keeps
+
+        QTest::newRow("deleted, activated after the check")
+            << false << false << "delete" << "products READ" << "UPDATE transactions SET active=1 WHERE id=%1"
+            << "This transaction is active again: it may have been activated by another user.\n\nIn order to delete "
+               "a transaction you have to deactivate it first.\n\nPlease deactivate the transaction."
+            << "1 9";
+        QTest::newRow("deleted, deleted after the check")
+            << false << false << "delete" << "products READ" << "DELETE FROM transactions WHERE id=%1" << gone
+            << "none 8";
+        QTest::newRow("activated, handed over after the check")
+            << false << false << "activate" << "products READ" << handedOver << notYours << "0 9";
+        QTest::newRow("deactivated on the page, deleted after the check")
+            << false << true << "deactivate" << "products READ" << "DELETE FROM transactions WHERE id=%1" << gone
+            << "none 8";
+        QTest::newRow("deactivated among the sub agents', the user demoted after the check")
+            << true << true << "deactivate" << "products READ" << demoted
+            << QZFinalizedTransactionsForm::subAgentsRightsMessage
+            << "1 9";
+    }
+
+    void aFinalizedTransactionThatChangedIsLeftAsItIs()
+    {
+        QFETCH(bool, administrator);
+        QFETCH(bool, active);
+        QFETCH(QString, action);
+        QFETCH(QString, held);
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        QFETCH(QString, state);
+        world->database.Exec(
+            QString("UPDATE transactions SET active=%1 WHERE id=%2").arg(active ? 1 : 0).arg(finalized));
+        world->LogInAs(administrator ? 1 : scene->ana);
+        prompt->Answer(Prompt::Answer::Yes);
+        const auto meanwhile = [&](QPushButton *button) {
+            scene->Meanwhile(finalized, held, {statement}, [button] { button->click(); });
+        };
+        if (administrator) {
+            ModalVisit(ExecutedTransactionsForm, [] { MainForm->MMExecutedTransactions->trigger(); }, [&] {
+                SelectRow(ExecutedTransactionsForm->ListView1, 1, "Sold");
+                meanwhile(ExecutedTransactionsForm->BitBtn3);
+            });
+        } else if (active) {
+            SelectRow(MainForm->ListView9, 1, "Sold");
+            meanwhile(MainForm->BitBtn52);
+        } else {
+            ModalVisit(DeactivatedTransactionsForm, [] { MainForm->MMDeactivatedTransactions->trigger(); }, [&] {
+                SelectRow(DeactivatedTransactionsForm->ListView1, 1, "Sold");
+                meanwhile(action == "delete" ? DeactivatedTransactionsForm->BitBtn3
+                                             : DeactivatedTransactionsForm->BitBtn2);
+            });
+        }
+        Told(message);
+        const QString flag = Rows("SELECT active FROM transactions WHERE id=%1");
+        QCOMPARE(QString("%1 %2")
+                     .arg(flag.isEmpty() ? "none" : flag)
+                     .arg(FinalizedArchive::Count(world->database, finalized, mainProduct, secondProduct)),
+                 state);
+    }
+};
+
+QTEST_MAIN(ChangedRowsTest)
+#include "ChangedRowsTest.moc"
