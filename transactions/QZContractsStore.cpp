@@ -4,6 +4,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZTransactionsStore.h"
 
 namespace
@@ -19,7 +20,10 @@ int Num(const QZRow &row)
 }
 
 // The locks of a copy of a template into a transaction.
-const QStringList copyTables{"transactions", "trans_contracts", "contracts"};
+QStringList CopyTables()
+{
+    return QZArchiveStore::tables + QStringList{"contracts"};
+}
 
 // Identifiers never come from outside: the table is one of these two.
 QString TableName(QZContractTable table)
@@ -132,10 +136,10 @@ bool QZContractsStore::IsAssigned(int transactionId, const QString &name)
            > 0;
 }
 
-bool QZContractsStore::Assign(int transactionId, const QString &name)
+bool QZContractsStore::Assign(int transactionId, QZTransactionStage stage, const QString &name)
 {
-    const QZTableLocks locks(copyTables);
-    QZTransactionsStore::StillThere(transactionId);
+    const QZTableLocks locks(CopyTables());
+    QZTransactionStages::Check(transactionId, stage);
     if (IsAssigned(transactionId, name))
         throw EQZRefused("Contract \"" + name
                          + "\" is already assigned to this transaction: it may have been assigned by another user "
@@ -147,10 +151,10 @@ bool QZContractsStore::Assign(int transactionId, const QString &name)
            > 0;
 }
 
-bool QZContractsStore::Overwrite(int transactionId, const QString &name)
+bool QZContractsStore::Overwrite(int transactionId, QZTransactionStage stage, const QString &name)
 {
-    const QZTableLocks locks(copyTables);
-    QZTransactionsStore::StillThere(transactionId);
+    const QZTableLocks locks(CopyTables());
+    QZTransactionStages::Check(transactionId, stage);
     return QZSql::Execute("UPDATE trans_contracts INNER JOIN contracts ON contracts.name=:p_name1 "
                           "SET trans_contracts.contract=contracts.contract "
                           "WHERE trans_contracts.name=:p_name2 AND trans_contracts.transaction_id=:p_trs_id",
@@ -159,7 +163,8 @@ bool QZContractsStore::Overwrite(int transactionId, const QString &name)
            > 0;
 }
 
-void QZContractsStore::Unassign(int id)
+void QZContractsStore::Unassign(int id, int transactionId)
 {
-    QZSql::Execute("DELETE FROM trans_contracts WHERE id=:p_id", {{"p_id", id}});
+    QZSql::Execute("DELETE FROM trans_contracts WHERE id=:p_id AND transaction_id=:p_tid",
+                   {{"p_id", id}, {"p_tid", transactionId}});
 }

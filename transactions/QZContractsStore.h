@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QZItemInfoUnit.h"
+#include "transactions/QZTransactionStage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -67,12 +68,14 @@ public:
     static QList<QZContract> OfTransaction(int transactionId);
     static bool IsAssigned(int transactionId, const QString &name);
     // The template copied by the server into the transaction; false when it is gone. Under the
-    // locks of the transaction, its copies and the templates: refused (EQZRefused) when the
-    // transaction is gone or has a copy of that name already.
-    static bool Assign(int transactionId, const QString &name);
+    // locks of every table of a pair and of the templates: refused (EQZRefused) when the
+    // transaction is gone or no longer at its stage (QZTransactionStages::Check), or has a copy
+    // of that name already.
+    static bool Assign(int transactionId, QZTransactionStage stage, const QString &name);
     // The transaction's copy of that name takes the template's content, keeping its id and
     // name; false when the template (or the copy) is gone. Refused, under the same locks, when
-    // the transaction is gone.
-    static bool Overwrite(int transactionId, const QString &name);
-    static void Unassign(int id);
+    // the transaction is gone or no longer at its stage.
+    static bool Overwrite(int transactionId, QZTransactionStage stage, const QString &name);
+    // The copy's row while it is the transaction's.
+    static void Unassign(int id, int transactionId);
 };

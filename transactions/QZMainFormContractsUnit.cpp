@@ -183,7 +183,7 @@ void QZMainFormContracts::DeleteContracts()
                                   "You choose to delete one o more contracts.\n"
                                   "Deleted data cannot be recovered.\n\n"
                                   "Do you want to continue?",
-                                  "contracts", QZContractsStore::Delete, scope + "DeleteContracts"))
+                                  {{"contracts"}, [] {}}, QZContractsStore::Delete, scope + "DeleteContracts"))
             InitList();
     });
 }

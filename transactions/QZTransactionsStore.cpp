@@ -1,6 +1,5 @@
 #include "transactions/QZTransactionsStore.h"
 
-#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
@@ -64,12 +63,6 @@ std::optional<QZTransactionKeys> QZTransactionsStore::Keys(int id)
 
 const QString QZTransactionsStore::gone =
     "This transaction no longer exists: it may have been aborted or deleted by another user.";
-
-void QZTransactionsStore::StillThere(int id)
-{
-    if (!Keys(id))
-        throw EQZRefused(gone);
-}
 
 const QString QZTransactionsStore::notYours =
     "This transaction is no longer yours: it may have been handed over to another agent.";

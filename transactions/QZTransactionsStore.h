@@ -78,9 +78,6 @@ public:
     // executed and neither product row remains (Finalize deletes them last, once every copy is
     // made). Only a pair finalized whole is listed, counted or reported as finalized.
     static const QString finalizedWhole;
-    // Under the caller's lock of transactions, before a row is written under the transaction:
-    // refused (EQZRefused, gone) when it is gone.
-    static void StillThere(int id);
     static void SetActive(int id, bool active);
     // The contracts, the archived details, owner details and images of both products, each one
     // per statement, the taxes, then the row itself: a delete that stops half-way can run again.
