@@ -1,6 +1,5 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZChangeUnit.h"
@@ -127,7 +126,11 @@ void QZMainFormTransactions::OpenTransaction()
         QZOpening opening(mainId, secondId, mainType,
                           {mainConfig->currentUserId, mainConfig->currentUserName, mainConfig->currentUserPath});
         int taken = 0;
-        if (!QZChecks::Write(scope + "OpenTransaction", [&] { taken = opening.Run(); }))
+        const QZChange::Outcome outcome =
+            QZChange::Attempt(scope + "OpenTransaction", QString(), [&] { taken = opening.Run(); });
+        if (outcome == QZChange::Outcome::Refused)
+            InitTransactions();
+        if (outcome != QZChange::Outcome::Written)
             return;
         if (taken != 0) {
             // Another client put the product into a transaction between the checks and the writes.

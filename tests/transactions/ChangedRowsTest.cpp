@@ -173,6 +173,48 @@ private Q_SLOTS:
                      .arg(FinalizedArchive::Count(world->database, finalized, mainProduct, secondProduct)),
                  state);
     }
+
+    // Opening Cottage with Mansion, its checks passed, while the products change.
+    void anOpeningOfProductsThatChangedIsRefused_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("the second product deactivated")
+            << "UPDATE products SET active=0 WHERE product_name='Mansion'"
+            << "Product \"Mansion\" is not anymore available for transaction.";
+        QTest::newRow("the main product retyped")
+            << "UPDATE products SET type=2 WHERE product_name='Cottage'"
+            << "The type of product \"Cottage\" has been changed by another user meanwhile.\n\nPlease choose the pair "
+               "again.";
+        QTest::newRow("the second product retyped")
+            << "UPDATE products SET type=0 WHERE product_name='Mansion'"
+            << "The type of product \"Mansion\" has been changed by another user meanwhile.\n\nPlease choose the pair "
+               "again.";
+        QTest::newRow("the main product's price taken away")
+            << "UPDATE product_details SET price=NULL"
+            << "The main product \"Cottage\" has no price any more: it may have been changed by another user.\n\n"
+               "Please set a price for the main product before opening a transaction.";
+    }
+
+    void anOpeningOfProductsThatChangedIsRefused()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        scene->Price(scene->cottage, "100");
+        world->LogInAs(scene->ana);
+        const QString pair = "SELECT CONCAT((SELECT COUNT(*) FROM transactions), ' ', (SELECT "
+                             "GROUP_CONCAT(transaction_executed, trs_associated_id ORDER BY product_name) FROM "
+                             "products WHERE product_name IN ('Cottage', 'Mansion')))";
+        const QString before = Rows(pair);
+        prompt->Answer(Prompt::Answer::Yes);
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
+        TransactionsScene::DropOn(TransactionsScene::Node("Mansion"));
+        // The first table of the opening's locks: the products stay free for the second client.
+        scene->Meanwhile(finalized, "owner_details READ", {statement}, [] { MainForm->BitBtn22->click(); });
+        Told(message);
+        QCOMPARE(Rows(pair), before);
+    }
 };
 
 QTEST_MAIN(ChangedRowsTest)

@@ -150,12 +150,19 @@ class PairChangesTest : public QObject
     QZPairState Finalize() const { return QZFinalization(transaction, main, second).Run(); }
     QZPairState Abort() const { return QZAbortion(main, second).Run(); }
 
+    // A details row of the product, priced by its id.
+    void Price(int id) const
+    {
+        world->database.Exec(
+            QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %1, 'EUR')").arg(id));
+    }
+
     void SeedRows()
     {
-        for (const int id : {main, second}) {
+        for (const int id : {main, second})
             world->database.Exec(QString("INSERT INTO owner_details (product_id, firstname) VALUES (%1, 'Owner %1')").arg(id));
-            world->database.Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %1, 'EUR')").arg(id));
-        }
+        // The main product's details row comes with the scene.
+        Price(second);
         for (int image = 1; image <= 6; ++image)
             world->database.Exec(QString("INSERT INTO product_images (product_id, image_name, img) VALUES (%1, 'i%2', "
                                          "REPEAT('%2', 1000))")
@@ -235,6 +242,8 @@ private Q_SLOTS:
         main = scene->cottage;
         second = scene->mansion;
         transaction = 0;
+        // An opening needs the main product priced.
+        Price(main);
     }
 
     void cleanup()
