@@ -58,11 +58,16 @@ public:
 
     // A document of either table; none when its row is gone.
     static std::optional<QZContractDocument> Document(int id, QZContractTable table);
-    // The document's row takes content; false when no row has that id.
-    static bool Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection);
+    // The document's row takes content; false when no row has that id, or, for a template, when
+    // userId is no longer an active Administrator: the statement itself looks at him.
+    static bool Store(int id, QZContractTable table, const QByteArray &content, int userId,
+                      TADOConnection *connection);
     // The document added again as a new row of the table (a copy with its transaction); its id.
-    // A copy whose transaction is gone is refused (EQZRefused) by the insert itself.
-    static int Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection);
+    // Refused (EQZRefused) by the insert itself for a copy whose transaction is gone, and for a
+    // template whose name another row holds or whose writer userId is no longer an active
+    // Administrator.
+    static int Reinsert(QZContractTable table, const QZContractDocument &document, int userId,
+                        TADOConnection *connection);
 
     // The copies a transaction holds, in the database's order.
     static QList<QZContract> OfTransaction(int transactionId);

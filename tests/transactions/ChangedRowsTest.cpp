@@ -215,6 +215,87 @@ private Q_SLOTS:
         Told(message);
         QCOMPARE(Rows(pair), before);
     }
+
+    // The tax catalogue and the contract templates changed by an Administrator demoted or
+    // deactivated after the check of his rank.
+    void aTemplateChangeOfAUserWhoChangedIsRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("rows");
+
+        const QString taxes = "You do not have the right to save or delete a \"Tax\".\n\nYour rank is \"User\".\nOnly "
+                              "users with rank \"Administrator\" have the right to save or delete a \"Tax\".";
+        const QString templates = "You do not have the right to delete or add new \"Contracts\".\n\nYour rank is "
+                                  "\"User\".\nOnly users with rank \"Administrator\" have the right to delete or add "
+                                  "new \"Contracts\".";
+        const QString stored = "SELECT CONCAT((SELECT GROUP_CONCAT(name, '=', value ORDER BY name) FROM tax), ' ', "
+                               "(SELECT GROUP_CONCAT(name ORDER BY name) FROM contracts))";
+        QTest::newRow("tax saved, demoted") << "save tax" << demoted << taxes << stored;
+        QTest::newRow("tax deleted, deactivated") << "delete tax" << "UPDATE users SET active=0 WHERE id=1" << taxes
+                                                  << stored;
+        QTest::newRow("template added, demoted") << "add template" << demoted << templates << stored;
+        QTest::newRow("template deleted, deactivated")
+            << "delete template" << "UPDATE users SET active=0 WHERE id=1" << templates << stored;
+    }
+
+    void aTemplateChangeOfAUserWhoChangedIsRefused()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        QFETCH(QString, rows);
+        const Seed seed(world->database);
+        seed.Tax("Fee", 0, "10.0000");
+        seed.Contract("lease.txt", "old");
+        world->LogInAs(1);
+        const QString before = Rows(rows);
+        if (action.endsWith("tax")) {
+            TaxesForm->show();
+            if (action == "save tax") {
+                TaxesForm->Edit1->setText("Fee");
+                TaxesForm->Edit2->setText("20");
+                TaxesForm->ComboBox1->setCurrentIndex(0);
+            } else {
+                SelectRow(TaxesForm->ListView1, 1, "Fee");
+            }
+            QPushButton *button = action == "save tax" ? TaxesForm->BitBtn2 : TaxesForm->BitBtn3;
+            scene->Meanwhile(finalized, "tax READ", {statement}, [button] { button->click(); });
+        } else {
+            QPushButton *button = MainForm->BitBtn37;
+            if (action == "add template") {
+                const QString path = folder->filePath("deed.txt");
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write("deed") == 4);
+                file.close();
+                prompt->Pick({path});
+                button = MainForm->BitBtn39;
+            } else {
+                SelectRow(MainForm->ListView8, 1, "lease.txt");
+                prompt->Answer(Prompt::Answer::Yes);
+            }
+            scene->Meanwhile(finalized, "contracts READ", {statement}, [button] { button->click(); });
+        }
+        Told(message);
+        QCOMPARE(Rows(rows), before);
+    }
+
+    // The editor shows an equation that another client deletes before Update is clicked: it is
+    // told, and nothing is written.
+    void anEquationGoneMeanwhileIsNotUpdated()
+    {
+        world->database.Exec("INSERT INTO equations (name, equation) VALUES ('Margin', '2+2')");
+        const int id = world->database.Scalar("SELECT MAX(id) FROM equations").toInt();
+        world->LogInAs(scene->ana);
+        ModalVisit(AddEquationForm, [id] { AddEquationForm->QZShowModalForEdit(id); }, [&] {
+            world->database.Exec(QString("DELETE FROM equations WHERE id=%1").arg(id));
+            AddEquationForm->Edit1->setText("Renamed");
+            AddEquationForm->BitBtn21->click();
+        });
+        Told("The equation is not anymore available.");
+        QCOMPARE(Rows("SELECT COUNT(*) FROM equations"), QString("0"));
+    }
 };
 
 QTEST_MAIN(ChangedRowsTest)
