@@ -279,9 +279,7 @@ private Q_SLOTS:
     void theDetailsDialogsModeCopiesIntoItsTransaction()
     {
         Template("a.txt", "a");
-        // Finalized whole: its products are gone.
-        const int finalized = scene->Transaction(7001, scene->houses, 7002, scene->houses);
-        Exec(QString("UPDATE transactions SET executed=1 WHERE id=%1").arg(finalized));
+        const int finalized = scene->Finalized();
         ShowShop();
         QVERIFY(!ModalVisit(AssignContToTransForm, [finalized] { AssignContToTransForm->QZShowModal(1, finalized); },
                             [] {

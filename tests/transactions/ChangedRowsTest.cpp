@@ -32,10 +32,6 @@ const QString handedOver =
     "UPDATE transactions SET agent_id=(SELECT id FROM users WHERE username='Other') WHERE id=%1";
 const QString demoted = "UPDATE users SET `rank`=1 WHERE id=1";
 
-// The products of the finalized transaction; their rows are gone.
-constexpr int mainProduct = 7001;
-constexpr int secondProduct = 7002;
-
 // The row of the list whose main product (or name) is text selected, the others not.
 void SelectRow(QZListView *list, int column, const QString &text)
 {
@@ -60,6 +56,12 @@ class ChangedRowsTest : public QObject
     int finalized = 0;
 
     // A read, "%1" standing for the finalized transaction.
+    int Kept() const
+    {
+        return FinalizedArchive::Count(world->database, finalized, TransactionsScene::finalizedMain,
+                                       TransactionsScene::finalizedSecond);
+    }
+
     QString Rows(const QString &sql) const
     {
         return scene->Rows(sql.contains("%1") ? sql.arg(finalized) : sql);
@@ -81,15 +83,9 @@ private Q_SLOTS:
         scene = std::make_unique<TransactionsScene>(*world);
         for (const char *sql : {"DELETE FROM tax", "DELETE FROM contracts", "DELETE FROM equations"})
             world->database.Exec(sql);
-        world->database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
-                                     "agent_id, main_prod_name, second_prod_name, agent_username, executed) VALUES "
-                                     "(%1, %2, %3, %2, %4, 'Sold', 'Bought', 'Ana', 1)")
-                                 .arg(mainProduct)
-                                 .arg(scene->houses)
-                                 .arg(secondProduct)
-                                 .arg(scene->ana));
-        finalized = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
-        FinalizedArchive::Write(world->database, finalized, mainProduct, secondProduct);
+        finalized = scene->Finalized();
+        FinalizedArchive::Write(world->database, finalized, TransactionsScene::finalizedMain,
+                                TransactionsScene::finalizedSecond);
         prompt = std::make_unique<ScriptedPrompt>();
         folder = std::make_unique<QTemporaryDir>();
     }
@@ -170,7 +166,7 @@ private Q_SLOTS:
         const QString flag = Rows("SELECT active FROM transactions WHERE id=%1");
         QCOMPARE(QString("%1 %2")
                      .arg(flag.isEmpty() ? "none" : flag)
-                     .arg(FinalizedArchive::Count(world->database, finalized, mainProduct, secondProduct)),
+                     .arg(Kept()),
                  state);
     }
 

@@ -36,9 +36,6 @@ const QString taxes = "SELECT GROUP_CONCAT(name ORDER BY name) FROM trans_tax WH
 const QString contracts = "SELECT GROUP_CONCAT(name ORDER BY name) FROM trans_contracts WHERE transaction_id=%1";
 const QString details = "SELECT IFNULL(details, 'none') FROM transactions WHERE id=%1";
 
-// The products of the finalized transaction; their rows are gone.
-constexpr int mainProduct = 7001;
-constexpr int secondProduct = 7002;
 }
 
 // A tax, a contract or the details text written for a transaction while a second client
@@ -102,14 +99,7 @@ private Q_SLOTS:
         scene = std::make_unique<TransactionsScene>(*world);
         world->database.Exec("DELETE FROM tax");
         world->database.Exec("DELETE FROM contracts");
-        world->database.Exec(QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
-                                     "agent_id, main_prod_name, second_prod_name, agent_username, executed, details) "
-                                     "VALUES (%1, %2, %3, %2, %4, 'Sold', 'Bought', 'Ana', 1, 'Keys')")
-                                 .arg(mainProduct)
-                                 .arg(scene->houses)
-                                 .arg(secondProduct)
-                                 .arg(scene->ana));
-        finalized = world->database.Scalar("SELECT MAX(id) FROM transactions").toInt();
+        finalized = scene->Finalized("Keys");
         prompt = std::make_unique<ScriptedPrompt>();
         world->LogInAs(scene->ana);
     }
@@ -194,7 +184,8 @@ private Q_SLOTS:
         };
         if (dialog) {
             ModalVisit(TransactionDetailsForm,
-                       [this] { TransactionDetailsForm->QZShowModal(finalized, mainProduct, secondProduct); }, act);
+                       [this] { TransactionDetailsForm->QZShowModal(finalized, TransactionsScene::finalizedMain,
+                                                                   TransactionsScene::finalizedSecond); }, act);
         } else {
             mainFormTransactions->FillCombobox2();
             MainForm->TreeView2->setCurrentItem(TransactionsScene::Node("Shop"));

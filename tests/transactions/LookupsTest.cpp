@@ -36,16 +36,15 @@ class LookupsTest : public QObject
         return FinalizedArchive::Count(world->database, transactionId, mainId, secondId);
     }
 
-    // A transaction of Ana's finalized whole: its products' rows gone, its archive kept.
+    // A transaction of Ana's finalized whole, with its archive.
     int Finalized() const
     {
-        const int id = scene->Transaction(sold, scene->houses, bought, scene->houses);
-        Exec(QString("UPDATE transactions SET executed=1 WHERE id=%1").arg(id));
+        const int id = scene->Finalized();
         Archive(id, sold, bought);
         return id;
     }
 
-    static constexpr int sold = 7001, bought = 7002;
+    static constexpr int sold = TransactionsScene::finalizedMain, bought = TransactionsScene::finalizedSecond;
 
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }

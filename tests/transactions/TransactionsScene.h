@@ -89,6 +89,19 @@ struct TransactionsScene
         return database.Scalar("SELECT MAX(id) FROM transactions").toInt();
     }
 
+    // Ana's transaction of Sold with Bought, finalized whole: the rows of its products
+    // (finalizedMain and finalizedSecond) are gone. Its id.
+    static constexpr int finalizedMain = 7001, finalizedSecond = 7002;
+    int Finalized(const QString &details = QString()) const
+    {
+        const int id = Transaction(finalizedMain, houses, finalizedSecond, houses);
+        database.Exec(QString("UPDATE transactions SET executed=1, main_prod_name='Sold', second_prod_name='Bought', "
+                              "details='%1' WHERE id=%2")
+                          .arg(details)
+                          .arg(id));
+        return id;
+    }
+
     // A details row with that price ("NULL" for none).
     void Price(int productId, const QString &price) const
     {
