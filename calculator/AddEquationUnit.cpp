@@ -4,11 +4,13 @@
 #include "calculator/QZEquationRunUnit.h"
 #include "calculator/QZEquationsLinkUnit.h"
 #include "calculator/QZEquationsStore.h"
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZNamedSave.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
@@ -31,6 +33,12 @@ namespace
 {
 const QString scope = "TAddEquationForm::";
 const QString keypadCharacters = "0123456789.()+-*/";
+const QString gone = "The equation is not anymore available.";
+
+QString NameTaken(const QString &name)
+{
+    return "An equation named \"" + name + "\" already exists.";
+}
 
 QPushButton *NewButton(const QString &name, const QString &caption)
 {
@@ -185,7 +193,7 @@ void TAddEquationForm::FillForm()
             const std::optional<QZEquationTexts> texts = QZEquationsStore::Texts(equationId);
             if (!texts) {
                 QZEquationsLink::Current().FillListView7();
-                Prompt::ShowMessage("The equation is not anymore available.");
+                Prompt::ShowMessage(gone);
                 // Once the modal loop runs: a window closed while it is being shown would
                 // leave the loop waiting for a close that already happened.
                 QTimer::singleShot(0, this, &QDialog::close);
@@ -242,14 +250,20 @@ void TAddEquationForm::Save()
         const bool cyclic = CheckBox1->isChecked();
         const std::optional<int> named =
             QZActionFailure::Needed(scope + "Save", "The equations", [&name] { return QZEquationsStore::CountNamed(name); });
-        if (!named || !QZChange::Write(scope + "Save", QString(), [&] {
-                if (*named <= 0)
-                    QZEquationsStore::Insert(cyclic, name, text);
-                else
-                    QZEquationsStore::ReplaceNamed(cyclic, name, text);
-            }))
+        if (!named)
             return;
-        QZEquationsLink::Current().FillListView7();
+        // The name looked at again under the lock: an equation of that name added meanwhile is not
+        // replaced unasked; one gone since is added again.
+        const QZChange::Outcome outcome = QZChange::Attempt(scope + "Save", QString(), [&] {
+            const QZTableLocks locks({"equations"});
+            if (QZNamedSave::Replaces(*named > 0, QZEquationsStore::CountNamed(name) > 0,
+                                      "An equation named \"" + name + "\"", "save"))
+                QZEquationsStore::ReplaceNamed(cyclic, name, text);
+            else
+                QZEquationsStore::Insert(cyclic, name, text);
+        });
+        if (outcome != QZChange::Outcome::Failed)
+            QZEquationsLink::Current().FillListView7();
     });
 }
 
@@ -265,14 +279,20 @@ void TAddEquationForm::UpdateEquation()
         if (!named)
             return;
         if (*named > 0) {
-            Prompt::ShowMessage("An equation named \"" + name + "\" already exists.");
+            Prompt::ShowMessage(NameTaken(name));
             return;
         }
-        if (!QZChange::Write(scope + "UpdateEquation", QString(), [&] {
-                QZEquationsStore::Update(equationId, CheckBox1->isChecked(), name, Memo1->toPlainText());
-            }))
-            return;
-        QZEquationsLink::Current().FillListView7();
+        // The row and the name looked at again under the lock.
+        const QZChange::Outcome outcome = QZChange::Attempt(scope + "UpdateEquation", QString(), [&] {
+            const QZTableLocks locks({"equations"});
+            if (!QZEquationsStore::Texts(equationId))
+                throw EQZRefused(gone);
+            if (QZEquationsStore::CountNamed(name, equationId) > 0)
+                throw EQZRefused(NameTaken(name) + "\n\nIt may have been added by another user meanwhile.");
+            QZEquationsStore::Update(equationId, CheckBox1->isChecked(), name, Memo1->toPlainText());
+        });
+        if (outcome != QZChange::Outcome::Failed)
+            QZEquationsLink::Current().FillListView7();
     });
 }
 

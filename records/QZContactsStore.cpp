@@ -178,8 +178,12 @@ int QZContactsStore::Update(int id, int agentId, const QVariantHash &values)
 
 int QZContactsStore::SetActive(int id, int agentId, bool active)
 {
-    return QZSql::Execute("UPDATE contacts SET active=:p_active WHERE id=:p_id AND agent_id=:p_agent_id",
-                          {{"p_active", active ? 1 : 0}, {"p_id", id}, {"p_agent_id", agentId}})
+    return QZSql::Execute("UPDATE contacts SET active=:p_active WHERE id=:p_id AND agent_id=:p_agent_id AND "
+                          "active=:p_was",
+                          {{"p_active", active ? 1 : 0},
+                           {"p_id", id},
+                           {"p_agent_id", agentId},
+                           {"p_was", active ? 0 : 1}})
         .rowsMatched;
 }
 

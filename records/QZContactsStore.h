@@ -48,6 +48,7 @@ public:
     static void Insert(int agentId, const QString &agentName, const QVariantHash &values);
     // The rows matched: 0 when the contact is gone or is not agentId's.
     static int Update(int id, int agentId, const QVariantHash &values);
+    // Only a contact that is not so yet: 0 also when another user activated or deactivated it.
     static int SetActive(int id, int agentId, bool active);
     // Only a deactivated contact; 0 also when it is active again.
     static int Delete(int id, int agentId);

@@ -47,6 +47,36 @@ private:
     std::unique_ptr<TADOConnection> original;
 };
 
+// A write lock on one table while a step reads what decides its writes and writes: another
+// client's change of the table comes wholly before or after the step. Released on every way out.
+class TableLock
+{
+public:
+    TableLock(TADOCommand &lockCommand, const QString &qualifiedTable) : command(lockCommand)
+    {
+        Run("LOCK TABLES " + qualifiedTable + " WRITE");
+    }
+    ~TableLock()
+    {
+        try {
+            Run("UNLOCK TABLES");
+        } catch (const std::exception &) {
+            // Only a connection that is gone fails here, and its locks went with it.
+        }
+    }
+    TableLock(const TableLock &) = delete;
+    TableLock &operator=(const TableLock &) = delete;
+
+private:
+    void Run(const QString &statement)
+    {
+        command.SetCommandText(statement);
+        command.Execute();
+    }
+
+    TADOCommand &command;
+};
+
 // What a NULL left by an older layout becomes before the column turns NOT NULL.
 QString FillValue(const QZColumnDef &column)
 {
@@ -341,6 +371,8 @@ void QZDomusterra::AskForDefaultCategories()
 
 void QZDomusterra::InsertDefaultCategories()
 {
+    // A category another client adds or removes meanwhile is seen by the checks below.
+    const TableLock lock(*database->command, QZSchema::QualifiedName(databaseName, "categories"));
     for (const char *name : QZSeedRows::TopCategories())
         if (!CategoryExists(name))
             InsertCategory(name, 0, "/");
@@ -446,8 +478,10 @@ int QZDomusterra::ProductImageTargetId()
 void QZDomusterra::InsertDefaultProductImage()
 {
     const QString file = Settings::ProgramFolder() + QZSeedRows::defaultImageName;
-    const int target = ProductImageTargetId();
     const QString table = QZSchema::QualifiedName(databaseName, "product_images");
+    // A picture another client stores meanwhile cannot take the row chosen here.
+    const TableLock lock(*database->command, table);
+    const int target = ProductImageTargetId();
     TADOCommand &command = *database->command;
     if (target > 0) {
         command.SetCommandText("REPLACE INTO " + table + " VALUES(:p_id,0,:p_name,:p_img)");

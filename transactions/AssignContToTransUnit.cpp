@@ -136,14 +136,19 @@ void TAssignContToTransForm::CopySelected()
                 return;
             if (answer == Prompt::Answer::No)
                 continue;
-            written = QZContractsStore::Overwrite(transactionId, name);
+            written = QZContractsStore::Overwrite(transactionId, Stage(), name);
         } else {
-            written = QZContractsStore::Assign(transactionId, name);
+            written = QZContractsStore::Assign(transactionId, Stage(), name);
         }
         // The template went after the list was filled: nothing is written for it.
         if (!written)
             Prompt::ShowMessage("Contract \"" + name + "\" is not anymore available.");
     }
+}
+
+QZTransactionStage TAssignContToTransForm::Stage() const
+{
+    return mode == 1 ? QZTransactionStage::Finalized : QZTransactionStage::Opened;
 }
 
 void TAssignContToTransForm::EmptyForm()

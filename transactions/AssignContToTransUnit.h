@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/QZTransactionStage.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -38,6 +40,8 @@ protected:
 private:
     // The selected templates copied in list order, until the user cancels the rest.
     void CopySelected();
+    // The transaction's stage in this mode: opened in mode 0, finalized in mode 1.
+    QZTransactionStage Stage() const;
 };
 
 // Made at start-up; the Transaction Details page and the transaction-details dialog show it.

@@ -2,6 +2,7 @@
 
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZContractsStore.h"
 #include "transactions/QZListRemoval.h"
 
@@ -16,10 +17,11 @@ void QZContractList::Fill(int transactionId) const
         list->AddRow({contract.name}, contract.Payload(mainConfig->tableTransContracts, transactionId));
 }
 
-bool QZContractList::Remove(const QString &scope) const
+bool QZContractList::Remove(int transactionId, QZTransactionStage stage, const QString &scope) const
 {
-    return QZListRemoval::Remove(list, "Please select a contract.",
-                                 "You choose to delete one or more contracts assigned to the current transaction.\n\n"
-                                 "Do you want to continue?",
-                                 "trans_contracts", QZContractsStore::Unassign, scope);
+    return QZListRemoval::Remove(
+        list, "Please select a contract.",
+        "You choose to delete one or more contracts assigned to the current transaction.\n\nDo you want to continue?",
+        {QZArchiveStore::tables, [=] { QZTransactionStages::Check(transactionId, stage); }},
+        [transactionId](int id) { QZContractsStore::Unassign(id, transactionId); }, scope);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/QZTransactionStage.h"
+
 #include <QString>
 
 class QZListView;
@@ -12,9 +14,10 @@ public:
     explicit QZContractList(QZListView *list);
 
     void Fill(int transactionId) const;
-    // The selected documents deleted after a question; a failed write is logged under scope and
-    // told. True when anything was asked to go.
-    bool Remove(const QString &scope) const;
+    // The selected documents taken off the transaction after a question, once its stage is looked
+    // at again under the locks; a failed write is logged under scope and told. True when anything
+    // was asked to go.
+    bool Remove(int transactionId, QZTransactionStage stage, const QString &scope) const;
 
 private:
     QZListView *list;

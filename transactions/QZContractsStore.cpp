@@ -4,6 +4,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZTransactionsStore.h"
 
 namespace
@@ -19,7 +20,14 @@ int Num(const QZRow &row)
 }
 
 // The locks of a copy of a template into a transaction.
-const QStringList copyTables{"transactions", "trans_contracts", "contracts"};
+QStringList CopyTables()
+{
+    return QZArchiveStore::tables + QStringList{"contracts"};
+}
+
+// The condition that the user :p_user_id is an active Administrator as stored now.
+const QString activeAdministrator =
+    "EXISTS (SELECT 1 FROM users WHERE users.id=:p_user_id AND users.`rank`=0 AND users.active=1)";
 
 // Identifiers never come from outside: the table is one of these two.
 QString TableName(QZContractTable table)
@@ -94,19 +102,37 @@ std::optional<QZContractDocument> QZContractsStore::Document(int id, QZContractT
         });
 }
 
-bool QZContractsStore::Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection)
+bool QZContractsStore::Store(int id, QZContractTable table, const QByteArray &content, int userId,
+                             TADOConnection *connection)
 {
-    return QZSql::Execute("UPDATE " + TableName(table) + " SET contract=:p_contract WHERE id=:p_id",
-                          {{"p_contract", content}, {"p_id", id}}, connection)
+    if (table == QZContractTable::Transactions)
+        return QZSql::Execute("UPDATE trans_contracts SET contract=:p_contract WHERE id=:p_id",
+                              {{"p_contract", content}, {"p_id", id}}, connection)
+                   .rowsMatched
+               > 0;
+    return QZSql::Execute("UPDATE contracts SET contract=:p_contract WHERE id=:p_id AND " + activeAdministrator,
+                          {{"p_contract", content}, {"p_id", id}, {"p_user_id", userId}}, connection)
                .rowsMatched
            > 0;
 }
 
-int QZContractsStore::Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection)
+int QZContractsStore::Reinsert(QZContractTable table, const QZContractDocument &document, int userId,
+                               TADOConnection *connection)
 {
-    if (table == QZContractTable::Templates)
-        return Add(document.name, document.content, connection);
-    // One statement looks for the transaction and writes: a worker takes no table locks.
+    // One statement looks at what decides and writes: a worker takes no table locks.
+    if (table == QZContractTable::Templates) {
+        const auto inserted = QZSql::Execute(
+            "INSERT INTO contracts(name, contract) SELECT :p_name, :p_contract FROM DUAL WHERE " + activeAdministrator
+                + " AND NOT EXISTS (SELECT 1 FROM contracts WHERE name=:p_taken)",
+            {{"p_name", document.name}, {"p_contract", document.content}, {"p_user_id", userId},
+             {"p_taken", document.name}},
+            connection);
+        if (inserted.rowsMatched == 0)
+            throw EQZRefused("Contract \"" + document.name
+                             + "\" could not be stored again after another user deleted it: a contract of that name "
+                               "has been added since, or your rank is no longer \"Administrator\".");
+        return int(inserted.insertId);
+    }
     const auto inserted = QZSql::Execute("INSERT INTO trans_contracts(transaction_id, name, contract) "
                                          "SELECT id, :p_name, :p_contract FROM transactions WHERE id=:p_tid",
                                          {{"p_name", document.name}, {"p_contract", document.content},
@@ -132,10 +158,10 @@ bool QZContractsStore::IsAssigned(int transactionId, const QString &name)
            > 0;
 }
 
-bool QZContractsStore::Assign(int transactionId, const QString &name)
+bool QZContractsStore::Assign(int transactionId, QZTransactionStage stage, const QString &name)
 {
-    const QZTableLocks locks(copyTables);
-    QZTransactionsStore::StillThere(transactionId);
+    const QZTableLocks locks(CopyTables());
+    QZTransactionStages::Check(transactionId, stage);
     if (IsAssigned(transactionId, name))
         throw EQZRefused("Contract \"" + name
                          + "\" is already assigned to this transaction: it may have been assigned by another user "
@@ -147,10 +173,10 @@ bool QZContractsStore::Assign(int transactionId, const QString &name)
            > 0;
 }
 
-bool QZContractsStore::Overwrite(int transactionId, const QString &name)
+bool QZContractsStore::Overwrite(int transactionId, QZTransactionStage stage, const QString &name)
 {
-    const QZTableLocks locks(copyTables);
-    QZTransactionsStore::StillThere(transactionId);
+    const QZTableLocks locks(CopyTables());
+    QZTransactionStages::Check(transactionId, stage);
     return QZSql::Execute("UPDATE trans_contracts INNER JOIN contracts ON contracts.name=:p_name1 "
                           "SET trans_contracts.contract=contracts.contract "
                           "WHERE trans_contracts.name=:p_name2 AND trans_contracts.transaction_id=:p_trs_id",
@@ -159,7 +185,8 @@ bool QZContractsStore::Overwrite(int transactionId, const QString &name)
            > 0;
 }
 
-void QZContractsStore::Unassign(int id)
+void QZContractsStore::Unassign(int id, int transactionId)
 {
-    QZSql::Execute("DELETE FROM trans_contracts WHERE id=:p_id", {{"p_id", id}});
+    QZSql::Execute("DELETE FROM trans_contracts WHERE id=:p_id AND transaction_id=:p_tid",
+                   {{"p_id", id}, {"p_tid", transactionId}});
 }

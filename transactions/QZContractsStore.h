@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/QZItemInfoUnit.h"
+#include "transactions/QZTransactionStage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -57,22 +58,29 @@ public:
 
     // A document of either table; none when its row is gone.
     static std::optional<QZContractDocument> Document(int id, QZContractTable table);
-    // The document's row takes content; false when no row has that id.
-    static bool Store(int id, QZContractTable table, const QByteArray &content, TADOConnection *connection);
+    // The document's row takes content; false when no row has that id, or, for a template, when
+    // userId is no longer an active Administrator: the statement itself looks at him.
+    static bool Store(int id, QZContractTable table, const QByteArray &content, int userId,
+                      TADOConnection *connection);
     // The document added again as a new row of the table (a copy with its transaction); its id.
-    // A copy whose transaction is gone is refused (EQZRefused) by the insert itself.
-    static int Reinsert(QZContractTable table, const QZContractDocument &document, TADOConnection *connection);
+    // Refused (EQZRefused) by the insert itself for a copy whose transaction is gone, and for a
+    // template whose name another row holds or whose writer userId is no longer an active
+    // Administrator.
+    static int Reinsert(QZContractTable table, const QZContractDocument &document, int userId,
+                        TADOConnection *connection);
 
     // The copies a transaction holds, in the database's order.
     static QList<QZContract> OfTransaction(int transactionId);
     static bool IsAssigned(int transactionId, const QString &name);
     // The template copied by the server into the transaction; false when it is gone. Under the
-    // locks of the transaction, its copies and the templates: refused (EQZRefused) when the
-    // transaction is gone or has a copy of that name already.
-    static bool Assign(int transactionId, const QString &name);
+    // locks of every table of a pair and of the templates: refused (EQZRefused) when the
+    // transaction is gone or no longer at its stage (QZTransactionStages::Check), or has a copy
+    // of that name already.
+    static bool Assign(int transactionId, QZTransactionStage stage, const QString &name);
     // The transaction's copy of that name takes the template's content, keeping its id and
     // name; false when the template (or the copy) is gone. Refused, under the same locks, when
-    // the transaction is gone.
-    static bool Overwrite(int transactionId, const QString &name);
-    static void Unassign(int id);
+    // the transaction is gone or no longer at its stage.
+    static bool Overwrite(int transactionId, QZTransactionStage stage, const QString &name);
+    // The copy's row while it is the transaction's.
+    static void Unassign(int id, int transactionId);
 };

@@ -8,6 +8,11 @@ namespace QZFinalizedRows
 const QString deactivateFirst = "In order to delete a transaction you have to deactivate it first.\n\n"
                                 "Please deactivate the transaction.";
 
+const QString subAgentsRights =
+    "You do not have the right to activate, deactivate or delete the finalized transactions of your \"Sub Agents\".\n\n"
+    "Your rank is no longer \"Administrator\" or your account is no longer active.\nOnly active users with rank "
+    "\"Administrator\" have the right to activate, deactivate or delete them.\n\nNothing was changed.";
+
 QString TypeWord(int type)
 {
     static const QStringList words{"Sell", "Buy", "Offer for Rent", "Ask to Rent"};

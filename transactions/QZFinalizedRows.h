@@ -12,6 +12,9 @@ namespace QZFinalizedRows
 {
 // Told when a transaction still active was asked to be deleted.
 extern const QString deactivateFirst;
+// The refusal of the window of sub agents' finalized transactions to a user who is no longer
+// an active Administrator as stored now.
+extern const QString subAgentsRights;
 
 // "Sell", "Buy", "Offer for Rent", "Ask to Rent"; nothing for a type outside 0 to 3.
 QString TypeWord(int type);

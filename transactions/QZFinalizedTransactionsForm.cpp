@@ -21,10 +21,7 @@
 
 #include <algorithm>
 
-const QString QZFinalizedTransactionsForm::subAgentsRightsMessage =
-    "You do not have the right to activate, deactivate or delete the finalized transactions of your \"Sub Agents\".\n\n"
-    "Your rank is no longer \"Administrator\" or your account is no longer active.\nOnly active users with rank "
-    "\"Administrator\" have the right to activate, deactivate or delete them.\n\nNothing was changed.";
+const QString &QZFinalizedTransactionsForm::subAgentsRightsMessage = QZFinalizedRows::subAgentsRights;
 
 namespace
 {
@@ -173,14 +170,15 @@ void QZFinalizedTransactionsForm::DeactivateCurrentTrs()
     WriteSelected("DeactivateCurrentTrs", &QZMainFormTransactions::DeactivateTransaction);
 }
 
-void QZFinalizedTransactionsForm::WriteSelected(const QString &method, void (QZMainFormTransactions::*write)(int id))
+void QZFinalizedTransactionsForm::WriteSelected(const QString &method,
+                                                void (QZMainFormTransactions::*write)(int id, bool subAgents))
 {
     QZGuard::RunVoid(Scope() + method, [this, write] {
         const QList<QTreeWidgetItem *> rows = RowsToChange();
         if (rows.isEmpty())
             return;
         for (const QTreeWidgetItem *row : rows)
-            (mainFormTransactions->*write)(QZListView::Info(row).id);
+            (mainFormTransactions->*write)(QZListView::Info(row).id, shape.managesSubAgents);
         FillListView1();
         // The main window's page follows either way: a deactivated row must not stay there.
         mainFormTransactions->FillListView9();
@@ -206,9 +204,9 @@ void QZFinalizedTransactionsForm::DeleteTransactions()
                           "Confirmation!")
             != Prompt::Answer::Yes)
             return;
-        // Each one checks again that it is still deactivated.
+        // Each one checks again under its locks that it is still deactivated.
         for (const QTreeWidgetItem *row : rows)
-            mainFormTransactions->DeleteTransaction(QZListView::Info(row).id);
+            mainFormTransactions->DeleteTransaction(QZListView::Info(row).id, shape.managesSubAgents);
         FillListView1();
     });
 }

@@ -42,7 +42,7 @@ class QZFinalizedTransactionsForm : public QDialog
 public:
     // The refusal of a form of sub agents to a user who is no longer an active Administrator as
     // stored now: its buttons follow the rank he logged in with.
-    static const QString subAgentsRightsMessage;
+    static const QString &subAgentsRightsMessage;
 
     explicit QZFinalizedTransactionsForm(QZFinalizedListShape shape, QWidget *parent = nullptr);
 
@@ -69,7 +69,7 @@ private:
     // the database for his rank.
     QList<QTreeWidgetItem *> RowsToChange() const;
     // Without a confirmation, write for every selected row top to bottom, then both lists refilled.
-    void WriteSelected(const QString &method, void (QZMainFormTransactions::*write)(int id));
+    void WriteSelected(const QString &method, void (QZMainFormTransactions::*write)(int id, bool subAgents));
     void Handle(const QString &handler, void (QZFinalizedTransactionsForm::*method)());
     QString Scope() const;
 

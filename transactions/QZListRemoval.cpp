@@ -12,7 +12,7 @@ const QString partlyRemoved = "The selected rows may have been removed only in p
 
 namespace QZListRemoval
 {
-bool Remove(const QZListView *list, const QString &refusal, const QString &question, const QString &table,
+bool Remove(const QZListView *list, const QString &refusal, const QString &question, const QZRemovalLocks &locks,
             const std::function<void(int id)> &remove, const QString &scope)
 {
     const QList<QTreeWidgetItem *> rows = list->SelectedRows();
@@ -23,7 +23,8 @@ bool Remove(const QZListView *list, const QString &refusal, const QString &quest
     if (Prompt::YesNo(question, "Confirmation!") != Prompt::Answer::Yes)
         return false;
     QZChange::Write(scope, partlyRemoved, [&] {
-        const QZTableLocks locks({table});
+        const QZTableLocks taken(locks.tables);
+        locks.check();
         for (const QTreeWidgetItem *row : rows)
             remove(QZListView::Info(row).id);
     });

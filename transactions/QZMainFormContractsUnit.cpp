@@ -4,6 +4,7 @@
 #include "foundation/EQZFileUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZFileChooserUnit.h"
 #include "foundation/QZFileUnit.h"
@@ -11,10 +12,12 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZNamedSave.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/launcher/ContractKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
+#include "transactions/QZAdministrator.h"
 #include "transactions/QZListRemoval.h"
 
 #include <QCoreApplication>
@@ -30,6 +33,8 @@ const QString rightsMessage = "You do not have the right to delete or add new \"
                               "Your rank is \"User\".\n"
                               "Only users with rank \"Administrator\" have the right to delete or add new \"Contracts\".";
 constexpr int nameColumn = 1;
+// The rank and the templates looked at again under the locks a change of the templates writes with.
+const QStringList templateTables{"users", "contracts"};
 
 QString Quoted(const QString &text)
 {
@@ -128,10 +133,19 @@ bool QZMainFormContracts::AddFile(const QString &path)
     const QByteArray content = QZFile::GetFileContentA(path);
     if (content.isNull())
         ThrowCoded<EQZFile>(1, "Unable to read file " + Quoted(path));
-    // A row gone since the test (or a test that failed) leaves nothing to replace: it is added.
-    if (!*exists || !QZContractsStore::Replace(name, content))
-        QZContractsStore::Add(name, content);
-    return true;
+    // The rank and the name looked at again under the locks: a template of that name added
+    // meanwhile is not replaced unasked; one gone since the question leaves nothing to replace,
+    // and the file is added.
+    return QZChange::Attempt(scope + "AddContracts", QString(), [&] {
+               const QZTableLocks locks(templateTables);
+               QZAdministrator::StillActive(rightsMessage);
+               if (QZNamedSave::Replaces(*exists, QZContractsStore::NameExists(name, QZContractTable::Templates),
+                                         "Contract " + Quoted(name), "add"))
+                   QZContractsStore::Replace(name, content);
+               else
+                   QZContractsStore::Add(name, content);
+           })
+           != QZChange::Outcome::Failed;
 }
 
 void QZMainFormContracts::SaveContracts()
@@ -183,7 +197,8 @@ void QZMainFormContracts::DeleteContracts()
                                   "You choose to delete one o more contracts.\n"
                                   "Deleted data cannot be recovered.\n\n"
                                   "Do you want to continue?",
-                                  "contracts", QZContractsStore::Delete, scope + "DeleteContracts"))
+                                  {templateTables, [] { QZAdministrator::StillActive(rightsMessage); }},
+                                  QZContractsStore::Delete, scope + "DeleteContracts"))
             InitList();
     });
 }

@@ -58,7 +58,8 @@ public:
 private:
     // The rank and state as stored now; a refusal shows the rights message.
     static bool MayChange();
-    // A chosen file stored as a template; false when the user cancels the rest of the batch.
+    // A chosen file stored as a template; false when the user cancels the rest of the batch, or a
+    // write failed (told). A write refused under its locks is told and the batch goes on.
     bool AddFile(const QString &path);
     void OnSelectedRows(QZListView *list, const QString &verb, bool archive, int mainId, int secondId);
     // The tags of a text document filled in its file; false when a fill failed.

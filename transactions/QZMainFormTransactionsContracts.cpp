@@ -20,7 +20,8 @@ void QZMainFormTransactions::FillListView4()
 void QZMainFormTransactions::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(MainForm->ListView4).Remove(scope + "DeleteTransContracts"))
+        if (QZContractList(MainForm->ListView4)
+                .Remove(transactionId, QZTransactionStage::Opened, scope + "DeleteTransContracts"))
             FillListView4();
     });
 }

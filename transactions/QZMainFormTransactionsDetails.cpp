@@ -73,7 +73,7 @@ bool QZMainFormTransactions::FillTabTransactionDetails()
 void QZMainFormTransactions::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, MainForm->Memo3->toPlainText(),
+        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Opened, MainForm->Memo3->toPlainText(),
                                        scope + "SaveTransactionDetails");
     });
 }
@@ -81,7 +81,8 @@ void QZMainFormTransactions::SaveTransactionDetails()
 void QZMainFormTransactions::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, scope + "AddNewTax"))
+        if (!QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, QZTransactionStage::Opened,
+                                 scope + "AddNewTax"))
             return;
         FillListView5();
         ComputeTotalValues();
@@ -91,7 +92,8 @@ void QZMainFormTransactions::AddNewTax()
 void QZMainFormTransactions::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(MainForm->ListView5, scope + "DeleteTransTaxes"))
+        if (!QZTaxAssigning::Remove(MainForm->ListView5, transactionId, QZTransactionStage::Opened,
+                                    scope + "DeleteTransTaxes"))
             return;
         FillListView5();
         ComputeTotalValues();

@@ -1,6 +1,5 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZChangeUnit.h"
@@ -27,8 +26,6 @@ const QString pairs = "Please choose one of this:\n"
                       "    \"Seller\" with \"Ask to Rent\"\n"
                       "    \"Offer for Rent\" with \"Buyer\"\n"
                       "    \"Offer for Rent\" with \"Ask to Rent\"";
-const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
-                                "Please \"Finalize\" it again to complete its finalization.";
 const QString partlyAborted = "The transaction may have been aborted only in part.\n\nPlease \"Abort\" it again to complete it.";
 
 void ShowUnavailable(const QTreeWidgetItem *node)
@@ -129,7 +126,11 @@ void QZMainFormTransactions::OpenTransaction()
         QZOpening opening(mainId, secondId, mainType,
                           {mainConfig->currentUserId, mainConfig->currentUserName, mainConfig->currentUserPath});
         int taken = 0;
-        if (!QZChecks::Write(scope + "OpenTransaction", [&] { taken = opening.Run(); }))
+        const QZChange::Outcome outcome =
+            QZChange::Attempt(scope + "OpenTransaction", QString(), [&] { taken = opening.Run(); });
+        if (outcome == QZChange::Outcome::Refused)
+            InitTransactions();
+        if (outcome != QZChange::Outcome::Written)
             return;
         if (taken != 0) {
             // Another client put the product into a transaction between the checks and the writes.
@@ -169,7 +170,7 @@ void QZMainFormTransactions::AbortTransaction()
             // another client finalized or aborted meanwhile is told, and the tab and the trees
             // show it as it is now.
             if (found == QZPairState::PartlyFinalized) {
-                Prompt::ShowMessage(partlyFinalized);
+                Prompt::ShowMessage(QZPairStates::PartlyFinalized("aborted"));
                 return;
             }
             if (const QString told = QZPairStates::Told(found); !told.isEmpty())

@@ -15,13 +15,14 @@
 #include "foundation/QZPageFillUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/prompt/Prompt.h"
-#include "transactions/QZArchiveStore.h"
-#include "transactions/QZFinalizedRows.h"
+#include "transactions/QZFinalizedChanges.h"
+#include "transactions/QZPairState.h"
 #include "transactions/QZProductBlock.h"
 #include "transactions/QZTransProductsStore.h"
 #include "transactions/QZTransactionsStore.h"
 #include "transactions/QZTransactionsTree.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -36,6 +37,8 @@ const QZPageFill::Row shownProduct{
     "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
 const QZPageFill::Row shownTransaction{
     "The transaction", "The transaction no longer exists: it may have been aborted or finalized by another user."};
+// Beside the open date of a pair whose finalization stopped: every action but "Finalize" is refused.
+const QString partlyFinalizedShown = " - partly finalized: please \"Finalize\" it again to complete it.";
 
 void EnableProductType(bool enabled)
 {
@@ -302,33 +305,22 @@ double QZMainFormTransactions::PercentOfMainPrice(double percent)
                         [this, percent] { return double(QZMath::ComputePercentage(percent, mainPrice)); });
 }
 
-void QZMainFormTransactions::ActivateTransaction(int id)
+void QZMainFormTransactions::ActivateTransaction(int id, bool subAgents)
 {
-    QZChecks::Write(scope + "ActivateTransaction", [id] { QZTransactionsStore::SetActive(id, true); });
+    QZChecks::Write(scope + "ActivateTransaction",
+                    [=] { QZFinalizedChanges::Run(id, QZFinalizedAction::Activate, subAgents); });
 }
 
-void QZMainFormTransactions::DeactivateTransaction(int id)
+void QZMainFormTransactions::DeactivateTransaction(int id, bool subAgents)
 {
-    QZChecks::Write(scope + "DeactivateTransaction", [id] { QZTransactionsStore::SetActive(id, false); });
+    QZChecks::Write(scope + "DeactivateTransaction",
+                    [=] { QZFinalizedChanges::Run(id, QZFinalizedAction::Deactivate, subAgents); });
 }
 
-void QZMainFormTransactions::DeleteTransaction(int id)
+void QZMainFormTransactions::DeleteTransaction(int id, bool subAgents)
 {
-    QZGuard::RunVoid(scope + "DeleteTransaction", [id] {
-        const std::optional<QZTransactionKeys> keys = QZTransactionsStore::Keys(id);
-        if (!keys)
-            return;
-        if (keys->active == 1) {
-            Prompt::ShowMessage(QZFinalizedRows::deactivateFirst);
-            return;
-        }
-        QZChange::Write(scope + "DeleteTransaction", partlyDeleted, [id, &keys] {
-            QZChange::RunToEnd([&](bool) {
-                const QZTableLocks locks(QZArchiveStore::tables);
-                QZTransactionsStore::Delete(id, keys->mainId, keys->secondId);
-            });
-        });
-    });
+    QZChange::Write(scope + "DeleteTransaction", partlyDeleted,
+                    [=] { QZFinalizedChanges::Run(id, QZFinalizedAction::Delete, subAgents); });
 }
 
 void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
@@ -432,7 +424,13 @@ bool QZMainFormTransactions::ShowOpenedPair(int mainProductId, int secondProduct
     if (!ShowPair(mainProductId, secondProductId))
         return false;
     // A pair whose opening stopped before its row was written has none: "Abort" completes it.
-    return transactionId == 0 || FillTabTransactionDetails();
+    if (transactionId == 0)
+        return true;
+    if (!FillTabTransactionDetails())
+        return false;
+    if (QZPairStates::Of(mainProductId, secondProductId) == QZPairState::PartlyFinalized)
+        ShowPartlyFinalized();
+    return true;
 }
 
 bool QZMainFormTransactions::FillPartlyFinalized(int mainProductId)
@@ -449,7 +447,15 @@ bool QZMainFormTransactions::FillPartlyFinalized(int mainProductId)
         secondId = *partner;
         transactionId = row.id;
         mainPrice = price.value_or(0);
+        if (!FillTabTransactionDetails())
+            return false;
+        ShowPartlyFinalized();
         return true;
     }
     return false;
+}
+
+void QZMainFormTransactions::ShowPartlyFinalized()
+{
+    MainForm->Label27->setText(MainForm->Label27->text() + partlyFinalizedShown);
 }

@@ -72,10 +72,12 @@ public:
     // transactionId 0 stands for the transaction shown.
     bool TaxIsAssigned(const QString &name, int transactionId);
     double PercentOfMainPrice(double percent);
-    void ActivateTransaction(int id);
-    void DeactivateTransaction(int id);
+    // A finalized transaction of the user's own, or of his sub agents' (subAgents) as an active
+    // Administrator, checked again under the change's locks (QZFinalizedChanges); a refusal is told.
+    void ActivateTransaction(int id, bool subAgents = false);
+    void DeactivateTransaction(int id, bool subAgents = false);
     // Only a deactivated transaction, with everything kept for it.
-    void DeleteTransaction(int id);
+    void DeleteTransaction(int id, bool subAgents = false);
 
     // The fills of the "Transaction" page empty what they show before they fill it, and set the
     // ids it acts on only with rows read. A row that could not be read, or is gone, leaves it
@@ -139,6 +141,8 @@ private:
     // A main product whose partner is gone because the finalization of their pair stopped before
     // its last step: the page keeps the pair, so that "Finalize" completes it. False for any other.
     bool FillPartlyFinalized(int mainProductId);
+    // The details page's header says that the pair shown is partly finalized.
+    void ShowPartlyFinalized();
 
     QZTreeReading treeReading{"The transactions"};
 };

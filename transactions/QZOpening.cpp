@@ -1,5 +1,6 @@
 #include "transactions/QZOpening.h"
 
+#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
 #include "platform/errors/Exception.h"
@@ -27,8 +28,16 @@ int QZOpening::Run()
         const std::optional<QZOpeningProduct> product = QZTransProductsStore::ForOpening(id);
         if (!product || !product->MayBeTakenBy(agent.id))
             return id;
+        // The types decide the roles and the transaction's type.
+        if (id == mainId ? product->type != mainType : product->type != 1 && product->type != 3)
+            throw EQZRefused("The type of product \"" + product->name
+                             + "\" has been changed by another user meanwhile.\n\nPlease choose the pair again.");
         claims.append({id, code, partnerId, *product});
     }
+    if (QZTransProductsStore::PriceOrZero(mainId).value_or(0) <= 0)
+        throw EQZRefused("The main product \"" + claims.first().kept.name
+                         + "\" has no price any more: it may have been changed by another user.\n\nPlease set a "
+                           "price for the main product before opening a transaction.");
     try {
         Write(claims);
     } catch (const std::exception &error) {

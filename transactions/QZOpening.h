@@ -17,8 +17,10 @@ struct QZOpeningAgent
 
 // Opens a transaction of a main and a second product for an agent, under the locks of every table
 // of a pair, so that another client's opening, finalizing or aborting runs wholly before or after
-// it. Each product is read again under the locks, and refused unless it is free and the agent may
-// take it; then rows of the pair that an opening which stopped left behind go, the transactions row
+// it. Each product is read again under the locks, and refused unless it is there, free, active and
+// the agent may take it; the main product must still be of the type shown, the second of a second
+// product's type, and the main product priced: else the opening is refused (EQZRefused) with what
+// changed. Then rows of the pair that an opening which stopped left behind go, the transactions row
 // is written, and the main product is claimed before the second (the tree shows a pair by its main
 // product, so a pair that stops between them can still be aborted). A failed statement undoes this
 // opening's own writes from what the database holds; one that may still run undoes nothing.
@@ -28,7 +30,7 @@ public:
     QZOpening(int mainProduct, int secondProduct, int mainType, const QZOpeningAgent &agent);
 
     // 0 when the transaction is open, else the id of the product that may not be taken (nothing
-    // is written then).
+    // is written then, as for a refusal).
     int Run();
     int TransactionId() const { return transactionId; }
 

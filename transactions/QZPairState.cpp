@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <optional>
 
-namespace
+namespace QZPairStates
 {
-// Under the locks of every table of a pair.
 QZPairState Of(int mainId, int secondId)
 {
     const QList<QZProductCodes> products = QZArchiveStore::Codes(mainId, secondId);
@@ -25,10 +24,7 @@ QZPairState Of(int mainId, int secondId)
         return QZPairState::PartlyFinalized;
     return claimed == 2 ? QZPairState::Opened : QZPairState::PartlyOpened;
 }
-}
 
-namespace QZPairStates
-{
 QZPairState Change(int mainId, int secondId, QZPairState leaves, const std::function<void(QZPairState &found)> &change)
 {
     std::optional<QZPairState> found;
@@ -48,5 +44,11 @@ QString Told(QZPairState state)
     if (state == QZPairState::Finalized)
         return "This transaction has already been finalized, maybe by another user.";
     return state == QZPairState::Gone ? QZTransactionsStore::gone : QString();
+}
+
+QString PartlyFinalized(const QString &refused)
+{
+    return "This transaction has been partly finalized and cannot be " + refused
+           + " any more.\n\nPlease \"Finalize\" it again to complete its finalization.";
 }
 }

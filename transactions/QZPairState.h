@@ -16,6 +16,10 @@ enum class QZPairState {
 
 namespace QZPairStates
 {
+// What the pair is now, read under the locks of every table of a pair (QZArchiveStore::tables),
+// or outside them for what a window shows.
+QZPairState Of(int mainId, int secondId);
+
 // Runs a change of the pair to its end (QZChange::RunToEnd), each run under the locks of every
 // table of a pair: change gets the state found and writes from there; before it writes anything it
 // may set found to what it finds the pair to be on a closer look. A run again after a lost answer
@@ -26,4 +30,7 @@ QZPairState Change(int mainId, int secondId, QZPairState leaves, const std::func
 // What a user is told of a pair that a change found finalized or gone, and left as it was; empty
 // for the other states.
 QString Told(QZPairState state);
+// What a user is told of an action other than "Finalize" refused on a partly finalized pair:
+// refused is what the action would have done ("aborted", "deleted", "changed").
+QString PartlyFinalized(const QString &refused);
 }

@@ -4,6 +4,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZReportChainUnit.h"
+#include "transactions/QZTransactionsStore.h"
 
 namespace
 {
@@ -29,8 +30,7 @@ const QString finalizedFields = "SELECT "
                                 "`transactions`.`details`           AS trans_details, "
                                 "`transactions`.`open_date`         AS trans_open_date, "
                                 "`transactions`.`finalize_date`     AS trans_finalize_date "
-                                "FROM `users`, `trans_product_details`, `transactions` "
-                                "WHERE `transactions`.`executed`=1 ";
+                                "FROM `users`, `trans_product_details`, `transactions` ";
 const QString onlyActive = "AND `transactions`.`active`=1 ";
 const QString onlyDeactivated = "AND `transactions`.`active`=0 ";
 // An agent's path holds his own id and the ids of every agent above him.
@@ -62,7 +62,9 @@ QString StateFilter(bool activated, bool deactivated)
 void QZReportsTransactions::FinalizedTransactions(bool activated, bool deactivated, bool subAgents)
 {
     QZGuard::RunVoid("QZReportsTransactions::FinalizedTransactions", [=] {
-        const QZReportStatement statement{finalizedFields + StateFilter(activated, deactivated)
+        // Only pairs finalized whole: one whose finalization stopped is not reported as finalized.
+        const QZReportStatement statement{finalizedFields + "WHERE " + QZTransactionsStore::finalizedWhole + " "
+                                              + StateFilter(activated, deactivated)
                                               + (subAgents ? userAndSubAgents : userOnly) + finalizedJoinsAndOrder,
                                           {{"p_user_id", mainConfig->currentUserId}}};
         QZReportChain::Run("ReportsTransactions.rav", "FinalizedTransReport", [&statement] { return statement; },

@@ -6,6 +6,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZListRemoval.h"
 #include "transactions/QZTaxesStore.h"
 #include "transactions/QZTransactionsStore.h"
@@ -21,12 +22,13 @@ QString Unavailable(const QString &name)
     return "Tax \"" + name + "\" is not anymore available.";
 }
 
-// The catalogue's tax as stored now copied into the transaction, under the locks of the three
-// tables: refused when the transaction is gone, the tax is gone or its name assigned meanwhile.
-void Copy(int transactionId, int taxId, const QString &name)
+// The catalogue's tax as stored now copied into the transaction, under the locks of every table
+// of a pair and of the catalogue: refused when the transaction is gone or no longer at its stage,
+// the tax is gone or its name assigned meanwhile.
+void Copy(int transactionId, QZTransactionStage stage, int taxId, const QString &name)
 {
-    const QZTableLocks locks({"transactions", "trans_tax", "tax"});
-    QZTransactionsStore::StillThere(transactionId);
+    const QZTableLocks locks(QZArchiveStore::tables + QStringList{"tax"});
+    QZTransactionStages::Check(transactionId, stage);
     const std::optional<QZTax> tax = QZTaxesStore::CatalogueTax(taxId);
     if (!tax)
         throw EQZRefused(Unavailable(name));
@@ -46,7 +48,7 @@ void FillCombo(QComboBox *combo, int transactionId)
         combo->setCurrentIndex(0);
 }
 
-bool Add(const QComboBox *combo, int transactionId, const QString &scope)
+bool Add(const QComboBox *combo, int transactionId, QZTransactionStage stage, const QString &scope)
 {
     if (transactionId == 0) {
         Prompt::ShowMessage("There is no transaction opened.");
@@ -76,15 +78,17 @@ bool Add(const QComboBox *combo, int transactionId, const QString &scope)
         return false;
     }
     bool refused = false;
-    return QZParents::Write(scope, QString(), [&] { Copy(transactionId, taxId, name); }, [&refused] { refused = true; })
+    return QZParents::Write(
+               scope, QString(), [&] { Copy(transactionId, stage, taxId, name); }, [&refused] { refused = true; })
            || refused;
 }
 
-bool Remove(const QZListView *list, const QString &scope)
+bool Remove(const QZListView *list, int transactionId, QZTransactionStage stage, const QString &scope)
 {
-    return QZListRemoval::Remove(list, "Please select a tax.",
-                                 "You choose to delete one or more taxes assigned to the current transaction.\n\n"
-                                 "Do you want to continue?",
-                                 "trans_tax", QZTaxesStore::Unassign, scope);
+    return QZListRemoval::Remove(
+        list, "Please select a tax.",
+        "You choose to delete one or more taxes assigned to the current transaction.\n\nDo you want to continue?",
+        {QZArchiveStore::tables, [=] { QZTransactionStages::Check(transactionId, stage); }},
+        [transactionId](int id) { QZTaxesStore::Unassign(id, transactionId); }, scope);
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/QZTransactionStage.h"
+
 #include <QString>
 
 class QComboBox;
@@ -14,11 +16,12 @@ namespace QZTaxAssigning
 void FillCombo(QComboBox *combo, int transactionId);
 // The tax chosen in combo copied into the transaction, refused without a transaction, without
 // a choice, for a name the transaction has and for a tax gone from the catalogue; under the locks
-// it writes with, all but the choice are looked at again. True when the transaction's list is to
-// be read again: a copy was written, or it was refused under the locks. A failed write is logged
-// under scope and told.
-bool Add(const QComboBox *combo, int transactionId, const QString &scope);
-// The taxes selected in list taken off their transaction after a question, in list order;
-// stops at a failed write (logged under scope and told). True when anything was asked to go.
-bool Remove(const QZListView *list, const QString &scope);
+// it writes with, all but the choice are looked at again, and the transaction's stage
+// (QZTransactionStages::Check). True when the transaction's list is to be read again: a copy was
+// written, or it was refused under the locks. A failed write is logged under scope and told.
+bool Add(const QComboBox *combo, int transactionId, QZTransactionStage stage, const QString &scope);
+// The taxes selected in list taken off the transaction after a question, in list order, once
+// its stage is looked at again under the locks; stops at a failed write (logged under scope and
+// told). True when anything was asked to go.
+bool Remove(const QZListView *list, int transactionId, QZTransactionStage stage, const QString &scope);
 }

@@ -67,7 +67,8 @@ void QZTaxesStore::Assign(int transactionId, const QZTax &tax)
                    {{"p_tid", transactionId}, {"p_type", tax.type}, {"p_value", tax.value}, {"p_name", tax.name}});
 }
 
-void QZTaxesStore::Unassign(int id)
+void QZTaxesStore::Unassign(int id, int transactionId)
 {
-    QZSql::Execute("DELETE FROM trans_tax WHERE id=:p_id", {{"p_id", id}});
+    QZSql::Execute("DELETE FROM trans_tax WHERE id=:p_id AND transaction_id=:p_tid",
+                   {{"p_id", id}, {"p_tid", transactionId}});
 }

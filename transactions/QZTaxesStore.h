@@ -46,5 +46,6 @@ public:
     static QList<QZTax> OfTransaction(int transactionId);
     // A copy of the tax (its type, value and name) into the transaction.
     static void Assign(int transactionId, const QZTax &tax);
-    static void Unassign(int id);
+    // The tax's row while it is the transaction's.
+    static void Unassign(int id, int transactionId);
 };

@@ -165,15 +165,16 @@ bool QZThreadContracts::SaveContract()
             content = " ";
         const QZContractTable table = QZContractsStore::TableOf(tableName);
         const std::unique_ptr<TADOConnection> own(origin.CloneForThisThread());
-        // The rank may have changed since the template was opened.
+        // The rank may have changed since the template was opened: the statements that store a
+        // template look at it themselves.
+        if (mainFormContracts->ContractExistsInDB(contractId, table, own.get())
+            && QZContractsStore::Store(contractId, table, content, userId, own.get()))
+            return true;
         if (table == QZContractTable::Templates && !QZChecks::IsActiveAdministratorFor(userId, own.get()))
             throw Exception("Only an active Administrator may change a contract template.");
-        if (mainFormContracts->ContractExistsInDB(contractId, table, own.get())
-            && QZContractsStore::Store(contractId, table, content, own.get()))
-            return true;
         // Deleted by another user while the document was open.
         try {
-            contractId = QZContractsStore::Reinsert(table, {contractName, content, transactionId}, own.get());
+            contractId = QZContractsStore::Reinsert(table, {contractName, content, transactionId}, userId, own.get());
         } catch (const EQZRefused &refusal) {
             // Its transaction went as well: the document has nowhere to go back to.
             if (!failureShown)

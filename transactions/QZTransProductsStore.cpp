@@ -144,8 +144,8 @@ std::optional<QString> QZTransProductsStore::Currency(int productId, QZDetailsSo
 
 bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)
 {
-    return QZSql::Execute("UPDATE products SET type=:p_type WHERE id=:p_id AND transaction_executed=0 AND "
-                          "(agent_id=:p_agent_id OR public=1)",
+    return QZSql::Execute("UPDATE products SET type=:p_type WHERE id=:p_id AND transaction_executed=0 AND active=1 "
+                          "AND (agent_id=:p_agent_id OR public=1)",
                           {{"p_type", type}, {"p_id", productId}, {"p_agent_id", agentId}})
                .rowsMatched
            > 0;
@@ -154,11 +154,12 @@ bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)
 std::optional<QZOpeningProduct> QZTransProductsStore::ForOpening(int productId)
 {
     return QZSql::FirstRow<QZOpeningProduct>(
-        "SELECT category_id, product_name, public, agent_id, path_agent, transaction_executed FROM products "
-        "WHERE id=:p_id",
+        "SELECT category_id, product_name, public, agent_id, path_agent, transaction_executed, active, type FROM "
+        "products WHERE id=:p_id",
         {{"p_id", productId}}, [](const QZRow &row) {
-            return QZOpeningProduct{row.Int("category_id"), row.Text("product_name"), row.Int("public"),
-                                    row.Int("agent_id"),    row.Text("path_agent"),   row.Int("transaction_executed")};
+            return QZOpeningProduct{row.Int("category_id"),          row.Text("product_name"), row.Int("public"),
+                                    row.Int("agent_id"),             row.Text("path_agent"),
+                                    row.Int("transaction_executed"), row.Int("active"),        row.Int("type")};
         });
 }
 

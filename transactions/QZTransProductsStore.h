@@ -39,9 +39,14 @@ struct QZOpeningProduct
     int agentId = 0;
     QString pathAgent;
     int executed = 0;   // transaction_executed: 0 while the product is free
+    int active = 0;
+    int type = 0;
 
-    // Free, and the agent's own or public.
-    bool MayBeTakenBy(int agent) const { return executed == 0 && (agentId == agent || isPublic != 0); }
+    // Free, active, and the agent's own or public.
+    bool MayBeTakenBy(int agent) const
+    {
+        return executed == 0 && active == 1 && (agentId == agent || isPublic != 0);
+    }
 };
 
 // Where a product's details are read: the live table or a finalized transaction's copy.
@@ -74,7 +79,8 @@ public:
     static std::optional<double> PriceOrZero(int productId);
     static std::optional<QString> Currency(int productId, QZDetailsSource source);
 
-    // Sets the type of a product that is free and that the agent sees; false when no row is so.
+    // Sets the type of a product that is free, active and that the agent sees, all looked at by
+    // the statement itself; false when no row is so.
     static bool SetTypeIfFree(int productId, int type, int agentId);
 
     static std::optional<QZOpeningProduct> ForOpening(int productId);

@@ -5,11 +5,13 @@
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
+#include "foundation/QZChangeUnit.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZTransactionsStore.h"
 
 namespace QZTransactionDetailsText
 {
-void Save(int transactionId, const QString &typed, const QString &scope)
+void Save(int transactionId, QZTransactionStage stage, const QString &typed, const QString &scope)
 {
     if (transactionId == 0) {
         Prompt::ShowMessage("There is no transaction opened.");
@@ -18,6 +20,10 @@ void Save(int transactionId, const QString &typed, const QString &scope)
     const QString details = QZString::Trim(typed);
     if (!QZFieldCheck::Fits("Details", details, Schemator::QZSchema::ColumnType("transactions", "details")))
         return;
-    QZChecks::Write(scope, [transactionId, &details] { QZTransactionsStore::SetDetails(transactionId, details); });
+    QZChecks::Write(scope, [&] {
+        const QZTableLocks locks(QZArchiveStore::tables);
+        QZTransactionStages::Check(transactionId, stage);
+        QZTransactionsStore::SetDetails(transactionId, details);
+    });
 }
 }

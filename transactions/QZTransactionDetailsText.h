@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/QZTransactionStage.h"
+
 #include <QString>
 
 // The free text kept with a transaction, as the Transaction Details page and the
@@ -7,6 +9,8 @@
 namespace QZTransactionDetailsText
 {
 // typed, trimmed at both ends, becomes the transaction's details; refused without a
-// transaction or when the column cannot hold it, a failed write logged under scope and told.
-void Save(int transactionId, const QString &typed, const QString &scope);
+// transaction or when the column cannot hold it, and under the write's locks when the
+// transaction is no longer at its stage (QZTransactionStages::Check); a failed write logged under
+// scope and told.
+void Save(int transactionId, QZTransactionStage stage, const QString &typed, const QString &scope);
 }

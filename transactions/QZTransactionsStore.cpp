@@ -1,6 +1,5 @@
 #include "transactions/QZTransactionsStore.h"
 
-#include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "transactions/QZArchiveStore.h"
@@ -55,18 +54,22 @@ std::optional<int> QZTransactionsStore::IdOfPair(int mainId, int secondId)
 std::optional<QZTransactionKeys> QZTransactionsStore::Keys(int id)
 {
     return QZSql::FirstRow<QZTransactionKeys>(
-        "SELECT `active`, `main_id`, `second_id` FROM transactions WHERE id=:p_id", {{"p_id", id}},
-        [](const QZRow &row) { return QZTransactionKeys{row.Int("active"), row.Int("main_id"), row.Int("second_id")}; });
+        "SELECT `active`, `executed`, `main_id`, `second_id`, `agent_id` FROM transactions WHERE id=:p_id",
+        {{"p_id", id}}, [](const QZRow &row) {
+            return QZTransactionKeys{row.Int("active"), row.Int("executed"), row.Int("main_id"), row.Int("second_id"),
+                                     row.Int("agent_id")};
+        });
 }
 
 const QString QZTransactionsStore::gone =
     "This transaction no longer exists: it may have been aborted or deleted by another user.";
 
-void QZTransactionsStore::StillThere(int id)
-{
-    if (!Keys(id))
-        throw EQZRefused(gone);
-}
+const QString QZTransactionsStore::notYours =
+    "This transaction is no longer yours: it may have been handed over to another agent.";
+
+const QString QZTransactionsStore::finalizedWhole =
+    "transactions.executed=1 AND NOT EXISTS (SELECT 1 FROM products WHERE products.id IN (transactions.main_id, "
+    "transactions.second_id))";
 
 void QZTransactionsStore::SetActive(int id, bool active)
 {
@@ -165,8 +168,9 @@ QList<QZFinalizedTransaction> QZTransactionsStore::ActiveFinalized(int agentId)
         "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
         "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`,  "
         "DATE_FORMAT(`finalize_date`, \"%Y-%m-%d\") AS x_finalize_date FROM `transactions` WHERE active=1 AND "
-        "executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, `main_prod_name`, `second_prod_name`, "
-        "`agent_username`, `finalize_date` ASC",
+            + finalizedWhole
+            + " AND agent_id=:p_agent_id ORDER BY `transaction_type`, `main_prod_name`, `second_prod_name`, "
+              "`agent_username`, `finalize_date` ASC",
         agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
             transaction.active = 1;
             transaction.finalizeDay = row.Text("x_finalize_date");
@@ -178,8 +182,10 @@ QList<QZFinalizedTransaction> QZTransactionsStore::DeactivatedFinalized(int agen
     return FinalizedOfAgent(
         "SELECT `id`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
         "`main_prod_name`, `second_prod_name`, `agent_username`, `details`, `open_date`, `finalize_date` FROM "
-        "`transactions` WHERE active=0 AND executed=1 AND agent_id=:p_agent_id ORDER BY `transaction_type`, "
-        "`main_prod_name`, `second_prod_name`, `finalize_date` ASC",
+        "`transactions` WHERE active=0 AND "
+            + finalizedWhole
+            + " AND agent_id=:p_agent_id ORDER BY `transaction_type`, `main_prod_name`, `second_prod_name`, "
+              "`finalize_date` ASC",
         agentId, [](const QZRow &row, QZFinalizedTransaction &transaction) {
             transaction.active = 0;
             transaction.finalizeDay = Day(row, "finalize_date");
@@ -193,7 +199,9 @@ QList<QZFinalizedTransaction> QZTransactionsStore::AllFinalized(int agentId)
         "transactions.main_cat_id, transactions.second_cat_id, transactions.agent_id, transactions.transaction_type, "
         "transactions.executed, transactions.main_prod_name, transactions.second_prod_name, "
         "transactions.agent_username, transactions.details, transactions.open_date, transactions.finalize_date FROM "
-        "transactions WHERE transactions.executed=1 AND transactions.agent_id=:p_agent_id ORDER BY "
+        "transactions WHERE "
+            + finalizedWhole
+            + " AND transactions.agent_id=:p_agent_id ORDER BY "
         "transactions.active, transactions.transaction_type, transactions.executed, transactions.main_prod_name, "
         "transactions.second_prod_name, transactions.agent_username, transactions.open_date, "
         "transactions.finalize_date ASC",

@@ -6,12 +6,14 @@
 
 #include <optional>
 
-// What deleting a transaction needs of its row.
+// What a change of a transaction or of the rows kept with it checks of its row.
 struct QZTransactionKeys
 {
     int active = 0;
+    int executed = 0;
     int mainId = 0;
     int secondId = 0;
+    int agentId = 0;
 };
 
 // The free text of a transaction and when it was opened and finalized.
@@ -68,11 +70,14 @@ public:
     // The row of the pair, whatever its state.
     static std::optional<int> IdOfPair(int mainId, int secondId);
     static std::optional<QZTransactionKeys> Keys(int id);
-    // What a row refused for a transaction that is gone tells.
+    // What a change refused for a transaction that is gone tells, and for one that another
+    // agent holds now.
     static const QString gone;
-    // Under the caller's lock of transactions, before a row is written under the transaction:
-    // refused (EQZRefused, gone) when it is gone.
-    static void StillThere(int id);
+    static const QString notYours;
+    // The condition on a row of transactions that its pair is finalized whole: the row is marked
+    // executed and neither product row remains (Finalize deletes them last, once every copy is
+    // made). Only a pair finalized whole is listed, counted or reported as finalized.
+    static const QString finalizedWhole;
     static void SetActive(int id, bool active);
     // The contracts, the archived details, owner details and images of both products, each one
     // per statement, the taxes, then the row itself: a delete that stops half-way can run again.

@@ -1,18 +1,22 @@
 #include "transactions/TaxesFormUnit.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZListViewUnit.h"
+#include "foundation/QZNamedSave.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
+#include "transactions/QZAdministrator.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/QZTaxesStore.h"
 
@@ -35,6 +39,9 @@ const QString rightsMessage = "You do not have the right to save or delete a \"T
                               "Your rank is \"User\".\n"
                               "Only users with rank \"Administrator\" have the right to save or delete a \"Tax\".";
 constexpr int nameColumn = 1;
+
+// The rank and the catalogue looked at again under the locks a change of the catalogue writes with.
+const QStringList catalogueTables{"users", "tax"};
 constexpr int fixColumn = 2;
 constexpr int percentColumn = 3;
 
@@ -248,16 +255,23 @@ void TTaxesForm::SaveTax()
         const std::optional<bool> exists = TaxNameExists(name);
         if (!exists)
             return;
-        if (!QZChecks::Write(scope + "SaveTax", [&] {
-                if (*exists)
+        // A tax of that name added meanwhile is not replaced unasked; one deleted meanwhile is
+        // added again, as typed.
+        bool updated = false;
+        if (!QZParents::Write(scope + "SaveTax", QString(), [&] {
+                const QZTableLocks locks(catalogueTables);
+                QZAdministrator::StillActive(rightsMessage);
+                updated = QZNamedSave::Replaces(*exists, QZTaxesStore::NameExists(name), "Tax \"" + name + "\"",
+                                                "save");
+                if (updated)
                     QZTaxesStore::UpdateNamed(name, type, value);
                 else
                     QZTaxesStore::Add(type, value, name);
-            }))
+            }, [this] { FillListView1(); }))
             return;
         if (std::optional<QZTax> saved = QZTaxesStore::CatalogueTaxNamed(name)) {
             // An updated row shows the value as typed.
-            if (*exists)
+            if (updated)
                 saved->valueText = valueText;
             ShowSaved(*saved);
         }
@@ -317,7 +331,11 @@ void TTaxesForm::DeleteTax()
             return;
         QTreeWidgetItem *row = selected.first();
         const int id = QZListView::Info(row).id;
-        if (!QZChecks::Write(scope + "DeleteTax", [id] { QZTaxesStore::Delete(id); }))
+        if (!QZParents::Write(scope + "DeleteTax", QString(), [id] {
+                const QZTableLocks locks(catalogueTables);
+                QZAdministrator::StillActive(rightsMessage);
+                QZTaxesStore::Delete(id);
+            }, [this] { FillListView1(); }))
             return;
         delete row;
         RebuildLV1Id();

@@ -385,14 +385,15 @@ void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int seco
 void TTransactionDetailsForm::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, Memo1->toPlainText(), scope + "SaveTransactionDetails");
+        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Finalized, Memo1->toPlainText(),
+                                       scope + "SaveTransactionDetails");
     });
 }
 
 void TTransactionDetailsForm::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(ComboBox1, transactionId, scope + "AddNewTax"))
+        if (!QZTaxAssigning::Add(ComboBox1, transactionId, QZTransactionStage::Finalized, scope + "AddNewTax"))
             return;
         FillListView4();
         ComputeTotalValues();
@@ -402,7 +403,8 @@ void TTransactionDetailsForm::AddNewTax()
 void TTransactionDetailsForm::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(ListView4, scope + "DeleteTransTaxes"))
+        if (!QZTaxAssigning::Remove(ListView4, transactionId, QZTransactionStage::Finalized,
+                                    scope + "DeleteTransTaxes"))
             return;
         FillListView4();
         ComputeTotalValues();
@@ -412,7 +414,8 @@ void TTransactionDetailsForm::DeleteTransTaxes()
 void TTransactionDetailsForm::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(ListView3).Remove(scope + "DeleteTransContracts"))
+        if (QZContractList(ListView3).Remove(transactionId, QZTransactionStage::Finalized,
+                                             scope + "DeleteTransContracts"))
             FillListView3();
     });
 }

@@ -279,7 +279,7 @@ private Q_SLOTS:
     void theDetailsDialogsModeCopiesIntoItsTransaction()
     {
         Template("a.txt", "a");
-        const int finalized = scene->Transaction(scene->depot, scene->houses, scene->renter, scene->houses);
+        const int finalized = scene->Finalized();
         ShowShop();
         QVERIFY(!ModalVisit(AssignContToTransForm, [finalized] { AssignContToTransForm->QZShowModal(1, finalized); },
                             [] {

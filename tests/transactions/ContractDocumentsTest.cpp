@@ -397,6 +397,28 @@ private Q_SLOTS:
         QCOMPARE(Scalar("SELECT COUNT(*) FROM trans_contracts").toInt(), 0);
     }
 
+    // Another user deleted the template while it was open and stored another one under its name:
+    // the document is not stored over it, nor beside it; the user is told so once.
+    void aTemplateWhoseNameWasTakenMeanwhileIsNotStoredAnew()
+    {
+        const int id = Template("deal.txt", "v0");
+        Edit(id);
+        const QString path = LastDocument();
+        QTRY_VERIFY(!launcher->Requests().isEmpty());
+        Exec(QString("DELETE FROM contracts WHERE id=%1").arg(id));
+        const int theirs = Template("deal.txt", "theirs");
+        Change(path, "v1");
+        const QString taken = "Contract \"deal.txt\" could not be stored again after another user deleted it: a "
+                              "contract of that name has been added since, or your rank is no longer "
+                              "\"Administrator\".";
+        QTRY_COMPARE(prompt->Texts(), QStringList{taken});
+        Change(path, "v2");
+        QTest::qWait(500);
+        QCOMPARE(prompt->Texts(), QStringList{taken});
+        QCOMPARE(Stored("contracts", theirs), QByteArray("theirs"));
+        QCOMPARE(Scalar("SELECT COUNT(*) FROM contracts").toInt(), 1);
+    }
+
     void aRefusedSaveWarnsOnceAndIsTriedAgain()
     {
         const int id = Copy("deal.txt", "v0");

@@ -9,6 +9,7 @@
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSqlError>
@@ -446,6 +447,40 @@ private Q_SLOTS:
                         "id IN (SELECT product_id FROM trans_product_details)")
                      .toInt(),
                  0);
+    }
+
+    // A pair whose finalization stopped, before or after its mark, shows as partly finalized: the
+    // Transaction Details page says so, and "Finalize" again completes it.
+    void aPairStoppedPartWayShowsAsPartlyFinalized_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("condition");   // with {main}
+        QTest::newRow("stopped before its mark") << "trans_product_images" << "INSERT" << "NEW.image_name='plan.gif'";
+        QTest::newRow("stopped after its mark") << "product_details" << "DELETE" << "TRUE";
+        QTest::newRow("stopped with the main product left") << "products" << "DELETE" << "OLD.id={main}";
+    }
+
+    void aPairStoppedPartWayShowsAsPartlyFinalized()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, write);
+        QFETCH(QString, condition);
+        SeedRows();
+        OpenPair();
+        {
+            const FailingWrites failing(world->database, table, write,
+                                        condition.replace("{main}", QString::number(scene->cottage)));
+            Finalize();
+        }
+        ShowPair();
+        TransactionsScene::IdsShown(scene->cottage, scene->mansion, id);
+        QVERIFY2(MainForm->Label27->text().startsWith("Transaction Opened on Date: ")
+                     && MainForm->Label27->text().endsWith(
+                         " - partly finalized: please \"Finalize\" it again to complete it."),
+                 qPrintable(MainForm->Label27->text()));
+        Finalize();
+        Finalized();
     }
 
     // A coded pair shown without its row (transactionId 0): "Abort" deletes a row that another

@@ -227,7 +227,9 @@ private Q_SLOTS:
             DeactivatedTransactionsForm->BitBtn3->click();
             QCOMPARE(Deactivated(), QStringList{"Weird"});
         });
-        QCOMPARE(prompt->Texts(), (QStringList{question, deactivateFirst}));
+        QCOMPARE(prompt->Texts(),
+                 (QStringList{question, "This transaction is active again: it may have been activated by another "
+                                        "user.\n\n" + deactivateFirst}));
         QCOMPARE(State(ids), QString("Attic 0 0, Cabin 0 0, Dormant 1 9, Live 1 9, Weird 0 9"));
     }
 

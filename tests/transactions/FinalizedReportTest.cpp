@@ -40,7 +40,7 @@ void Tick(const Boxes &boxes)
 }
 
 // The main products of the finalized transactions that the fixture holds, as the report names them.
-const QStringList everyName{"Own0", "Own1", "Sub0", "Sub1", "Far", "Open", "Bare", "Gone"};
+const QStringList everyName{"Own0", "Own1", "Sub0", "Sub1", "Far", "Open", "Bare", "Gone", "Stopped"};
 
 // The names of everyName that the text holds, in the order of everyName.
 QStringList NamesIn(const QString &text)
@@ -65,8 +65,9 @@ class FinalizedReportTest : public QObject
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
-    // A transaction of the agent, its main product archived with a price unless bare.
-    void Finalized(const QString &name, int agentId, int active, int type = 0, int executed = 1, bool bare = false)
+    // A transaction of the agent, its main product archived with a price unless bare; the main
+    // product's id.
+    int Finalized(const QString &name, int agentId, int active, int type = 0, int executed = 1, bool bare = false)
     {
         static int mainId = 1000;
         ++mainId;
@@ -84,6 +85,7 @@ class FinalizedReportTest : public QObject
         if (!bare)
             Exec(QString("INSERT INTO trans_product_details (product_id, price, currency) VALUES (%1, 1250.5, 'EUR')")
                      .arg(mainId));
+        return mainId;
     }
 
     QString Printed(const std::function<void()> &launch) { return printing->Printed(launch); }
@@ -159,9 +161,10 @@ private Q_SLOTS:
         QTest::newRow("everything") << true << true << true << QStringList{"Own0", "Own1", "Sub0", "Sub1"};
     }
 
-    // Never a transaction not executed, one without its main product's archived details, one
-    // of a deleted agent or of an agent outside the user's subtree. No box ticked prints
-    // nothing: the message, and the dialog closes.
+    // Never a transaction not executed, one whose finalization stopped after its mark with its
+    // main product still live, one without its main product's archived details, one of a deleted
+    // agent or of an agent outside the user's subtree. No box ticked prints nothing: the
+    // message, and the dialog closes.
     void boxes()
     {
         QFETCH(bool, activated);
@@ -176,6 +179,12 @@ private Q_SLOTS:
         Finalized("Open", 1, 1, 0, 0);
         Finalized("Bare", 1, 1, 0, 1, true);
         Finalized("Gone", 99, 1);
+        const int stopped = Finalized("Stopped", 1, 1);
+        Exec(QString("INSERT INTO products (id, agent_id, category_id, transaction_type, transaction_executed, "
+                     "trs_associated_id, product_name, path_agent, path_category) VALUES (%1, 1, 0, 1, 1, %2, "
+                     "'Live', '/1/', '/')")
+                 .arg(stopped)
+                 .arg(stopped + 5000));
         const QString text = PrintedFromTheMenu({activated, deactivated, subAgents});
         if (names.isEmpty()) {
             QCOMPARE(text, QString());

@@ -22,8 +22,9 @@ struct FinalizedScene
 
     explicit FinalizedScene(const ProgramWorld &world) : database(world.database), seed(world.database)
     {
-        for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM transactions", "DELETE FROM trans_tax",
-                                "DELETE FROM trans_contracts", "DELETE FROM trans_owner_details",
+        // No product row: a finalized pair has none left.
+        for (const char *sql : {"DELETE FROM users WHERE id<>1", "DELETE FROM products", "DELETE FROM transactions",
+                                "DELETE FROM trans_tax", "DELETE FROM trans_contracts", "DELETE FROM trans_owner_details",
                                 "DELETE FROM trans_product_details", "DELETE FROM trans_product_images",
                                 "UPDATE users SET parent_id=0, `rank`=0, path='/1/', active=1 WHERE id=1"})
             database.Exec(sql);

@@ -36,6 +36,16 @@ class LookupsTest : public QObject
         return FinalizedArchive::Count(world->database, transactionId, mainId, secondId);
     }
 
+    // A transaction of Ana's finalized whole, with its archive.
+    int Finalized() const
+    {
+        const int id = scene->Finalized();
+        Archive(id, sold, bought);
+        return id;
+    }
+
+    static constexpr int sold = TransactionsScene::finalizedMain, bought = TransactionsScene::finalizedSecond;
+
 private Q_SLOTS:
     void initTestCase() { world = std::make_unique<ProgramWorld>(); }
 
@@ -179,56 +189,59 @@ private Q_SLOTS:
 
     void aTransactionIsDeactivatedAndActivated()
     {
-        const auto active = [this] {
-            return world->database.Scalar(QString("SELECT active FROM transactions WHERE id=%1").arg(scene->pairId)).toInt();
+        const int id = Finalized();
+        const auto active = [this, id] {
+            return world->database.Scalar(QString("SELECT active FROM transactions WHERE id=%1").arg(id)).toInt();
         };
-        mainFormTransactions->DeactivateTransaction(scene->pairId);
+        mainFormTransactions->DeactivateTransaction(id);
         QCOMPARE(active(), 0);
-        mainFormTransactions->ActivateTransaction(scene->pairId);
+        mainFormTransactions->ActivateTransaction(id);
         QCOMPARE(active(), 1);
         QVERIFY(prompt->Texts().isEmpty());
     }
 
     void onlyADeactivatedTransactionIsDeleted()
     {
+        const int id = Finalized();
         const int other = scene->Transaction(scene->depot, scene->houses, scene->renter, scene->houses);
-        Archive(scene->pairId, scene->shop, scene->client);
         Archive(other, scene->depot, scene->renter);
         const int kept = KeptRows(other, scene->depot, scene->renter);
 
-        // Still active: refused, nothing removed.
-        mainFormTransactions->DeleteTransaction(scene->pairId);
-        QCOMPARE(prompt->Texts(), QStringList{"In order to delete a transaction you have to deactivate it first.\n\n"
-                                              "Please deactivate the transaction."});
-        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 9);
+        // Still active (the dialogs ask for a deactivated one): refused, nothing removed.
+        mainFormTransactions->DeleteTransaction(id);
+        QCOMPARE(prompt->Texts(), QStringList{"This transaction is active again: it may have been activated by another "
+                                              "user.\n\nIn order to delete a transaction you have to deactivate it "
+                                              "first.\n\nPlease deactivate the transaction."});
+        QCOMPARE(KeptRows(id, sold, bought), 9);
 
         // Deactivated: it goes with exactly what was kept for it.
-        Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(scene->pairId));
-        mainFormTransactions->DeleteTransaction(scene->pairId);
-        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 0);
+        Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(id));
+        mainFormTransactions->DeleteTransaction(id);
+        QCOMPARE(KeptRows(id, sold, bought), 0);
         QCOMPARE(KeptRows(other, scene->depot, scene->renter), kept);
 
-        // An id without a row changes nothing and says nothing.
+        // An id without a row changes nothing, and is told.
         mainFormTransactions->DeleteTransaction(999999);
         QCOMPARE(KeptRows(other, scene->depot, scene->renter), kept);
-        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(prompt->Texts().mid(1), QStringList{"This transaction no longer exists: it may have been aborted or "
+                                                     "deleted by another user."});
     }
 
     void anInterruptedDeleteIsToldAndRunsAgain()
     {
-        Archive(scene->pairId, scene->shop, scene->client);
-        Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(scene->pairId));
+        const int id = Finalized();
+        Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(id));
         {
             const FailingWrites failing(world->database, "transactions", "DELETE");
-            mainFormTransactions->DeleteTransaction(scene->pairId);
+            mainFormTransactions->DeleteTransaction(id);
         }
         QCOMPARE(prompt->Texts(), QStringList{"The transaction may have been deleted only in part.\n\nPlease delete it "
                                               "again to complete it.\n\n"
                                               + FailingWrites::message});
         // Everything kept for it went before the row, which stays for another try.
-        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 1);
-        mainFormTransactions->DeleteTransaction(scene->pairId);
-        QCOMPARE(KeptRows(scene->pairId, scene->shop, scene->client), 0);
+        QCOMPARE(KeptRows(id, sold, bought), 1);
+        mainFormTransactions->DeleteTransaction(id);
+        QCOMPARE(KeptRows(id, sold, bought), 0);
     }
 
     void theEditorsOpenForTheShownProducts()

@@ -1,3 +1,4 @@
+#include "foundation/QZMainConfigUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedTrigger.h"
@@ -151,12 +152,19 @@ class PairChangesTest : public QObject
     QZPairState Finalize() const { return QZFinalization(transaction, main, second).Run(); }
     QZPairState Abort() const { return QZAbortion(main, second).Run(); }
 
+    // A details row of the product, priced by its id.
+    void Price(int id) const
+    {
+        world->database.Exec(
+            QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %1, 'EUR')").arg(id));
+    }
+
     void SeedRows()
     {
-        for (const int id : {main, second}) {
+        for (const int id : {main, second})
             world->database.Exec(QString("INSERT INTO owner_details (product_id, firstname) VALUES (%1, 'Owner %1')").arg(id));
-            world->database.Exec(QString("INSERT INTO product_details (product_id, price, currency) VALUES (%1, %1, 'EUR')").arg(id));
-        }
+        // The main product's details row comes with the scene.
+        Price(second);
         for (int image = 1; image <= 6; ++image)
             world->database.Exec(QString("INSERT INTO product_images (product_id, image_name, img) VALUES (%1, 'i%2', "
                                          "REPEAT('%2', 1000))")
@@ -236,9 +244,15 @@ private Q_SLOTS:
         main = scene->cottage;
         second = scene->mansion;
         transaction = 0;
+        // An opening needs the main product priced.
+        Price(main);
     }
 
-    void cleanup() { prompt.reset(); }
+    void cleanup()
+    {
+        prompt.reset();
+        mainConfig->ClearLoginState();
+    }
 
     void cleanupTestCase() { world.reset(); }
 
@@ -364,6 +378,8 @@ private Q_SLOTS:
         QCOMPARE(Finalize(), QZPairState::Opened);
         world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
         QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
+        // Ana deletes her own.
+        world->LogInAs(scene->ana);
         const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
                                       "trans_product_details DELETE", "trans_product_images DELETE"});
 

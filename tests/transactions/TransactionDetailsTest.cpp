@@ -282,8 +282,9 @@ private Q_SLOTS:
         Exec("DELETE FROM tax WHERE name='Agency'");
         mainFormTransactions->FillListView5();
         QCOMPARE(Rows(), (QStringList{"1|Agency|1000.0000|1%", "2|VAT|19000|19.0000%"}));
-        // The same catalogue tax goes to another transaction too.
-        mainFormTransactions->transactionId = scene->Transaction(0, 0, 0, 0);
+        // The same catalogue tax goes to another opened transaction of hers too.
+        scene->Pair(scene->cottage, 1, scene->mansion, 2);
+        mainFormTransactions->transactionId = scene->Transaction(scene->cottage, scene->houses, scene->mansion, scene->houses);
         MainForm->ComboBox2->setCurrentIndex(MainForm->ComboBox2->findText("VAT"));
         mainFormTransactions->AddNewTax();
         QCOMPARE(Scalar("SELECT COUNT(*) FROM trans_tax WHERE name='VAT'").toInt(), 2);

@@ -2,6 +2,7 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/Seed.h"
 #include "tests/support/TreeReading.h"
@@ -88,6 +89,19 @@ struct TransactionsScene
         return database.Scalar("SELECT MAX(id) FROM transactions").toInt();
     }
 
+    // Ana's transaction of Sold with Bought, finalized whole: the rows of its products
+    // (finalizedMain and finalizedSecond) are gone. Its id.
+    static constexpr int finalizedMain = 7001, finalizedSecond = 7002;
+    int Finalized(const QString &details = QString()) const
+    {
+        const int id = Transaction(finalizedMain, houses, finalizedSecond, houses);
+        database.Exec(QString("UPDATE transactions SET executed=1, main_prod_name='Sold', second_prod_name='Bought', "
+                              "details='%1' WHERE id=%2")
+                          .arg(details)
+                          .arg(id));
+        return id;
+    }
+
     // A details row with that price ("NULL" for none).
     void Price(int productId, const QString &price) const
     {
@@ -119,6 +133,24 @@ struct TransactionsScene
             rows << columns.join(",");
         }
         return rows.join(";");
+    }
+
+    // A second client's statements with "%1" standing for id: run before act when held is empty
+    // (the window still shows what they change), else once act waits for its table locks while a
+    // third client holds held. The test fails when one of them fails.
+    void Meanwhile(int id, const QString &held, const QStringList &statements, const std::function<void()> &act) const
+    {
+        QStringList bound;
+        for (const QString &statement : statements)
+            bound << (statement.contains("%1") ? statement.arg(id) : statement);
+        if (held.isEmpty()) {
+            for (const QString &statement : bound)
+                database.Exec(statement);
+            act();
+            return;
+        }
+        const QString failure = ClientAtLockWait::During(database.Name(), held, bound, act);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // A node that no rebuild of the main tree keeps.

@@ -295,6 +295,9 @@ private Q_SLOTS:
         QTest::newRow("made private by its agent")
             << "Foreign" << "UPDATE products SET public=0 WHERE id=%1"
             << "Product \"Foreign\" is not anymore available for transaction.";
+        QTest::newRow("deactivated by another connection")
+            << "Cottage" << "UPDATE products SET active=0 WHERE id=%1"
+            << "Product \"Cottage\" is not anymore available for transaction.";
         QTest::newRow("a node of an opened transaction") << "Shop" << ""
             << "You cannot change the product type because this product has already opened a transation.";
     }
