@@ -81,10 +81,7 @@ class ChangedProductsTest : public QObject
 
     QString Picture() const
     {
-        QFile file(files->filePath("new.gif"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(TestPictures::Gif());
-        return file.fileName();
+        return TestPictures::GifFile(files->filePath("new.gif"));
     }
 
     static void SelectIn(QZTreeView *tree, const QString &caption)

@@ -110,10 +110,7 @@ class LockedChecksTest : public QObject
 
     QString Picture() const
     {
-        QFile file(files->filePath("LockRead1.gif"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(TestPictures::Gif());
-        return file.fileName();
+        return TestPictures::GifFile(files->filePath("LockRead1.gif"));
     }
 
     // The login and the rows an action starts from.

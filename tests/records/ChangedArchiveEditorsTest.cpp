@@ -45,10 +45,7 @@ class ChangedArchiveEditorsTest : public QObject
 
     QString Picture() const
     {
-        QFile file(files->filePath("new.gif"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(TestPictures::Gif());
-        return file.fileName();
+        return TestPictures::GifFile(files->filePath("new.gif"));
     }
 
     int Product(const QString &name) const

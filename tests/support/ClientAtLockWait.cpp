@@ -104,9 +104,9 @@ QString ClientAtLockWait::Ahead(const QString &database, const QString &held, co
 {
     const HeldTableLock holder(database, held, 1500);
     const QString lowPriority =
-        QString(statement).replace(QRegularExpression("^(UPDATE|DELETE) "), "\\1 LOW_PRIORITY ");
+        QString(statement).replace(QRegularExpression("^(UPDATE|DELETE|INSERT) "), "\\1 LOW_PRIORITY ");
     if (lowPriority == statement)
-        return statement + ": neither an UPDATE nor a DELETE";
+        return statement + ": neither an UPDATE, a DELETE nor an INSERT";
     std::future<QString> sent = std::async(std::launch::async, [database, lowPriority] {
         return OnConnection([&](QSqlDatabase connection) {
             QSqlQuery query(connection);

@@ -33,7 +33,7 @@ public:
     // The same where act's locks take the table that statement writes before they wait (LOCK
     // TABLES takes its tables in the order of their names), so that a statement sent once act
     // waits would come after act's write: held (READ, as LOCK TABLES takes it) is held for 1.5 s,
-    // a second client sends statement (an UPDATE or a DELETE) at once, made LOW_PRIORITY so that
+    // a second client sends statement (an UPDATE, a DELETE or an INSERT) at once, made LOW_PRIORITY so that
     // it lets reads pass while it waits, and act runs once it waits for the table. act's reads
     // find the rows as they were; its locks wait for the statement, which holds the table's
     // metadata. What failed of statement or of the wait, or an empty text.

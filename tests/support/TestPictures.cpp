@@ -1,6 +1,7 @@
 #include "tests/support/TestPictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 namespace TestPictures
@@ -34,5 +35,13 @@ QByteArray Bmp()
 QByteArray Png()
 {
     return Encoded({2, 2}, "PNG");
+}
+
+QString GifFile(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(Gif());
+    return path;
 }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 // Pictures made in the test, as the bytes of their files.
 namespace TestPictures
@@ -16,4 +17,6 @@ QByteArray Bmp();
 QByteArray Png();
 // A blue picture of that size, in that format ("JPG", "BMP").
 QByteArray Encoded(const QSize &size, const char *format);
+// Gif() written into the file path; the path.
+QString GifFile(const QString &path);
 }

@@ -2,6 +2,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FinalizedArchive.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
@@ -275,6 +276,72 @@ private Q_SLOTS:
         }
         Told(message);
         QCOMPARE(Rows(rows), before);
+    }
+
+    // A save under a name that was free when the program looked, taken by another client before
+    // the save's lock: the row that took it is not replaced unasked.
+    void aNameTakenMeanwhileIsNotReplaced_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("kept");      // the other client's row alone
+
+        QTest::newRow("tax") << "save tax" << "tax READ" << "INSERT INTO tax (type, value, name) VALUES (0, 1, 'Stamp')"
+                             << "Tax \"Stamp\" has been added by another user meanwhile: it was not replaced.\n\nPlease "
+                                "save it again to replace it."
+                             << "SELECT GROUP_CONCAT(name, '=', type, '/', value) FROM tax" << "Stamp=0/1.0000";
+        QTest::newRow("contract template")
+            << "add template" << "contracts READ"
+            << "INSERT INTO contracts (name, contract) VALUES ('deed.txt', 'theirs')"
+            << "Contract \"deed.txt\" has been added by another user meanwhile: it was not replaced.\n\nPlease add "
+               "it again to replace it."
+            << "SELECT GROUP_CONCAT(name, '=', contract) FROM contracts" << "deed.txt=theirs";
+        QTest::newRow("equation") << "save equation" << "equations READ"
+                                  << "INSERT INTO equations (name, equation) VALUES ('Margin', '1+1')"
+                                  << "An equation named \"Margin\" has been added by another user meanwhile: it was "
+                                     "not replaced.\n\nPlease save it again to replace it."
+                                  << "SELECT GROUP_CONCAT(name, '=', equation) FROM equations" << "Margin=1+1";
+    }
+
+    void aNameTakenMeanwhileIsNotReplaced()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, held);
+        QFETCH(QString, statement);
+        QFETCH(QString, message);
+        QFETCH(QString, rows);
+        QFETCH(QString, kept);
+        world->LogInAs(1);
+        // The second client's insert comes before the save's locks, after its look at the names.
+        const auto ahead = [&](const std::function<void()> &act) {
+            const QString failure = ClientAtLockWait::Ahead(world->database.Name(), held, statement, act);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        };
+        if (action == "save tax") {
+            TaxesForm->show();
+            TaxesForm->Edit1->setText("Stamp");
+            TaxesForm->Edit2->setText("20");
+            TaxesForm->ComboBox1->setCurrentIndex(0);
+            ahead([] { TaxesForm->BitBtn2->click(); });
+        } else if (action == "add template") {
+            const QString path = folder->filePath("deed.txt");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("ours") == 4);
+            file.close();
+            prompt->Pick({path});
+            ahead([] { MainForm->BitBtn39->click(); });
+        } else {
+            ModalVisit(AddEquationForm, [] { MainForm->PMLV7Add->trigger(); }, [&] {
+                AddEquationForm->Edit1->setText("Margin");
+                AddEquationForm->Memo1->setPlainText("2+2");
+                ahead([] { AddEquationForm->BitBtn21->click(); });
+            });
+        }
+        Told(message);
+        QCOMPARE(Rows(rows), kept);
     }
 
     // The editor shows an equation that another client deletes before Update is clicked: it is
