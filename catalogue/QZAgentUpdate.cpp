@@ -29,6 +29,8 @@ QList<int> QZAgentUpdate::Write(int id, const QString &name, int rank, const QVa
     QZChange::RunToEnd([&](bool) {
         const QZTableLocks locks({"users", "transactions"});
         MayHaveRank(QZParents::Agent(id, name, true), rank);
+        // As for a category: a row left without its path holds its name in the key.
+        QZAgentsStore::DeletePathless();
         QZParents::NameFree(QZAgentsStore::NameExists(username, id), QZParents::UserNameTaken(username));
         if (rank > 0) {
             for (const int below : QZAgentsStore::AdministratorsBelow(id))

@@ -14,6 +14,9 @@ void Update(int id, const QString &shownName, const QString &name, const QString
     const QZTableLocks locks({"categories", "users"});
     QZParents::Administrator();
     QZParents::CategoryRow(id, shownName, true);
+    // A row that a stopped add left without its path still holds its name in the key: it goes,
+    // as the next add would delete it.
+    QZCategoriesStore::DeletePathless();
     QZParents::NameFree(QZCategoriesStore::NameExists(name, id), QZParents::CategoryNameTaken(name));
     QZCategoriesStore::Update(id, name, details);
 }

@@ -221,6 +221,18 @@ private Q_SLOTS:
         QCOMPARE(Column("username", scene->bob).toString(), QString("Bob"));
     }
 
+    // A stopped add's row, hidden for want of its path, gives its name up to a rename.
+    void anUpdateTakesTheNameOfARowLeftWithoutItsPath()
+    {
+        Exec("INSERT INTO users (parent_id, username, password, path) VALUES (1, 'Bert', '', '')");
+        Show("Bob");
+        MainForm->Edit2->setText("Bert");
+        MainForm->BitBtn10->click();
+        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(Column("username", scene->bob).toString(), QString("Bert"));
+        QCOMPARE(Scalar("SELECT COUNT(*) FROM users WHERE path=''").toInt(), 0);
+    }
+
     void renamingHimselfRenamesLoginRootAndTransactions()
     {
         for (int executed : {0, 1})

@@ -188,6 +188,18 @@ private Q_SLOTS:
         QCOMPARE(MainForm->TreeView1->currentItem(), node);
     }
 
+    // A stopped add's row, hidden for want of its path, gives its name up to a rename.
+    void anUpdateTakesTheNameOfARowLeftWithoutItsPath()
+    {
+        Exec("INSERT INTO categories (parent_id, name, details, active, path) VALUES (0, 'Apartments', '', 1, '')");
+        Show("Flats");
+        MainForm->Edit14->setText("Apartments");
+        mainFormDomusterra->UpdateCategory();
+        QVERIFY(prompt->requests.isEmpty());
+        QCOMPARE(Column("name", scene->flats).toString(), QString("Apartments"));
+        QCOMPARE(world->database.Scalar("SELECT COUNT(*) FROM categories WHERE path=''").toInt(), 0);
+    }
+
     void anUpdateWithNoneShownChangesNothing()
     {
         const QString before = Rows();
