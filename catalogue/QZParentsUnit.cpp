@@ -68,6 +68,14 @@ void Administrator()
         throw EQZRefused("Your rank is not \"Administrator\" any more: it may have been changed by another user.");
 }
 
+void ActiveAdministrator(const QString &refusal)
+{
+    const int userId = mainConfig->currentUserId;
+    const std::optional<QZAgentRow> user = QZAgentsStore::Row(userId);
+    if (userId == 0 || !user || user->rank != 0 || user->active != 1)
+        throw EQZRefused(refusal);
+}
+
 QString Category(int id, const QString &name, bool activeOnly)
 {
     return CategoryRow(id, name, activeOnly).path;

@@ -26,6 +26,10 @@ void TakesRank(const QZAgentRow &agent, int rank);
 void TakesAgent(const QZAgentRow &agent, const QZAgentRow &moved);
 // The logged-in user is an Administrator. Reads users.
 void Administrator();
+// The logged-in user is an active Administrator, as a change of the tax catalogue, the contract
+// templates or other agents' finalized transactions needs him; else refused with refusal. Reads
+// users.
+void ActiveAdministrator(const QString &refusal);
 // The category exists with its path and, when activeOnly, is active; its path. Reads categories.
 QString Category(int id, const QString &name, bool activeOnly);
 QZCategoryRow CategoryRow(int id, const QString &name, bool activeOnly);

@@ -1,9 +1,9 @@
 #include "transactions/QZFinalizedChanges.h"
 
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZMainConfigUnit.h"
-#include "transactions/QZAdministrator.h"
 #include "transactions/QZArchiveStore.h"
 #include "transactions/QZFinalizedRows.h"
 #include "transactions/QZPairState.h"
@@ -24,7 +24,7 @@ QString Done(QZFinalizedAction action)
 void Check(const QZTransactionKeys &keys, QZFinalizedAction action, bool subAgents)
 {
     if (subAgents)
-        QZAdministrator::StillActive(QZFinalizedRows::subAgentsRights);
+        QZParents::ActiveAdministrator(QZFinalizedRows::subAgentsRights);
     else if (keys.agentId != mainConfig->currentUserId)
         throw EQZRefused(QZTransactionsStore::notYours);
     if (keys.executed != 1 || !QZArchiveStore::Codes(keys.mainId, keys.secondId).isEmpty())

@@ -1,6 +1,7 @@
 #include "transactions/QZMainFormContractsUnit.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/EQZFileUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -17,7 +18,6 @@
 #include "platform/launcher/ContractKinds.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
-#include "transactions/QZAdministrator.h"
 #include "transactions/QZListRemoval.h"
 
 #include <QCoreApplication>
@@ -138,7 +138,7 @@ bool QZMainFormContracts::AddFile(const QString &path)
     // and the file is added.
     return QZChange::Attempt(scope + "AddContracts", QString(), [&] {
                const QZTableLocks locks(templateTables);
-               QZAdministrator::StillActive(rightsMessage);
+               QZParents::ActiveAdministrator(rightsMessage);
                if (QZNamedSave::Replaces(*exists, QZContractsStore::NameExists(name, QZContractTable::Templates),
                                          "Contract " + Quoted(name), "add"))
                    QZContractsStore::Replace(name, content);
@@ -197,7 +197,7 @@ void QZMainFormContracts::DeleteContracts()
                                   "You choose to delete one o more contracts.\n"
                                   "Deleted data cannot be recovered.\n\n"
                                   "Do you want to continue?",
-                                  {templateTables, [] { QZAdministrator::StillActive(rightsMessage); }},
+                                  {templateTables, [] { QZParents::ActiveAdministrator(rightsMessage); }},
                                   QZContractsStore::Delete, scope + "DeleteContracts"))
             InitList();
     });

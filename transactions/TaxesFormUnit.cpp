@@ -16,7 +16,6 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
-#include "transactions/QZAdministrator.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/QZTaxesStore.h"
 
@@ -260,7 +259,7 @@ void TTaxesForm::SaveTax()
         bool updated = false;
         if (!QZParents::Write(scope + "SaveTax", QString(), [&] {
                 const QZTableLocks locks(catalogueTables);
-                QZAdministrator::StillActive(rightsMessage);
+                QZParents::ActiveAdministrator(rightsMessage);
                 updated = QZNamedSave::Replaces(*exists, QZTaxesStore::NameExists(name), "Tax \"" + name + "\"",
                                                 "save");
                 if (updated)
@@ -333,7 +332,7 @@ void TTaxesForm::DeleteTax()
         const int id = QZListView::Info(row).id;
         if (!QZParents::Write(scope + "DeleteTax", QString(), [id] {
                 const QZTableLocks locks(catalogueTables);
-                QZAdministrator::StillActive(rightsMessage);
+                QZParents::ActiveAdministrator(rightsMessage);
                 QZTaxesStore::Delete(id);
             }, [this] { FillListView1(); }))
             return;
