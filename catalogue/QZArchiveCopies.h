@@ -15,4 +15,7 @@ inline const QStringList tables{"trans_owner_details", "trans_product_details", 
 // key that holds product_id (the primary key (id, product_id), or the pictures' (product_id,
 // image_name)), so that no copy of another pair is read however large the archive has grown.
 int Count(const QString &table, int productId, int otherId);
+// Whether any of the tables holds a copy of either product's rows: a finalization of their pair
+// has begun.
+bool Any(int productId, int otherId);
 }

@@ -9,7 +9,6 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
 
-#include <algorithm>
 
 namespace
 {
@@ -34,9 +33,7 @@ bool FinalizationBegun(int productId, int partnerId)
                      {{"p_main_id", productId}, {"p_second_id", productId}})
         > 0)
         return true;
-    return std::any_of(QZArchiveCopies::tables.begin(), QZArchiveCopies::tables.end(), [=](const QString &table) {
-        return QZArchiveCopies::Count(table, productId, partnerId) > 0;
-    });
+    return QZArchiveCopies::Any(productId, partnerId);
 }
 
 // A product whose row is gone is named as the transactions keep its name, when one does.

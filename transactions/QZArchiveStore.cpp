@@ -178,13 +178,6 @@ QList<QZProductCodes> QZArchiveStore::Codes(int mainId, int secondId)
         });
 }
 
-bool QZArchiveStore::HasCopies(int mainId, int secondId)
-{
-    return std::any_of(kinds.begin(), kinds.end(), [=](QZArchiveKind kind) {
-        return QZArchiveCopies::Count(TablesOf(kind).archive, mainId, secondId) > 0;
-    });
-}
-
 QList<QZLiveRow> QZArchiveStore::LiveRows(QZArchiveKind kind, int mainId, int secondId)
 {
     const Tables &tables = TablesOf(kind);

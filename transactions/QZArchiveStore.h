@@ -55,16 +55,15 @@ public:
     static std::optional<QZFinalizingRow> Row(int transactionId);
     // Those of the two products that exist.
     static QList<QZProductCodes> Codes(int mainId, int secondId);
-    // Archived copies of any kind: a finalization of the pair has begun.
-    static bool HasCopies(int mainId, int secondId);
     // The pair's live rows of kind in id order, read a few of a product's pictures at a time.
     static QList<QZLiveRow> LiveRows(QZArchiveKind kind, int mainId, int secondId);
     // One archived copy of each of live (the pair's live rows) that has none yet, in id order;
     // a copy made is never taken back nor made again. Every finalization copies a kind's rows
     // in id order, and a statement stopped part-way keeps the rows it wrote, so the pair's
     // copies are those of its first live rows: as many as the archive holds of the pair, counted
-    // only when begun (HasCopies found copies under the same locks). A NULL text is copied as "",
-    // a NULL price as 0, other NULLs as they are; the server copies image bytes itself.
+    // only when begun (QZArchiveCopies::Any found copies under the same locks). A NULL text is
+    // copied as "", a NULL price as 0, other NULLs as they are; the server copies image bytes
+    // itself.
     static void CopyMissing(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live, bool begun);
     // The pair's live rows (live, as LiveRows read them under the same locks).
     static void DeleteLive(QZArchiveKind kind, int mainId, int secondId, const QList<QZLiveRow> &live);

@@ -1,5 +1,6 @@
 #include "transactions/QZPairState.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZChangeUnit.h"
 #include "transactions/QZArchiveStore.h"
 #include "transactions/QZTransactionsStore.h"
@@ -20,7 +21,7 @@ QZPairState Of(int mainId, int secondId)
     // Finalize deletes the main product last: with both gone, nothing of the pair is left to move.
     if (claimed == 0)
         return products.isEmpty() && executed ? QZPairState::Finalized : QZPairState::Gone;
-    if (executed || QZArchiveStore::HasCopies(mainId, secondId))
+    if (executed || QZArchiveCopies::Any(mainId, secondId))
         return QZPairState::PartlyFinalized;
     return claimed == 2 ? QZPairState::Opened : QZPairState::PartlyOpened;
 }
