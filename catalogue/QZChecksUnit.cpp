@@ -52,6 +52,11 @@ bool QZChecks::IsAdministrator()
     return ReadAdministrator(mainConfig->currentUserId, false, nullptr);
 }
 
+bool QZChecks::IsActiveAdministrator()
+{
+    return ReadAdministrator(mainConfig->currentUserId, true, nullptr);
+}
+
 bool QZChecks::IsActiveAdministratorFor(int userId, TADOConnection *connection)
 {
     return QZGuard::Run("QZChecks::IsActiveAdministrator", false,

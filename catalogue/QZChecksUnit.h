@@ -36,6 +36,8 @@ public:
     // The logged-in user's rank as stored now is Administrator (0). Nobody logged in, or a
     // user whose row is gone, has no rank. Failures raise.
     static bool IsAdministrator();
+    // The same, and his row is active as stored now. Failures raise.
+    static bool IsActiveAdministrator();
     // The user userId is an Administrator and his row is active as stored now, read on the
     // connection given (a worker thread's own); false when it could not be read (logged).
     static bool IsActiveAdministratorFor(int userId, TADOConnection *connection);

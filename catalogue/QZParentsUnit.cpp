@@ -70,9 +70,7 @@ void Administrator()
 
 void ActiveAdministrator(const QString &refusal)
 {
-    const int userId = mainConfig->currentUserId;
-    const std::optional<QZAgentRow> user = QZAgentsStore::Row(userId);
-    if (userId == 0 || !user || user->rank != 0 || user->active != 1)
+    if (!QZChecks::IsActiveAdministrator())
         throw EQZRefused(refusal);
 }
 
