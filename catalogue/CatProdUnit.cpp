@@ -9,7 +9,6 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZPathsUnit.h"
-#include "catalogue/QZProductParent.h"
 #include "catalogue/QZProductsStore.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -183,12 +182,8 @@ void TCatProdForm::SetSelectedActive(bool active)
             } else if (info.IsTable("products")) {
                 // A state written over itself changes nothing: what counts is whose the product is
                 // and whether its pair's finalization has begun.
-                const QZChange::Outcome outcome = QZChange::Attempt(writeScope, QString(), [&] {
-                    QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
-                                           [&](const QZProductParent::Product &) {
-                                               QZProductsStore::SetActive(info.id, mainConfig->currentUserId, active);
-                                           });
-                });
+                const QZChange::Outcome outcome = QZChange::Attempt(
+                    writeScope, QString(), [&] { QZProductsStore::SetActiveAsAgent(info.id, active); });
                 refused = outcome == QZChange::Outcome::Refused;
                 if (outcome != QZChange::Outcome::Written)
                     break;

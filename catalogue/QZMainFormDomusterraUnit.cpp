@@ -7,7 +7,6 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
-#include "catalogue/QZProductParent.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -73,10 +72,7 @@ void Deactivate(const QZNodeInfo &info, const QString &name)
     else if (info.IsTable("categories"))
         QZCategoryChanges::SetActive(info.id, name, false);
     else if (info.IsTable("products"))
-        QZProductParent::Write(info.id, {QZProductParent::State::Any, QZProductParent::Rights::Agent}, {},
-                               [&info](const QZProductParent::Product &) {
-                                   QZProductsStore::Deactivate(info.id, mainConfig->currentUserId);
-                               });
+        QZProductsStore::SetActiveAsAgent(info.id, false);
 }
 }
 

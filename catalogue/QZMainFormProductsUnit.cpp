@@ -193,11 +193,8 @@ void QZMainFormDomusterra::DeactivateProduct()
             const int id = QZTreeView::Info(node).id;
             if (!CheckAssignedToAg(id))
                 return;
-            const QZChange::Outcome outcome =
-                ChangeProduct("DeactivateProduct", id, {QZProductParent::State::Any, QZProductParent::Rights::Agent},
-                              [id](const QZProductParent::Product &) {
-                                  QZProductsStore::Deactivate(id, mainConfig->currentUserId);
-                              });
+            const QZChange::Outcome outcome = QZChange::Attempt(
+                scope + "DeactivateProduct", QString(), [id] { QZProductsStore::SetActiveAsAgent(id, false); });
             if (outcome == QZChange::Outcome::Failed)
                 return;
             // Deactivated, or no longer the user's to change: gone from his tree either way.

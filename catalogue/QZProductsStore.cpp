@@ -2,6 +2,7 @@
 
 #include "catalogue/QZProductParent.h"
 #include "foundation/QZChangeUnit.h"
+#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
 
 #include <QStringList>
@@ -91,16 +92,18 @@ int QZProductsStore::Update(const QZProductRow &row)
         .rowsMatched;
 }
 
-int QZProductsStore::Deactivate(int id, int agentId)
-{
-    return SetActive(id, agentId, false);
-}
-
 int QZProductsStore::SetActive(int id, int agentId, bool active)
 {
     return QZSql::Execute("UPDATE products SET active=:p_active WHERE id=:p_id AND agent_id=:p_agent_id",
                           {{"p_active", active ? 1 : 0}, {"p_id", id}, {"p_agent_id", agentId}})
         .rowsMatched;
+}
+
+void QZProductsStore::SetActiveAsAgent(int id, bool active)
+{
+    using namespace QZProductParent;
+    Write(id, {State::Any, Rights::Agent}, {},
+          [&](const Product &) { SetActive(id, mainConfig->currentUserId, active); });
 }
 
 std::optional<bool> QZProductsStore::IsActive(int id)

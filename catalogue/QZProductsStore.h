@@ -40,8 +40,11 @@ public:
     static int Add(const QZProductRow &row, const QString &pathAgent, const QString &pathCategory);
     // These change the product only while it is agentId's; the rows matched (0 or 1).
     static int Update(const QZProductRow &row);
-    static int Deactivate(int id, int agentId);
     static int SetActive(int id, int agentId, bool active);
+    // SetActive for the logged-in user under the locks of QZProductParent, in either state, while
+    // the product is his and its pair's finalization has not begun: else refused (EQZRefused)
+    // with what changed, and nothing is written.
+    static void SetActiveAsAgent(int id, bool active);
     // The row's active flag; none without the row.
     static std::optional<bool> IsActive(int id);
     // The products in the category, of every agent, in any state.

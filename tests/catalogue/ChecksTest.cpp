@@ -156,7 +156,7 @@ private Q_SLOTS:
     void aFailedWriteIsToldAndReportedAsFailed()
     {
         FailingWrites refused(world->database, "products");
-        QVERIFY(!QZChecks::Write("test", [this] { QZProductsStore::Deactivate(scene->cottage, scene->ana); }));
+        QVERIFY(!QZChecks::Write("test", [this] { QZProductsStore::SetActive(scene->cottage, scene->ana, false); }));
         QCOMPARE(prompt->Texts(), QStringList{FailingWrites::told});
         QCOMPARE(world->database.Scalar(QString("SELECT active FROM products WHERE id=%1").arg(scene->cottage)).toInt(),
                  1);

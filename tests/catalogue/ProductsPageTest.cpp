@@ -217,7 +217,7 @@ private Q_SLOTS:
     void writesChangeOnlyTheAgentsOwnProduct()
     {
         QCOMPARE(QZProductsStore::Update({scene->barn, scene->other, 0, "Barn Two", 1, 0}), 0);
-        QCOMPARE(QZProductsStore::Deactivate(scene->barn, scene->other), 0);
+        QCOMPARE(QZProductsStore::SetActive(scene->barn, scene->other, false), 0);
         QCOMPARE(Column("CONCAT_WS(',', product_name, type, active)", scene->barn).toString(), QString("Barn,2,1"));
         QCOMPARE(QZProductsStore::Update({scene->barn, scene->ana, 0, "Barn", 2, 1}), 1);
     }
