@@ -21,8 +21,6 @@
 
 #include <algorithm>
 
-const QString &QZFinalizedTransactionsForm::subAgentsRightsMessage = QZFinalizedRows::subAgentsRights;
-
 namespace
 {
 QPushButton *NewButton(const QString &name, const QString &caption, QWidget *parent)
@@ -155,7 +153,7 @@ QList<QTreeWidgetItem *> QZFinalizedTransactionsForm::RowsToChange() const
     // write.
     if (rows.isEmpty()
         || (shape.managesSubAgents
-            && !QZChecks::ActiveAdministratorRights(Scope() + "RowsToChange", subAgentsRightsMessage)))
+            && !QZChecks::ActiveAdministratorRights(Scope() + "RowsToChange", QZFinalizedRows::subAgentsRights)))
         return {};
     return rows;
 }

@@ -40,10 +40,6 @@ class QZFinalizedTransactionsForm : public QDialog
     Q_OBJECT
 
 public:
-    // The refusal of a form of sub agents to a user who is no longer an active Administrator as
-    // stored now: its buttons follow the rank he logged in with.
-    static const QString &subAgentsRightsMessage;
-
     explicit QZFinalizedTransactionsForm(QZFinalizedListShape shape, QWidget *parent = nullptr);
 
     void FillListView1();

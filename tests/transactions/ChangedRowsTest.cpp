@@ -11,6 +11,7 @@
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/DeactivatedFinalizedTransactionsUnit.h"
 #include "transactions/FinalizedTransactionsUnit.h"
+#include "transactions/QZFinalizedRows.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TaxesFormUnit.h"
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
             << "none 8";
         QTest::newRow("deactivated among the sub agents', the user demoted after the check")
             << true << true << "deactivate" << "products READ" << demoted
-            << QZFinalizedTransactionsForm::subAgentsRightsMessage
+            << QZFinalizedRows::subAgentsRights
             << "1 9";
     }
 

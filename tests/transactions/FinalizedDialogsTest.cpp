@@ -5,6 +5,7 @@
 #include "tests/transactions/FinalizedScene.h"
 #include "transactions/DeactivatedFinalizedTransactionsUnit.h"
 #include "transactions/FinalizedTransactionsUnit.h"
+#include "transactions/QZFinalizedRows.h"
 #include "transactions/QZFinalizedTransactionsForm.h"
 
 #include <QAction>
@@ -357,7 +358,7 @@ private Q_SLOTS:
             QCOMPARE(SubAgents(), (QStringList{"Ana Old", "Ana Deal", "Sub Deal"}));
         });
         QCOMPARE(State(ids), before);
-        QCOMPARE(prompt->Texts(), QStringList(6, QZFinalizedTransactionsForm::subAgentsRightsMessage));
+        QCOMPARE(prompt->Texts(), QStringList(6, QZFinalizedRows::subAgentsRights));
     }
 
     void anAdministratorDemotedOrDeactivatedMeanwhileChangesNothing_data()
@@ -383,7 +384,7 @@ private Q_SLOTS:
         });
         QCOMPARE(State(ids), before);
         // Activate, Deactivate and Delete each refuse with the reason.
-        QCOMPARE(prompt->Texts(), QStringList(3, QZFinalizedTransactionsForm::subAgentsRightsMessage));
+        QCOMPARE(prompt->Texts(), QStringList(3, QZFinalizedRows::subAgentsRights));
     }
 
     void deleteWithAnActiveRowRefusesAll()
