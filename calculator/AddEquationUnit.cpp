@@ -35,9 +35,14 @@ const QString scope = "TAddEquationForm::";
 const QString keypadCharacters = "0123456789.()+-*/";
 const QString gone = "The equation is not anymore available.";
 
+QString Named(const QString &name)
+{
+    return "An equation named \"" + name + "\"";
+}
+
 QString NameTaken(const QString &name)
 {
-    return "An equation named \"" + name + "\" already exists.";
+    return Named(name) + " already exists.";
 }
 
 QPushButton *NewButton(const QString &name, const QString &caption)
@@ -256,8 +261,7 @@ void TAddEquationForm::Save()
         // replaced unasked; one gone since is added again.
         const QZChange::Outcome outcome = QZChange::Attempt(scope + "Save", QString(), [&] {
             const QZTableLocks locks({"equations"});
-            if (QZNamedSave::Replaces(*named > 0, QZEquationsStore::CountNamed(name) > 0,
-                                      "An equation named \"" + name + "\"", "save"))
+            if (QZNamedSave::Replaces(*named > 0, QZEquationsStore::CountNamed(name) > 0, Named(name), "save"))
                 QZEquationsStore::ReplaceNamed(cyclic, name, text);
             else
                 QZEquationsStore::Insert(cyclic, name, text);

@@ -46,8 +46,9 @@ public:
     // path. Under its locks the parent is looked at again (QZParents): an agent that is gone, is
     // no longer the user's or is inactive, that may not take an Administrator (rank 0), a
     // category that is gone or inactive, a user who is no longer an Administrator where the row
-    // is a category, or a name taken meanwhile refuse it (EQZRefused) before anything is written. When it fails after the insert, what it wrote is deleted again unless
-    // the statement may still run.
+    // is a category, or a name taken meanwhile refuse it (EQZRefused) before anything is
+    // written. When it fails after the insert, what it wrote is deleted again unless the
+    // statement may still run.
     static NewRow AddAgent(const Parent &parent, int rank, const QString &password, const QVariantHash &person);
     static NewRow AddCategory(const Parent &parent, const QString &name, const QString &details);
     // A new product of row's agent and category, with their paths as stored; its id. Refused, as

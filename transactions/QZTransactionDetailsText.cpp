@@ -1,11 +1,11 @@
 #include "transactions/QZTransactionDetailsText.h"
 
 #include "catalogue/QZChecksUnit.h"
+#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "transactions/QZArchiveStore.h"
 #include "transactions/QZTransactionsStore.h"
 

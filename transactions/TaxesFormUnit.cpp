@@ -38,11 +38,11 @@ const QString rightsMessage = "You do not have the right to save or delete a \"T
                               "Your rank is \"User\".\n"
                               "Only users with rank \"Administrator\" have the right to save or delete a \"Tax\".";
 constexpr int nameColumn = 1;
+constexpr int fixColumn = 2;
+constexpr int percentColumn = 3;
 
 // The rank and the catalogue looked at again under the locks a change of the catalogue writes with.
 const QStringList catalogueTables{"users", "tax"};
-constexpr int fixColumn = 2;
-constexpr int percentColumn = 3;
 
 // The "Fix Value" and "Percent (%) Value" cells of a tax.
 QStringList ValueCells(int type, const QString &valueText)
