@@ -5,6 +5,7 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/ChangedMeanwhile.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
@@ -24,21 +25,9 @@
 
 namespace
 {
-QString NotActive(const QString &name)
-{
-    return "Product \"" + name + "\" is not active any more: it may have been deactivated by another user.";
-}
-
 QString NotAssigned(const QString &name)
 {
     return "Product \"" + name + "\" is not assigned to you anymore.";
-}
-
-QString PartlyFinalized(const QString &name)
-{
-    return "The transaction of product \"" + name
-           + "\" has been partly finalized, so the product cannot be changed any more.\n\nPlease \"Finalize\" the "
-             "transaction again to complete its finalization.";
 }
 
 // The second client's statements that change the product.
@@ -172,10 +161,10 @@ private Q_SLOTS:
         const QString cottageIn = "SELECT c.name FROM products p JOIN categories c ON c.id=p.category_id "
                                   "WHERE p.product_name='Cottage'";
         const QString goneKept = "SELECT CONCAT(COUNT(*), ' ', MAX(active)) FROM products WHERE product_name='Gone'";
-
+        const QString barnInactive = RefusalTexts::NotActive("Product", "Barn");
         // The Products page.
         QTest::newRow("update, the product deactivated")
-            << "update" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+            << "update" << QString() << Set("active=0", "Barn") << barnInactive << barns << "Barn";
         const QString taken = "INSERT INTO products (product_name, agent_id, category_id, path_agent, path_category, "
                               "active) VALUES ('Barn2', 0, 0, '/', '/', 1)";
         const QString takenMessage = "This product name \"Barn2\" already exists.\nPlease choose other \"Product Name\".";
@@ -188,8 +177,7 @@ private Q_SLOTS:
             << "You cannot change the product type because this product has already opened a transation."
             << "SELECT type FROM products WHERE product_name='Cottage'" << "0";
         QTest::newRow("add picture, the product deactivated after the check")
-            << "add picture" << "product_images READ" << Set("active=0", "Barn") << NotActive("Barn") << pictures
-            << "0";
+            << "add picture" << "product_images READ" << Set("active=0", "Barn") << barnInactive << pictures << "0";
         QTest::newRow("add picture, the product given to another agent after the check")
             << "add picture" << "product_images READ" << ToOther("Barn") << NotAssigned("Barn") << pictures << "0";
 
@@ -206,11 +194,11 @@ private Q_SLOTS:
 
         // The Transaction page's rename.
         QTest::newRow("rename, the product deactivated")
-            << "rename" << QString() << Set("active=0", "Barn") << NotActive("Barn") << barns << "Barn";
+            << "rename" << QString() << Set("active=0", "Barn") << barnInactive << barns << "Barn";
         QTest::newRow("rename, the name taken after the check")
             << "rename" << "WRITE" << taken << takenMessage << barnsById << "Barn,Barn2";
         QTest::newRow("rename, the pair's finalization begun after the check")
-            << "rename" << "products READ" << Finalized("Barn") << PartlyFinalized("Barn")
+            << "rename" << "products READ" << Finalized("Barn") << RefusalTexts::ProductPartlyFinalized("Barn")
             << "SELECT CONCAT(p.product_name, '/', t.main_prod_name) FROM products p JOIN transactions t ON "
                "t.main_id=p.id"
             << "Barn/Barn";
@@ -223,7 +211,8 @@ private Q_SLOTS:
             << "delete retired" << "owner_details READ" << Set("active=1", "Gone")
             << "Product \"Gone\" is active again: it may have been activated by another user." << goneKept << "1 1";
         QTest::newRow("activate, the pair's finalization begun after the check")
-            << "activate" << "products READ" << Finalized("Gone") << PartlyFinalized("Gone") << goneKept << "1 0";
+            << "activate" << "products READ" << Finalized("Gone") << RefusalTexts::ProductPartlyFinalized("Gone")
+            << goneKept << "1 0";
     }
 
     void aProductChangedMeanwhileTakesNoWrite()

@@ -3,7 +3,7 @@
 #include <QString>
 
 // What the catalogue tells of a write refused under its locks because a row it rests on changed
-// meanwhile; kind "Agent" or "Category", each row named as the window shows it.
+// meanwhile; kind "Agent", "Category" or "Product", each row named as the window shows it.
 namespace RefusalTexts
 {
 inline QString Pronoun(const QString &kind)
@@ -20,6 +20,14 @@ inline QString NotActive(const QString &kind, const QString &name)
 inline QString Gone(const QString &kind, const QString &name)
 {
     return kind + " \"" + name + "\" no longer exists: " + Pronoun(kind) + " may have been deleted by another user.";
+}
+
+// A change of the product, or of a row of it, once its pair's finalization has begun.
+inline QString ProductPartlyFinalized(const QString &name)
+{
+    return "The transaction of product \"" + name
+           + "\" has been partly finalized, so the product cannot be changed any more.\n\nPlease \"Finalize\" the "
+             "transaction again to complete its finalization.";
 }
 
 // parent, which was to take moved, lies in moved's subtree now.

@@ -2,6 +2,7 @@
 #include "records/OwnerDetailsUnit.h"
 #include "records/ProductDetailsUnit.h"
 #include "records/TransProdImagesUnit.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/records/PersonInput.h"
 #include "tests/support/ChangedMeanwhile.h"
@@ -131,7 +132,7 @@ private Q_SLOTS:
             << count("product_details") << "0";
         QTest::newRow("owner details, the product deactivated after the check")
             << "owner details" << "Home" << 0 << "owner_details READ" << deactivated
-            << "Product \"Home\" is not active any more: it may have been deactivated by another user."
+            << RefusalTexts::NotActive("Product", "Home")
             << count("owner_details") << "0";
 
         const QString deleted = "DELETE FROM transactions";
@@ -145,9 +146,7 @@ private Q_SLOTS:
                                      "product_name) SELECT %1, id, 0, path, '/', 0, 'Sold' FROM users WHERE "
                                      "username='Ana'")
                                  .arg(sold);
-        const QString partly = "The transaction of product \"Bought\" has been partly finalized, so the product cannot "
-                               "be changed any more.\n\nPlease \"Finalize\" the transaction again to complete its "
-                               "finalization.";
+        const QString partly = RefusalTexts::ProductPartlyFinalized("Bought");
         QTest::newRow("archived pictures, the transaction deleted after the check")
             << "pictures" << "Sold" << 1 << "products READ" << deleted << gone.arg(sold)
             << count("trans_product_images") << "0";

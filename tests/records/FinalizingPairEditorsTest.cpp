@@ -3,6 +3,7 @@
 #include "records/OwnerDetailsUnit.h"
 #include "records/ProductDetailsUnit.h"
 #include "records/TransProdImagesUnit.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/records/PersonInput.h"
 #include "tests/support/FailingWrites.h"
@@ -26,16 +27,6 @@
 #include <memory>
 
 using namespace TestPictures;
-
-namespace
-{
-QString PartlyFinalized(const QString &product)
-{
-    return "The transaction of product \"" + product
-           + "\" has been partly finalized, so the product cannot be changed any more.\n\nPlease \"Finalize\" the "
-             "transaction again to complete its finalization.";
-}
-}
 
 // The editors of a product whose pair's Finalize stopped, after its executed mark or after only
 // some of its copies: the images dialog, the product details and the owner details editors refuse
@@ -222,7 +213,7 @@ private Q_SLOTS:
             QVERIFY(!EditorsScene::Save(OwnerDetailsForm, productId, 0,
                                         [] { PersonInput::TypeRequired(*OwnerDetailsForm->fields); }));
         }
-        QCOMPARE(prompt->Told(), told << PartlyFinalized(productId == buyer ? "Buyer" : "Home"));
+        QCOMPARE(prompt->Told(), told << RefusalTexts::ProductPartlyFinalized(productId == buyer ? "Buyer" : "Home"));
         QCOMPARE(Counts(), left);
 
         QCOMPARE(Finalize(), QZPairState::PartlyFinalized);

@@ -3,53 +3,32 @@
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/ScratchDatabase.h"
 
-#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QVariant>
 
 #include <future>
-#include <thread>
 
 namespace
 {
 // The client of "WRITE": holds products until a session of database waits for a lock, then
-// writes statement under its own lock and lets go. What failed, or an empty text.
-void WriteAtLockWait(const QString &database, const QString &statement, std::promise<QString> &locked,
-                     std::promise<QString> &done)
+// writes statement under its own lock and lets go. Tells locked once it holds the lock (or what
+// kept it from it); what failed after that, or an empty text.
+QString WriteAtLockWait(const QString &database, const QString &statement, std::promise<QString> &locked)
 {
-    const QString name = "written_at_lock_wait";
-    {
-        QSqlDatabase connection = ScratchDatabase::ServerConnection(name);
+    return ClientAtLockWait::OnConnection([&](QSqlDatabase connection) {
         QSqlQuery query(connection);
         if (!query.exec("USE `" + database + "`") || !query.exec("LOCK TABLES products WRITE CONCURRENT")) {
             locked.set_value(query.lastError().text());
-            done.set_value(QString());
-        } else {
-            locked.set_value(QString());
-            QString failure = "no session waited for a table lock within 20 s";
-            const QDeadlineTimer deadline(20000);
-            while (!deadline.hasExpired()) {
-                if (!query.exec("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB='" + database
-                                + "' AND STATE='Waiting for table metadata lock'")
-                    || !query.next()) {
-                    failure = query.lastError().text();
-                    break;
-                }
-                if (query.value(0).toInt() > 0) {
-                    failure = query.exec(statement) ? QString() : statement + ": " + query.lastError().text();
-                    break;
-                }
-                QThread::msleep(20);
-            }
-            query.exec("UNLOCK TABLES");
-            done.set_value(failure);
+            return QString();
         }
-        connection.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+        locked.set_value(QString());
+        QString failure = ClientAtLockWait::AwaitLockWait(connection, database);
+        if (failure.isEmpty() && !query.exec(statement))
+            failure = statement + ": " + query.lastError().text();
+        query.exec("UNLOCK TABLES");
+        return failure;
+    });
 }
 }
 
@@ -63,14 +42,15 @@ QString ChangedMeanwhile::Around(const ScratchDatabase &database, const QString 
     }
     if (held != "WRITE")
         return ClientAtLockWait::During(database.Name(), held, {statement}, act);
-    std::promise<QString> locked, done;
-    std::future<QString> lockAnswer = locked.get_future(), doneAnswer = done.get_future();
-    std::thread client([&] { WriteAtLockWait(database.Name(), statement, locked, done); });
+    std::promise<QString> locked;
+    std::future<QString> lockAnswer = locked.get_future();
+    std::future<QString> written =
+        std::async(std::launch::async, [&] { return WriteAtLockWait(database.Name(), statement, locked); });
     if (lockAnswer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         qFatal("the second client did not take its table lock within 10 s");
     const QString lockFailure = lockAnswer.get();
     if (lockFailure.isEmpty())
         act();
-    client.join();
-    return lockFailure.isEmpty() ? doneAnswer.get() : lockFailure;
+    const QString failure = written.get();
+    return lockFailure.isEmpty() ? failure : lockFailure;
 }

@@ -14,9 +14,17 @@ namespace
 {
 QAtomicInt clients;
 
-// Waits (bounded) until a session of the database waits for a table lock: what failed, or an
-// empty text.
-QString AwaitLockWait(QSqlDatabase connection, const QString &database)
+QString Act(QSqlDatabase connection, const QString &database, const std::function<QString(QSqlQuery &)> &act)
+{
+    QSqlQuery query(connection);
+    if (!query.exec("USE `" + database + "`"))
+        return query.lastError().text();
+    const QString failure = ClientAtLockWait::AwaitLockWait(connection, database);
+    return failure.isEmpty() ? act(query) : failure;
+}
+}
+
+QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database)
 {
     QSqlQuery waiting(connection);
     waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
@@ -35,17 +43,7 @@ QString AwaitLockWait(QSqlDatabase connection, const QString &database)
     return QString();
 }
 
-QString Act(QSqlDatabase connection, const QString &database, const std::function<QString(QSqlQuery &)> &act)
-{
-    QSqlQuery query(connection);
-    if (!query.exec("USE `" + database + "`"))
-        return query.lastError().text();
-    const QString failure = AwaitLockWait(connection, database);
-    return failure.isEmpty() ? act(query) : failure;
-}
-
-// use's answer on a server connection of the caller's thread, closed and let go afterwards.
-QString OnConnection(const std::function<QString(QSqlDatabase)> &use)
+QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)> &use)
 {
     const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));
     QString answer;
@@ -56,7 +54,6 @@ QString OnConnection(const std::function<QString(QSqlDatabase)> &use)
     }
     QSqlDatabase::removeDatabase(name);
     return answer;
-}
 }
 
 ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,12 @@ public:
     // metadata. What failed of statement or of the wait, or an empty text.
     static QString Ahead(const QString &database, const QString &held, const QString &statement,
                          const std::function<void()> &act);
+
+    // Waits (bounded) until a session of database waits for a table lock, looking on connection:
+    // what failed, or an empty text.
+    static QString AwaitLockWait(QSqlDatabase connection, const QString &database);
+    // use's answer on a server connection of the caller's thread, closed and let go afterwards.
+    static QString OnConnection(const std::function<QString(QSqlDatabase)> &use);
 
 private:
     // act runs on the client's connection: what failed, or an empty text.
