@@ -178,7 +178,12 @@ void PromptTest::everyNameTypedIsHandedOn()
         if (!model || !field || model->rowCount(model->index(folder.path())) < 2)
             return;
         if (!typedIn) {
+            // Typed as a person types, into the field that has the focus: the dialog rewrites a
+            // field without it to name the files selected in its view.
+            dialog->activateWindow();
             field->setFocus();
+            if (!field->hasFocus())
+                return;
             field->setText(typed);
             typedIn = true;
             return;
