@@ -655,6 +655,50 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(Listed(first), 0, 20000);
     }
 
+    // A look of the event loop that the server holds up (it stalls the look's read of the
+    // process list) gives way: a statement stops it and looks itself before it runs, and a
+    // connection that goes ends it. Nothing of the stopped look comes afterwards (it would tell
+    // how it ended once its read was over), and it ended nothing.
+    void aLookOfTheEventLoopGivesWay_data()
+    {
+        QTest::addColumn<bool>("statement");
+        QTest::newRow("a statement comes") << true;
+        QTest::newRow("the connection goes") << false;
+    }
+
+    void aLookOfTheEventLoopGivesWay()
+    {
+        QFETCH(bool, statement);
+        TcpRelay relay;
+        auto connection = std::make_unique<TADOConnection>();
+        connection->ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection->CommandTimeout = 2;
+        connection->ConnectionTimeout = 2;
+        connection->Open();
+        const int first = ConnectionId(*connection);
+        relay.Refuse();
+        relay.CutClients();
+        QVERIFY(!FailureOf([&] { ConnectionId(*connection); }).isEmpty());
+
+        LogCapture log;
+        relay.Rewrite("COMMAND, STATE", "SLEEP(9),STATE");
+        relay.Start();
+        const QString stalled = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(9)%'";
+        QTRY_VERIFY_WITH_TIMEOUT(scratch->Scalar(stalled).toInt() > 0, 10000);
+        relay.Rewrite({}, {});
+        if (statement)
+            QCOMPARE(VarToInt(ReadOne(*connection, "SELECT 1 AS n", "n")), 1);
+        else
+            connection.reset();
+        const QStringList told = log.Lines();
+        // By the end of the stalled read on the server, and a moment after, a look that went on
+        // would have told how it ended.
+        QTRY_COMPARE_WITH_TIMEOUT(scratch->Scalar(stalled).toInt(), 0, 20000);
+        QTest::qWait(1000);
+        QCOMPARE(log.Lines(), told);
+        QCOMPARE(Listed(first), statement ? 0 : 1);
+    }
+
     // While the program waits for a write given up on, the events that the wait lets through
     // reach the connection: nothing runs beside that write, a statement is refused.
     void aStatementWhileAWriteGivenUpOnIsWaitedForIsRefused_data() { ARunningWriteGivenUpOn(); }
