@@ -84,6 +84,13 @@ EOleException NotEndedYet(StatementKind kind, int commandTimeout)
                          2013);
 }
 
+// Ends a look that was asked to stop, between its steps.
+void Check(const std::atomic<bool> *stop)
+{
+    if (stop && *stop)
+        throw EOleException("The look at the sessions given up on was stopped before it was over.");
+}
+
 // The shown wait for a running statement, on the threads that have a notice.
 class NoticeShown
 {
@@ -114,33 +121,56 @@ private:
 
 void AbandonedSessions::Remember(qulonglong thread, const QString &mark, StatementKind kind)
 {
+    const QMutexLocker lock(&mutex);
     sessions.append({thread, mark, kind});
 }
 
 bool AbandonedSessions::Any() const
 {
-    return !sessions.isEmpty();
+    return Count() > 0;
 }
 
-AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &database, Limits limits)
+qsizetype AbandonedSessions::Count() const
 {
+    const QMutexLocker lock(&mutex);
+    return sessions.size();
+}
+
+AbandonedSessions::Session AbandonedSessions::First() const
+{
+    const QMutexLocker lock(&mutex);
+    return sessions.first();
+}
+
+void AbandonedSessions::Forget()
+{
+    const QMutexLocker lock(&mutex);
+    sessions.removeFirst();
+}
+
+AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &database, Limits limits,
+                                                     const std::atomic<bool> *stop)
+{
+    // Only this look takes sessions away: the first ones are those it began with.
     Outcome last = Outcome::Gone;
-    while (!sessions.isEmpty()) {
+    for (qsizetype left = Count(); left > 0; --left) {
+        Check(stop);
         try {
-            last = End(database, sessions.first(), limits);
+            last = End(database, First(), limits, stop);
         } catch (const EOleException &failure) {
             // A write that went on past its wait is not waited for again; any other session stays
             // until it is seen gone.
             if (failure.StatementEnding == EOleException::Ending::StillRunning)
-                sessions.removeFirst();
+                Forget();
             throw;
         }
-        sessions.removeFirst();
+        Forget();
     }
     return last;
 }
 
-AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, const Session &abandoned, Limits limits)
+AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, const Session &abandoned, Limits limits,
+                                                  const std::atomic<bool> *stop)
 {
     ProcessLook look(database, abandoned.thread, abandoned.mark);
     // Ends the session, with its statement, if any, and its table locks, and waits until the
@@ -151,6 +181,7 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
         while (look.Row().listed) {
             if (deadline.hasExpired())
                 throw NotEndedYet(abandoned.kind, limits.commandTimeout);
+            Check(stop);
             QThread::msleep(50);
         }
     };
@@ -182,6 +213,7 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
                                     .arg(limits.commandTimeout + limits.runningStatementWait),
                                 2013, EOleException::Ending::StillRunning);
         notice.Waited(int(waited.elapsed() / 1000));
+        Check(stop);
         QThread::msleep(100);
     }
     if (session.Ours())

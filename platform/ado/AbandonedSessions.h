@@ -3,7 +3,10 @@
 #include "platform/ado/SqlStatement.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
+
+#include <atomic>
 
 class QSqlDatabase;
 
@@ -11,7 +14,8 @@ class QSqlDatabase;
 // dropped the connection under it. Such a session may still run its statement, and keeps its
 // table locks until it ends, so each is remembered until it has been seen gone, looked at from a
 // connection of its own to the server before anything else runs on a new one. A statement that
-// may write is never stopped: on these tables it would keep the rows it had changed.
+// may write is never stopped: on these tables it would keep the rows it had changed. Sessions may
+// be remembered on one thread while another one looks at them; one look runs at a time.
 class AbandonedSessions
 {
 public:
@@ -31,8 +35,9 @@ public:
     void Remember(qulonglong thread, const QString &mark, StatementKind kind);
     bool Any() const;
 
-    // Looks at every session remembered on database, a connection to the server that runs
-    // nothing else, and returns what became of the one remembered last (Gone when there is none).
+    // Looks at every session remembered when the look begins on database, a connection to the
+    // server that runs nothing else, and returns what became of the one remembered last (Gone
+    // when there is none); those remembered meanwhile are left to the next look.
     // A session that is idle, or runs a statement that writes nothing (a read, LOCK TABLES), also
     // while it waits for a lock, is ended (KILL CONNECTION) and waited for until the server has
     // let it go. A write is waited for until it has ended, also while it waits for a lock: between
@@ -44,8 +49,10 @@ public:
     // whose ending is StillRunning when a write is still there at the end of its wait: that
     // session is no longer remembered. A session that the server has not let go within the
     // limit after it was told to end stays remembered, and what is thrown says that nothing of it
-    // changed the data unless it had run a write.
-    Outcome EndAll(const QSqlDatabase &database, Limits limits);
+    // changed the data unless it had run a write. stop, when given and set, asks the look to end
+    // at its next step: it throws EOleException then, and every session not yet seen gone stays
+    // remembered.
+    Outcome EndAll(const QSqlDatabase &database, Limits limits, const std::atomic<bool> *stop = nullptr);
 
 private:
     struct Session
@@ -55,7 +62,12 @@ private:
         StatementKind kind;
     };
 
-    static Outcome End(const QSqlDatabase &database, const Session &abandoned, Limits limits);
+    static Outcome End(const QSqlDatabase &database, const Session &abandoned, Limits limits,
+                       const std::atomic<bool> *stop);
+    qsizetype Count() const;
+    Session First() const;
+    void Forget();  // the first one
 
+    mutable QMutex mutex;   // of sessions
     QList<Session> sessions;
 };

@@ -6,6 +6,7 @@
 #include "platform/text/IPv4.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +38,7 @@ int LockWait(int commandTimeout)
 constexpr int sessionsForAMark = 3;
 
 // The look of the event loop waits this long at most for the server to take a connection, so that
-// a server out of reach holds up the window only for a moment each time; seconds.
+// a statement or the program's end that stops it waits only a moment; seconds.
 constexpr int lookConnectTimeout = 2;
 
 // The server and account of the parameters, and how long the client waits for the connection and
@@ -78,6 +79,49 @@ public:
 private:
     QString name;
 };
+
+// The server's message of an error, with the account masked: the server names it in some
+// messages, and it stays out of every message.
+QString Masked(QString text, const ConnectionParameters &account)
+{
+    if (!account.user.isEmpty())
+        text.replace("'" + account.user + "'", "'<account>'");
+    if (!account.password.isEmpty())
+        text.replace(account.password, "<password>");
+    return text;
+}
+
+QString MessageOf(const QSqlError &error, const ConnectionParameters &account)
+{
+    return Masked(error.databaseText().isEmpty() ? error.text() : error.databaseText(), account);
+}
+
+// What one look at the sessions given up on needs, copied, so that a look on another thread reads
+// nothing that the connection changes meanwhile.
+struct LookOrder
+{
+    QString connectionName;
+    ConnectionParameters parameters;
+    int connectTimeout;     // seconds
+    AbandonedSessions::Limits limits;
+};
+
+// Looks at the sessions given up on from a connection of the calling thread, made for the look and
+// closed after it. Throws EOleException with the server's message, the account masked.
+AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, const std::atomic<bool> *stop)
+{
+    const LookConnection look(order.connectionName + "_look", order.parameters, order.connectTimeout,
+                              order.limits.commandTimeout);
+    QSqlDatabase database = look.Database();
+    if (!database.open())
+        throw EOleException(MessageOf(database.lastError(), order.parameters),
+                            database.lastError().nativeErrorCode().toInt());
+    try {
+        return abandoned.EndAll(database, order.limits, stop);
+    } catch (const EOleException &failure) {
+        throw EOleException(Masked(failure.Message, order.parameters), failure.NativeError, failure.StatementEnding);
+    }
+}
 
 bool IsDottedNumbers(const QString &host)
 {
@@ -260,6 +304,13 @@ TADOConnection::TADOConnection()
     nextLook->setSingleShot(true);
     nextLook->setInterval(std::chrono::seconds(1));
     connect(nextLook, &QTimer::timeout, this, &TADOConnection::LookFromEventLoop);
+    connect(&eventLoopLook, &LookThread::Ended, this, &TADOConnection::LookedFromEventLoop);
+    // No look goes on while the program ends.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            nextLook->stop();
+            eventLoopLook.Stop();
+        });
 }
 
 TADOConnection::~TADOConnection()
@@ -387,7 +438,13 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
     // not from the events that the wait for it lets through.
     if (looking)
         throw EOleException(StillWaitingText());
-    const AbandonedSessions::Outcome outcome = LookAtAbandoned(ConnectionTimeout);
+    // One look at a time: this one, which the statement waits for; the event loop's looks go on
+    // after it while sessions stay remembered.
+    if (eventLoopLook.UnderWay()) {
+        eventLoopLook.Stop();
+        nextLook->start();
+    }
+    const AbandonedSessions::Outcome outcome = LookAtAbandoned();
     QSqlDatabase database = QSqlDatabase::database(connectionName, false);
     if (lost) {
         // The same object under the same name, so that the client options stay as Open set them.
@@ -398,32 +455,37 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
     return {database, outcome};
 }
 
-AbandonedSessions::Outcome TADOConnection::LookAtAbandoned(int connectTimeout)
+AbandonedSessions::Outcome TADOConnection::LookAtAbandoned()
 {
     if (!abandoned.Any())
         return AbandonedSessions::Outcome::Gone;
     const QScopedValueRollback<bool> underWay(looking, true);
     // Its own connection: the look may come while the program's work is halfway on this one.
-    const LookConnection look(connectionName + "_look", opened, connectTimeout, CommandTimeout);
-    QSqlDatabase database = look.Database();
-    if (!database.open())
-        throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
-    try {
-        return abandoned.EndAll(database, {CommandTimeout, RunningStatementWait});
-    } catch (const EOleException &failure) {
-        throw EOleException(Masked(failure.Message), failure.NativeError, failure.StatementEnding);
-    }
+    return Look(abandoned, {connectionName, opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}}, nullptr);
 }
 
 void TADOConnection::LookFromEventLoop()
 {
-    if (!looking) {
+    if (!abandoned.Any() || eventLoopLook.UnderWay())
+        return;
+    // The events that a look of this thread lets through come here: the next second then.
+    if (looking) {
+        nextLook->start();
+        return;
+    }
+    const LookOrder order{connectionName, opened, std::min(ConnectionTimeout, lookConnectTimeout),
+                          {CommandTimeout, RunningStatementWait}};
+    eventLoopLook.Start([sessions = &abandoned, order](const std::atomic<bool> &stop) {
         try {
-            LookAtAbandoned(std::min(ConnectionTimeout, lookConnectTimeout));
+            Look(*sessions, order, &stop);
         } catch (const EOleException &failure) {
             qCDebug(lcDomusterra).noquote() << "The sessions given up on could not be looked at yet:" << failure.Message;
         }
-    }
+    });
+}
+
+void TADOConnection::LookedFromEventLoop()
+{
     if (abandoned.Any())
         nextLook->start();
 }
@@ -538,15 +600,5 @@ bool TADOConnection::TablesLocked() const
 
 QString TADOConnection::ErrorText(const QSqlError &error) const
 {
-    return Masked(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-}
-
-QString TADOConnection::Masked(QString text) const
-{
-    // The server names the account in some messages; the account stays out of every message.
-    if (!opened.user.isEmpty())
-        text.replace("'" + opened.user + "'", "'<account>'");
-    if (!opened.password.isEmpty())
-        text.replace(opened.password, "<password>");
-    return text;
+    return MessageOf(error, opened);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/AbandonedSessions.h"
+#include "platform/ado/LookThread.h"
 #include "platform/ado/SqlStatement.h"
 
 #include <QObject>
@@ -78,7 +79,8 @@ public:
     // open, when called from a thread that does not own it, while a look at those sessions is
     // under way below the call (from the events that its wait lets through), or with the
     // server's message when the sessions cannot be looked at or no new connection can be made
-    // (the next call tries again, and the sessions given up on stay remembered until then).
+    // (the next call tries again, and the sessions given up on stay remembered until then). A look
+    // of the event loop that is under way is stopped at its next step and waited for first.
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
@@ -88,10 +90,11 @@ public:
     // or a connection the driver has closed); it is then closed here, the table locks it held
     // are forgotten, and its server session is remembered as given up on, with the kind of the
     // statement; until every session given up on has been looked at, the connection also looks
-    // at them from its thread's event loop every second, whatever the window shows meanwhile (a
-    // message box left open in the middle of the program's own work), from a connection of its
-    // own, never from this one. Lost: a lost connection not yet replaced. Ran: what a statement
-    // that ran changed in the session.
+    // at them every second that its thread's event loop runs, whatever the window shows
+    // meanwhile (a message box left open in the middle of the program's own work), on a thread and
+    // from a connection of its own, never from this one, so that the event loop never waits for
+    // the server; a wait for a write there is not shown. Lost: a lost connection not yet replaced.
+    // Ran: what a statement that ran changed in the session.
     bool LostBy(const QSqlError &error, StatementKind kind);
     bool Lost() const;
     // After the client gave up on a server session, makes sure that nothing of it can apply
@@ -146,12 +149,13 @@ private:
     // The open connection, made anew when it was lost, with the sessions given up on looked at.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
     // Looks at the sessions given up on from a connection of its own, made for the look and
-    // closed after it; connectTimeout: seconds.
-    AbandonedSessions::Outcome LookAtAbandoned(int connectTimeout);
-    // The look of the event loop: none while another look is under way, and the next one a
-    // second later while sessions stay remembered. What fails there is left to the next look.
+    // closed after it.
+    AbandonedSessions::Outcome LookAtAbandoned();
+    // The look of the event loop, on the look's thread: none while another look is under way, and
+    // the next one a second after it while sessions stay remembered. What fails there is left to
+    // the next look.
     void LookFromEventLoop();
-    QString Masked(QString text) const;
+    void LookedFromEventLoop();
 
     QString connectionName;
     ConnectionParameters opened;    // what the last Open used
@@ -163,6 +167,7 @@ private:
     QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
     AbandonedSessions abandoned;
-    bool looking = false;           // a look at the sessions given up on is under way
+    bool looking = false;           // a look at the sessions given up on is under way on this thread
     QTimer *nextLook;
+    LookThread eventLoopLook;       // after abandoned, which its look uses: it ends first
 };

@@ -5,11 +5,14 @@
 #include "platform/settings/Settings.h"
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QSemaphore>
 #include <QSqlQuery>
@@ -101,6 +104,27 @@ bool HeldWhileABoxIsOpen(const std::function<void()> &opened, const std::functio
     tick.start();
     Prompt::ShowMessage("The change could not be saved.");
     return held;
+}
+
+// The longest time, in milliseconds, that a ticker of 10 ms waited for the event loop while it
+// ran for the time given.
+qint64 LongestTickGap(std::chrono::milliseconds running)
+{
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QEventLoop loop;
+    QTimer::singleShot(running, &loop, &QEventLoop::quit);
+    clock.start();
+    tick.start();
+    loop.exec();
+    return std::max(longest, clock.elapsed() - last);
 }
 
 // A connection whose new sessions take the names given as their marks, in order.
@@ -587,6 +611,92 @@ private Q_SLOTS:
         QVERIFY(freed);
         QCOMPARE(notice.begun, notice.ended);
         NothingStaysLocked(session);
+    }
+
+    // A server that takes the look's connection and never answers, or passes the handshake and
+    // stalls the look's read of the process list, holds the look up to its timeouts, never the
+    // event loop: a ticker of 10 ms is served throughout. The session stays until the server
+    // answers again, and is then ended from the event loop.
+    void theLookNeverHoldsTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("a server that never answers") << true;
+        QTest::newRow("the look's answer stalls") << false;
+    }
+
+    void theLookNeverHoldsTheEventLoop()
+    {
+        QFETCH(bool, silent);
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.ConnectionTimeout = 2;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        relay.Refuse();
+        relay.CutClients();
+        QVERIFY(!FailureOf([&] { ConnectionId(connection); }).isEmpty());
+
+        if (silent)
+            relay.Silent(true);
+        else
+            relay.Rewrite("COMMAND, STATE", "SLEEP(9),STATE");
+        relay.Start();
+        LogCapture log;
+        const qint64 longest = LongestTickGap(std::chrono::seconds(6));
+        qInfo("the event loop's longest gap: %lld ms", longest);
+        QVERIFY2(longest < 500, qPrintable(QString("the event loop waited %1 ms").arg(longest)));
+        QVERIFY2(!log.Lines().filter("could not be looked at yet").isEmpty(), "no look met the server");
+        QCOMPARE(Listed(first), 1);
+
+        relay.Silent(false);
+        relay.Rewrite({}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(Listed(first), 0, 20000);
+    }
+
+    // A look of the event loop that the server holds up (it stalls the look's read of the
+    // process list) gives way: a statement stops it and looks itself before it runs, and a
+    // connection that goes ends it. Nothing of the stopped look comes afterwards (it would tell
+    // how it ended once its read was over), and it ended nothing.
+    void aLookOfTheEventLoopGivesWay_data()
+    {
+        QTest::addColumn<bool>("statement");
+        QTest::newRow("a statement comes") << true;
+        QTest::newRow("the connection goes") << false;
+    }
+
+    void aLookOfTheEventLoopGivesWay()
+    {
+        QFETCH(bool, statement);
+        TcpRelay relay;
+        auto connection = std::make_unique<TADOConnection>();
+        connection->ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection->CommandTimeout = 2;
+        connection->ConnectionTimeout = 2;
+        connection->Open();
+        const int first = ConnectionId(*connection);
+        relay.Refuse();
+        relay.CutClients();
+        QVERIFY(!FailureOf([&] { ConnectionId(*connection); }).isEmpty());
+
+        LogCapture log;
+        relay.Rewrite("COMMAND, STATE", "SLEEP(9),STATE");
+        relay.Start();
+        const QString stalled = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(9)%'";
+        QTRY_VERIFY_WITH_TIMEOUT(scratch->Scalar(stalled).toInt() > 0, 10000);
+        relay.Rewrite({}, {});
+        if (statement)
+            QCOMPARE(VarToInt(ReadOne(*connection, "SELECT 1 AS n", "n")), 1);
+        else
+            connection.reset();
+        const QStringList told = log.Lines();
+        // By the end of the stalled read on the server, and a moment after, a look that went on
+        // would have told how it ended.
+        QTRY_COMPARE_WITH_TIMEOUT(scratch->Scalar(stalled).toInt(), 0, 20000);
+        QTest::qWait(1000);
+        QCOMPARE(log.Lines(), told);
+        QCOMPARE(Listed(first), statement ? 0 : 1);
     }
 
     // While the program waits for a write given up on, the events that the wait lets through

@@ -44,6 +44,8 @@ public:
         replacement = instead;
     }
 
+    void Silent(bool on) { silent = on; }
+
     void Drop()
     {
         clients.clear();
@@ -59,6 +61,8 @@ private:
         while (QTcpSocket *client = server->nextPendingConnection()) {
             client->setParent(this);
             clients << client;
+            if (silent)
+                continue;
             auto *upstream = new QTcpSocket(this);
             Pipe(client, upstream, true);
             Pipe(upstream, client, false);
@@ -89,6 +93,7 @@ private:
     QList<QTcpSocket *> clients;
     QByteArray rewritten;
     QByteArray replacement;
+    bool silent = false;
 };
 
 TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort()))
@@ -124,6 +129,11 @@ void TcpRelay::Refuse()
 void TcpRelay::Rewrite(const QByteArray &sent, const QByteArray &instead)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Rewrite(sent, instead); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::Silent(bool silent)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->Silent(silent); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

@@ -14,7 +14,8 @@ class RelayWorker;
 // its own, so that it goes on while the test's thread waits for the server. CutClients stands
 // for a network that failed where only the client notices: the server still holds the session,
 // idle or with its statement. Refuse stands for a network that is still down: new connections
-// are refused until Start, and the server's side of each connection stays.
+// are refused until Start, and the server's side of each connection stays. Silent stands for a
+// server that takes connections and never answers them.
 class TcpRelay
 {
 public:
@@ -34,6 +35,9 @@ public:
     // as long, so that a statement naming it fails there or does something else; an empty sent
     // stops that.
     void Rewrite(const QByteArray &sent, const QByteArray &instead);
+    // While silent, a new connection is taken and never gets a byte; the connections made before
+    // go on.
+    void Silent(bool silent);
 
 private:
     QThread thread;
