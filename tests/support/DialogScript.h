@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -15,9 +16,13 @@ class DialogScript : public QObject
 {
 public:
     DialogScript(QWidget *window, std::function<void()> fallback);
+    // Every window of that object name, for windows that are made anew at each showing.
+    DialogScript(const QString &windowName, std::function<void()> fallback);
 
     void Then(std::function<void()> action);
     int Shows() const { return shows; }
+    // The window shown last; null before the first showing.
+    QWidget *Shown() const { return shown; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,5 +30,7 @@ protected:
 private:
     QList<std::function<void()>> actions;
     std::function<void()> fallback;
+    QString windowName;     // empty: the window given
+    QWidget *shown = nullptr;
     int shows = 0;
 };
