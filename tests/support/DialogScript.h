@@ -2,11 +2,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
-
-class QWidget;
 
 // Acts on a window each time it is shown, while its modal loop runs: the first action on the
 // first showing, the next on the next. A showing with no action left runs the fallback, which
@@ -21,7 +21,7 @@ public:
 
     void Then(std::function<void()> action);
     int Shows() const { return shows; }
-    // The window shown last; null before the first showing.
+    // The window shown last; null before the first showing and once that window is gone.
     QWidget *Shown() const { return shown; }
 
 protected:
@@ -31,6 +31,6 @@ private:
     QList<std::function<void()>> actions;
     std::function<void()> fallback;
     QString windowName;     // empty: the window given
-    QWidget *shown = nullptr;
+    QPointer<QWidget> shown;
     int shows = 0;
 };
