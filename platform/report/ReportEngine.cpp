@@ -15,31 +15,14 @@
 #include <QVBoxLayout>
 
 ReportEngine::ReportEngine(QWidget *owner)
-    : QObject(owner), outputOptions(new ReportOutputOptions(owner)), status(new QDialog(owner)),
-      statusText(new QLabel), previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
-      preview(new QPrintPreviewDialog(previewPrinter.get(), owner))
+    : QObject(owner), window(owner), outputOptions(new ReportOutputOptions(owner)), status(new QDialog(owner)),
+      statusText(new QLabel)
 {
     status->setObjectName("ReportStatus");
     statusText->setObjectName("StatusText");
     statusText->setMinimumWidth(240);
     auto *layout = new QVBoxLayout(status);
     layout->addWidget(statusText);
-
-    preview->setObjectName("ReportPreview");
-    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
-        // Nothing may leave a handler of the preview: the failure is raised once it has closed.
-        try {
-            PrintTo(*printer, StatusFormatFile);
-        } catch (const std::exception &error) {
-            previewFailure = QString::fromUtf8(error.what());
-        }
-    });
-}
-
-ReportEngine::~ReportEngine()
-{
-    // The preview dialog refers to its printer: it goes first.
-    delete preview;
 }
 
 void ReportEngine::SetPdfInto(const QString &path)
@@ -69,8 +52,7 @@ bool ReportEngine::Execute(QTextDocument &document, const QString &title, QPageL
 
     switch (destination) {
     case ReportOutputOptions::Destination::Preview:
-        previewPrinter->setPageOrientation(orientation);
-        ShowPreview();
+        ShowPreview(orientation);
         break;
     case ReportOutputOptions::Destination::Printer: {
         if (QPrinterInfo::defaultPrinter().isNull())
@@ -93,14 +75,32 @@ bool ReportEngine::Execute(QTextDocument &document, const QString &title, QPageL
     return true;
 }
 
-void ReportEngine::ShowPreview()
+void ReportEngine::ShowPreview(QPageLayout::Orientation orientation)
 {
-    preview->setWindowTitle(TitlePreview);
-    auto *widget = preview->findChild<QPrintPreviewWidget *>();
+    // A preview dialog asks for its pages at its first showing only: each report gets a dialog
+    // and a printer of its own, so nothing of an earlier report or its page setup is shown.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientation);
+    QPrintPreviewDialog preview(&printer, window);
+    preview.setObjectName("ReportPreview");
+    preview.setWindowTitle(TitlePreview);
+    auto *widget = preview.findChild<QPrintPreviewWidget *>();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, widget](QPrinter *pages) {
+        // The preview has dropped its old pages before it asks for new ones (the user turned the
+        // page, say): it must not paint while the status window is served.
+        widget->setUpdatesEnabled(false);
+        // Nothing may leave a handler of the preview: the failure is raised once it has closed.
+        try {
+            PrintTo(*pages, StatusFormatFile);
+        } catch (const std::exception &error) {
+            previewFailure = QString::fromUtf8(error.what());
+        }
+        widget->setUpdatesEnabled(true);
+    });
     widget->setZoomMode(QPrintPreviewWidget::CustomZoom);
     widget->setZoomFactor(PreviewZoom / 100.0);
     previewFailure.clear();
-    preview->exec();
+    preview.exec();
     if (!previewFailure.isEmpty())
         throw Exception(previewFailure);
 }
@@ -111,6 +111,8 @@ void ReportEngine::PrintTo(QPrinter &printer, const QString &statusFormat)
         return;
     printer.setDocName(PrinterTitle);
     status->setWindowTitle(TitleStatus);
+    // Until its first page is made, a report has no line of its own: the last report's line goes.
+    statusText->clear();
     status->show();
     const struct Hide {
         QDialog *window;

@@ -4,12 +4,9 @@
 #include <QPageLayout>
 #include <QString>
 
-#include <memory>
-
 class QDialog;
 class QLabel;
 class QPrinter;
-class QPrintPreviewDialog;
 class QTextDocument;
 class QWidget;
 class ReportOutputOptions;
@@ -23,7 +20,6 @@ class ReportEngine : public QObject
 
 public:
     explicit ReportEngine(QWidget *window);
-    ~ReportEngine() override;
 
     QString TitleSetup;
     QString TitleStatus;
@@ -43,7 +39,6 @@ public:
                  QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
     ReportOutputOptions *OutputOptions() const { return outputOptions; }
-    QPrintPreviewDialog *Preview() const { return preview; }
     QDialog *Status() const { return status; }
 
 Q_SIGNALS:
@@ -52,14 +47,13 @@ Q_SIGNALS:
 
 private:
     void PrintTo(QPrinter &printer, const QString &statusFormat);
-    void ShowPreview();
+    void ShowPreview(QPageLayout::Orientation orientation);
 
+    QWidget *window;
     QString pdfInto;
     ReportOutputOptions *outputOptions;
     QDialog *status;
     QLabel *statusText;
-    std::unique_ptr<QPrinter> previewPrinter;
-    QPrintPreviewDialog *preview;
     // The report being shown or printed, and its title.
     QTextDocument *current = nullptr;
     QString currentTitle;

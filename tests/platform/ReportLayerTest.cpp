@@ -6,16 +6,18 @@
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewPages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void tableAndBlockPrintTitlesHeadingsAndValues();
     void pagesAreNumberedAndReported_data();
     void pagesAreNumberedAndReported();
+    void statusStartsWithoutTheLastReportsLine();
     void aBlockRecordIsNeverSplitAcrossPages();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void cancelWritesNoFile();
     void printerWithoutPrinterFails();
     void previewShowsAtItsZoom();
+    void eachPreviewShowsTheReportJustRun();
+    void previewTurnedByTheUserShowsItsReportAgain();
     void pagesTakeTheLayoutsOrientation_data();
     void pagesTakeTheLayoutsOrientation();
 
@@ -190,6 +195,39 @@ void ReportLayerTest::pagesAreNumberedAndReported()
         lines << "Generating page " + QString::number(page);
     QCOMPARE(status, lines);
     QVERIFY(!engine->Status()->isVisible());
+}
+
+namespace
+{
+// The status window's line at each of its showings.
+class LineAtShow : public QObject
+{
+public:
+    explicit LineAtShow(QDialog *status) : line(status->findChild<QLabel *>("StatusText"))
+    {
+        status->installEventFilter(this);
+    }
+    QStringList lines;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            lines << line->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *line;
+};
+}
+
+void ReportLayerTest::statusStartsWithoutTheLastReportsLine()
+{
+    LineAtShow status(engine->Status());
+    QVERIFY(PdfOf(Layout("People"), People(70)).contains("Page 2 of 2"));
+    QVERIFY(PdfOf(Layout("Person"), People(1)).contains("Person Card"));
+    QCOMPARE(status.lines, QStringList({"", ""}));
 }
 
 void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
@@ -529,20 +567,20 @@ void ReportLayerTest::printerWithoutPrinterFails()
 
 void ReportLayerTest::previewShowsAtItsZoom()
 {
-    QPrintPreviewDialog *preview = engine->Preview();
     ReportOutputOptions *options = engine->OutputOptions();
     DialogScript chooser(options, [options] { options->Cancel->click(); });
     chooser.Then([options] { options->OK->click(); });   // Preview is the first choice
     QString title;
     qreal zoom = 0;
     int pages = 0;
-    DialogScript shown(preview, [preview] { preview->reject(); });
+    DialogScript shown("ReportPreview", [&shown] { shown.Shown()->close(); });
     shown.Then([&] {
+        QWidget *preview = shown.Shown();
         title = preview->windowTitle();
         const auto *widget = preview->findChild<QPrintPreviewWidget *>();
         zoom = widget->zoomFactor();
         pages = widget->pageCount();
-        preview->reject();
+        preview->close();
     });
     const auto document = ReportRenderer::Render(Layout("People"), People(70));
     QVERIFY(engine->Execute(*document, "People List"));
@@ -550,6 +588,90 @@ void ReportLayerTest::previewShowsAtItsZoom()
     QCOMPARE(title, QString("Report Preview"));
     QCOMPARE(zoom, 1.0);
     QCOMPARE(pages, 2);
+}
+
+// Reports previewed one after another on one engine: each showing holds the pages of the report
+// just run, at the engine's zoom and the report's orientation, whatever the user did in the
+// preview before.
+void ReportLayerTest::eachPreviewShowsTheReportJustRun()
+{
+    struct Run
+    {
+        QString layout;
+        int people;
+        QPageLayout::Orientation orientation;
+        QStringList shown, notShown;
+    };
+    const QList<Run> runs{
+        {"People", 2, QPageLayout::Portrait, {"People List", "Person 1", "Person 2", "Page 1 of 1"}, {"Person 3"}},
+        {"Person", 1, QPageLayout::Landscape, {"Person Card", "Origin", "Person 1"}, {"People List", "Person 2"}},
+        // The same report again, its rows changed meanwhile.
+        {"People", 3, QPageLayout::Portrait, {"People List", "Person 1", "Person 2", "Person 3"}, {"Person Card"}},
+        {"People", 70, QPageLayout::Portrait, {"People List", "Person 70", "Page 2 of 2"}, {"Person Card"}},
+    };
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript chooser(options, [options] { options->Cancel->click(); });
+    DialogScript previews("ReportPreview", [&previews] { previews.Shown()->close(); });
+    for (const Run &run : runs) {
+        chooser.Then([options] {
+            options->Preview->click();
+            options->OK->click();
+        });
+        const int at = previews.Shows();
+        QString text, title;
+        qreal zoom = 0;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        int pages = 0;
+        previews.Then([&] {
+            QWidget *preview = previews.Shown();
+            auto *widget = preview->findChild<QPrintPreviewWidget *>();
+            title = preview->windowTitle();
+            zoom = widget->zoomFactor();
+            orientation = widget->orientation();
+            pages = widget->pageCount();
+            text = PreviewPages(preview, dir->filePath("shown" + QString::number(++files) + ".pdf"));
+            // What the user leaves in one preview is not the next one's.
+            widget->setZoomFactor(2.5);
+            widget->setLandscapeOrientation();
+            widget->setViewMode(QPrintPreviewWidget::AllPagesView);
+            preview->close();
+        });
+        const auto document = ReportRenderer::Render(Layout(run.layout), People(run.people));
+        QVERIFY(engine->Execute(*document, Layout(run.layout).title, run.orientation));
+        QCOMPARE(previews.Shows(), at + 1);
+        QCOMPARE(title, QString("Report Preview"));
+        QCOMPARE(zoom, 1.0);
+        QCOMPARE(orientation, run.orientation);
+        QCOMPARE(pages, run.people == 70 ? 2 : 1);
+        for (const QString &line : run.shown)
+            QVERIFY2(text.contains(line), qPrintable(line + " not shown in:\n" + text));
+        for (const QString &line : run.notShown)
+            QVERIFY2(!text.contains(line), qPrintable(line + " shown in:\n" + text));
+    }
+}
+
+// Turning the page in the preview asks for the pages again while the old ones are gone.
+void ReportLayerTest::previewTurnedByTheUserShowsItsReportAgain()
+{
+    ReportOutputOptions *options = engine->OutputOptions();
+    DialogScript chooser(options, [options] { options->Cancel->click(); });
+    chooser.Then([options] { options->OK->click(); });   // Preview is the first choice
+    DialogScript preview("ReportPreview", [&preview] { preview.Shown()->close(); });
+    QString text;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    preview.Then([&] {
+        auto *widget = preview.Shown()->findChild<QPrintPreviewWidget *>();
+        widget->setLandscapeOrientation();
+        orientation = widget->orientation();
+        text = PreviewPages(preview.Shown(), dir->filePath("turned.pdf"));
+        preview.Shown()->close();
+    });
+    const auto document = ReportRenderer::Render(Layout("People"), People(70));
+    QVERIFY(engine->Execute(*document, "People List"));
+    QCOMPARE(preview.Shows(), 1);
+    QCOMPARE(orientation, QPageLayout::Landscape);
+    for (const QString &line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
+        QVERIFY2(text.contains(line), qPrintable(line + " not shown in:\n" + text));
 }
 
 void ReportLayerTest::pagesTakeTheLayoutsOrientation_data()

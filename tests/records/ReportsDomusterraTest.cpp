@@ -10,11 +10,13 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PreviewPages.h"
 #include "tests/support/ReportPrinting.h"
 #include "tests/support/ScriptedPrompt.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void failuresAreShownAndCloseTheChain();
     void eachReportComesFromItsOwnFile();
     void cancelledOutputIsNoFailure();
+    void eachPreviewShowsTheReportJustAskedFor();
     void everyReportPrintsRowsOnEveryPage_data();
     void everyReportPrintsRowsOnEveryPage();
     void printDetailsFromTheMainTree_data();
@@ -370,6 +373,50 @@ void ReportsDomusterraTest::cancelledOutputIsNoFailure()
     QVERIFY(prompt->requests.isEmpty());
     QVERIFY(!MainForm->ADOQuery1->Active());
     QVERIFY(!MainForm->ADOConnection1->Connected());
+}
+
+// Previews in one run: each shows the report just asked for, with the rows the database holds
+// then, whatever was previewed before.
+void ReportsDomusterraTest::eachPreviewShowsTheReportJustAskedFor()
+{
+    Seed({"DELETE FROM categories", Category(1, 1, "Land", "")});
+    MainForm->RvSystemDomusterra->SetPdfInto(QString());
+    ReportOutputOptions *options = MainForm->RvSystemDomusterra->OutputOptions();
+    DialogScript chooser(options, [options] { options->Cancel->click(); });
+    DialogScript previews("ReportPreview", [&previews] { previews.Shown()->close(); });
+    const auto previewed = [&](const std::function<void()> &launch) {
+        chooser.Then([options] {
+            options->Preview->click();
+            options->OK->click();
+        });
+        QString pages;
+        previews.Then([&] {
+            const QString path = world->environment.Root() + "preview" + QString::number(previews.Shows()) + ".pdf";
+            pages = PreviewPages(previews.Shown(), path);
+            previews.Shown()->close();
+        });
+        launch();
+        return pages;
+    };
+    const QString agents = previewed(QZReportsDomusterra::AgSmallReport);
+    const QString categories = previewed(QZReportsDomusterra::CatSmallReport);
+    Seed({Agent(2, 1, 1, 1, "newcomer", "/1/2/"), Category(2, 0, "Apartments", "")});
+    const QString agentsAgain = previewed(QZReportsDomusterra::AgSmallReport);
+    const QString categoriesAgain = previewed(QZReportsDomusterra::CatSmallReport);
+    QCOMPARE(chooser.Shows(), 4);
+    QCOMPARE(previews.Shows(), 4);
+
+    VerifyInOrder(agents, {"Agents", "Administrator"});
+    VerifyInOrder(categories, {"Categories", "Land Active"});
+    VerifyInOrder(agentsAgain, {"Agents", "Administrator", "newcomer"});
+    VerifyInOrder(categoriesAgain, {"Categories", "Apartments Inactive", "Land Active"});
+    for (const QString &text : {agents, agentsAgain})
+        QVERIFY2(!text.contains("Categories") && !text.contains("Land"), qPrintable(text));
+    for (const QString &text : {categories, categoriesAgain})
+        QVERIFY2(!text.contains("Agents") && !text.contains("Administrator"), qPrintable(text));
+    QVERIFY2(!agents.contains("newcomer"), qPrintable(agents));
+    QVERIFY2(!categories.contains("Apartments"), qPrintable(categories));
+    QVERIFY(prompt->requests.isEmpty());
 }
 
 void ReportsDomusterraTest::everyReportPrintsRowsOnEveryPage_data()

@@ -1,8 +1,11 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportOutputOptions.h"
 #include "tests/foundation/StartupSteps.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PreviewPages.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ReportPrinting.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -13,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -193,6 +197,45 @@ private Q_SLOTS:
         }
         QVERIFY2(text.contains("Finalized Transactions"), qPrintable(text));
         QCOMPARE(NamesIn(text), names);
+        QVERIFY(prompt->requests.isEmpty());
+    }
+
+    // The report previewed twice in one run, another transaction finalized in between: each
+    // preview shows the rows of its own run.
+    void eachPreviewShowsTheRowsOfItsRun()
+    {
+        Finalized("Own1", 1, 1);
+        // Whichever engine prints it asks where to.
+        for (ReportEngine *engine : {MainForm->RvSystemDomusterra, MainForm->RvSystemTransactions})
+            engine->SetPdfInto(QString());
+        DialogScript confirmation(ConfirmationForm, [] { ConfirmationForm->reject(); });
+        DialogScript chooser("ReportOutputOptions", [&chooser] { chooser.Shown()->close(); });
+        DialogScript previews("ReportPreview", [&previews] { previews.Shown()->close(); });
+        QStringList shown;
+        for (const QString &path : {"preview1.pdf", "preview2.pdf"}) {
+            if (!shown.isEmpty())
+                Finalized("Sub1", 3, 1);
+            confirmation.Then([] {
+                Tick({true, false, true});
+                ConfirmationForm->BitBtn2->click();
+            });
+            chooser.Then([&chooser] {
+                auto *options = qobject_cast<ReportOutputOptions *>(chooser.Shown());
+                options->Preview->click();
+                options->OK->click();
+            });
+            previews.Then([&, path] {
+                shown << PreviewPages(previews.Shown(), world->environment.Root() + path);
+                previews.Shown()->close();
+            });
+            MainForm->MMFinalizedTransactions->trigger();
+        }
+        QCOMPARE(previews.Shows(), 2);
+        QCOMPARE(shown.size(), 2);
+        for (const QString &text : shown)
+            QVERIFY2(text.contains("Finalized Transactions"), qPrintable(text));
+        QCOMPARE(NamesIn(shown.at(0)), QStringList{"Own1"});
+        QCOMPARE(NamesIn(shown.at(1)), (QStringList{"Own1", "Sub1"}));
         QVERIFY(prompt->requests.isEmpty());
     }
 
