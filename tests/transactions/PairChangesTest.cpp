@@ -150,7 +150,7 @@ class PairChangesTest : public QObject
         return taken == 0 ? opening.TransactionId() : -taken;
     }
     QZPairState Finalize() const { return QZFinalization(transaction, main, second).Run(); }
-    QZPairState Abort() const { return QZAbortion(main, second).Run(); }
+    QZPairState Abort() const { return QZAbortion(transaction, main, second).Run(); }
 
     // A details row of the product, priced by its id.
     void Price(int id) const
@@ -414,6 +414,7 @@ private Q_SLOTS:
         transaction = Open();
         QVERIFY(transaction > 0);
         SeedKept();
+        world->LogInAs(scene->ana);
 
         Stopped({stop}, [this] { Abort(); });
         QCOMPARE(Opened().section(" | ", 0, 0), left);
@@ -455,6 +456,9 @@ private Q_SLOTS:
                 [this] { Open(); });
         QVERIFY(ShownAsOpened());
 
+        // Aborted from the page, which shows the row that the stopped opening left.
+        transaction = Scalar(QString("SELECT id FROM transactions WHERE main_id=%1").arg(main)).toInt();
+        world->LogInAs(scene->ana);
         QCOMPARE(Abort(), QZPairState::PartlyOpened);
         QCOMPARE(Opened(), Freed());
         transaction = Open();
