@@ -466,6 +466,24 @@ private Q_SLOTS:
         QCOMPARE(Rows(QString("SELECT id FROM transactions WHERE main_id=%1").arg(main)), QString::number(transaction));
     }
 
+    // The page shows a pair's row that was aborted and opened again since: the abort finds the row
+    // gone and leaves the new transaction whole.
+    void anAbortOfARowGoneLeavesThePairOpenedAgain()
+    {
+        world->LogInAs(scene->ana);
+        const int shown = Open();
+        QVERIFY(shown > 0);
+        transaction = shown;
+        QCOMPARE(Abort(), QZPairState::Opened);
+        transaction = Open();
+        QVERIFY(transaction > shown);
+        SeedKept();
+        const QString opened = Opened();
+
+        QCOMPARE(QZAbortion(shown, main, second).Run(), QZPairState::Gone);
+        QCOMPARE(Opened(), opened);
+    }
+
     // A row that an opening which stopped left beside free products goes with the next opening.
     void aRowLeftByAStoppedOpenGoesWithTheNext()
     {
