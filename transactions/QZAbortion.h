@@ -8,10 +8,10 @@
 // copies, or a row marked executed) is left as it is: freeing its products would leave them
 // without their details beside copies that carry their ids. The transaction is found by its id and
 // must still be the logged-in agent's, else the abort is refused (EQZRefused) before anything is
-// written. Then each opened row of the pair goes after its contracts and
-// taxes, and the products are freed, the second before the main (the tree shows the pair by its
-// main product): a stop anywhere leaves the pair shown as opened, and aborting it again completes
-// it, since a pair that has no row left is one whose abort (or opening) stopped.
+// written. Then each opened row of the pair goes after its contracts and taxes, and the products
+// are freed, the second before the main (the tree shows the pair by its main product): a stop
+// anywhere leaves the pair shown as opened, and aborting it again completes it, since a pair that
+// has no row left is one whose abort (or opening) stopped.
 class QZAbortion
 {
 public:
