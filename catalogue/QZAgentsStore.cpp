@@ -26,6 +26,8 @@ QZValues Person(const QVariantHash &person)
 
 // The Administrators of the agent's subtree without himself: his id is a whole segment of their path.
 const QString administratorsBelow = "rank=0 AND id<>:p_id1 AND path LIKE CONCAT('%/', :p_id2, '/%')";
+// The agents of :p_top's subtree, himself included.
+const QString ofSubtree = "path LIKE CONCAT('%/', :p_top, '/%')";
 }
 
 QList<QZAgentRow> QZAgentsStore::All(bool activeOnly)
@@ -170,6 +172,13 @@ void QZAgentsStore::RenameInTransactions(int id, const QString &username)
 QList<QPair<int, int>> QZAgentsStore::Subtree(int id)
 {
     return QZSql::Rows<QPair<int, int>>(
-        "SELECT id, active FROM users WHERE path LIKE CONCAT('%/', :p_agent_id, '/%') ORDER BY path ASC",
-        {{"p_agent_id", id}}, [](const QZRow &row) { return QPair<int, int>(row.Int("id"), row.Int("active")); });
+        "SELECT id, active FROM users WHERE " + ofSubtree + " ORDER BY path ASC", {{"p_top", id}},
+        [](const QZRow &row) { return QPair<int, int>(row.Int("id"), row.Int("active")); });
+}
+
+std::optional<bool> QZAgentsStore::InSubtree(int agentId, int id)
+{
+    return QZSql::FirstRow<bool>("SELECT " + ofSubtree + " AS below FROM users WHERE id=:p_id",
+                                 {{"p_top", id}, {"p_id", agentId}},
+                                 [](const QZRow &row) { return row.Int("below") == 1; });
 }

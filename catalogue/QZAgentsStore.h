@@ -74,6 +74,8 @@ public:
     static void DemoteAdministratorsBelow(int id);
     // The agent and every agent below him, inactive ones too, parents first: id and active.
     static QList<QPair<int, int>> Subtree(int id);
+    // Whether Subtree(id) holds the agent; none when no row holds the agent's id.
+    static std::optional<bool> InSubtree(int agentId, int id);
     // Every transaction of the agent, open or finalized, takes his user name.
     static void RenameInTransactions(int id, const QString &username);
 };

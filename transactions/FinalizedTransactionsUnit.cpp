@@ -1,8 +1,7 @@
 #include "transactions/FinalizedTransactionsUnit.h"
 
-#include "catalogue/QZAgentsStore.h"
-#include "foundation/QZMainConfigUnit.h"
 #include "transactions/QZFinalizedRows.h"
+#include "transactions/QZSubAgentsScope.h"
 #include "transactions/QZTransactionsStore.h"
 
 TExecutedTransactionsForm *ExecutedTransactionsForm = nullptr;
@@ -23,16 +22,11 @@ void ListOfAgent(int agentId, const QString &agentStatus, const QZFinalizedAppen
                transaction);
 }
 
-// The hierarchy first, parents before children, each agent's inactive rows before his
-// active ones; then, for an Administrator, the agents that no longer exist.
+// Agent by agent in the scope's order, each agent's inactive rows before his active ones.
 void ListSubAgents(const QZFinalizedAppend &append)
 {
-    for (const auto &[agentId, active] : QZAgentsStore::Subtree(mainConfig->currentUserId))
-        ListOfAgent(agentId, Status(active), append);
-    if (mainConfig->currentUserRank != 0)
-        return;
-    for (const int agentId : QZTransactionsStore::DeletedOwners())
-        ListOfAgent(agentId, "Deleted", append);
+    for (const QZScopeAgent &agent : QZSubAgentsScope::Agents())
+        ListOfAgent(agent.id, agent.active ? Status(*agent.active) : "Deleted", append);
 }
 }
 

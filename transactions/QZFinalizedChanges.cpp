@@ -3,10 +3,11 @@
 #include "catalogue/QZParentsUnit.h"
 #include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZChangeUnit.h"
-#include "foundation/QZMainConfigUnit.h"
 #include "transactions/QZArchiveStore.h"
 #include "transactions/QZFinalizedRows.h"
 #include "transactions/QZPairState.h"
+#include "transactions/QZSubAgentsScope.h"
+#include "transactions/QZTransactionStage.h"
 #include "transactions/QZTransactionsStore.h"
 
 namespace
@@ -23,10 +24,13 @@ QString Done(QZFinalizedAction action)
 
 void Check(const QZTransactionKeys &keys, QZFinalizedAction action, bool subAgents)
 {
-    if (subAgents)
+    if (subAgents) {
         QZParents::ActiveAdministrator(QZFinalizedRows::subAgentsRights);
-    else if (keys.agentId != mainConfig->currentUserId)
-        throw EQZRefused(QZTransactionsStore::notYours);
+        if (!QZSubAgentsScope::Holds(keys.agentId))
+            throw EQZRefused(QZFinalizedRows::outsideSubAgents);
+    } else {
+        QZTransactionStages::Yours(keys);
+    }
     if (keys.executed != 1 || !QZArchiveStore::Codes(keys.mainId, keys.secondId).isEmpty())
         throw EQZRefused(QZPairStates::PartlyFinalized(Done(action)));
     if (action == QZFinalizedAction::Delete && keys.active != 0)

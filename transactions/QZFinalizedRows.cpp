@@ -13,6 +13,10 @@ const QString subAgentsRights =
     "Your rank is no longer \"Administrator\" or your account is no longer active.\nOnly active users with rank "
     "\"Administrator\" have the right to activate, deactivate or delete them.\n\nNothing was changed.";
 
+const QString outsideSubAgents =
+    "This transaction is no longer among those of your \"Sub Agents\": it may have been handed over to another agent, "
+    "or its agent moved under another agent, by another user.\n\nNothing was changed.";
+
 QString TypeWord(int type)
 {
     static const QStringList words{"Sell", "Buy", "Offer for Rent", "Ask to Rent"};

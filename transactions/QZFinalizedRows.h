@@ -15,6 +15,8 @@ extern const QString deactivateFirst;
 // The refusal of the window of sub agents' finalized transactions to a user who is no longer
 // an active Administrator as stored now.
 extern const QString subAgentsRights;
+// The refusal of that window to change a transaction that it would not list any more.
+extern const QString outsideSubAgents;
 
 // "Sell", "Buy", "Offer for Rent", "Ask to Rent"; nothing for a type outside 0 to 3.
 QString TypeWord(int type);

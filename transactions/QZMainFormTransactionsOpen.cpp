@@ -164,7 +164,7 @@ void QZMainFormTransactions::AbortTransaction()
         if (mainNode && QZTreeView::Info(mainNode).inTransaction == 1) {
             QZPairState found = QZPairState::Gone;
             if (!QZChange::Write(scope + "AbortTransaction", partlyAborted,
-                                 [&] { found = QZAbortion(mainId, secondId).Run(); }))
+                                 [&] { found = QZAbortion(transactionId, mainId, secondId).Run(); }))
                 return;
             // A pair whose finalization has begun stays shown, ready for "Finalize"; one that
             // another client finalized or aborted meanwhile is told, and the tab and the trees

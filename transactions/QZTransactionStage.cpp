@@ -7,13 +7,18 @@
 
 namespace QZTransactionStages
 {
+void Yours(const QZTransactionKeys &keys)
+{
+    if (keys.agentId != mainConfig->currentUserId)
+        throw EQZRefused(QZTransactionsStore::notYours);
+}
+
 void Check(int transactionId, QZTransactionStage stage)
 {
     const std::optional<QZTransactionKeys> keys = QZTransactionsStore::Keys(transactionId);
     if (!keys)
         throw EQZRefused(QZTransactionsStore::gone);
-    if (keys->agentId != mainConfig->currentUserId)
-        throw EQZRefused(QZTransactionsStore::notYours);
+    Yours(*keys);
     const QZPairState state = QZPairStates::Of(keys->mainId, keys->secondId);
     if (state == QZPairState::PartlyFinalized)
         throw EQZRefused(QZPairStates::PartlyFinalized("changed"));

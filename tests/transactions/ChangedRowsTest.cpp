@@ -172,6 +172,53 @@ private Q_SLOTS:
                  state);
     }
 
+    // Other, an Administrator with Ana below him, changes her finalized transaction from the window
+    // of his sub agents' ones while another client moves her under the Administrator.
+    void aSubAgentsTransactionWhoseAgentMovedAwayIsLeftAsItIs_data()
+    {
+        QTest::addColumn<bool>("active");   // the transaction's
+        QTest::addColumn<QString>("button");
+
+        QTest::newRow("deleted") << false << "BitBtn4";
+        QTest::newRow("deactivated") << true << "BitBtn3";
+        QTest::newRow("activated") << false << "BitBtn2";
+    }
+
+    void aSubAgentsTransactionWhoseAgentMovedAwayIsLeftAsItIs()
+    {
+        QFETCH(bool, active);
+        QFETCH(QString, button);
+        world->database.Exec(
+            QString("UPDATE transactions SET active=%1 WHERE id=%2").arg(active ? 1 : 0).arg(finalized));
+        const QString place = "UPDATE users SET parent_id=%1, path='%2%3/' WHERE id=%3";
+        world->database.Exec(QString("UPDATE users SET `rank`=0 WHERE id=%1").arg(scene->other));
+        world->database.Exec(place.arg(scene->other).arg(QString("/1/%1/").arg(scene->other)).arg(scene->ana));
+        const QString movedAway = place.arg(1).arg("/1/").arg(scene->ana);
+        // Every row of the transactions and of what they keep.
+        QStringList everything;
+        for (const char *table : {"transactions", "trans_tax", "trans_contracts", "trans_owner_details",
+                                  "trans_product_details", "trans_product_images"})
+            everything << QString("SELECT * FROM %1 ORDER BY id").arg(table);
+        const auto rows = [&] {
+            QStringList read;
+            for (const QString &sql : everything)
+                read << Rows(sql);
+            return read;
+        };
+        const QStringList before = rows();
+        world->LogInAs(scene->other);
+        prompt->Answer(Prompt::Answer::Yes);
+        ModalVisit(ExecutedTransactionsForm, [] { MainForm->MMExecutedTransactions->trigger(); }, [&] {
+            SelectRow(ExecutedTransactionsForm->ListView1, 1, "Sold");
+            auto *pressed = ExecutedTransactionsForm->findChild<QPushButton *>(button);
+            scene->Meanwhile(finalized, "products READ", {movedAway}, [pressed] { pressed->click(); });
+        });
+        Told(QZFinalizedRows::outsideSubAgents);
+        QCOMPARE(rows(), before);
+        QCOMPARE(Rows(QString("SELECT path FROM users WHERE id=%1").arg(scene->ana)),
+                 QString("/1/%1/").arg(scene->ana));
+    }
+
     // Opening Cottage with Mansion, its checks passed, while the products change.
     void anOpeningOfProductsThatChangedIsRefused_data()
     {

@@ -483,25 +483,26 @@ private Q_SLOTS:
         Finalized();
     }
 
-    // A coded pair shown without its row (transactionId 0): "Abort" deletes a row that another
-    // client made for the pair meanwhile, and refuses when the archive holds copies of it.
+    // A coded pair shown without its row (transactionId 0): "Abort" frees it, and leaves it as it
+    // is when another client made a row for it meanwhile (the page did not show that transaction:
+    // it is shown again) or the archive holds copies of it.
     void anAbortWithoutARowAccountsForThePair_data()
     {
         QTest::addColumn<QString>("meanwhile");   // with {main} and {second}
-        QTest::addColumn<bool>("freed");
-        QTest::newRow("nothing") << QString() << true;
+        QTest::addColumn<QString>("told");        // none: the pair is freed
+        QTest::newRow("nothing") << QString() << QString();
         QTest::newRow("a row made for the pair")
             << "INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, agent_id, main_prod_name, "
                "second_prod_name, agent_username, transaction_type) VALUES ({main}, 0, {second}, 0, 1, 'm', 's', 'a', 0)"
-            << true;
+            << gone;
         QTest::newRow("copies in the archive")
-            << "INSERT INTO trans_owner_details (product_id, firstname) VALUES ({main}, 'Copy')" << false;
+            << "INSERT INTO trans_owner_details (product_id, firstname) VALUES ({main}, 'Copy')" << partlyFinalized;
     }
 
     void anAbortWithoutARowAccountsForThePair()
     {
         QFETCH(QString, meanwhile);
-        QFETCH(bool, freed);
+        QFETCH(QString, told);
         SeedRows();
         scene->Pair(scene->cottage, 1, scene->mansion, 2);
         MainForm->PMTV2Refresh->trigger();
@@ -514,7 +515,7 @@ private Q_SLOTS:
         MainForm->BitBtn20->click();
 
         const QString pair = QString("SELECT COUNT(*) FROM transactions WHERE main_id=%1").arg(scene->cottage);
-        if (freed) {
+        if (told.isEmpty()) {
             QCOMPARE(prompt->Texts(), QStringList{});
             QCOMPARE(Rows(QString("SELECT transaction_type, transaction_executed, trs_associated_id FROM products "
                                   "WHERE id IN (%1, %2)")
@@ -524,7 +525,7 @@ private Q_SLOTS:
             QCOMPARE(Scalar(pair).toInt(), 0);
             QVERIFY(!Node("Mansion")->parent() || Node("Mansion")->parent() != Node("Cottage"));
         } else {
-            QCOMPARE(prompt->Texts(), QStringList{partlyFinalized});
+            QCOMPARE(prompt->Texts(), QStringList{told});
             QCOMPARE(Everything(), before);
         }
         NoLockLeft();

@@ -7,10 +7,12 @@
 #include "transactions/FinalizedTransactionsUnit.h"
 #include "transactions/QZFinalizedRows.h"
 #include "transactions/QZFinalizedTransactionsForm.h"
+#include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace
@@ -385,6 +387,54 @@ private Q_SLOTS:
         QCOMPARE(State(ids), before);
         // Activate, Deactivate and Delete each refuse with the reason.
         QCOMPARE(prompt->Texts(), QStringList(3, QZFinalizedRows::subAgentsRights));
+    }
+
+    // Each change as the window makes it, reached by the transaction's id alone, with Ana an
+    // Administrator too: only a transaction that the window lists for the user is changed.
+    void onlyATransactionTheWindowListsIsChanged_data()
+    {
+        QTest::addColumn<int>("user");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after");   // the row's part of State(); empty: refused
+
+        const int administrator = FinalizedScene::administrator, ana = FinalizedScene::ana;
+        QTest::newRow("an agent never below the Administrator")
+            << administrator << "Outside" << "deactivate" << QString();
+        QTest::newRow("an agent beside her") << ana << "Other Old" << "delete" << QString();
+        QTest::newRow("the agent above her") << ana << "Admin Old" << "activate" << QString();
+        QTest::newRow("her own") << ana << "Ana Old" << "activate" << "Ana Old 1 9";
+        QTest::newRow("her inactive sub agent's") << ana << "Sub Deal" << "deactivate" << "Sub Deal 0 9";
+        QTest::newRow("an agent who no longer exists") << ana << "Ghost Late" << "delete" << "Ghost Late 0 0";
+        QTest::newRow("the Administrator, an agent who no longer exists")
+            << administrator << "Ghost Early" << "deactivate" << "Ghost Early 0 9";
+    }
+
+    void onlyATransactionTheWindowListsIsChanged()
+    {
+        QFETCH(int, user);
+        QFETCH(QString, row);
+        QFETCH(QString, action);
+        QFETCH(QString, after);
+        const QMap<QString, int> ids = SeedSubAgents();
+        scene->database.Exec(QString("UPDATE users SET `rank`=0 WHERE id=%1").arg(FinalizedScene::ana));
+        fixture.world->LogInAs(user);
+        const QString before = State(ids);
+        const int id = ids.value(row);
+        if (action == "activate")
+            mainFormTransactions->ActivateTransaction(id, true);
+        else if (action == "deactivate")
+            mainFormTransactions->DeactivateTransaction(id, true);
+        else
+            mainFormTransactions->DeleteTransaction(id, true);
+        if (after.isEmpty()) {
+            QCOMPARE(prompt->Texts(), QStringList{QZFinalizedRows::outsideSubAgents});
+            QCOMPARE(State(ids), before);
+        } else {
+            QCOMPARE(prompt->Texts(), QStringList{});
+            const QRegularExpression own(QRegularExpression::escape(row) + " \\d+ \\d+");
+            QCOMPARE(State(ids), QString(before).replace(own, after));
+        }
     }
 
     void deleteWithAnActiveRowRefusesAll()

@@ -20,6 +20,9 @@ namespace
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 const QString finalized = "This transaction has already been finalized, maybe by another user.";
 const QString gone = "This transaction no longer exists: it may have been aborted or deleted by another user.";
+const QString notYours = "This transaction is no longer yours: it may have been handed over to another agent.";
+const QString handedOver =
+    "UPDATE transactions SET agent_id=(SELECT id FROM users WHERE username='Other') WHERE id=%1";
 const QString partlyFinalized = "This transaction has been partly finalized and cannot be aborted any more.\n\n"
                                 "Please \"Finalize\" it again to complete its finalization.";
 
@@ -33,7 +36,8 @@ const QString reopened = "2 products, row none, live 1,2,4, archived 0,0,0, kept
 }
 
 // "Abort" and "Finalize" of a pair that the window shows as opened, after a second client (the
-// program's own code on a connection of its own) finalized, aborted or partly finalized it: each
+// program's own code on a connection of its own) finalized, aborted or partly finalized it, or
+// (by a statement, also while "Abort" waits for its locks) handed it over to another agent: each
 // tells what it found under its locks, writes nothing unless the pair is still to be aborted or
 // finalized, and then shows the pair as the database holds it. Ana's Seller Cottage opened with
 // her Buyer Mansion, with owner details of Cottage, product details and two pictures of each, a
@@ -106,7 +110,7 @@ class PairChangedMeanwhileTest : public QObject
     void Meanwhile(const QString &change) const
     {
         const auto finalize = [this] { QZFinalization(id, scene->cottage, scene->mansion).Run(); };
-        const auto abort = [this] { QZAbortion(scene->cottage, scene->mansion).Run(); };
+        const auto abort = [this] { QZAbortion(id, scene->cottage, scene->mansion).Run(); };
         // Its finalization stopped at a chosen write.
         const auto stopped = [&](const QString &table, const QString &write, const QString &condition) {
             const FailingWrites failing(world->database, table, write, condition);
@@ -127,7 +131,9 @@ class PairChangedMeanwhileTest : public QObject
                                   {scene->ana, "Ana", QString("/1/%1/").arg(scene->ana)});
                 QCOMPARE(opening.Run(), 0);
             });
-        } else {
+        } else if (change == "handed over") {
+            world->database.Exec(handedOver.arg(id));
+        } else if (change != "handed over after the check") {
             QCOMPARE(change, QString("nothing"));
         }
     }
@@ -196,6 +202,9 @@ private Q_SLOTS:
             << "stopped after its mark" << false << deleting << partlyFinalized << deleting << "Mansion";
         QTest::newRow("partly finalized after its mark, finalize")
             << "stopped after its mark" << true << deleting << QString() << whole << "-";
+        QTest::newRow("handed over, abort") << "handed over" << false << opened << notYours << opened << "Mansion";
+        QTest::newRow("handed over after the check, abort")
+            << "handed over after the check" << false << opened << notYours << opened << "Mansion";
     }
 
     void eachTellsWhatItFoundAndShowsThePairAsItIs()
@@ -218,7 +227,12 @@ private Q_SLOTS:
 
         if (finalize)
             prompt->Answer(Prompt::Answer::Yes);
-        (finalize ? MainForm->BitBtn21 : MainForm->BitBtn20)->click();
+        const auto click = [finalize] { (finalize ? MainForm->BitBtn21 : MainForm->BitBtn20)->click(); };
+        // The page was read before: the second client acts while the program waits for its locks.
+        if (meanwhile.endsWith("after the check"))
+            scene->Meanwhile(id, "owner_details READ", {handedOver}, click);
+        else
+            click();
 
         QStringList texts = finalize ? QStringList{finalizing} : QStringList{};
         if (!told.isEmpty())

@@ -150,7 +150,7 @@ class PairChangesTest : public QObject
         return taken == 0 ? opening.TransactionId() : -taken;
     }
     QZPairState Finalize() const { return QZFinalization(transaction, main, second).Run(); }
-    QZPairState Abort() const { return QZAbortion(main, second).Run(); }
+    QZPairState Abort() const { return QZAbortion(transaction, main, second).Run(); }
 
     // A details row of the product, priced by its id.
     void Price(int id) const
@@ -414,6 +414,7 @@ private Q_SLOTS:
         transaction = Open();
         QVERIFY(transaction > 0);
         SeedKept();
+        world->LogInAs(scene->ana);
 
         Stopped({stop}, [this] { Abort(); });
         QCOMPARE(Opened().section(" | ", 0, 0), left);
@@ -455,11 +456,32 @@ private Q_SLOTS:
                 [this] { Open(); });
         QVERIFY(ShownAsOpened());
 
+        // Aborted from the page, which shows the row that the stopped opening left.
+        transaction = Scalar(QString("SELECT id FROM transactions WHERE main_id=%1").arg(main)).toInt();
+        world->LogInAs(scene->ana);
         QCOMPARE(Abort(), QZPairState::PartlyOpened);
         QCOMPARE(Opened(), Freed());
         transaction = Open();
         QVERIFY(transaction > 0);
         QCOMPARE(Rows(QString("SELECT id FROM transactions WHERE main_id=%1").arg(main)), QString::number(transaction));
+    }
+
+    // The page shows a pair's row that was aborted and opened again since: the abort finds the row
+    // gone and leaves the new transaction whole.
+    void anAbortOfARowGoneLeavesThePairOpenedAgain()
+    {
+        world->LogInAs(scene->ana);
+        const int shown = Open();
+        QVERIFY(shown > 0);
+        transaction = shown;
+        QCOMPARE(Abort(), QZPairState::Opened);
+        transaction = Open();
+        QVERIFY(transaction > shown);
+        SeedKept();
+        const QString opened = Opened();
+
+        QCOMPARE(QZAbortion(shown, main, second).Run(), QZPairState::Gone);
+        QCOMPARE(Opened(), opened);
     }
 
     // A row that an opening which stopped left beside free products goes with the next opening.
