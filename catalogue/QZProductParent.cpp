@@ -146,7 +146,8 @@ Product Check(int productId, const Needs &needs)
     CheckState(*parent, needs.state);
     if (needs.outOfPair && parent->product.inPair)
         throw EQZRefused(Quoted(parent->product.name)
-                         + " is in an open transaction now: it may have been paired by another user.");
+                         + " is in an open transaction now: it may have been paired by another user.\n\n"
+                           "Please \"Abort\" its transaction first to change the product.");
     return parent->product;
 }
 

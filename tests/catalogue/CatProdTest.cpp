@@ -5,6 +5,7 @@
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
@@ -546,7 +547,7 @@ private Q_SLOTS:
                                      << true;
         QTest::newRow("in a transaction")
             << "transaction_executed=1"
-            << "Product \"Mansion\" is in an open transaction now: it may have been paired by another user." << false;
+            << RefusalTexts::ProductPaired("Mansion") << false;
     }
 
     void aProductTakenBackMeanwhileKeepsItsDetails()

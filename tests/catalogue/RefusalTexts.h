@@ -30,6 +30,14 @@ inline QString ProductPartlyFinalized(const QString &name)
              "transaction again to complete its finalization.";
 }
 
+// A change of the product that it may not take while in an open transaction.
+inline QString ProductPaired(const QString &name)
+{
+    return "Product \"" + name
+           + "\" is in an open transaction now: it may have been paired by another user.\n\nPlease \"Abort\" its "
+             "transaction first to change the product.";
+}
+
 // parent, which was to take moved, lies in moved's subtree now.
 inline QString Below(const QString &kind, const QString &parent, const QString &moved)
 {
