@@ -220,6 +220,9 @@ private Q_SLOTS:
             << RefusalTexts::ProductPaired("Cottage") << cottageIn << "Houses";
 
         // The Transaction page's rename.
+        QTest::newRow("rename, the product deleted")
+            << "rename" << QString() << "DELETE FROM products WHERE product_name='Barn'" << RefusalTexts::productGone
+            << "SELECT COUNT(*) FROM products WHERE product_name LIKE 'Barn%'" << "0";
         QTest::newRow("rename, the product deactivated")
             << "rename" << QString() << Set("active=0", "Barn") << barnInactive << barns << "Barn";
         QTest::newRow("rename, the name taken after the check")

@@ -22,6 +22,10 @@ inline QString Gone(const QString &kind, const QString &name)
     return kind + " \"" + name + "\" no longer exists: " + Pronoun(kind) + " may have been deleted by another user.";
 }
 
+// A change of a product whose row is gone, refused before its locks.
+inline const QString productGone =
+    "The product no longer exists: it may have been finalized or deleted by another user.";
+
 // A change of the product, or of a row of it, once its pair's finalization has begun.
 inline QString ProductPartlyFinalized(const QString &name)
 {
