@@ -64,8 +64,7 @@ void CheckState(const Parent &parent, QZProductParent::State state)
         throw EQZRefused(Quoted(parent.product.name)
                          + " is not active any more: it may have been deactivated by another user.");
     if (state == State::Inactive && parent.active)
-        throw EQZRefused(Quoted(parent.product.name)
-                         + " is active again: it may have been activated by another user.");
+        throw EQZRefused(QZParents::ActiveAgain("Product", parent.product.name));
 }
 
 void CheckRights(const Parent &parent, QZProductParent::Rights rights)
