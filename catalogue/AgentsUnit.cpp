@@ -87,10 +87,10 @@ void TAgentsForm::done(int result)
     QDialog::done(result);
 }
 
-QIcon TAgentsForm::Picture(int rank, bool active) const
+void TAgentsForm::Paint(QTreeWidgetItem *node, bool active) const
 {
-    const int picture = PictureOf(rank, active);
-    return TV1ImageList->Icon(picture, picture);
+    const int picture = PictureOf(QZTreeView::Info(node).rank, active);
+    ShowState(node, active, TV1ImageList->Icon(picture, picture));
 }
 
 QZNodeFiller TAgentsForm::Filler() const
@@ -147,7 +147,7 @@ void TAgentsForm::ActivateAgents()
                     scope + "ActivateAgents", QString(),
                     [&info, node] { QZAgentUpdate::SetActive(info.id, node->text(0), true); }, [this] { InitTree(); }))
                 return;
-            node->setIcon(0, Picture(info.rank, true));
+            Paint(node, true);
         }
         TreeView1->viewport()->update();
         mainFormDomusterra->InitMainTree();
@@ -177,7 +177,7 @@ void TAgentsForm::DeactivateAgents()
                 return;
             // The agents below him are inactive now as well.
             for (QTreeWidgetItemIterator it(node); *it && (*it == node || QZTreeView::IsChildNode(node, *it)); ++it)
-                (*it)->setIcon(0, Picture(QZTreeView::Info(*it).rank, false));
+                Paint(*it, false);
         }
         TreeView1->viewport()->update();
         mainFormDomusterra->InitMainTree();
@@ -206,7 +206,8 @@ void TAgentsForm::DeleteAgent()
         if (!active)
             return;
         if (*active) {
-            Prompt::ShowMessage("In order to delete an user you have to deactivate it first.");
+            RefuseActive(node, "Agent", "In order to delete an user you have to deactivate it first.",
+                         [this] { InitTree(); });
             return;
         }
         if (Prompt::YesNo(DeleteQuestion(node->text(0)), "Confirmation!") != Prompt::Answer::Yes)
@@ -229,7 +230,8 @@ void TAgentsForm::DeleteAgent()
         }
         // Activated since the first look.
         if (agent->active == 1) {
-            Prompt::ShowMessage("You may delete only inactive agents.\nPlease select an inactive \"Agent\".");
+            RefuseActive(node, "Agent", "You may delete only inactive agents.\nPlease select an inactive \"Agent\".",
+                         [this] { InitTree(); });
             return;
         }
         const QString name = node->text(0);

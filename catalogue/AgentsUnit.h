@@ -3,8 +3,6 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZStateTreeDialog.h"
 
-#include <QIcon>
-
 class QTreeWidgetItem;
 
 // "Activate / Deactivate / Delete Agents": every agent below the logged-in user, inactive ones
@@ -37,8 +35,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The picture of an agent's node by his rank and state.
-    QIcon Picture(int rank, bool active) const;
+    // An agent's node shows him in that state, with the picture of his rank.
+    void Paint(QTreeWidgetItem *node, bool active) const;
     // Nodes with the dialog's pictures.
     QZNodeFiller Filler() const;
 };

@@ -87,7 +87,7 @@ void TCatProdForm::Paint(QTreeWidgetItem *node, bool active) const
     const QZNodeInfo info = QZTreeView::Info(node);
     if (info.IsTable("products")) {
         const int picture = FirstProduct + 2 * info.productType + (active ? 0 : 1);
-        node->setIcon(0, TV1ImageList->Icon(picture, picture));
+        ShowState(node, active, TV1ImageList->Icon(picture, picture));
     } else {
         PaintCategory(node, active, *TV1ImageList);
     }
@@ -147,7 +147,8 @@ void TCatProdForm::FillCategories(QTreeWidgetItem *node, int parentId, const QZC
 
 void TCatProdForm::PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images)
 {
-    node->setIcon(0, active ? images.Icon(ActiveCategory, ActiveSelected) : images.Icon(InactiveCategory, InactiveSelected));
+    ShowState(node, active,
+              active ? images.Icon(ActiveCategory, ActiveSelected) : images.Icon(InactiveCategory, InactiveSelected));
 }
 
 void TCatProdForm::ActivateNode()
@@ -292,8 +293,10 @@ void TCatProdForm::DeleteNode()
         if (!active)
             return;
         if (*active) {
-            Prompt::ShowMessage("If you want to delete a \"Category\" or \"Product\" you have to deactivate it "
-                                "first.\n\nNo action has been taken.");
+            RefuseActive(node, info.IsTable("categories") ? "Category" : "Product",
+                         "If you want to delete a \"Category\" or \"Product\" you have to deactivate it first.\n\nNo "
+                         "action has been taken.",
+                         [this] { InitTree(); });
             return;
         }
         const QString caption = node->text(0);

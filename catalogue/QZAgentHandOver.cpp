@@ -17,8 +17,7 @@ void QZAgentHandOver::DeleteAgent(int id, const QString &name)
             return;
         const QZAgentRow agent = QZParents::Agent(id, name, false);
         if (agent.active == 1)
-            throw EQZRefused("Agent \"" + name + "\" is active again: he may have been activated by another user.\n\n"
-                             "You may delete only inactive agents.");
+            throw EQZRefused(QZParents::ActiveAgain("Agent", name) + "\n\nYou may delete only inactive agents.");
         const QZAgentRow parent = QZParents::ParentOf(agent);
         QZProductsStore::HandOver(id, parent.id);
         QZPaths::RewriteSubtree(QZPaths::Column::ProductAgents, id, parent.path);

@@ -43,8 +43,8 @@ void Removable(int id, const QString &name)
 {
     QZParents::Administrator();
     if (QZParents::CategoryRow(id, name, false).active > 0)
-        throw EQZRefused("Category \"" + name + "\" is active again: it may have been activated by another user.\n\n"
-                         "If you want to delete a \"Category\" or \"Product\" you have to deactivate it first.");
+        throw EQZRefused(QZParents::ActiveAgain("Category", name)
+                         + "\n\nIf you want to delete a \"Category\" or \"Product\" you have to deactivate it first.");
     if (HoldsOutsiders(id))
         throw EQZRefused(OutsidersText(name));
 }

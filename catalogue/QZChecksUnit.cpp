@@ -21,6 +21,9 @@ const QString QZChecks::categoryMoveRightsMessage =
 const QString QZChecks::productRightsMessage =
     "You cannot modify this product because is not assigned to you and is not public.";
 
+const QString QZChecks::productGoneMessage =
+    "The product no longer exists: it may have been finalized or deleted by another user.";
+
 const QString QZChecks::partlyMovedMessage =
     "The move may have been partly saved.\n\nPlease move it again to complete it.";
 
@@ -73,25 +76,23 @@ bool QZChecks::CategoryRights(const QString &refusal)
     return AdministratorRights("QZChecks::CategoryRights", false, refusal);
 }
 
-std::optional<bool> QZChecks::IsOwnOrPublic(int productId)
+std::optional<QString> QZChecks::ProductRefusalFor(int userId, int productId)
 {
-    return IsOwnOrPublicFor(mainConfig->currentUserId, productId);
-}
-
-std::optional<bool> QZChecks::IsOwnOrPublicFor(int userId, int productId)
-{
-    return RightsRead("QZChecks::IsOwnOrPublic", [userId, productId] {
+    return RightsRead("QZChecks::ProductRefusal", [userId, productId] {
         const auto product = QZProductsStore::Row(productId);
-        return userId != 0 && product && (product->agentId == userId || product->isPublic == 1);
+        if (!product)
+            return productGoneMessage;
+        return userId != 0 && (product->agentId == userId || product->isPublic == 1) ? QString()
+                                                                                     : productRightsMessage;
     });
 }
 
 bool QZChecks::MayModifyProduct(int productId)
 {
-    const auto allowed = IsOwnOrPublic(productId);
-    if (allowed && !*allowed)
-        Prompt::ShowMessage(productRightsMessage);
-    return allowed.value_or(false);
+    const auto refusal = ProductRefusalFor(mainConfig->currentUserId, productId);
+    if (refusal && !refusal->isEmpty())
+        Prompt::ShowMessage(*refusal);
+    return refusal && refusal->isEmpty();
 }
 
 bool QZChecks::IsOwnAgent(int agentId, const QString &name)

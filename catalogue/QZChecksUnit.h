@@ -20,6 +20,8 @@ public:
     static const QString categoryMoveRightsMessage;
     // The refusal of the product editors and the images dialog.
     static const QString productRightsMessage;
+    // What a change of a product whose row is gone is told.
+    static const QString productGoneMessage;
     // What a move of an agent or a category that failed after a write may have left.
     static const QString partlyMovedMessage;
 
@@ -47,13 +49,13 @@ public:
     // IsAdministrator before a change, else the category rights message (or the one given); a
     // rank that could not be read is told as RightsRead tells it.
     static bool CategoryRights(const QString &refusal = categoryRightsMessage);
-    // The product is the logged-in user's own or public, as stored now; none when it could not be
-    // read (told by RightsRead).
-    static std::optional<bool> IsOwnOrPublic(int productId);
-    // IsOwnOrPublic, else the product rights message; false too when it could not be read (told).
+    // What refuses the user userId a change of the product as stored now: the product gone
+    // message without its row, the product rights message when it is neither his own nor public
+    // (nobody, 0, has no product); empty when nothing does. None when it could not be read (told
+    // by RightsRead).
+    static std::optional<QString> ProductRefusalFor(int userId, int productId);
+    // ProductRefusalFor the logged-in user, shown; false when there is one or it could not be read.
     static bool MayModifyProduct(int productId);
-    // The same for the user userId; nobody (0) has no product.
-    static std::optional<bool> IsOwnOrPublicFor(int userId, int productId);
     // The agent lies in the logged-in user's subtree (his path holds the user's id as a whole
     // segment; the user himself included); else "Agent \"<name>\" is no longer one of your agents.".
     // False too when he could not be read, told as RightsRead tells it (QZActionFailure::Told).

@@ -7,6 +7,7 @@
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
+#include "catalogue/QZProductsStore.h"
 #include "catalogue/QZRecordsLinkUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/MainUnit.h"
@@ -41,6 +42,7 @@ const QString categoryGone = "The category no longer exists: it may have been de
 const QZPageFill::Row shownCategory{"The category", categoryGone};
 // Read for a click on one of its products.
 const QZPageFill::Row shownProductsCategory{"The product's category", categoryGone};
+// Its own text: another unit's constant may not be made yet while this one is.
 const QZPageFill::Row shownProduct{
     "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
 
@@ -358,20 +360,38 @@ void QZMainFormDomusterra::EmptyProductsForm()
     SetDefaultProductImage();
 }
 
+namespace
+{
+// The product's row as stored now, empty without one; none when it could not be read (told).
+std::optional<std::optional<QZProductRow>> StoredProduct(int productId)
+{
+    return QZChecks::RightsRead(scope + "IsAssignedToAg", [productId] { return QZProductsStore::Row(productId); });
+}
+}
+
 std::optional<bool> QZMainFormDomusterra::IsAssignedToAg(int userId, int productId)
 {
-    return QZChecks::RightsRead(scope + "IsAssignedToAg", [userId, productId] {
-        const auto product = QZProductsStore::Row(productId);
-        return product && product->agentId == userId;
-    });
+    const auto product = StoredProduct(productId);
+    if (!product)
+        return std::nullopt;
+    return *product && (*product)->agentId == userId;
 }
 
 bool QZMainFormDomusterra::CheckAssignedToAg(int productId)
 {
-    const auto assigned = IsAssignedToAg(mainConfig->currentUserId, productId);
-    if (assigned && !*assigned)
+    const auto product = StoredProduct(productId);
+    if (!product)
+        return false;
+    if (!*product) {
+        Prompt::ShowMessage(QZChecks::productGoneMessage);
+        ForgetProduct(productId);
+        return false;
+    }
+    if ((*product)->agentId != mainConfig->currentUserId) {
         RefuseNotAssigned(productId);
-    return assigned.value_or(false);
+        return false;
+    }
+    return true;
 }
 
 void QZMainFormDomusterra::RefuseNotAssigned(int productId)

@@ -113,8 +113,8 @@ public:
     // The product's agent is userId, as stored now. None when it could not be read: the user was
     // told that his rights could not be checked (QZChecks::RightsRead).
     std::optional<bool> IsAssignedToAg(int userId, int productId);
-    // IsAssignedToAg for the logged-in user, else RefuseNotAssigned; false too after a failure
-    // that was told.
+    // IsAssignedToAg for the logged-in user, else RefuseNotAssigned, or, when the product's row is
+    // gone, QZChecks::productGoneMessage and ForgetProduct; false too after a failure that was told.
     bool CheckAssignedToAg(int productId);
     // "Product \"<caption>\" is not assigned to you anymore.", then ForgetProduct.
     void RefuseNotAssigned(int productId);

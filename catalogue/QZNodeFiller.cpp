@@ -7,10 +7,11 @@ namespace
 {
 // The payload of a node that stands for a row. The table's name is a literal of the program's
 // own, shared by every node instead of a copy made for each of the hundred thousand.
-QZNodeInfo RowInfo(const QString &table, int id, int parentId = 0, const QString &path = QString())
+QZNodeInfo RowInfo(const QString &table, int id, int active, int parentId = 0, const QString &path = QString())
 {
     QZNodeInfo info;
     info.isItem = 1;
+    info.active = active > 0 ? 1 : 0;
     info.tableName = table;
     info.id = id;
     info.parentId = parentId;
@@ -75,7 +76,7 @@ QIcon QZNodeFiller::ProductPicture(int type, int active) const
 
 QTreeWidgetItem *QZNodeFiller::AgentNode(const QZAgentRow &row) const
 {
-    QZNodeInfo info = RowInfo(QStringLiteral("users"), row.id, row.parentId, row.path);
+    QZNodeInfo info = RowInfo(QStringLiteral("users"), row.id, row.active, row.parentId, row.path);
     info.rank = row.rank;
     return QZTreeView::NewNode(row.username, info, AgentPicture(row.rank, row.active));
 }
@@ -90,13 +91,14 @@ void QZNodeFiller::SetAgentRank(QTreeWidgetItem *node, int rank) const
 
 QTreeWidgetItem *QZNodeFiller::CategoryNode(const QZCategoryRow &row) const
 {
-    return QZTreeView::NewNode(row.name, RowInfo(QStringLiteral("categories"), row.id, row.parentId, row.path),
+    return QZTreeView::NewNode(row.name,
+                               RowInfo(QStringLiteral("categories"), row.id, row.active, row.parentId, row.path),
                                CategoryPicture(row.active));
 }
 
 QTreeWidgetItem *QZNodeFiller::ProductNode(const QZProductRow &row) const
 {
-    QZNodeInfo info = RowInfo(QStringLiteral("products"), row.id);
+    QZNodeInfo info = RowInfo(QStringLiteral("products"), row.id, row.active);
     info.agentId = row.agentId;
     info.categoryId = row.categoryId;
     info.productType = row.type;

@@ -105,6 +105,11 @@ void NameFree(bool taken, const QString &clash)
         throw EQZRefused(clash);
 }
 
+QString ActiveAgain(const QString &kind, const QString &name)
+{
+    return Quoted(kind, name) + " is active again: " + Pronoun(kind) + " may have been activated by another user.";
+}
+
 QString ProductNameTaken(const QString &name)
 {
     return "This product name \"" + name + "\" already exists.\nPlease choose other \"Product Name\".";

@@ -40,6 +40,10 @@ void Outside(const QString &kind, int movedId, const QString &movedName, const Q
 // Refused with clash when the name is taken.
 void NameFree(bool taken, const QString &clash);
 
+// What a delete of a row (kind "Agent", "Category" or "Product", named as the window shows it)
+// that was activated meanwhile is told, before the system's own text.
+QString ActiveAgain(const QString &kind, const QString &name);
+
 // What a name taken by another row is told, before a write and under its locks.
 QString ProductNameTaken(const QString &name);
 QString UserNameTaken(const QString &name);

@@ -64,8 +64,7 @@ void CheckState(const Parent &parent, QZProductParent::State state)
         throw EQZRefused(Quoted(parent.product.name)
                          + " is not active any more: it may have been deactivated by another user.");
     if (state == State::Inactive && parent.active)
-        throw EQZRefused(Quoted(parent.product.name)
-                         + " is active again: it may have been activated by another user.");
+        throw EQZRefused(QZParents::ActiveAgain("Product", parent.product.name));
 }
 
 void CheckRights(const Parent &parent, QZProductParent::Rights rights)
@@ -146,7 +145,8 @@ Product Check(int productId, const Needs &needs)
     CheckState(*parent, needs.state);
     if (needs.outOfPair && parent->product.inPair)
         throw EQZRefused(Quoted(parent->product.name)
-                         + " is in an open transaction now: it may have been paired by another user.");
+                         + " is in an open transaction now: it may have been paired by another user.\n\n"
+                           "Please \"Abort\" its transaction first to change the product.");
     return parent->product;
 }
 

@@ -101,8 +101,9 @@ int QZProductsStore::SetActive(int id, int agentId, bool active)
 
 void QZProductsStore::SetActiveAsAgent(int id, bool active)
 {
+    // An open pair keeps its products active: the trees hide them, so only a stale one offers it.
     using namespace QZProductParent;
-    Write(id, {State::Any, Rights::Agent}, {},
+    Write(id, {State::Any, Rights::Agent, !active}, {},
           [&](const Product &) { SetActive(id, mainConfig->currentUserId, active); });
 }
 
@@ -178,19 +179,19 @@ void QZProductsStore::HandOver(int fromId, int toId)
                              {{"p_agent_id1", toId}, {"p_agent_id2", fromId}});
 }
 
-void QZProductsStore::Rename(int id, const QString &name, bool inMain, bool inSecond)
+void QZProductsStore::Rename(int id, const QString &name)
 {
     QZChange::RunToEnd([&](bool) {
-        // Its copies go with it only while no finalized transaction keeps them.
+        // Its copies go with it only while no finalized transaction keeps them (Check refuses
+        // then), on the side the transactions name it as stored now: a window read before the
+        // product was paired does not know that side.
         using namespace QZProductParent;
         const QZTableLocks locks(Tables({}));
         Check(id, {State::Active, Rights::AgentOrPublic});
         NameFree(name, id);
         QZSql::Execute("UPDATE products SET product_name=:p_name WHERE id=:p_id", {{"p_name", name}, {"p_id", id}});
-        if (inMain)
-            RenameInTransactions(id, true, name);
-        if (inSecond)
-            RenameInTransactions(id, false, name);
+        for (const bool main : {true, false})
+            RenameInTransactions(id, main, name);
     });
 }
 

@@ -42,8 +42,8 @@ public:
     static int Update(const QZProductRow &row);
     static int SetActive(int id, int agentId, bool active);
     // SetActive for the logged-in user under the locks of QZProductParent, in either state, while
-    // the product is his and its pair's finalization has not begun: else refused (EQZRefused)
-    // with what changed, and nothing is written.
+    // the product is his, its pair's finalization has not begun and, to deactivate it, it is in
+    // no open transaction: else refused (EQZRefused) with what changed, and nothing is written.
     static void SetActiveAsAgent(int id, bool active);
     // The row's active flag; none without the row.
     static std::optional<bool> IsActive(int id);
@@ -71,12 +71,12 @@ public:
     // The rename of the copies of a product's name that the transactions keep on its side:
     // main_prod_name where it is the main product (main), else second_prod_name.
     static void RenameInTransactions(int id, bool main, const QString &name);
-    // The rename of a product with those copies on the sides asked for, under the locks of
-    // QZProductParent, while the product is active, the logged-in user's or public, its name
-    // free and its pair's finalization not begun (else EQZRefused, nothing written); every
-    // statement sets the name, so that renaming again completes a rename that stopped (as does
-    // running it again when an answer was lost).
-    static void Rename(int id, const QString &name, bool inMain, bool inSecond);
+    // The rename of a product with the copies of its name in the open transactions that name it,
+    // under the locks of QZProductParent, while the product is active, the logged-in user's or
+    // public, its name free and its pair's finalization not begun (else EQZRefused, nothing
+    // written); every statement sets the name, so that renaming again completes a rename that
+    // stopped (as does running it again when an answer was lost).
+    static void Rename(int id, const QString &name);
     // The copy of its name in the first transaction that names it on that side; none without one.
     static std::optional<QString> NameInTransactions(int id, bool main);
     // A row read with the columns id, agent_id, category_id, product_name, type and public.

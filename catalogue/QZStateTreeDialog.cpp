@@ -1,11 +1,13 @@
 #include "catalogue/QZStateTreeDialog.h"
 
+#include "catalogue/QZParentsUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "platform/forms/WindowFit.h"
+#include "platform/prompt/Prompt.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -68,4 +70,23 @@ QZStateTreeDialog::QZStateTreeDialog(const QString &name, const QString &caption
                                    std::pair{BitBtn4, Delete1}})
         connect(control, &QPushButton::clicked, action, &QAction::trigger);
     connect(DeselectAll1, &QAction::triggered, TreeView1, &QTreeWidget::clearSelection);
+}
+
+void QZStateTreeDialog::ShowState(QTreeWidgetItem *node, bool active, const QIcon &picture)
+{
+    QZNodeInfo info = QZTreeView::Info(node);
+    info.active = active ? 1 : 0;
+    QZTreeView::SetInfo(node, info);
+    node->setIcon(0, picture);
+}
+
+void QZStateTreeDialog::RefuseActive(const QTreeWidgetItem *node, const QString &kind, const QString &refusal,
+                                     const std::function<void()> &reread)
+{
+    if (QZTreeView::Info(node).active != 0) {
+        Prompt::ShowMessage(refusal);
+        return;
+    }
+    Prompt::ShowMessage(QZParents::ActiveAgain(kind, node->text(0)) + "\n\n" + refusal);
+    reread();
 }

@@ -4,9 +4,12 @@
 #include <QIcon>
 #include <QList>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPushButton;
+class QTreeWidgetItem;
 class QZImageList;
 class QZTreeView;
 
@@ -27,4 +30,13 @@ public:
     QZImageList *TV1ImageList;
     QMenu *TV1PopupMenu;
     QAction *SelectAll1, *DeselectAll1, *Refresh1, *Activate1, *Deactivate1, *Separator1, *Delete1;
+
+protected:
+    // The node's picture of its row in that state, and the note of the state in its payload.
+    static void ShowState(QTreeWidgetItem *node, bool active, const QIcon &picture);
+    // A delete refused because the node's row (kind "Agent", "Category" or "Product") is active as
+    // stored now, told with refusal, the system's own text. When the node showed the row inactive,
+    // it was activated meanwhile: the text says so first, and reread shows the rows as they are.
+    static void RefuseActive(const QTreeWidgetItem *node, const QString &kind, const QString &refusal,
+                             const std::function<void()> &reread);
 };

@@ -143,7 +143,7 @@ void TTransRenameProdForm::UpdateProduct1()
             const QZChange::Outcome outcome = QZChange::Attempt(
                 scope + "UpdateProduct1",
                 "The product may have been partly renamed.\n\nPlease rename it again to complete it.", [&] {
-                    QZProductsStore::Rename(id, name, transactions.mainId == id, transactions.secondId == id);
+                    QZProductsStore::Rename(id, name);
                 });
             // Refused, the tab shows what the database holds now; the name stays to be changed.
             if (outcome == QZChange::Outcome::Refused)

@@ -8,8 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Renames a product. Mode 0: the live product, the copies of its name in the transactions of the
-// side of the Transaction page that shows it, and its node in the Transactions tab's tree.
+// Renames a product. Mode 0: the live product, the copies of its name in its open transactions as
+// stored when it is renamed, and its node in the Transactions tab's tree.
 // Mode 1: only the copy of its name that a finalized transaction keeps (isMain: its main product).
 class TTransRenameProdForm : public QDialog
 {

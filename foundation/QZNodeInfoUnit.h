@@ -16,6 +16,7 @@ struct QZNodeInfo
     int productType = 0;
     int isPublic = 0;
     int isItem = 0;
+    int active = 1;     // the row's state as the node's picture shows it
     QString path;
     QString tableName;
 

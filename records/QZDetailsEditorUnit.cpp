@@ -122,11 +122,11 @@ bool QZDetailsEditor::HaveDetails()
     return QZGuard::Run(scope + "HaveDetails", true, [this] { return store && store->Exists(productId); });
 }
 
-std::optional<bool> QZDetailsEditor::AllowToModify(int userId, int id)
+std::optional<QString> QZDetailsEditor::AllowToModify(int userId, int id)
 {
     if (mode == 1)
-        return true;
-    return QZChecks::IsOwnOrPublicFor(userId, id);
+        return QString();
+    return QZChecks::ProductRefusalFor(userId, id);
 }
 
 QVariantHash QZDetailsEditor::Values() const
@@ -137,11 +137,11 @@ QVariantHash QZDetailsEditor::Values() const
 void QZDetailsEditor::SaveForm()
 {
     QZGuard::RunVoid(scope + "SaveForm", [this] {
-        const auto allowed = AllowToModify(mainConfig->currentUserId, productId);
-        if (!allowed)
+        const auto refusal = AllowToModify(mainConfig->currentUserId, productId);
+        if (!refusal)
             return;
-        if (!*allowed) {
-            Prompt::ShowMessage(QZChecks::productRightsMessage);
+        if (!refusal->isEmpty()) {
+            Prompt::ShowMessage(*refusal);
             return;
         }
         if (!CheckForm() || !store)

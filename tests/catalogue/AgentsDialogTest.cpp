@@ -292,20 +292,43 @@ private Q_SLOTS:
         QCOMPARE(Tree()->topLevelItemCount(), 0);
     }
 
-    // Eve is activated while the question is asked.
+    // A second client activates Eve, whom the dialog shows inactive: after it was read, or while
+    // the question is asked. The refusal says so, and the dialog shows her as she is.
+    void deleteRefusesAnAgentActivatedMeanwhile_data()
+    {
+        QTest::addColumn<bool>("atTheQuestion");
+        QTest::addColumn<QStringList>("texts");
+        const QString activated = "Agent \"Eve\" is active again: he may have been activated by another user.\n\n";
+        QTest::newRow("before the click") << false << QStringList{activated + deactivateFirst};
+        QTest::newRow("while the question is asked")
+            << true
+            << QStringList{Question("Eve"),
+                           activated + "You may delete only inactive agents.\nPlease select an inactive \"Agent\"."};
+    }
+
     void deleteRefusesAnAgentActivatedMeanwhile()
     {
-        prompt->OnQuestion([this] { Exec("UPDATE users SET active=1 WHERE id=5"); });
+        QFETCH(bool, atTheQuestion);
+        QFETCH(QStringList, texts);
+        const auto activate = [this] { Exec("UPDATE users SET active=1 WHERE id=5"); };
+        if (atTheQuestion)
+            prompt->OnQuestion(activate);
         prompt->Answer(Prompt::Answer::Yes);
         QString before;
+        bool shownInactive = false, shownActive = false;
         Visit([&] {
             Select({"Eve"});
             before = Rows().replace("5:1:/1/5/:0", "5:1:/1/5/:1");
+            shownInactive = ShowsPicture("Eve", 4);
+            if (!atTheQuestion)
+                activate();
             AgentsForm->BitBtn4->click();
+            shownActive = ShowsPicture("Eve", 3);
         });
-        QCOMPARE(prompt->Texts(), QStringList({Question("Eve"), "You may delete only inactive agents.\nPlease "
-                                                                "select an inactive \"Agent\"."}));
+        QCOMPARE(prompt->Texts(), texts);
         QCOMPARE(Rows(), before);
+        QVERIFY(shownInactive);
+        QVERIFY(shownActive);
     }
 
     void deactivateTakesTheSubtreeAndActivateOneRow()

@@ -5,6 +5,7 @@
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
@@ -340,6 +341,41 @@ private Q_SLOTS:
         QCOMPARE(TreeReading::Outline(Tree()), before);
     }
 
+    // A second client activates the row that the dialog shows inactive: the refusal says so, and
+    // the dialog shows the row as it is.
+    void aDeleteOfARowActivatedMeanwhileSaysSo_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("activate");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("shownBefore");
+        QTest::addColumn<int>("shownAfter");
+        QTest::newRow("category") << "Old" << "UPDATE categories SET active=1 WHERE name='Old'"
+                                  << "Category \"Old\" is active again: it may have been activated by another user."
+                                  << 1 << 0;
+        QTest::newRow("product") << "Mansion" << "UPDATE products SET active=1 WHERE product_name='Mansion'"
+                                 << "Product \"Mansion\" is active again: it may have been activated by another user."
+                                 << 7 << 6;
+    }
+
+    void aDeleteOfARowActivatedMeanwhileSaysSo()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, activate);
+        QFETCH(QString, told);
+        QFETCH(int, shownBefore);
+        QFETCH(int, shownAfter);
+        Open(ana);
+        QCOMPARE(TreeReading::Picture(Node(node)), Image(shownBefore));
+        Exec(activate);
+        const QString rows = Rows();
+        Select({node});
+        CatProdForm->BitBtn4->click();
+        QCOMPARE(prompt->Texts(), QStringList{told + "\n\n" + deactivateFirst});
+        QCOMPARE(Rows(), rows);
+        QCOMPARE(TreeReading::Picture(Node(node)), Image(shownAfter));
+    }
+
     void deleteRightsLookAtTheCategoryItself_data()
     {
         QTest::addColumn<QString>("login");
@@ -546,7 +582,7 @@ private Q_SLOTS:
                                      << true;
         QTest::newRow("in a transaction")
             << "transaction_executed=1"
-            << "Product \"Mansion\" is in an open transaction now: it may have been paired by another user." << false;
+            << RefusalTexts::ProductPaired("Mansion") << false;
     }
 
     void aProductTakenBackMeanwhileKeepsItsDetails()

@@ -42,6 +42,15 @@ QString Set(const QString &assignment, const QString &name)
     return "UPDATE products SET " + assignment + " WHERE product_name='" + name + "'";
 }
 
+// An open transaction that names the product as its second one, written as the opening writes
+// it (its row before its claims), by id, so that it reads nothing of products.
+QString Opened(const QString &name)
+{
+    return "INSERT INTO transactions (main_id, second_id, main_cat_id, second_cat_id, agent_id, executed, "
+           "main_prod_name, second_prod_name, agent_username) VALUES (#Cottage, #"
+           + name + ", 0, 0, #Ana, 0, 'Cottage', '" + name + "', 'Ana')";
+}
+
 // A finalized transaction that names the product as its main one: its pair's finalization began.
 // It names the product by its id, written in at the run (#Barn, #Gone), so that it reads nothing
 // of products, which the program waits for.
@@ -57,7 +66,7 @@ QString Finalized(const QString &name)
 // the product: before the click, where the window still shows it as it was and looks at nothing
 // of what changed, or between the window's checks and its write, while the program waits for its
 // table locks. The write is refused with a message that says what changed, told alone, and
-// nothing is written.
+// nothing is written; one that may still be made decides from the rows as they are then.
 class ChangedProductsTest : public QObject
 {
     Q_OBJECT
@@ -90,6 +99,9 @@ class ChangedProductsTest : public QObject
             SelectIn(MainForm->TreeView1, "Barn");
             MainForm->Edit15->setText("Barn2");
             MainForm->BitBtn16->click();
+        } else if (action == "deactivate on the page") {
+            SelectIn(MainForm->TreeView1, "Barn");
+            MainForm->BitBtn14->click();
         } else if (action == "retype") {
             SelectIn(MainForm->TreeView1, "Cottage");
             MainForm->RadioGroup1->SetItemIndex(1);
@@ -105,6 +117,8 @@ class ChangedProductsTest : public QObject
             MainForm->TreeView1->expandAll();
             TreeReading::Drag(MainForm->TreeView1, "Cottage", "Flats");
         } else if (action == "rename") {
+            // The Transaction page shows Barn as it was read: on its own, on the main side.
+            transactions->mainId = scene->barn;
             ModalVisit(
                 TransRenameProdForm, [this] { TransRenameProdForm->QZShowModal(scene->barn, false, 0); },
                 [] {
@@ -115,6 +129,9 @@ class ChangedProductsTest : public QObject
             SelectIn(CatProdForm->TreeView1, "Gone");
             prompt->Answer(Prompt::Answer::Yes);
             CatProdForm->BitBtn4->click();
+        } else if (action == "deactivate in the dialog") {
+            SelectIn(CatProdForm->TreeView1, "Barn");
+            CatProdForm->Deactivate1->trigger();
         } else if (action == "activate") {
             SelectIn(CatProdForm->TreeView1, "Gone");
             CatProdForm->Activate1->trigger();
@@ -151,8 +168,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("held");      // as ChangedMeanwhile::Around takes it
-        QTest::addColumn<QString>("statement"); // the second client's, the ids of #Barn, #Gone and #Ana written in
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("statement"); // the second client's, with the ids of #Barn, #Cottage, #Gone, #Ana
+        QTest::addColumn<QString>("message");   // empty: the write is made, nothing told
         QTest::addColumn<QString>("rows");      // what the database holds of the write afterwards
         QTest::addColumn<QString>("expected");
 
@@ -162,6 +179,11 @@ private Q_SLOTS:
                                   "WHERE p.product_name='Cottage'";
         const QString goneKept = "SELECT CONCAT(COUNT(*), ' ', MAX(active)) FROM products WHERE product_name='Gone'";
         const QString barnInactive = RefusalTexts::NotActive("Product", "Barn");
+        const QString barnActive = "SELECT active FROM products WHERE product_name='Barn'";
+        // Barn and Cottage become a pair, as the opening claims them.
+        const QString paired = "UPDATE products SET transaction_executed=1, trs_associated_id=IF(id=#Barn, #Cottage, "
+                               "#Barn) WHERE id IN (#Barn, #Cottage)";
+        const QString barnPaired = RefusalTexts::ProductPaired("Barn");
         // The Products page.
         QTest::newRow("update, the product deactivated")
             << "update" << QString() << Set("active=0", "Barn") << barnInactive << barns << "Barn";
@@ -184,15 +206,23 @@ private Q_SLOTS:
         // The main tree.
         QTest::newRow("deactivate, the product given to another agent after the check")
             << "deactivate in the tree" << "WRITE" << "UPDATE products SET agent_id=0 WHERE id=#Barn"
-            << NotAssigned("Barn") << "SELECT active FROM products WHERE product_name='Barn'" << "1";
+            << NotAssigned("Barn") << barnActive << "1";
+        QTest::newRow("deactivate, the product paired before the click")
+            << "deactivate in the tree" << QString() << paired << barnPaired << barnActive << "1";
+        QTest::newRow("deactivate, the product paired after the check")
+            << "deactivate in the tree" << "WRITE" << paired << barnPaired << barnActive << "1";
+        QTest::newRow("deactivate on the page, the product paired after the check")
+            << "deactivate on the page" << "WRITE" << paired << barnPaired << barnActive << "1";
         QTest::newRow("drop, the product given to another agent after the check")
             << "drop" << "categories READ" << ToOther("Cottage") << NotAssigned("Cottage") << cottageIn << "Houses";
         QTest::newRow("drop, the product paired after the check")
             << "drop" << "categories READ" << Set("transaction_executed=1", "Cottage")
-            << "Product \"Cottage\" is in an open transaction now: it may have been paired by another user."
-            << cottageIn << "Houses";
+            << RefusalTexts::ProductPaired("Cottage") << cottageIn << "Houses";
 
         // The Transaction page's rename.
+        QTest::newRow("rename, the product deleted")
+            << "rename" << QString() << "DELETE FROM products WHERE product_name='Barn'" << RefusalTexts::productGone
+            << "SELECT COUNT(*) FROM products WHERE product_name LIKE 'Barn%'" << "0";
         QTest::newRow("rename, the product deactivated")
             << "rename" << QString() << Set("active=0", "Barn") << barnInactive << barns << "Barn";
         QTest::newRow("rename, the name taken after the check")
@@ -202,6 +232,12 @@ private Q_SLOTS:
             << "SELECT CONCAT(p.product_name, '/', t.main_prod_name) FROM products p JOIN transactions t ON "
                "t.main_id=p.id"
             << "Barn/Barn";
+        const QString barnAsSecond = "SELECT CONCAT(p.product_name, '/', t.second_prod_name) FROM products p JOIN "
+                                     "transactions t ON t.second_id=p.id";
+        QTest::newRow("rename, the product paired before the click")
+            << "rename" << QString() << Opened("Barn") << QString() << barnAsSecond << "Barn2/Barn2";
+        QTest::newRow("rename, the product paired after the check")
+            << "rename" << "products READ" << Opened("Barn") << QString() << barnAsSecond << "Barn2/Barn2";
 
         // The categories and products dialog.
         QTest::newRow("delete, the product given to another agent after the check")
@@ -213,6 +249,8 @@ private Q_SLOTS:
         QTest::newRow("activate, the pair's finalization begun after the check")
             << "activate" << "products READ" << Finalized("Gone") << RefusalTexts::ProductPartlyFinalized("Gone")
             << goneKept << "1 0";
+        QTest::newRow("deactivate in the dialog, the product paired after the check")
+            << "deactivate in the dialog" << "WRITE" << paired << barnPaired << barnActive << "1";
     }
 
     void aProductChangedMeanwhileTakesNoWrite()
@@ -224,15 +262,16 @@ private Q_SLOTS:
         QFETCH(QString, rows);
         QFETCH(QString, expected);
         statement.replace("#Barn", QString::number(scene->barn))
+            .replace("#Cottage", QString::number(scene->cottage))
             .replace("#Gone", QString::number(scene->gone))
             .replace("#Ana", QString::number(scene->ana));
-        if (action == "delete retired" || action == "activate")
+        if (action == "delete retired" || action == "activate" || action == "deactivate in the dialog")
             CatProdForm->show();
         const QString failure = ChangedMeanwhile::Around(world->database, held, statement, [&] { Act(action); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList told = prompt->Told();
         QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
-        QCOMPARE(told.count(message), 1);
+        QCOMPARE(told.count(message), message.isEmpty() ? 0 : 1);
         QCOMPARE(world->database.Scalar(rows).toString(), expected);
     }
 };

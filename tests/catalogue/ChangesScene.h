@@ -179,7 +179,7 @@ struct ChangesScene
             else if (words.first() == "rename")
                 // Done again, the product is found by the name it may have taken already.
                 QZProductsStore::Rename(std::max(ProductId(words.value(1)), ProductId(words.value(1) + "b")),
-                                        words.value(1) + "b", true, true);
+                                        words.value(1) + "b");
             else if (words.first() == "deactivate")
                 QZAgentUpdate::DeactivateSubtree(number(1), "A" + words.value(1));
             else

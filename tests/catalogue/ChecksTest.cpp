@@ -5,6 +5,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -71,7 +72,7 @@ private Q_SLOTS:
     {
         mainConfig->ClearLoginState();
         QVERIFY(!QZChecks::IsAdministrator());
-        QCOMPARE(QZChecks::IsOwnOrPublic(scene->foreign), false);
+        QCOMPARE(QZChecks::ProductRefusalFor(0, scene->foreign), QZChecks::productRightsMessage);
         QVERIFY(!QZChecks::IsOwnAgent(1, "Administrator"));
     }
 
@@ -79,24 +80,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("product");
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("own and private") << "Cottage" << "UPDATE products SET public=0 WHERE id=%1" << true;
-        QTest::newRow("another's, public") << "Foreign" << "" << true;
-        QTest::newRow("another's, private") << "Foreign" << "UPDATE products SET public=0 WHERE id=%1" << false;
+        QTest::addColumn<QString>("refusal");   // none: empty
+        const QString rights = QZChecks::productRightsMessage;
+        QTest::newRow("own and private") << "Cottage" << "UPDATE products SET public=0 WHERE id=%1" << QString();
+        QTest::newRow("another's, public") << "Foreign" << "" << QString();
+        QTest::newRow("another's, private") << "Foreign" << "UPDATE products SET public=0 WHERE id=%1" << rights;
         QTest::newRow("own, given away since") << "Cottage"
-                                               << "UPDATE products SET public=0, agent_id=1 WHERE id=%1" << false;
-        QTest::newRow("gone") << "Cottage" << "DELETE FROM products WHERE id=%1" << false;
+                                               << "UPDATE products SET public=0, agent_id=1 WHERE id=%1" << rights;
+        QTest::newRow("gone") << "Cottage" << "DELETE FROM products WHERE id=%1" << RefusalTexts::productGone;
     }
 
     void ownOrPublicAsStoredNow()
     {
         QFETCH(QString, product);
         QFETCH(QString, change);
-        QFETCH(bool, allowed);
+        QFETCH(QString, refusal);
         const int id = product == "Cottage" ? scene->cottage : scene->foreign;
         if (!change.isEmpty())
             Exec(change.arg(id));
-        QCOMPARE(QZChecks::IsOwnOrPublic(id), allowed);
+        QCOMPARE(QZChecks::ProductRefusalFor(mainConfig->currentUserId, id), refusal);
+        QCOMPARE(QZChecks::MayModifyProduct(id), refusal.isEmpty());
+        QCOMPARE(prompt->Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     }
 
     void anAgentInTheUsersSubtree_data()

@@ -6,6 +6,7 @@
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/catalogue/CatalogueScene.h"
+#include "tests/catalogue/RefusalTexts.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingTransactions.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -189,28 +190,41 @@ private Q_SLOTS:
         QCOMPARE(Column("product_name", scene->barn).toString(), QString("Barn"));
     }
 
-    void aProductGivenAwayIsRefused_data()
+    void aProductGivenAwayOrGoneIsRefused_data()
     {
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("change");    // by another client, the ids of #Other and #Barn written in
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("stored");    // Barn's name, type and state afterwards
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("Update") << "BitBtn16" << QStringList{};
-        QTest::newRow("Deactivate") << "BitBtn14" << QStringList{"InitTransactions"};
+        const QString givenAway = "UPDATE products SET agent_id=#Other WHERE id=#Barn";
+        const QString deleted = "DELETE FROM products WHERE id=#Barn";
+        QTest::newRow("Update, given away") << "BitBtn16" << givenAway << notAssigned << "Barn,2,1" << QStringList{};
+        QTest::newRow("Deactivate, given away")
+            << "BitBtn14" << givenAway << notAssigned << "Barn,2,1" << QStringList{"InitTransactions"};
+        QTest::newRow("Update, deleted") << "BitBtn16" << deleted << RefusalTexts::productGone << "" << QStringList{};
+        QTest::newRow("Deactivate, deleted")
+            << "BitBtn14" << deleted << RefusalTexts::productGone << "" << QStringList{"InitTransactions"};
     }
 
-    void aProductGivenAwayIsRefused()
+    void aProductGivenAwayOrGoneIsRefused()
     {
         QFETCH(QString, button);
+        QFETCH(QString, change);
+        QFETCH(QString, told);
+        QFETCH(QString, stored);
         QFETCH(QStringList, calls);
         Select("Barn");
-        world->database.Exec(QString("UPDATE products SET agent_id=%1 WHERE id=%2").arg(scene->other).arg(scene->barn));
+        world->database.Exec(
+            change.replace("#Other", QString::number(scene->other)).replace("#Barn", QString::number(scene->barn)));
         MainForm->Edit15->setText("Barn Two");
         MainForm->findChild<QPushButton *>(button)->click();
 
-        QCOMPARE(prompt->Texts(), QStringList{notAssigned});
+        QCOMPARE(prompt->Texts(), QStringList{told});
         QVERIFY(!CatalogueScene::Node("Barn"));
         QCOMPARE(mainFormDomusterra->ProductId, 0);
         QVERIFY(MainForm->Edit15->text().isEmpty());
-        QCOMPARE(Column("CONCAT_WS(',', product_name, type, active)", scene->barn).toString(), QString("Barn,2,1"));
+        QCOMPARE(Column("CONCAT_WS(',', product_name, type, active)", scene->barn).toString(), stored);
         QCOMPARE(transactions->calls, calls);
     }
 

@@ -264,7 +264,8 @@ private Q_SLOTS:
         QTest::newRow("the second product") << "Mansion" << false;
     }
 
-    // The real Transactions tab shows the product on its side of the Transaction page.
+    // The real Transactions tab shows the product on its side of the Transaction page. The copies
+    // of its name follow the open transactions as stored, whichever side names it.
     void theShownProductIsRenamedOnTheTransactionsTab()
     {
         QFETCH(QString, product);
@@ -273,10 +274,6 @@ private Q_SLOTS:
         // One transaction names it on its side, another on the other side.
         const int asMain = Transaction(id, product, scene->barn, "Barn");
         const int asSecond = Transaction(scene->barn, "Barn", id, product);
-        const int onItsSide = isMain ? asMain : asSecond;
-        const int onTheOther = isMain ? asSecond : asMain;
-        const QString column = isMain ? "main_prod_name" : "second_prod_name";
-        const QString otherColumn = isMain ? "second_prod_name" : "main_prod_name";
         QZListView *list = isMain ? MainForm->ListView2 : MainForm->ListView3;
         MainForm->TreeView2->setCurrentItem(TreeReading::Node(MainForm->TreeView2, product));
         const QZTransactionsLink &transactions = QZTransactionsLink::Current();
@@ -288,9 +285,9 @@ private Q_SLOTS:
         QCOMPARE(showing.initial, product);
         QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('|')));
         QCOMPARE(NameOf(id), QString("Chalet"));
-        const QString sql = "SELECT %1 FROM transactions WHERE id=%2";
-        QCOMPARE(Scalar(sql.arg(column).arg(onItsSide)).toString(), QString("Chalet"));
-        QCOMPARE(Scalar(sql.arg(otherColumn).arg(onTheOther)).toString(), product);
+        const QString sql = "SELECT CONCAT(main_prod_name, '/', second_prod_name) FROM transactions WHERE id=%1";
+        QCOMPARE(Scalar(sql.arg(asMain)).toString(), QString("Chalet/Barn"));
+        QCOMPARE(Scalar(sql.arg(asSecond)).toString(), QString("Barn/Chalet"));
         QCOMPARE(MainForm->TreeView2->GetNodeById(id, "products")->text(0), QString("Chalet"));
         QCOMPARE(list->topLevelItem(0)->text(1), QString("Chalet"));
         QVERIFY(CatalogueScene::Node(product));

@@ -31,7 +31,7 @@ const int sold = EditorsScene::sold, bought = EditorsScene::bought;
 // transaction's copy of a name, while a second client changes what they write under: before the
 // click, where nothing is looked at before the write, or between the editor's checks and its
 // write, while the program waits for its table locks. A live product's row is written only while
-// the product is active and the user's or public; an archived one only while the finalized
+// the product is there, active and the user's or public; an archived one only while the finalized
 // transaction that names the product is still there, whole and the user's. Else the write is
 // refused with a message that says what changed, told alone, and nothing is written.
 class ChangedArchiveEditorsTest : public QObject
@@ -133,6 +133,16 @@ private Q_SLOTS:
         QTest::newRow("owner details, the product deactivated after the check")
             << "owner details" << "Home" << 0 << "owner_details READ" << deactivated
             << RefusalTexts::NotActive("Product", "Home")
+            << count("owner_details") << "0";
+        const QString homeDeleted = "DELETE FROM products WHERE product_name='Home'";
+        QTest::newRow("pictures, the product deleted")
+            << "pictures" << "Home" << 0 << QString() << homeDeleted << RefusalTexts::productGone
+            << count("product_images WHERE product_id<>0") << "0";
+        QTest::newRow("product details, the product deleted")
+            << "product details" << "Home" << 0 << QString() << homeDeleted << RefusalTexts::productGone
+            << count("product_details") << "0";
+        QTest::newRow("owner details, the product deleted")
+            << "owner details" << "Home" << 0 << QString() << homeDeleted << RefusalTexts::productGone
             << count("owner_details") << "0";
 
         const QString deleted = "DELETE FROM transactions";
