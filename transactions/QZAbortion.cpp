@@ -20,7 +20,7 @@ void QZAbortion::Abort(QZPairState &found) const
         return;
     const QList<QZPairRow> rows = QZTransactionsStore::RowsOfPair(mainId, secondId);
     if (const auto row = transactionId != 0 ? QZTransactionsStore::Keys(transactionId) : std::nullopt) {
-        QZTransactionStages::Yours(*row);
+        QZTransactionStages::Yours(row->agentId);
     } else if (!rows.isEmpty()) {
         found = QZPairState::Gone;
         return;

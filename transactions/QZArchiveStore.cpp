@@ -160,10 +160,10 @@ const QStringList QZArchiveStore::tables = {"products",          "owner_details"
 std::optional<QZFinalizingRow> QZArchiveStore::Row(int transactionId)
 {
     return QZSql::FirstRow<QZFinalizingRow>(
-        "SELECT main_id, second_id, transaction_type, executed FROM transactions WHERE id=:p_id",
+        "SELECT main_id, second_id, transaction_type, executed, agent_id FROM transactions WHERE id=:p_id",
         {{"p_id", transactionId}}, [](const QZRow &row) {
             return QZFinalizingRow{row.Int("main_id"), row.Int("second_id"), row.Int("transaction_type"),
-                                   row.Int("executed")};
+                                   row.Int("executed"), row.Int("agent_id")};
         });
 }
 

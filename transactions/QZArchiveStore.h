@@ -12,6 +12,7 @@ struct QZFinalizingRow
     int secondId = 0;
     int type = 0;   // the main product's
     int executed = 0;
+    int agentId = 0;
 };
 
 // A product's transaction codes.

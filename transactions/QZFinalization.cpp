@@ -1,6 +1,7 @@
 #include "transactions/QZFinalization.h"
 
 #include "transactions/QZArchiveStore.h"
+#include "transactions/QZTransactionStage.h"
 
 #include <algorithm>
 
@@ -24,6 +25,8 @@ void QZFinalization::Finalize(QZPairState &found) const
         found = QZPairState::Gone;
         return;
     }
+    // A pair handed over meanwhile is its new agent's to finalize, also one that stopped partway.
+    QZTransactionStages::Yours(row->agentId);
     if (row->executed == 0) {
         if (!StillOpened(*row)) {
             found = QZPairState::PartlyOpened;

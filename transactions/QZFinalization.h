@@ -22,7 +22,8 @@ public:
 
     // What the pair was found to be: Opened or PartlyFinalized, and then it is finalized. Nothing
     // is written otherwise; an opened pair counts as PartlyOpened when its products do not both
-    // carry the codes of the row, and as Gone when the row is not this pair's any more.
+    // carry the codes of the row, and as Gone when the row is not this pair's any more. A row
+    // that is another agent's, handed over meanwhile, is refused (EQZRefused) with nothing written.
     QZPairState Run() const;
 
 private:

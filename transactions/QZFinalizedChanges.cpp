@@ -29,7 +29,7 @@ void Check(const QZTransactionKeys &keys, QZFinalizedAction action, bool subAgen
         if (!QZSubAgentsScope::Holds(keys.agentId))
             throw EQZRefused(QZFinalizedRows::outsideSubAgents);
     } else {
-        QZTransactionStages::Yours(keys);
+        QZTransactionStages::Yours(keys.agentId);
     }
     if (keys.executed != 1 || !QZArchiveStore::Codes(keys.mainId, keys.secondId).isEmpty())
         throw EQZRefused(QZPairStates::PartlyFinalized(Done(action)));

@@ -7,9 +7,9 @@
 
 namespace QZTransactionStages
 {
-void Yours(const QZTransactionKeys &keys)
+void Yours(int agentId)
 {
-    if (keys.agentId != mainConfig->currentUserId)
+    if (agentId != mainConfig->currentUserId)
         throw EQZRefused(QZTransactionsStore::notYours);
 }
 
@@ -18,7 +18,7 @@ void Check(int transactionId, QZTransactionStage stage)
     const std::optional<QZTransactionKeys> keys = QZTransactionsStore::Keys(transactionId);
     if (!keys)
         throw EQZRefused(QZTransactionsStore::gone);
-    Yours(*keys);
+    Yours(keys->agentId);
     const QZPairState state = QZPairStates::Of(keys->mainId, keys->secondId);
     if (state == QZPairState::PartlyFinalized)
         throw EQZRefused(QZPairStates::PartlyFinalized("changed"));

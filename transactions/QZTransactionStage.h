@@ -5,13 +5,11 @@
 // transaction-details dialog.
 enum class QZTransactionStage { Opened, Finalized };
 
-struct QZTransactionKeys;
-
 namespace QZTransactionStages
 {
-// The transaction, as read under the caller's locks, is the logged-in agent's; else the write is
-// refused (EQZRefused): another client handed it over.
-void Yours(const QZTransactionKeys &keys);
+// The transaction's agent, as read under the caller's locks, is the logged-in agent; else the
+// write is refused (EQZRefused): another client handed it over.
+void Yours(int agentId);
 // Under the caller's locks of every table of a pair (QZArchiveStore::tables): the transaction is
 // still there, is the logged-in agent's, and is opened (its pair neither finalized nor partly
 // finalized) or finalized whole, as stage says. Else the write is refused (EQZRefused) with what

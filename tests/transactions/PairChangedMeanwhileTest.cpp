@@ -205,6 +205,9 @@ private Q_SLOTS:
         QTest::newRow("handed over, abort") << "handed over" << false << opened << notYours << opened << "Mansion";
         QTest::newRow("handed over after the check, abort")
             << "handed over after the check" << false << opened << notYours << opened << "Mansion";
+        QTest::newRow("handed over, finalize") << "handed over" << true << opened << notYours << opened << "Mansion";
+        QTest::newRow("handed over after the check, finalize")
+            << "handed over after the check" << true << opened << notYours << opened << "Mansion";
     }
 
     void eachTellsWhatItFoundAndShowsThePairAsItIs()
@@ -245,8 +248,10 @@ private Q_SLOTS:
         QCOMPARE(Shown(), shown);
         const bool readAgain = shown != "Mansion";
         QCOMPARE(TransactionsScene::MainTreeRebuilt(), readAgain);
-        QCOMPARE(!TransactionsScene::Node("stale"), readAgain);
-        if (readAgain)
+        // A "Finalize" that is refused reads its tab again.
+        const bool tabReadAgain = readAgain || finalize;
+        QCOMPARE(!TransactionsScene::Node("stale"), tabReadAgain);
+        if (tabReadAgain)
             TransactionsScene::IdsShown(0, 0, 0);
         else
             TransactionsScene::IdsShown(scene->cottage, scene->mansion, id);
