@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZSqlUnit.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,4 +20,14 @@ int Count(const QString &table, int productId, int otherId);
 // Whether any of the tables holds a copy of either product's rows: a finalization of their pair
 // has begun.
 bool Any(int productId, int otherId);
+
+// The condition that a row of table is one of the product's copies (and meets narrowing, over
+// narrowingValues, when given), its values appended to values. The ids come first from a key that holds
+// product_id, and narrowing is then met on the product's rows read by the primary key: no row
+// of another pair is read, nor more than the key entries of the table. No table of the archive
+// has a key that begins with product_id on a new database, and there the pictures' key by name
+// leads through every same-named picture of the archive. The columns are named with the table,
+// the values after it, so that the conditions of two tables make one statement.
+QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
+                  const QZValues &narrowingValues = {});
 }

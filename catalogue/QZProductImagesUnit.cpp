@@ -1,5 +1,6 @@
 #include "catalogue/QZProductImagesUnit.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 
@@ -27,54 +28,75 @@ std::optional<QZProductImages> QZProductImages::ForMode(int mode)
     return QZProductImages(mode);
 }
 
+QString QZProductImages::Of(int productId, const std::optional<QString> &name, QZValues &values) const
+{
+    const QZValues named{{"p_image_name", name.value_or(QString())}};
+    if (archived)
+        return name ? QZArchiveCopies::OfProduct(table, productId, values, "image_name=:p_image_name", named)
+                    : QZArchiveCopies::OfProduct(table, productId, values);
+    values.append({"p_product_id", productId});
+    if (!name)
+        return "product_id=:p_product_id";
+    values += named;
+    return "product_id=:p_product_id AND image_name=:p_image_name";
+}
+
 QStringList QZProductImages::Names(int productId) const
 {
-    return QZSql::Rows<QString>("SELECT image_name FROM " + table
-                                    + " WHERE product_id=:p_product_id ORDER BY image_name ASC",
-                                {{"p_product_id", productId}}, [](const QZRow &row) { return row.Text("image_name"); });
+    QZValues values;
+    const QString condition = Of(productId, std::nullopt, values);
+    return QZSql::Rows<QString>("SELECT image_name FROM " + table + " WHERE " + condition + " ORDER BY image_name ASC",
+                                values, [](const QZRow &row) { return row.Text("image_name"); });
 }
 
 bool QZProductImages::Exists(int productId, const QString &name) const
 {
-    const auto count = QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + table
-                                                + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                                            {{"p_product_id", productId}, {"p_image_name", name}},
-                                            [](const QZRow &row) { return row.Int("num"); });
-    return count.value_or(0) > 0;
+    QZValues values;
+    const QString condition = Of(productId, name, values);
+    return Holds(condition, values);
 }
 
-bool QZProductImages::WriteNamed(int productId, const QString &name, bool named, const QString &sql,
-                                 const QZValues &values) const
+bool QZProductImages::Holds(const QString &condition, const QZValues &values) const
+{
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + condition, values) > 0;
+}
+
+bool QZProductImages::WriteNamed(int productId, const QString &name, bool named,
+                                 const std::function<void(const QString &condition, QZValues &values)> &write) const
 {
     bool asSeen = false;
     QZProductParent::WriteRow(productId, table, archived, rights, [&] {
-        asSeen = Exists(productId, name) == named;
+        QZValues values;
+        const QString condition = Of(productId, name, values);
+        asSeen = Holds(condition, values) == named;
         if (asSeen)
-            QZSql::Execute(sql, values);
+            write(condition, values);
     });
     return asSeen;
 }
 
 bool QZProductImages::Insert(int productId, const QString &name, const QByteArray &bytes) const
 {
-    return WriteNamed(productId, name, false,
-                      "INSERT INTO " + table
-                          + "(product_id, image_name, img) VALUES(:p_product_id, :p_image_name, :p_img)",
-                      {{"p_product_id", productId}, {"p_image_name", name}, {"p_img", bytes}});
+    return WriteNamed(productId, name, false, [&](const QString &, QZValues &) {
+        QZSql::Execute("INSERT INTO " + table
+                           + "(product_id, image_name, img) VALUES(:p_product_id, :p_image_name, :p_img)",
+                       {{"p_product_id", productId}, {"p_image_name", name}, {"p_img", bytes}});
+    });
 }
 
 bool QZProductImages::Replace(int productId, const QString &name, const QByteArray &bytes) const
 {
-    return WriteNamed(productId, name, true,
-                      "UPDATE " + table + " SET img=:p_img WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                      {{"p_img", bytes}, {"p_product_id", productId}, {"p_image_name", name}});
+    return WriteNamed(productId, name, true, [&](const QString &condition, QZValues &values) {
+        values.append({"p_img", bytes});
+        QZSql::Execute("UPDATE " + table + " SET img=:p_img WHERE " + condition, values);
+    });
 }
 
 std::optional<QByteArray> QZProductImages::Read(int productId, const QString &name) const
 {
-    return QZSql::FirstRow<QByteArray>("SELECT img FROM " + table
-                                           + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                                       {{"p_product_id", productId}, {"p_image_name", name}},
+    QZValues values;
+    const QString condition = Of(productId, name, values);
+    return QZSql::FirstRow<QByteArray>("SELECT img FROM " + table + " WHERE " + condition, values,
                                        [](const QZRow &row) { return row.Bytes("img"); });
 }
 
@@ -85,9 +107,9 @@ QPixmap QZProductImages::Picture(int productId, const QString &name) const
 
 bool QZProductImages::Delete(int productId, const QString &name) const
 {
-    return WriteNamed(productId, name, true,
-                      "DELETE FROM " + table + " WHERE product_id=:p_product_id AND image_name=:p_image_name",
-                      {{"p_product_id", productId}, {"p_image_name", name}});
+    return WriteNamed(productId, name, true, [&](const QString &condition, const QZValues &values) {
+        QZSql::Execute("DELETE FROM " + table + " WHERE " + condition, values);
+    });
 }
 
 bool QZProductImages::IsAcceptedKind(const QString &name)

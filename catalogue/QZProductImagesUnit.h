@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The pictures of products: the live ones in product_images, or the archived copies of a
@@ -57,9 +58,16 @@ public:
 private:
     // The decoder's format for the name's extension; nullptr for a kind that is not accepted.
     static const char *Format(const QString &name);
-    // Under the locks, the statement while the product has a picture of that name (named) or
-    // has none; whether it ran.
-    bool WriteNamed(int productId, const QString &name, bool named, const QString &sql, const QZValues &values) const;
+    // The condition that a row is the product's picture of that name, or any of its pictures
+    // without a name, its values appended to values. An archived picture is found by its
+    // product's copies (QZArchiveCopies::OfProduct), never through the key by name.
+    QString Of(int productId, const std::optional<QString> &name, QZValues &values) const;
+    // Whether a row meets the condition.
+    bool Holds(const QString &condition, const QZValues &values) const;
+    // Under the locks, write while the product has a picture of that name (named) or has none,
+    // given the condition of that picture's rows; whether it ran.
+    bool WriteNamed(int productId, const QString &name, bool named,
+                    const std::function<void(const QString &condition, QZValues &values)> &write) const;
 
     bool archived;
     QString table;

@@ -1,5 +1,6 @@
 #include "records/QZProductDetailsStore.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "catalogue/QZProductParent.h"
 #include "foundation/QZSqlUnit.h"
 #include "platform/errors/Exception.h"
@@ -24,9 +25,9 @@ QString Parameter(const char *column)
     return QString(":p_") + column;
 }
 
-QZValues Bound(int productId, const QList<const char *> &columns, const QVariantHash &values)
+QZValues Bound(const QList<const char *> &columns, const QVariantHash &values)
 {
-    QZValues bound{{"p_product_id", productId}};
+    QZValues bound;
     for (const char *column : columns) {
         const auto value = values.constFind(QString::fromLatin1(column));
         if (value == values.constEnd())
@@ -57,14 +58,24 @@ std::optional<QZProductDetailsStore> QZProductDetailsStore::ForMode(Family famil
     return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", archived, ownerColumns);
 }
 
+QString QZProductDetailsStore::Of(int productId, QZValues &values) const
+{
+    if (archived)
+        return QZArchiveCopies::OfProduct(table, productId, values);
+    values.append({"p_product_id", productId});
+    return "product_id=:p_product_id";
+}
+
 std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
 {
     QStringList names;
     for (const char *column : columns)
         names << column;
+    QZValues values;
+    const QString condition = Of(productId, values);
     return QZSql::FirstRow<QVariantHash>(
-        "SELECT id, product_id, " + names.join(", ") + " FROM " + table + " WHERE product_id=:p_product_id",
-        {{"p_product_id", productId}}, [this](const QZRow &row) {
+        "SELECT id, product_id, " + names.join(", ") + " FROM " + table + " WHERE " + condition, values,
+        [this](const QZRow &row) {
             QVariantHash values;
             for (const char *column : columns)
                 values.insert(QString::fromLatin1(column), row.IsNull(column) ? QVariant() : QVariant(row.Text(column)));
@@ -74,10 +85,9 @@ std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
 
 bool QZProductDetailsStore::Exists(int productId) const
 {
-    return QZSql::FirstRow<int>("SELECT COUNT(*) AS num FROM " + table + " WHERE product_id=:p_product_id",
-                                {{"p_product_id", productId}}, [](const QZRow &row) { return row.Int("num"); })
-               .value_or(0)
-           > 0;
+    QZValues values;
+    const QString condition = Of(productId, values);
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + condition, values) > 0;
 }
 
 int QZProductDetailsStore::Update(int productId, const QVariantHash &values) const
@@ -85,8 +95,9 @@ int QZProductDetailsStore::Update(int productId, const QVariantHash &values) con
     QStringList assignments;
     for (const char *column : columns)
         assignments << column + QString("=") + Parameter(column);
-    return QZSql::Execute("UPDATE " + table + " SET " + assignments.join(", ") + " WHERE product_id=:p_product_id",
-                          Bound(productId, columns, values))
+    QZValues bound = Bound(columns, values);
+    const QString condition = Of(productId, bound);
+    return QZSql::Execute("UPDATE " + table + " SET " + assignments.join(", ") + " WHERE " + condition, bound)
         .rowsMatched;
 }
 
@@ -98,7 +109,7 @@ void QZProductDetailsStore::Insert(int productId, const QVariantHash &values) co
         parameters << Parameter(column);
     }
     QZSql::Execute("INSERT INTO " + table + "(" + names.join(", ") + ") VALUES(" + parameters.join(", ") + ")",
-                   Bound(productId, columns, values));
+                   QZValues{{"p_product_id", productId}} + Bound(columns, values));
 }
 
 void QZProductDetailsStore::Save(int productId, const QVariantHash &values) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZSqlUnit.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,9 @@ public:
 
 private:
     QZProductDetailsStore(QString table, bool archived, const QList<const char *> &columns);
+    // The condition that a row is the product's, its values appended to values; an archived
+    // copy is found by QZArchiveCopies::OfProduct.
+    QString Of(int productId, QZValues &values) const;
 
     QString table;
     bool archived;

@@ -1,5 +1,6 @@
 #include "records/QZReportsDomusterraUnit.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZReportChainUnit.h"
@@ -88,11 +89,15 @@ const QString liveProductFrom =
     "`owner_details` ON `owner_details`.`product_id`=`products`.`id` WHERE `products`.`id`=:p_product_id ORDER BY "
     "`products`.`product_name`, `products`.`active`, `products`.`public`, `products`.`type`, "
     "`products`.`transaction_type` ASC";
-const QString archivedProductFrom =
-    "FROM trans_product_details LEFT JOIN trans_owner_details ON "
-    "trans_owner_details.`product_id`=trans_product_details.`product_id` WHERE "
-    "trans_product_details.`product_id`=:p_product_id ORDER BY p_product_name, p_active, p_type, "
-    "p_transaction_type ASC";
+
+// The archived copies of the product's details and owner, their values appended to values.
+QString ArchivedProductFrom(int productId, QZValues &values)
+{
+    const QString owner = QZArchiveCopies::OfProduct("trans_owner_details", productId, values);
+    const QString details = QZArchiveCopies::OfProduct("trans_product_details", productId, values);
+    return "FROM trans_product_details LEFT JOIN trans_owner_details ON " + owner + " WHERE " + details
+           + " ORDER BY p_product_name, p_active, p_type, p_transaction_type ASC";
+}
 
 const QString transactionHeader =
     "SELECT `id`, `active`, `main_id`, `second_id`, `main_cat_id`, `second_cat_id`, `agent_id`, `transaction_type`, "
@@ -194,9 +199,9 @@ void QZReportsDomusterra::ProdReport(int productId, bool isMain, int source)
                                      {{"p_product_id", productId}}};
         if (source != 1)
             throw Exception("There is no product source " + QString::number(source) + ".");
-        QZReportStatement statement{archivedProductHeader + DetailsFields(archivedTables) + archivedProductFrom,
-                                    ArchivedHeader(productId, isMain)};
-        statement.values << qMakePair(QString("p_product_id"), QVariant(productId));
+        QZReportStatement statement{{}, ArchivedHeader(productId, isMain)};
+        statement.sql = archivedProductHeader + DetailsFields(archivedTables)
+                        + ArchivedProductFrom(productId, statement.values);
         return statement;
     });
 }

@@ -30,14 +30,20 @@ const QString finalizedFields = "SELECT "
                                 "`transactions`.`details`           AS trans_details, "
                                 "`transactions`.`open_date`         AS trans_open_date, "
                                 "`transactions`.`finalize_date`     AS trans_finalize_date "
-                                "FROM `users`, `trans_product_details`, `transactions` ";
+                                "FROM `users`, `transactions`, `trans_product_details` AS `copy_key`, "
+                                "`trans_product_details` ";
 const QString onlyActive = "AND `transactions`.`active`=1 ";
 const QString onlyDeactivated = "AND `transactions`.`active`=0 ";
 // An agent's path holds his own id and the ids of every agent above him.
 const QString userAndSubAgents = "AND `users`.`path` LIKE CONCAT('%/', :p_user_id, '/%') ";
 const QString userOnly = "AND `transactions`.`agent_id`=:p_user_id ";
+// No key of the archived details begins with product_id: the main product's copy is found among
+// the entries of the primary key (id, product_id) alone, then read by that key, so that no other
+// pair's copy is read.
 const QString finalizedJoinsAndOrder = "AND `transactions`.`agent_id`=`users`.`id` "
-                                       "AND `transactions`.`main_id`=`trans_product_details`.`product_id` "
+                                       "AND `transactions`.`main_id`=`copy_key`.`product_id` "
+                                       "AND `trans_product_details`.`id`=`copy_key`.`id` "
+                                       "AND `trans_product_details`.`product_id`=`copy_key`.`product_id` "
                                        "ORDER BY "
                                        "`transactions`.`main_prod_name`, "
                                        "`transactions`.`second_prod_name`, "

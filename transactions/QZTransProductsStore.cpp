@@ -1,5 +1,6 @@
 #include "transactions/QZTransProductsStore.h"
 
+#include "catalogue/QZArchiveCopies.h"
 #include "foundation/QZSqlUnit.h"
 #include "foundation/QZStringUnit.h"
 
@@ -23,12 +24,32 @@ QStringList Texts(const QZRow &row, const QList<const char *> &columns)
     return texts;
 }
 
-QString Select(const QList<const char *> &columns, const QString &from)
+// The product's row of the live table, or of its archived copy (QZArchiveCopies::OfProduct), by
+// values.
+QString Of(const QString &live, const QString &archive, int productId, QZDetailsSource source, QZValues &values)
+{
+    if (source != QZDetailsSource::Live)
+        return archive + " WHERE " + QZArchiveCopies::OfProduct(archive, productId, values);
+    values.append({"p_product_id", productId});
+    return live + " WHERE product_id=:p_product_id";
+}
+
+// The columns of the product's row of either table.
+template <typename T, typename Make>
+std::optional<T> ReadRow(const QString &columns, const QString &live, const QString &archive, int productId,
+                         QZDetailsSource source, Make &&make)
+{
+    QZValues values;
+    const QString from = Of(live, archive, productId, source, values);
+    return QZSql::FirstRow<T>("SELECT " + columns + " FROM " + from, values, std::forward<Make>(make));
+}
+
+QString Names(const QList<const char *> &columns)
 {
     QStringList names{"id", "product_id"};
     for (const char *column : columns)
         names << column;
-    return "SELECT " + names.join(", ") + " FROM " + from + " WHERE product_id=:p_product_id";
+    return names.join(", ");
 }
 }
 
@@ -106,26 +127,23 @@ std::optional<int> QZTransProductsStore::AgentId(int productId)
 
 std::optional<QZProductValues> QZTransProductsStore::Details(int productId, QZDetailsSource source)
 {
-    const char *table = source == QZDetailsSource::Live ? "product_details" : "trans_product_details";
-    return QZSql::FirstRow<QZProductValues>(
-        Select(DetailsColumns(), table), {{"p_product_id", productId}}, [](const QZRow &row) {
-            return QZProductValues{Texts(row, DetailsColumns()), row.IsNull("price") ? 0.0 : row.Double("price")};
-        });
+    return ReadRow<QZProductValues>(Names(DetailsColumns()), "product_details", "trans_product_details", productId,
+                                    source, [](const QZRow &row) {
+                                        return QZProductValues{Texts(row, DetailsColumns()),
+                                                               row.IsNull("price") ? 0.0 : row.Double("price")};
+                                    });
 }
 
 std::optional<QStringList> QZTransProductsStore::Owner(int productId, QZDetailsSource source)
 {
-    const char *table = source == QZDetailsSource::Live ? "owner_details" : "trans_owner_details";
-    return QZSql::FirstRow<QStringList>(Select(OwnerColumns(), table), {{"p_product_id", productId}},
-                                        [](const QZRow &row) { return Texts(row, OwnerColumns()); });
+    return ReadRow<QStringList>(Names(OwnerColumns()), "owner_details", "trans_owner_details", productId, source,
+                                [](const QZRow &row) { return Texts(row, OwnerColumns()); });
 }
 
 std::optional<double> QZTransProductsStore::Price(int productId, QZDetailsSource source)
 {
-    return QZSql::FirstRow<double>(source == QZDetailsSource::Live
-                                       ? "SELECT price FROM product_details WHERE product_id=:p_product_id"
-                                       : "SELECT price FROM trans_product_details WHERE product_id=:p_product_id",
-                                   {{"p_product_id", productId}}, [](const QZRow &row) { return row.Double("price"); });
+    return ReadRow<double>("price", "product_details", "trans_product_details", productId, source,
+                           [](const QZRow &row) { return row.Double("price"); });
 }
 
 std::optional<double> QZTransProductsStore::PriceOrZero(int productId)
@@ -136,10 +154,8 @@ std::optional<double> QZTransProductsStore::PriceOrZero(int productId)
 
 std::optional<QString> QZTransProductsStore::Currency(int productId, QZDetailsSource source)
 {
-    return QZSql::FirstRow<QString>(source == QZDetailsSource::Live
-                                        ? "SELECT currency FROM product_details WHERE product_id=:p_id"
-                                        : "SELECT currency FROM trans_product_details WHERE product_id=:p_id",
-                                    {{"p_id", productId}}, [](const QZRow &row) { return row.Text("currency"); });
+    return ReadRow<QString>("currency", "product_details", "trans_product_details", productId, source,
+                            [](const QZRow &row) { return row.Text("currency"); });
 }
 
 bool QZTransProductsStore::SetTypeIfFree(int productId, int type, int agentId)

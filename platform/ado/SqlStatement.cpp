@@ -125,6 +125,8 @@ AbandonedSessions::Outcome EndAbandoned(TADOConnection &connection, bool changes
     }
 }
 
+StatementWatcher watcher;
+
 // One run of the statement; false with the query's error when the server refused it.
 bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values)
 {
@@ -174,6 +176,11 @@ ParsedStatement ParsedStatement::Parse(const QString &sql)
     return parsed;
 }
 
+void WatchStatements(StatementWatcher watcher_)
+{
+    watcher = std::move(watcher_);
+}
+
 bool FitsLatin1(const QString &text)
 {
     // The server's latin1 is the Windows code page 1252, whose five unused places map to
@@ -201,6 +208,10 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
     const bool unlock = statement.kind == StatementKind::UnlockTables;
     if (unlock && connection->Lost())
         return QSqlQuery();
+    if (watcher) {
+        QSqlDatabase database = connection->Database();
+        watcher(database, statement.text, values);
+    }
     const bool changes = statement.kind == StatementKind::Other;
     // Taking table locks changes nothing: like a read, it may run again on a new connection.
     bool mayReplay = statement.kind == StatementKind::Read || statement.kind == StatementKind::LockTables;

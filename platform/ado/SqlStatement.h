@@ -2,7 +2,10 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
+
+#include <functional>
 
 class TADOConnection;
 class TParameters;
@@ -33,6 +36,12 @@ struct ParsedStatement
 // the connection.
 QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statement,
                        TParameters &parameters, bool forwardOnly);
+
+// Shown every statement that RunStatement is about to send, on the connection's database, with
+// the text as sent and the values of its places; none by default. A look at what a program runs
+// (the plans its statements take, say) made before the statement can change the rows.
+using StatementWatcher = std::function<void(QSqlDatabase &database, const QString &text, const QVariantList &values)>;
+void WatchStatements(StatementWatcher watcher);
 
 // True when every character of the text has a place in the server's latin1.
 bool FitsLatin1(const QString &text);

@@ -4,7 +4,6 @@
 #include "tests/schemator/ExpectedSchema.h"
 #include "tests/schemator/TableLayout.h"
 #include "tests/support/SchemaFixture.h"
-#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -15,15 +14,6 @@ using namespace Schemator;
 
 namespace
 {
-void RunUpgrade(const QString &name)
-{
-    ScriptedPrompt prompt;  // the categories question is answered No
-    QZBuildObserver silent;
-    QZDomusterra builder(silent, {}, 0);
-    builder.Init("127.0.0.1", name);
-    builder.CreateOrUpdateDatabase();
-}
-
 // Every row of a table, its columns in create order.
 QStringList TableRows(const ScratchDatabase &db, const QString &table)
 {
@@ -72,7 +62,7 @@ void Upgrade::createdDatabase()
         nextIds[table.name] = ReadLayout(database.Connection(), database.Name(), table.name).nextId;
     }
 
-    RunUpgrade(database.Name());
+    database.Upgrade();
     for (const ExpectedTable &table : CreatedTables()) {
         const ExpectedTable expected = UpgradedTable(table.name);
         const TableLayout actual = ReadLayout(database.Connection(), database.Name(), table.name);
@@ -83,7 +73,7 @@ void Upgrade::createdDatabase()
     }
 
     const QStringList texts = CreateTexts(database.Connection(), database.Name());
-    RunUpgrade(database.Name());
+    database.Upgrade();
     QCOMPARE(CreateTexts(database.Connection(), database.Name()), texts);
     for (const ExpectedTable &table : CreatedTables())
         QCOMPARE(TableRows(database, table.name), before[table.name]);
@@ -105,7 +95,7 @@ void Upgrade::oldTransactions()
                   "ENGINE=MyISAM DEFAULT CHARSET=latin1");
     database.Exec("INSERT INTO transactions VALUES (1, 10, 11, 1, 2, 1, 2, 'Main', 'Second', NULL, '2020-01-01 10:00:00'), "
                   "(2, 12, 13, 3, 4, 1, 0, 'M2', 'S2', 'text', '2020-01-01 10:00:01')");
-    RunUpgrade(database.Name());
+    database.Upgrade();
 
     const TableLayout actual = ReadLayout(database.Connection(), database.Name(), "transactions");
     QCOMPARE(actual.columns, UpgradedTable("transactions").columns);
@@ -131,7 +121,7 @@ void Upgrade::oldOwnerDetails()
                   "`email` varchar(128), `legacy` varchar(8), PRIMARY KEY (`id`, `product_id`), "
                   "KEY `Extra_1` (`lastname`)) ENGINE=MyISAM DEFAULT CHARSET=latin1");
     database.Exec("INSERT INTO owner_details (product_id, firstname, email, legacy) VALUES (7, 'Ann', 'a@b.example', 'old')");
-    RunUpgrade(database.Name());
+    database.Upgrade();
 
     const TableLayout actual = ReadLayout(database.Connection(), database.Name(), "owner_details");
     QCOMPARE(actual.columns, UpgradedTable("owner_details").columns + QStringList{"legacy|varchar(8)|NULL|NULL|"});
@@ -157,7 +147,7 @@ void Upgrade::referenceRowsReset()
     const QStringList users = TableRows(database, "users");
     const QStringList products = TableRows(database, "products");
 
-    RunUpgrade(database.Name());
+    database.Upgrade();
     QCOMPARE(TableRows(database, "options"), seeded[0]);
     QCOMPARE(TableRows(database, "usstates"), seeded[1]);
     QCOMPARE(TableRows(database, "countries"), seeded[2]);
@@ -167,7 +157,7 @@ void Upgrade::referenceRowsReset()
     QCOMPARE(TableRows(database, "products"), products);
 
     database.Exec("DELETE FROM users");
-    RunUpgrade(database.Name());
+    database.Upgrade();
     QCOMPARE(database.Scalar("SELECT COUNT(*) FROM users").toInt(), 0);
 }
 
@@ -181,7 +171,7 @@ void Upgrade::damagedDatabaseInTargetAfterOneRun()
     database.Exec("ALTER TABLE owner_details DROP COLUMN details");
     database.Exec("ALTER TABLE transactions DROP COLUMN agent_username");
     database.Exec("ALTER TABLE tax ADD INDEX Extra_1 (name, value)");
-    RunUpgrade(database.Name());
+    database.Upgrade();
 
     for (const ExpectedTable &table : CreatedTables()) {
         const ExpectedTable expected = UpgradedTable(table.name);
@@ -195,7 +185,7 @@ void Upgrade::damagedDatabaseInTargetAfterOneRun()
     QCOMPARE(ReadLayout(database.Connection(), database.Name(), "usstates").nextId, 51);
 
     const QStringList texts = CreateTexts(database.Connection(), database.Name());
-    RunUpgrade(database.Name());
+    database.Upgrade();
     QCOMPARE(CreateTexts(database.Connection(), database.Name()), texts);
 }
 
@@ -205,8 +195,8 @@ void Upgrade::productPictureInRowOne()
     SchemaFixture database;
     database.Exec("DELETE FROM product_images");
     database.Exec("INSERT INTO product_images VALUES (1, 7, 'house.jpg', 'abc'), (2, 7, 'yard.jpg', 'def')");
-    RunUpgrade(database.Name());
-    RunUpgrade(database.Name());
+    database.Upgrade();
+    database.Upgrade();
     QCOMPARE(Rows(database, "SELECT id, product_id, image_name, HEX(img) FROM product_images ORDER BY id"),
              QStringList({"1|7|house.jpg|616263", "2|7|yard.jpg|646566",
                           "3|0|no_image.gif|" + PictureBytes().toUpper()}));
@@ -217,7 +207,7 @@ void Upgrade::defaultPictureRenewed()
     SchemaFixture database;
     database.Exec("UPDATE product_images SET img='old picture', image_name='old.gif' WHERE id=1");
     database.Exec("INSERT INTO product_images (product_id, image_name, img) VALUES (9, 'a.jpg', 'x')");
-    RunUpgrade(database.Name());
+    database.Upgrade();
     QCOMPARE(Rows(database, "SELECT id, product_id, image_name, HEX(img) FROM product_images ORDER BY id"),
              QStringList({"1|0|no_image.gif|" + PictureBytes().toUpper(), "2|9|a.jpg|78"}));
 }

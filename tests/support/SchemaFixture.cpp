@@ -2,6 +2,7 @@
 
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"
+#include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -28,4 +29,13 @@ SchemaFixture::SchemaFixture()
         qFatal("schema build of %s failed: %s", qPrintable(Name()), error.what());
     }
     Exec("USE `" + Name() + "`");
+}
+
+void SchemaFixture::Upgrade() const
+{
+    ScriptedPrompt prompt;
+    QZBuildObserver silent;
+    QZDomusterra builder(silent, {}, 0);
+    builder.Init("127.0.0.1", Name());
+    builder.CreateOrUpdateDatabase();
 }

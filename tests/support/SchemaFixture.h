@@ -8,4 +8,8 @@ class SchemaFixture : public ScratchDatabase
 {
 public:
     SchemaFixture();
+
+    // Runs the setup tool's build again over the database, as on an existing one: the tables
+    // take the layouts of an upgraded database, rows kept. The categories question is answered No.
+    void Upgrade() const;
 };
