@@ -246,6 +246,8 @@ private Q_SLOTS:
         transaction = 0;
         // An opening needs the main product priced.
         Price(main);
+        // The pair is Ana's: its changes are hers to make.
+        world->LogInAs(scene->ana);
     }
 
     void cleanup()
@@ -378,8 +380,6 @@ private Q_SLOTS:
         QCOMPARE(Finalize(), QZPairState::Opened);
         world->database.Exec(QString("UPDATE transactions SET active=0 WHERE id=%1").arg(transaction));
         QCOMPARE(Kept(), QString("2,2,2,6,2,1"));
-        // Ana deletes her own.
-        world->LogInAs(scene->ana);
         const StatementMarks marks(world->database, {"trans_contracts DELETE", "trans_owner_details DELETE",
                                       "trans_product_details DELETE", "trans_product_images DELETE"});
 
@@ -414,7 +414,6 @@ private Q_SLOTS:
         transaction = Open();
         QVERIFY(transaction > 0);
         SeedKept();
-        world->LogInAs(scene->ana);
 
         Stopped({stop}, [this] { Abort(); });
         QCOMPARE(Opened().section(" | ", 0, 0), left);
@@ -458,7 +457,6 @@ private Q_SLOTS:
 
         // Aborted from the page, which shows the row that the stopped opening left.
         transaction = Scalar(QString("SELECT id FROM transactions WHERE main_id=%1").arg(main)).toInt();
-        world->LogInAs(scene->ana);
         QCOMPARE(Abort(), QZPairState::PartlyOpened);
         QCOMPARE(Opened(), Freed());
         transaction = Open();
@@ -470,7 +468,6 @@ private Q_SLOTS:
     // gone and leaves the new transaction whole.
     void anAbortOfARowGoneLeavesThePairOpenedAgain()
     {
-        world->LogInAs(scene->ana);
         const int shown = Open();
         QVERIFY(shown > 0);
         transaction = shown;
