@@ -21,9 +21,6 @@ const QString QZChecks::categoryMoveRightsMessage =
 const QString QZChecks::productRightsMessage =
     "You cannot modify this product because is not assigned to you and is not public.";
 
-const QString QZChecks::productGoneMessage =
-    "The product no longer exists: it may have been finalized or deleted by another user.";
-
 const QString QZChecks::partlyMovedMessage =
     "The move may have been partly saved.\n\nPlease move it again to complete it.";
 

@@ -20,8 +20,10 @@ public:
     static const QString categoryMoveRightsMessage;
     // The refusal of the product editors and the images dialog.
     static const QString productRightsMessage;
-    // What a change of a product whose row is gone is told.
-    static const QString productGoneMessage;
+    // What a change of a product whose row is gone is told. Inline, so that it is made before
+    // the constants of every unit that includes this header and copies it.
+    inline static const QString productGoneMessage =
+        "The product no longer exists: it may have been finalized or deleted by another user.";
     // What a move of an agent or a category that failed after a write may have left.
     static const QString partlyMovedMessage;
 

@@ -42,9 +42,7 @@ const QString categoryGone = "The category no longer exists: it may have been de
 const QZPageFill::Row shownCategory{"The category", categoryGone};
 // Read for a click on one of its products.
 const QZPageFill::Row shownProductsCategory{"The product's category", categoryGone};
-// Its own text: another unit's constant may not be made yet while this one is.
-const QZPageFill::Row shownProduct{
-    "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
+const QZPageFill::Row shownProduct{"The product", QZChecks::productGoneMessage};
 
 // The main tree: the logged-in user's active agents, the active categories and his open products.
 QZCatalogueLoader MainTreeLoader()

@@ -33,8 +33,7 @@ namespace
 const QString scope = "QZMainFormTransactions::";
 const QString productsRead = "The products";
 const QString partlyDeleted = "The transaction may have been deleted only in part.\n\nPlease delete it again to complete it.";
-const QZPageFill::Row shownProduct{
-    "The product", "The product no longer exists: it may have been finalized or deleted by another user."};
+const QZPageFill::Row shownProduct{"The product", QZChecks::productGoneMessage};
 const QZPageFill::Row shownTransaction{
     "The transaction", "The transaction no longer exists: it may have been aborted or finalized by another user."};
 // Beside the open date of a pair whose finalization stopped: every action but "Finalize" is refused.
