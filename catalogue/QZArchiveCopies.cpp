@@ -42,6 +42,18 @@ QString OfProduct(const QString &table, int productId, QZValues &values, const Q
                      values);
 }
 
+QString ProductRows(const QString &table, bool archived, int productId, QZValues &values, const QString &narrowing,
+                    const QZValues &narrowingValues)
+{
+    if (archived)
+        return OfProduct(table, productId, values, narrowing, narrowingValues);
+    values.append({"p_product_id", productId});
+    if (narrowing.isEmpty())
+        return "product_id=:p_product_id";
+    values += narrowingValues;
+    return "product_id=:p_product_id AND (" + narrowing + ")";
+}
+
 bool Any(int productId, int otherId)
 {
     return std::any_of(tables.begin(), tables.end(),

@@ -30,4 +30,8 @@ bool Any(int productId, int otherId);
 // the values after it, so that the conditions of two tables make one statement.
 QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
                   const QZValues &narrowingValues = {});
+// The condition that a row of table is the product's (and meets narrowing): OfProduct for the
+// archived copies, by product_id for a live table.
+QString ProductRows(const QString &table, bool archived, int productId, QZValues &values,
+                    const QString &narrowing = {}, const QZValues &narrowingValues = {});
 }

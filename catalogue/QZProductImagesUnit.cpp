@@ -30,15 +30,10 @@ std::optional<QZProductImages> QZProductImages::ForMode(int mode)
 
 QString QZProductImages::Of(int productId, const std::optional<QString> &name, QZValues &values) const
 {
-    const QZValues named{{"p_image_name", name.value_or(QString())}};
-    if (archived)
-        return name ? QZArchiveCopies::OfProduct(table, productId, values, "image_name=:p_image_name", named)
-                    : QZArchiveCopies::OfProduct(table, productId, values);
-    values.append({"p_product_id", productId});
     if (!name)
-        return "product_id=:p_product_id";
-    values += named;
-    return "product_id=:p_product_id AND image_name=:p_image_name";
+        return QZArchiveCopies::ProductRows(table, archived, productId, values);
+    return QZArchiveCopies::ProductRows(table, archived, productId, values, "image_name=:p_image_name",
+                                        {{"p_image_name", *name}});
 }
 
 QStringList QZProductImages::Names(int productId) const

@@ -58,23 +58,15 @@ std::optional<QZProductDetailsStore> QZProductDetailsStore::ForMode(Family famil
     return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", archived, ownerColumns);
 }
 
-QString QZProductDetailsStore::Of(int productId, QZValues &values) const
-{
-    if (archived)
-        return QZArchiveCopies::OfProduct(table, productId, values);
-    values.append({"p_product_id", productId});
-    return "product_id=:p_product_id";
-}
-
 std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
 {
     QStringList names;
     for (const char *column : columns)
         names << column;
-    QZValues values;
-    const QString condition = Of(productId, values);
+    QZValues bound;
+    const QString condition = QZArchiveCopies::ProductRows(table, archived, productId, bound);
     return QZSql::FirstRow<QVariantHash>(
-        "SELECT id, product_id, " + names.join(", ") + " FROM " + table + " WHERE " + condition, values,
+        "SELECT id, product_id, " + names.join(", ") + " FROM " + table + " WHERE " + condition, bound,
         [this](const QZRow &row) {
             QVariantHash values;
             for (const char *column : columns)
@@ -86,7 +78,7 @@ std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
 bool QZProductDetailsStore::Exists(int productId) const
 {
     QZValues values;
-    const QString condition = Of(productId, values);
+    const QString condition = QZArchiveCopies::ProductRows(table, archived, productId, values);
     return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + condition, values) > 0;
 }
 
@@ -96,7 +88,7 @@ int QZProductDetailsStore::Update(int productId, const QVariantHash &values) con
     for (const char *column : columns)
         assignments << column + QString("=") + Parameter(column);
     QZValues bound = Bound(columns, values);
-    const QString condition = Of(productId, bound);
+    const QString condition = QZArchiveCopies::ProductRows(table, archived, productId, bound);
     return QZSql::Execute("UPDATE " + table + " SET " + assignments.join(", ") + " WHERE " + condition, bound)
         .rowsMatched;
 }

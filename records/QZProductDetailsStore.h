@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/QZSqlUnit.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,9 +47,6 @@ public:
 
 private:
     QZProductDetailsStore(QString table, bool archived, const QList<const char *> &columns);
-    // The condition that a row is the product's, its values appended to values; an archived
-    // copy is found by QZArchiveCopies::OfProduct.
-    QString Of(int productId, QZValues &values) const;
 
     QString table;
     bool archived;

@@ -28,10 +28,9 @@ QStringList Texts(const QZRow &row, const QList<const char *> &columns)
 // values.
 QString Of(const QString &live, const QString &archive, int productId, QZDetailsSource source, QZValues &values)
 {
-    if (source != QZDetailsSource::Live)
-        return archive + " WHERE " + QZArchiveCopies::OfProduct(archive, productId, values);
-    values.append({"p_product_id", productId});
-    return live + " WHERE product_id=:p_product_id";
+    const bool archived = source != QZDetailsSource::Live;
+    const QString &table = archived ? archive : live;
+    return table + " WHERE " + QZArchiveCopies::ProductRows(table, archived, productId, values);
 }
 
 // The columns of the product's row of either table.
