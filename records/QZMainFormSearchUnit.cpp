@@ -3,6 +3,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZProductTypeUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -98,8 +99,11 @@ void RunSearch(QZSearchEntity entity, Read read, Texts texts)
     mainFormSearch->SetListView10Colums();
     if (!column || !QZFieldCheck::Latin1("Search", SearchText()))
         return;
-    QZListView::Batch rows(*MainForm->ListView10);
-    read(*column, SearchText(), [&](const Found &found) { rows.AddNumberedRow(texts(found), found.info); });
+    const QString what = "The " + QString(Entities().at(int(entity)).caption).toLower();
+    QZListRead::Fill("QZMainFormSearch::Search", what, MainForm->ListView10, [&] {
+        QZListView::Batch rows(*MainForm->ListView10);
+        read(*column, SearchText(), [&](const Found &found) { rows.AddNumberedRow(texts(found), found.info); });
+    });
 }
 
 // The payload of the selected row of ListView10; none without a selection.
