@@ -12,13 +12,26 @@ namespace
 {
 // Each record that would straddle a page break but fits on one page starts a new page. The
 // layout below a moved record shifts, so every record is measured after the ones above it.
+// A document printed before, at another page size, drops the breaks made for that one first.
 void KeepRecordsTogether(QTextDocument &document, qreal pageHeight)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
+    // Qt lays a long document out piece by piece. A block changed before the pieces reach the
+    // end leaves the blocks past the piece laid out so far without lines: they would print with
+    // no rule and no spacing on the later pages. Laid out to the end first, each change below
+    // lays out everything after it.
+    layout->documentSize();
     QList<QTextBlock> separators;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        if (block.blockFormat().hasProperty(ReportPages::recordSeparator))
-            separators << block;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (!format.hasProperty(ReportPages::recordSeparator))
+            continue;
+        separators << block;
+        if (format.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+            continue;
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(block).setBlockFormat(format);
+    }
     for (int at = 0; at < separators.size(); ++at) {
         const qreal top = layout->blockBoundingRect(separators[at]).bottom();
         const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).top()

@@ -5,6 +5,7 @@
 #include "platform/report/ReportProjectFile.h"
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PageRows.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewPages.h"
 #include "tests/support/ScopedEnv.h"
@@ -27,6 +28,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 // The report layer on its own: layouts of a project file, records handed over in memory,
 // the engine's destinations and the text of the PDF it writes.
 class ReportLayerTest : public QObject
@@ -43,6 +46,9 @@ private Q_SLOTS:
     void pagesAreNumberedAndReported();
     void statusStartsWithoutTheLastReportsLine();
     void aBlockRecordIsNeverSplitAcrossPages();
+    void everyPageIsDrawnAsTheFirst_data();
+    void everyPageIsDrawnAsTheFirst();
+    void aDocumentPrintedAgainIsPagedAsANewOne();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
@@ -243,6 +249,132 @@ void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
         cards += firsts;
     }
     QCOMPARE(cards, 40);
+}
+
+namespace
+{
+// Records of one shape each, every other one to rent: values that never wrap, so that each
+// record takes the same lines as the others of its kind.
+ReportRows Homes(int count)
+{
+    ReportRows rows;
+    rows.fields = {"name", "active", "details", "kind", "city", "street", "price", "start", "end", "owner"};
+    for (int i = 0; i < count; ++i)
+        rows.records << QVariantList{"Home " + QString::number(i + 1), "Active", "By the lake",
+                                     i % 2 ? "Rent" : "Sale", "Cluj",       "Lake Street",
+                                     250000,      QDate(2009, 4, 1),   QDate(2010, 4, 1), "Ann Lee"};
+    return rows;
+}
+
+// One row of a page to the next, top to top, in pixels.
+struct Step
+{
+    bool fromRule;
+    bool toRule;
+    int distance;
+};
+
+// The steps down the body of a page: below its header's rule, above its footer's line.
+QList<Step> BodySteps(const QList<PageRow> &rows)
+{
+    qsizetype first = 0;
+    while (first < rows.size() && !rows[first].rule)
+        ++first;
+    QList<Step> steps;
+    for (qsizetype at = first + 2; at + 1 < rows.size(); ++at)
+        steps << Step{rows[at - 1].rule, rows[at].rule, rows[at].top - rows[at - 1].top};
+    return steps;
+}
+
+int Rules(const QList<PageRow> &rows)
+{
+    // The header's rule is on every page.
+    return int(std::count_if(rows.cbegin(), rows.cend(), [](const PageRow &row) { return row.rule; })) - 1;
+}
+}
+
+void ReportLayerTest::everyPageIsDrawnAsTheFirst_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("recordStart");       // a record's first line in the page's text
+    QTest::addColumn<bool>("rulesBetweenRecords");
+    QTest::newRow("one section, as the categories' details")
+        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
+             "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})")
+        << 60 << "Name +Home" << true;
+    QTest::newRow("captioned sections, those to rent with one more")
+        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block", "dateFormat": "dd MMMM yyyy",
+             "sections": [{"fields": [["name", "Product Name"], ["kind", "Type"]]},
+                          {"caption": "Address", "fields": [["city", "City"], ["street", "Street Name"],
+                                                            ["price", "Price"], ["details", "Comments"]]},
+                          {"caption": "Rent", "when": {"field": "kind", "values": ["Rent"]},
+                           "fields": [["start", "Rent Period Start"], ["end", "Rent Period End"]]},
+                          {"caption": "Owner", "fields": [["owner", "Name"], ["active", "Active"]]}]}]})")
+        << 24 << "Product Name +Home" << true;
+    QTest::newRow("a table, its heading on every page")
+        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "table",
+             "sections": [{"fields": [["name", "Name"], ["city", "City"], ["street", "Street Name"],
+                                      ["kind", "Type"]]}]}]})")
+        << 150 << "^ *Home \\d+" << false;
+}
+
+// What a reader sees down a later page is what he saw down the first: the same rules between
+// records, the same steps from one row to the next.
+void ReportLayerTest::everyPageIsDrawnAsTheFirst()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, records);
+    QFETCH(QString, recordStart);
+    QFETCH(bool, rulesBetweenRecords);
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(json)).Layout("Pages");
+    const QString path = dir->filePath("pages" + QString::number(++files) + ".pdf");
+    engine->SetPdfInto(path);
+    const auto document = ReportRenderer::Render(layout, Homes(records));
+    QVERIFY(engine->Execute(*document, layout.title));
+
+    const QStringList texts = PdfText(path).split('\f', Qt::SkipEmptyParts);
+    const QList<QImage> pages = PdfPageImages(path, 100);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size()) + " pages"));
+    QCOMPARE(pages.size(), texts.size());
+    const QList<Step> first = BodySteps(PageRows(pages.first()));
+    const QRegularExpression start(recordStart, QRegularExpression::MultilineOption);
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString where = "page " + QString::number(page + 1) + " of " + QString::number(pages.size());
+        const QList<PageRow> rows = PageRows(pages[page]);
+        QVERIFY2(!rows.isEmpty() && Rules(rows) >= 0, qPrintable(where + " has no header"));
+        // A page's last record may leave its rule to the next page.
+        const int onPage = int(texts[page].count(start));
+        QVERIFY2(onPage > 0, qPrintable(where + " holds no record:\n" + texts[page]));
+        if (rulesBetweenRecords)
+            QVERIFY2(Rules(rows) >= onPage - 1, qPrintable(where + " holds " + QString::number(onPage) + " records and "
+                                                          + QString::number(Rules(rows)) + " rules"));
+        // A row may lie a pixel higher or lower on one page than on another.
+        for (const Step &step : BodySteps(rows))
+            QVERIFY2(std::any_of(first.cbegin(), first.cend(),
+                                 [&step](const Step &seen) {
+                                     return seen.fromRule == step.fromRule && seen.toRule == step.toRule
+                                            && qAbs(seen.distance - step.distance) <= 1;
+                                 }),
+                     qPrintable(where + ": a step of " + QString::number(step.distance) + " pixels from a "
+                                + (step.fromRule ? "rule" : "line") + " to a " + (step.toRule ? "rule" : "line")
+                                + " that the first page does not take"));
+    }
+}
+
+// The preview prints its document again at each new orientation: the pages of the last one
+// are no longer kept.
+void ReportLayerTest::aDocumentPrintedAgainIsPagedAsANewOne()
+{
+    const ReportLayout layout = Layout("Person");
+    const QString fresh = PdfOf(layout, People(40));
+    const auto document = ReportRenderer::Render(layout, People(40));
+    engine->SetPdfInto(dir->filePath("landscape.pdf"));
+    QVERIFY(engine->Execute(*document, layout.title, QPageLayout::Landscape));
+    const QString again = dir->filePath("again.pdf");
+    engine->SetPdfInto(again);
+    QVERIFY(engine->Execute(*document, layout.title));
+    QCOMPARE(PdfText(again), fresh);
 }
 
 void ReportLayerTest::noRecordsPrintTheTitleAndNoRecords()
@@ -670,7 +802,7 @@ void ReportLayerTest::previewTurnedByTheUserShowsItsReportAgain()
     QVERIFY(engine->Execute(*document, "People List"));
     QCOMPARE(preview.Shows(), 1);
     QCOMPARE(orientation, QPageLayout::Landscape);
-    for (const QString &line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
+    for (const QString line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
         QVERIFY2(text.contains(line), qPrintable(line + " not shown in:\n" + text));
 }
 
