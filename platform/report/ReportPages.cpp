@@ -10,8 +10,10 @@
 
 namespace
 {
-// Each record that would straddle a page break but fits on one page starts a new page. The
-// layout below a moved record shifts, so every record is measured after the ones above it.
+// Each record that would straddle a page break but fits on one page starts a new page. A record
+// is measured with the rule below it: a rule that fits no more goes to the top of the next page,
+// which would then start unlike the others. The layout below a moved record shifts, so every
+// record is measured after the ones above it.
 // A document printed before, at another page size, drops the breaks made for that one first.
 void KeepRecordsTogether(QTextDocument &document, qreal pageHeight)
 {
@@ -34,7 +36,7 @@ void KeepRecordsTogether(QTextDocument &document, qreal pageHeight)
     }
     for (int at = 0; at < separators.size(); ++at) {
         const qreal top = layout->blockBoundingRect(separators[at]).bottom();
-        const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).top()
+        const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).bottom()
                                                         : layout->documentSize().height();
         if (bottom - top > pageHeight || int(top / pageHeight) == int((bottom - 1) / pageHeight))
             continue;

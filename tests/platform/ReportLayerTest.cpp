@@ -254,13 +254,15 @@ void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
 namespace
 {
 // Records of one shape each, every other one to rent: values that never wrap, so that each
-// record takes the same lines as the others of its kind.
-ReportRows Homes(int count)
+// record takes the same lines as the others of its kind. The first one's details may take more
+// lines, which moves the breaks between the records of the pages.
+ReportRows Homes(int count, int firstDetailsLines)
 {
     ReportRows rows;
     rows.fields = {"name", "active", "details", "kind", "city", "street", "price", "start", "end", "owner"};
     for (int i = 0; i < count; ++i)
-        rows.records << QVariantList{"Home " + QString::number(i + 1), "Active", "By the lake",
+        rows.records << QVariantList{"Home " + QString::number(i + 1), "Active",
+                                     QStringList(i ? 1 : firstDetailsLines, "By the lake").join('\n'),
                                      i % 2 ? "Rent" : "Sale", "Cluj",       "Lake Street",
                                      250000,      QDate(2009, 4, 1),   QDate(2010, 4, 1), "Ann Lee"};
     return rows;
@@ -274,22 +276,26 @@ struct Step
     int distance;
 };
 
-// The steps down the body of a page: below its header's rule, above its footer's line.
-QList<Step> BodySteps(const QList<PageRow> &rows)
+// The rows of the body of a page: below its header's rule, above its footer's line.
+QList<PageRow> Body(const QList<PageRow> &rows)
 {
     qsizetype first = 0;
     while (first < rows.size() && !rows[first].rule)
         ++first;
+    return rows.mid(first + 1, rows.size() - first - 2);
+}
+
+QList<Step> Steps(const QList<PageRow> &rows)
+{
     QList<Step> steps;
-    for (qsizetype at = first + 2; at + 1 < rows.size(); ++at)
+    for (qsizetype at = 1; at < rows.size(); ++at)
         steps << Step{rows[at - 1].rule, rows[at].rule, rows[at].top - rows[at - 1].top};
     return steps;
 }
 
 int Rules(const QList<PageRow> &rows)
 {
-    // The header's rule is on every page.
-    return int(std::count_if(rows.cbegin(), rows.cend(), [](const PageRow &row) { return row.rule; })) - 1;
+    return int(std::count_if(rows.cbegin(), rows.cend(), [](const PageRow &row) { return row.rule; }));
 }
 }
 
@@ -297,12 +303,18 @@ void ReportLayerTest::everyPageIsDrawnAsTheFirst_data()
 {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<int>("records");
+    QTest::addColumn<int>("firstDetailsLines");
     QTest::addColumn<QString>("recordStart");       // a record's first line in the page's text
     QTest::addColumn<bool>("rulesBetweenRecords");
-    QTest::newRow("one section, as the categories' details")
-        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
-             "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})")
-        << 60 << "Name +Home" << true;
+    // Longer first records move the foot of each page over the length of a record: one of them
+    // leaves no room below a page's last record for its rule.
+    const QStringList lines{"one line", "two lines", "three lines", "four lines"};
+    for (int line = 1; line <= lines.size(); ++line)
+        QTest::addRow("one section, as the categories' details; the first details in %s",
+                      qPrintable(lines[line - 1]))
+            << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
+                 "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})")
+            << 60 << line << "Name +Home" << true;
     QTest::newRow("captioned sections, those to rent with one more")
         << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block", "dateFormat": "dd MMMM yyyy",
              "sections": [{"fields": [["name", "Product Name"], ["kind", "Type"]]},
@@ -311,46 +323,58 @@ void ReportLayerTest::everyPageIsDrawnAsTheFirst_data()
                           {"caption": "Rent", "when": {"field": "kind", "values": ["Rent"]},
                            "fields": [["start", "Rent Period Start"], ["end", "Rent Period End"]]},
                           {"caption": "Owner", "fields": [["owner", "Name"], ["active", "Active"]]}]}]})")
-        << 24 << "Product Name +Home" << true;
+        << 24 << 1 << "Product Name +Home" << true;
     QTest::newRow("a table, its heading on every page")
         << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "table",
              "sections": [{"fields": [["name", "Name"], ["city", "City"], ["street", "Street Name"],
                                       ["kind", "Type"]]}]}]})")
-        << 150 << "^ *Home \\d+" << false;
+        << 150 << 1 << "^ *Home \\d+" << false;
 }
 
 // What a reader sees down a later page is what he saw down the first: the same rules between
-// records, the same steps from one row to the next.
+// records, the same steps from one row to the next, and every later page starts alike.
 void ReportLayerTest::everyPageIsDrawnAsTheFirst()
 {
     QFETCH(QByteArray, json);
     QFETCH(int, records);
+    QFETCH(int, firstDetailsLines);
     QFETCH(QString, recordStart);
     QFETCH(bool, rulesBetweenRecords);
     const ReportLayout layout = ReportProjectFile::Load(WriteProject(json)).Layout("Pages");
     const QString path = dir->filePath("pages" + QString::number(++files) + ".pdf");
     engine->SetPdfInto(path);
-    const auto document = ReportRenderer::Render(layout, Homes(records));
+    const auto document = ReportRenderer::Render(layout, Homes(records, firstDetailsLines));
     QVERIFY(engine->Execute(*document, layout.title));
 
     const QStringList texts = PdfText(path).split('\f', Qt::SkipEmptyParts);
     const QList<QImage> pages = PdfPageImages(path, 100);
     QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size()) + " pages"));
     QCOMPARE(pages.size(), texts.size());
-    const QList<Step> first = BodySteps(PageRows(pages.first()));
+    QList<QList<PageRow>> bodies;
+    for (const QImage &page : pages) {
+        bodies << Body(PageRows(page));
+        QVERIFY(!bodies.last().isEmpty());
+    }
+    const QList<Step> first = Steps(bodies.first());
     const QRegularExpression start(recordStart, QRegularExpression::MultilineOption);
     for (int page = 0; page < pages.size(); ++page) {
         const QString where = "page " + QString::number(page + 1) + " of " + QString::number(pages.size());
-        const QList<PageRow> rows = PageRows(pages[page]);
-        QVERIFY2(!rows.isEmpty() && Rules(rows) >= 0, qPrintable(where + " has no header"));
-        // A page's last record may leave its rule to the next page.
+        const QList<PageRow> &body = bodies[page];
+        // Every record but the report's last has its rule below it, on its own page.
         const int onPage = int(texts[page].count(start));
         QVERIFY2(onPage > 0, qPrintable(where + " holds no record:\n" + texts[page]));
         if (rulesBetweenRecords)
-            QVERIFY2(Rules(rows) >= onPage - 1, qPrintable(where + " holds " + QString::number(onPage) + " records and "
-                                                          + QString::number(Rules(rows)) + " rules"));
+            QVERIFY2(Rules(body) == onPage - (page + 1 == pages.size() ? 1 : 0),
+                     qPrintable(where + " holds " + QString::number(onPage) + " records and "
+                                + QString::number(Rules(body)) + " rules"));
+        if (page > 0) {
+            QVERIFY2(!body.first().rule, qPrintable(where + " starts with a rule"));
+            QVERIFY2(qAbs(body.first().top - bodies[1].first().top) <= 1,
+                     qPrintable(where + " starts at pixel " + QString::number(body.first().top) + ", page 2 at "
+                                + QString::number(bodies[1].first().top)));
+        }
         // A row may lie a pixel higher or lower on one page than on another.
-        for (const Step &step : BodySteps(rows))
+        for (const Step &step : Steps(body))
             QVERIFY2(std::any_of(first.cbegin(), first.cend(),
                                  [&step](const Step &seen) {
                                      return seen.fromRule == step.fromRule && seen.toRule == step.toRule
