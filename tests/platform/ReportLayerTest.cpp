@@ -2,6 +2,7 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportProjectFile.h"
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void everyPageIsDrawnAsTheFirst_data();
     void everyPageIsDrawnAsTheFirst();
     void aDocumentPrintedAgainIsPagedAsANewOne();
+    void aRecordLongerThanAPageMovesNoOtherOne();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
@@ -253,6 +257,10 @@ void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
 
 namespace
 {
+// Records as the categories' details print them: one section, its fields two to a line.
+const QByteArray oneSection = R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
+    "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})";
+
 // Records of one shape each, every other one to rent: values that never wrap, so that each
 // record takes the same lines as the others of its kind. The first one's details may take more
 // lines, which moves the breaks between the records of the pages.
@@ -312,9 +320,7 @@ void ReportLayerTest::everyPageIsDrawnAsTheFirst_data()
     for (int line = 1; line <= lines.size(); ++line)
         QTest::addRow("one section, as the categories' details; the first details in %s",
                       qPrintable(lines[line - 1]))
-            << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
-                 "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})")
-            << 60 << line << "Name +Home" << true;
+            << oneSection << 60 << line << "Name +Home" << true;
     QTest::newRow("captioned sections, those to rent with one more")
         << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block", "dateFormat": "dd MMMM yyyy",
              "sections": [{"fields": [["name", "Product Name"], ["kind", "Type"]]},
@@ -399,6 +405,57 @@ void ReportLayerTest::aDocumentPrintedAgainIsPagedAsANewOne()
     engine->SetPdfInto(again);
     QVERIFY(engine->Execute(*document, layout.title));
     QCOMPARE(PdfText(again), fresh);
+}
+
+namespace
+{
+// The first record of a printed block report that lies across a page break though it fits on
+// a page, or that starts a page though it would have fit below the one before; empty when
+// there is none. A record lies from the foot of the separator above it to the foot of the
+// next, the rule below it.
+QString MisplacedRecord(const QTextDocument &document)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const qreal height = document.pageSize().height();
+    const auto page = [height](qreal y) { return int(y / height); };
+    QList<QTextBlock> separators;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(ReportPages::recordSeparator))
+            separators << block;
+    for (qsizetype at = 0; at < separators.size(); ++at) {
+        const qreal below = layout->blockBoundingRect(separators[at]).bottom();
+        const bool newPage = separators[at].blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        const qreal top = newPage ? (page(below) + 1) * height : below;
+        const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).bottom()
+                                                        : layout->documentSize().height();
+        const QString record = "record " + QString::number(at + 2);
+        if (bottom - top > height)
+            continue;
+        if (page(top) != page(bottom - 1))
+            return record + " lies across a page break";
+        if (newPage && page(below) == page(below + bottom - top - 1))
+            return record + " starts a page though it fits below the one before";
+    }
+    return QString();
+}
+}
+
+// A record longer than a page is split, and ends lower than its length says: the records below
+// it are still kept whole, and none is moved that would have fit. The long ones' lengths move
+// the page breaks of the records below them over the length of a record.
+void ReportLayerTest::aRecordLongerThanAPageMovesNoOtherOne()
+{
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(oneSection)).Layout("Pages");
+    for (int lines = 76; lines <= 100; lines += 2) {
+        ReportRows rows = Homes(60, 1);
+        for (const int record : {5, 30})
+            rows.records[record][2] = QStringList(lines, "By the lake").join('\n');
+        const auto document = ReportRenderer::Render(layout, rows);
+        engine->SetPdfInto(dir->filePath("long.pdf"));
+        QVERIFY(engine->Execute(*document, layout.title));
+        const QString misplaced = MisplacedRecord(*document);
+        QVERIFY2(misplaced.isEmpty(), qPrintable("long records of " + QString::number(lines) + " lines: " + misplaced));
+    }
 }
 
 void ReportLayerTest::noRecordsPrintTheTitleAndNoRecords()
