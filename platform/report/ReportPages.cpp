@@ -66,18 +66,16 @@ void LayOut(QTextDocument &document, const QSizeF &page)
         document.setPageSize(page);
         return;
     }
-    // A document printed before, at another page size, drops the breaks made for that one.
+    // On an unbroken page the breaks of an earlier printing, at another page size, break nothing.
     document.setPageSize(QSizeF(page.width(), -1));
-    layout->documentSize();
-    QList<bool> breaks(separators.size(), false);
-    SetBreaks(document, separators, breaks);
-    layout->documentSize();
     QList<qreal> lengths;
     for (qsizetype at = 0; at < separators.size(); ++at)
         lengths << End(document, separators, at) - layout->blockBoundingRect(separators[at]).bottom();
 
     document.setPageSize(page);
     const qreal height = page.height();
+    // Every break is set anew: those of an earlier printing go.
+    QList<bool> breaks(separators.size());
     QList<qreal> ends(separators.size());
     for (qsizetype from = 0; from < separators.size();) {
         layout->documentSize();
