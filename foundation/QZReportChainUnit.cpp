@@ -7,6 +7,24 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/report/ReportProject.h"
+#include "platform/report/ReportProjectFile.h"
+
+namespace
+{
+// The report as the user knows it, by the title it prints under. A project file that cannot
+// name it leaves it untitled: the reason then tells what is wrong with the file.
+QString Named(const QString &projectFile, const QString &reportName)
+{
+    try {
+        const QString title =
+            ReportProjectFile::Load(QZDirectory::GetAppPath() + projectFile).Layout(reportName).title;
+        if (!title.isEmpty())
+            return "The report \"" + title + "\"";
+    } catch (const std::exception &) {
+    }
+    return "The report";
+}
+}
 
 void QZReportChain::Run(const QString &projectFile, const QString &reportName,
                         const std::function<QZReportStatement()> &statement, const std::function<void(int rows)> &opened)
@@ -44,6 +62,6 @@ void QZReportChain::Print(const QString &scope, const QString &projectFile, cons
         Run(projectFile, reportName, statement);
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
-        Prompt::ShowMessage("The report \"" + reportName + "\" could not be printed.\n\n" + QZGuard::MessageOf(error));
+        Prompt::ShowMessage(Named(projectFile, reportName) + " could not be printed.\n\n" + QZGuard::MessageOf(error));
     }
 }

@@ -20,8 +20,9 @@ struct QZReportStatement
 // connection are closed afterwards, whatever happened. A cancelled output is no failure.
 namespace QZReportChain
 {
-// A failure is logged under scope and shown as "The report "<name>" could not be printed."
-// with its reason.
+// A failure is logged under scope and shown as "The report "<title>" could not be printed."
+// with its reason, the title the report prints under; "The report could not be printed." when
+// the project file cannot give it.
 void Print(const QString &scope, const QString &projectFile, const QString &reportName,
            const std::function<QZReportStatement()> &statement);
 // A failure raises. opened, when given, learns the number of rows once the query is open.

@@ -14,8 +14,9 @@ class QTextDocument;
 // it is finished. Throws Exception when the printer cannot be painted on.
 namespace ReportPages
 {
-// Marks the block that separates one record of a block report from the next: a record that
-// fits on a page is moved whole to the next page rather than split at its foot.
+// Marks the block that separates one record of a block report from the next, with a rule: a
+// record that fits on a page is moved whole, with the rule below it, to the next page rather
+// than split at its foot.
 constexpr int recordSeparator = QTextFormat::UserProperty + 1;
 
 void Print(QTextDocument &document, const QString &title, QPrinter &printer, int scaleX, int scaleY,

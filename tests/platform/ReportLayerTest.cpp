@@ -2,14 +2,17 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
+#include "platform/report/ReportPages.h"
 #include "platform/report/ReportProjectFile.h"
 #include "platform/report/ReportRenderer.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PageRows.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PreviewPages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
@@ -24,8 +27,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <algorithm>
 
 // The report layer on its own: layouts of a project file, records handed over in memory,
 // the engine's destinations and the text of the PDF it writes.
@@ -43,6 +49,10 @@ private Q_SLOTS:
     void pagesAreNumberedAndReported();
     void statusStartsWithoutTheLastReportsLine();
     void aBlockRecordIsNeverSplitAcrossPages();
+    void everyPageIsDrawnAsTheFirst_data();
+    void everyPageIsDrawnAsTheFirst();
+    void aDocumentPrintedAgainIsPagedAsANewOne();
+    void aRecordLongerThanAPageMovesNoOtherOne();
     void noRecordsPrintTheTitleAndNoRecords();
     void printedValues_data();
     void printedValues();
@@ -243,6 +253,209 @@ void ReportLayerTest::aBlockRecordIsNeverSplitAcrossPages()
         cards += firsts;
     }
     QCOMPARE(cards, 40);
+}
+
+namespace
+{
+// Records as the categories' details print them: one section, its fields two to a line.
+const QByteArray oneSection = R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block",
+    "sections": [{"fields": [["name", "Name"], ["active", "Active"], ["details", "Details"]]}]}]})";
+
+// Records of one shape each, every other one to rent: values that never wrap, so that each
+// record takes the same lines as the others of its kind. The first one's details may take more
+// lines, which moves the breaks between the records of the pages.
+ReportRows Homes(int count, int firstDetailsLines)
+{
+    ReportRows rows;
+    rows.fields = {"name", "active", "details", "kind", "city", "street", "price", "start", "end", "owner"};
+    for (int i = 0; i < count; ++i)
+        rows.records << QVariantList{"Home " + QString::number(i + 1), "Active",
+                                     QStringList(i ? 1 : firstDetailsLines, "By the lake").join('\n'),
+                                     i % 2 ? "Rent" : "Sale", "Cluj",       "Lake Street",
+                                     250000,      QDate(2009, 4, 1),   QDate(2010, 4, 1), "Ann Lee"};
+    return rows;
+}
+
+// One row of a page to the next, top to top, in pixels.
+struct Step
+{
+    bool fromRule;
+    bool toRule;
+    int distance;
+};
+
+// The rows of the body of a page: below its header's rule, above its footer's line.
+QList<PageRow> Body(const QList<PageRow> &rows)
+{
+    qsizetype first = 0;
+    while (first < rows.size() && !rows[first].rule)
+        ++first;
+    return rows.mid(first + 1, rows.size() - first - 2);
+}
+
+QList<Step> Steps(const QList<PageRow> &rows)
+{
+    QList<Step> steps;
+    for (qsizetype at = 1; at < rows.size(); ++at)
+        steps << Step{rows[at - 1].rule, rows[at].rule, rows[at].top - rows[at - 1].top};
+    return steps;
+}
+
+int Rules(const QList<PageRow> &rows)
+{
+    return int(std::count_if(rows.cbegin(), rows.cend(), [](const PageRow &row) { return row.rule; }));
+}
+}
+
+void ReportLayerTest::everyPageIsDrawnAsTheFirst_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("firstDetailsLines");
+    QTest::addColumn<QString>("recordStart");       // a record's first line in the page's text
+    QTest::addColumn<bool>("rulesBetweenRecords");
+    // Longer first records move the foot of each page over the length of a record: one of them
+    // leaves no room below a page's last record for its rule.
+    const QStringList lines{"one line", "two lines", "three lines", "four lines"};
+    for (int line = 1; line <= lines.size(); ++line)
+        QTest::addRow("one section, as the categories' details; the first details in %s",
+                      qPrintable(lines[line - 1]))
+            << oneSection << 60 << line << "Name +Home" << true;
+    QTest::newRow("captioned sections, those to rent with one more")
+        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "block", "dateFormat": "dd MMMM yyyy",
+             "sections": [{"fields": [["name", "Product Name"], ["kind", "Type"]]},
+                          {"caption": "Address", "fields": [["city", "City"], ["street", "Street Name"],
+                                                            ["price", "Price"], ["details", "Comments"]]},
+                          {"caption": "Rent", "when": {"field": "kind", "values": ["Rent"]},
+                           "fields": [["start", "Rent Period Start"], ["end", "Rent Period End"]]},
+                          {"caption": "Owner", "fields": [["owner", "Name"], ["active", "Active"]]}]}]})")
+        << 24 << 1 << "Product Name +Home" << true;
+    QTest::newRow("a table, its heading on every page")
+        << QByteArray(R"({"reports": [{"name": "Pages", "title": "Homes", "style": "table",
+             "sections": [{"fields": [["name", "Name"], ["city", "City"], ["street", "Street Name"],
+                                      ["kind", "Type"]]}]}]})")
+        << 150 << 1 << "^ *Home \\d+" << false;
+}
+
+// What a reader sees down a later page is what he saw down the first: the same rules between
+// records, the same steps from one row to the next, and every later page starts alike.
+void ReportLayerTest::everyPageIsDrawnAsTheFirst()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, records);
+    QFETCH(int, firstDetailsLines);
+    QFETCH(QString, recordStart);
+    QFETCH(bool, rulesBetweenRecords);
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(json)).Layout("Pages");
+    const QString path = dir->filePath("pages" + QString::number(++files) + ".pdf");
+    engine->SetPdfInto(path);
+    const auto document = ReportRenderer::Render(layout, Homes(records, firstDetailsLines));
+    QVERIFY(engine->Execute(*document, layout.title));
+
+    const QStringList texts = PdfText(path).split('\f', Qt::SkipEmptyParts);
+    const QList<QImage> pages = PdfPageImages(path, 100);
+    QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size()) + " pages"));
+    QCOMPARE(pages.size(), texts.size());
+    QList<QList<PageRow>> bodies;
+    for (const QImage &page : pages) {
+        bodies << Body(PageRows(page));
+        QVERIFY(!bodies.last().isEmpty());
+    }
+    const QList<Step> first = Steps(bodies.first());
+    const QRegularExpression start(recordStart, QRegularExpression::MultilineOption);
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString where = "page " + QString::number(page + 1) + " of " + QString::number(pages.size());
+        const QList<PageRow> &body = bodies[page];
+        // Every record but the report's last has its rule below it, on its own page.
+        const int onPage = int(texts[page].count(start));
+        QVERIFY2(onPage > 0, qPrintable(where + " holds no record:\n" + texts[page]));
+        if (rulesBetweenRecords)
+            QVERIFY2(Rules(body) == onPage - (page + 1 == pages.size() ? 1 : 0),
+                     qPrintable(where + " holds " + QString::number(onPage) + " records and "
+                                + QString::number(Rules(body)) + " rules"));
+        if (page > 0) {
+            QVERIFY2(!body.first().rule, qPrintable(where + " starts with a rule"));
+            QVERIFY2(qAbs(body.first().top - bodies[1].first().top) <= 1,
+                     qPrintable(where + " starts at pixel " + QString::number(body.first().top) + ", page 2 at "
+                                + QString::number(bodies[1].first().top)));
+        }
+        // A row may lie a pixel higher or lower on one page than on another.
+        for (const Step &step : Steps(body))
+            QVERIFY2(std::any_of(first.cbegin(), first.cend(),
+                                 [&step](const Step &seen) {
+                                     return seen.fromRule == step.fromRule && seen.toRule == step.toRule
+                                            && qAbs(seen.distance - step.distance) <= 1;
+                                 }),
+                     qPrintable(where + ": a step of " + QString::number(step.distance) + " pixels from a "
+                                + (step.fromRule ? "rule" : "line") + " to a " + (step.toRule ? "rule" : "line")
+                                + " that the first page does not take"));
+    }
+}
+
+// The preview prints its document again at each new orientation: the pages of the last one
+// are no longer kept.
+void ReportLayerTest::aDocumentPrintedAgainIsPagedAsANewOne()
+{
+    const ReportLayout layout = Layout("Person");
+    const QString fresh = PdfOf(layout, People(40));
+    const auto document = ReportRenderer::Render(layout, People(40));
+    engine->SetPdfInto(dir->filePath("landscape.pdf"));
+    QVERIFY(engine->Execute(*document, layout.title, QPageLayout::Landscape));
+    const QString again = dir->filePath("again.pdf");
+    engine->SetPdfInto(again);
+    QVERIFY(engine->Execute(*document, layout.title));
+    QCOMPARE(PdfText(again), fresh);
+}
+
+namespace
+{
+// The first record of a printed block report that lies across a page break though it fits on
+// a page, or that starts a page though it would have fit below the one before; empty when
+// there is none. A record lies from the foot of the separator above it to the foot of the
+// next, the rule below it.
+QString MisplacedRecord(const QTextDocument &document)
+{
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const qreal height = document.pageSize().height();
+    const auto page = [height](qreal y) { return int(y / height); };
+    QList<QTextBlock> separators;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().hasProperty(ReportPages::recordSeparator))
+            separators << block;
+    for (qsizetype at = 0; at < separators.size(); ++at) {
+        const qreal below = layout->blockBoundingRect(separators[at]).bottom();
+        const bool newPage = separators[at].blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        const qreal top = newPage ? (page(below) + 1) * height : below;
+        const qreal bottom = at + 1 < separators.size() ? layout->blockBoundingRect(separators[at + 1]).bottom()
+                                                        : layout->documentSize().height();
+        const QString record = "record " + QString::number(at + 2);
+        if (bottom - top > height)
+            continue;
+        if (page(top) != page(bottom - 1))
+            return record + " lies across a page break";
+        if (newPage && page(below) == page(below + bottom - top - 1))
+            return record + " starts a page though it fits below the one before";
+    }
+    return QString();
+}
+}
+
+// A record longer than a page is split, and ends lower than its length says: the records below
+// it are still kept whole, and none is moved that would have fit. The long ones' lengths move
+// the page breaks of the records below them over the length of a record.
+void ReportLayerTest::aRecordLongerThanAPageMovesNoOtherOne()
+{
+    const ReportLayout layout = ReportProjectFile::Load(WriteProject(oneSection)).Layout("Pages");
+    for (int lines = 76; lines <= 100; lines += 2) {
+        ReportRows rows = Homes(60, 1);
+        for (const int record : {5, 30})
+            rows.records[record][2] = QStringList(lines, "By the lake").join('\n');
+        const auto document = ReportRenderer::Render(layout, rows);
+        engine->SetPdfInto(dir->filePath("long.pdf"));
+        QVERIFY(engine->Execute(*document, layout.title));
+        const QString misplaced = MisplacedRecord(*document);
+        QVERIFY2(misplaced.isEmpty(), qPrintable("long records of " + QString::number(lines) + " lines: " + misplaced));
+    }
 }
 
 void ReportLayerTest::noRecordsPrintTheTitleAndNoRecords()
@@ -670,7 +883,7 @@ void ReportLayerTest::previewTurnedByTheUserShowsItsReportAgain()
     QVERIFY(engine->Execute(*document, "People List"));
     QCOMPARE(preview.Shows(), 1);
     QCOMPARE(orientation, QPageLayout::Landscape);
-    for (const QString &line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
+    for (const QString line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
         QVERIFY2(text.contains(line), qPrintable(line + " not shown in:\n" + text));
 }
 

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void archivedProduct();
     void failuresAreShownAndCloseTheChain_data();
     void failuresAreShownAndCloseTheChain();
+    void aFailedReportIsNamedByItsTitle_data();
+    void aFailedReportIsNamedByItsTitle();
     void eachReportComesFromItsOwnFile();
     void cancelledOutputIsNoFailure();
     void eachPreviewShowsTheReportJustAskedFor();
@@ -114,6 +116,22 @@ QString Category(int id, int active, const QString &name, const QString &details
     return QString("INSERT INTO categories (id, parent_id, active, name, path, details) VALUES (%1, 0, %2, '%3', "
                    "'/%1/', '%4')")
         .arg(id).arg(active).arg(name, details);
+}
+
+// The launcher of a report, by the name of the report with the case in which it runs.
+std::function<void()> Launch(const QString &report)
+{
+    static const QHash<QString, std::function<void()>> launches{
+        {"AgSmallReport", QZReportsDomusterra::AgSmallReport},
+        {"AgDetailsReport", QZReportsDomusterra::AgDetailsReport},
+        {"AgReport", [] { QZReportsDomusterra::AgReport(1); }},
+        {"CatSmallReport", QZReportsDomusterra::CatSmallReport},
+        {"CatDetailsReport", QZReportsDomusterra::CatDetailsReport},
+        {"CatReport", [] { QZReportsDomusterra::CatReport(90); }},
+        {"ProdReport sale", [] { QZReportsDomusterra::ProdReport(10, false, 0); }},
+        {"ProdReport rent", [] { QZReportsDomusterra::ProdReport(12, false, 0); }},
+        {"ProdReport archived", [] { QZReportsDomusterra::ProdReport(10, true, 1); }}};
+    return launches.value(report);
 }
 
 QString Product(int id, int type, int isPublic, int transactionType, const QString &name)
@@ -306,20 +324,25 @@ void ReportsDomusterraTest::failuresAreShownAndCloseTheChain_data()
 {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing project file") << "" << "" << "does not exist.";
-    QTest::newRow("no report of that name") << R"({"reports": []})" << "" << "has no report \"CatSmallReport\".";
-    QTest::newRow("failed statement") << "shipped" << "DROP TABLE categories" << "categories";
+    // A file that cannot give the report's title leaves it untitled.
+    QTest::newRow("missing project file") << "" << "" << "The report" << "does not exist.";
+    QTest::newRow("no report of that name")
+        << R"({"reports": []})" << "" << "The report" << "has no report \"CatSmallReport\".";
+    QTest::newRow("failed statement") << "shipped" << "DROP TABLE categories" << "The report \"Categories\""
+                                      << "categories";
     QTest::newRow("field missing from the data")
-        << R"({"reports": [{"name": "CatSmallReport", "title": "T", "style": "table",
+        << R"({"reports": [{"name": "CatSmallReport", "title": "Categories by Colour", "style": "table",
                "sections": [{"fields": [["c_colour", "Colour"]]}]}]})"
-        << "" << "Field 'c_colour' not found";
+        << "" << "The report \"Categories by Colour\"" << "Field 'c_colour' not found";
 }
 
 void ReportsDomusterraTest::failuresAreShownAndCloseTheChain()
 {
     QFETCH(QString, project);
     QFETCH(QString, damage);
+    QFETCH(QString, named);
     QFETCH(QString, reason);
     const QString file = world->environment.ProgramFolder() + "ReportsDomusterra.rav";
     if (project.isEmpty())
@@ -332,14 +355,41 @@ void ReportsDomusterraTest::failuresAreShownAndCloseTheChain()
     QVERIFY(Printed(QZReportsDomusterra::CatSmallReport).isEmpty());
     QCOMPARE(prompt->requests.size(), 1);
     const QString message = prompt->requests.first().text;
-    QVERIFY2(message.startsWith("The report \"CatSmallReport\" could not be printed.\n\n") && message.contains(reason),
-             qPrintable(message));
+    QVERIFY2(message.startsWith(named + " could not be printed.\n\n") && message.contains(reason), qPrintable(message));
 
     // Once the file is there, the next launch works on the same chain.
     if (!project.isEmpty())
         return;
     world->environment.CopyShippedFile("ReportsDomusterra.rav");
     QVERIFY(Printed(QZReportsDomusterra::CatSmallReport).contains("Categories"));
+}
+
+void ReportsDomusterraTest::aFailedReportIsNamedByItsTitle_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("agents, small") << "AgSmallReport" << "Agents";
+    QTest::newRow("agents, all details") << "AgDetailsReport" << "Agent Details";
+    QTest::newRow("one category") << "CatReport" << "Category Details";
+    QTest::newRow("a product") << "ProdReport sale" << "Product Details";
+}
+
+// The output cannot be made: the report is named as the user knows it, by its title.
+void ReportsDomusterraTest::aFailedReportIsNamedByItsTitle()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, title);
+    Seed({Category(90, 1, "Houses", "With gardens"), Product(10, 0, 1, 1, "Villa")});
+    const QString nowhere = world->environment.Root() + "no such folder/report.pdf";
+    MainForm->RvSystemDomusterra->SetPdfInto(nowhere);
+    Launch(report)();
+    QCOMPARE(prompt->requests.size(), 1);
+    const QString message = prompt->requests.first().text;
+    QVERIFY2(message.startsWith("The report \"" + title + "\" could not be printed.\n\n")
+                 && message.contains("The output \"" + nowhere + "\" cannot be started."),
+             qPrintable(message));
+    QVERIFY(!MainForm->ADOQuery1->Active());
+    QVERIFY(!MainForm->ADOConnection1->Connected());
 }
 
 void ReportsDomusterraTest::eachReportComesFromItsOwnFile()
@@ -465,17 +515,7 @@ void ReportsDomusterraTest::everyReportPrintsRowsOnEveryPage()
             "transaction_type, executed, main_prod_name, second_prod_name, agent_username) VALUES "
             "(1, 10, 11, 1, 1, 1, 0, 1, 'Villa', 'Family', 'Administrator')";
     Seed(seed);
-    const QHash<QString, std::function<void()>> launches{
-        {"AgSmallReport", QZReportsDomusterra::AgSmallReport},
-        {"AgDetailsReport", QZReportsDomusterra::AgDetailsReport},
-        {"AgReport", [] { QZReportsDomusterra::AgReport(1); }},
-        {"CatSmallReport", QZReportsDomusterra::CatSmallReport},
-        {"CatDetailsReport", QZReportsDomusterra::CatDetailsReport},
-        {"CatReport", [] { QZReportsDomusterra::CatReport(90); }},
-        {"ProdReport sale", [] { QZReportsDomusterra::ProdReport(10, false, 0); }},
-        {"ProdReport rent", [] { QZReportsDomusterra::ProdReport(12, false, 0); }},
-        {"ProdReport archived", [] { QZReportsDomusterra::ProdReport(10, true, 1); }}};
-    const QString text = Printed(launches.value(report));
+    const QString text = Printed(Launch(report));
     QVERIFY2(prompt->requests.isEmpty(), qPrintable(prompt->Texts().join('\n')));
     QVERIFY(!text.isEmpty());
     // Every page holds a row: a line of a label and its value, or of a table's values, not only its

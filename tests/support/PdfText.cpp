@@ -1,7 +1,9 @@
 #include "tests/support/PdfText.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace
@@ -46,4 +48,15 @@ QSizeF PdfPageSize(const QString &path)
     const QRegularExpression size("^Page size: +([0-9.]+) x ([0-9.]+) pts", QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = size.match(Output("pdfinfo", {path}));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+}
+
+QList<QImage> PdfPageImages(const QString &path, int dpi)
+{
+    const QTemporaryDir folder;
+    Output("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", path, folder.filePath("page")});
+    // Numbered from 1, padded to the digits of the last page: the names sort as the pages.
+    QList<QImage> pages;
+    for (const QString &name : QDir(folder.path()).entryList({"page-*.png"}, QDir::Files, QDir::Name))
+        pages << QImage(folder.filePath(name));
+    return pages;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 
@@ -19,3 +21,7 @@ int PdfPages(const QString &path);
 
 // The size of the PDF's first page in points, as pdfinfo reads it; empty when it cannot be read.
 QSizeF PdfPageSize(const QString &path);
+
+// The pages of a PDF file as pdftoppm draws them, in grey at dpi dots to the inch; empty when
+// the file cannot be read. Fails the test when pdftoppm cannot run.
+QList<QImage> PdfPageImages(const QString &path, int dpi);
