@@ -33,6 +33,7 @@ public:
 
     void InitTree();
     // The categories below parentId, each filled alike, then the user's products in parentId.
+    // Failures raise: the tree's reading tells them.
     void FillCatProdNode(QTreeWidgetItem *node, int parentId);
     void ActivateNode();
     void DeactivateNode();
