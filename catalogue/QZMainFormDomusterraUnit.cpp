@@ -15,6 +15,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
@@ -351,7 +352,9 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->RadioGroup1->SetItemIndex(0);
         MainForm->CheckBox2->setChecked(true);
         MainForm->Edit15->clear();
-        MainForm->ListView1->clear();
+        // With no product there is no list to read: one left unread by a failure is usable again.
+        QZListRead::Fill(scope + "EmptyProductsForm", QZPictureBatch::unreadPictures, MainForm->ListView1,
+                         [] { MainForm->ListView1->clear(); });
         // Nothing of the last product stays, should the default picture be missing.
         MainForm->Image1->SetPicture(QPixmap());
     });

@@ -142,7 +142,11 @@ public:
     // The shown product has a picture of that name. None when the pictures could not be read:
     // the user was told.
     std::optional<bool> ImageExistsInDB(const QString &name);
+    // The list of the shown product's pictures read again; one that could not be read is told
+    // and stays empty and disabled until it is (QZListRead).
     void FillProdImgList();
+    // The shown product's picture of that name in Image1; one that could not be read is told,
+    // and the default picture takes the place of the one shown before.
     void SetProdImg(const QString &name);
     void SaveImagesFromList();
     void DeleteProdImg();
