@@ -221,9 +221,10 @@ void TAgentsForm::DeleteAgent()
             return;
         const auto &[agent, parent] = *rows;
         if (!agent || !parent) {
-            // His sub-agents and products would have nobody to go to.
-            Prompt::ShowMessage("Agent \"" + node->text(0) + "\" was not deleted.\n\n"
-                                + QZChecks::Gone("agent", agent ? agent->parentId : id));
+            // His sub-agents and products would have nobody to go to. The refusal is the action's
+            // one message: a tree that cannot be read again adds none.
+            QZActionFailure::Tell("Agent \"" + node->text(0) + "\" was not deleted.\n\n"
+                                  + QZChecks::Gone("agent", agent ? agent->parentId : id));
             InitTree();
             return;
         }
