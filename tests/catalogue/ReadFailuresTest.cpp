@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -398,6 +399,35 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts(), QStringList{agentGone});
         QVERIFY(!CatalogueScene::Node("Bob"));
         QVERIFY(CatalogueScene::Node("Zed"));
+    }
+
+    // A dialog's tree read again after a refusal cannot be read (another client holds the
+    // categories longer than a reading waits): the refusal stays the one message.
+    void aDialogsTreeThatCannotBeReadAgainAfterARefusalAddsNoMessage()
+    {
+        QStringList told;
+        int rows = -1;
+        bool enabled = true;
+        ModalVisit(
+            CatProdForm, [] { MainForm->MMCategoriesandProducts->trigger(); },
+            [&] {
+                QZTreeView *tree = CatProdForm->TreeView1;
+                tree->clearSelection();
+                TreeReading::Node(tree, "Gone")->setSelected(true);
+                world->database.Exec(QString("UPDATE products SET active=1 WHERE id=%1").arg(scene->gone));
+                {
+                    const HeldTableLock lock(world->database.Name(), "categories WRITE", 2500);
+                    CatProdForm->BitBtn4->click();
+                }
+                told = prompt->Texts();
+                rows = tree->topLevelItemCount();
+                enabled = tree->isEnabled();
+            });
+        QCOMPARE(told, QStringList{"Product \"Gone\" is active again: it may have been activated by another user.\n\n"
+                                   "If you want to delete a \"Category\" or \"Product\" you have to deactivate it "
+                                   "first.\n\nNo action has been taken."});
+        QCOMPARE(rows, 0);
+        QVERIFY(!enabled);
     }
 };
 
