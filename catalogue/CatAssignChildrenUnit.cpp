@@ -86,13 +86,7 @@ void TCatAssignChildrenForm::InitTree()
 {
     QZDialogTree::Read(
         scope + "InitTree", "The categories", TreeView1,
-        [this] {
-            QZNodeInfo rootInfo;
-            rootInfo.tableName = "categories";
-            QTreeWidgetItem *root = QZTreeView::NewNode("Categories", rootInfo, QIcon());
-            TCatProdForm::PaintCategory(root, true, *TV1ImageList);
-            return root;
-        },
+        [this] { return TCatProdForm::CategoriesRoot("Categories", *TV1ImageList); },
         [this](QTreeWidgetItem *root) { FillCategoriesNode(root, 0); });
 }
 

@@ -98,13 +98,7 @@ void TCatProdForm::InitTree()
 {
     QZDialogTree::Read(
         scope + "InitTree", "The categories and products", TreeView1,
-        [this] {
-            QZNodeInfo rootInfo;
-            rootInfo.tableName = "categories";
-            QTreeWidgetItem *root = QZTreeView::NewNode("Categories and Products", rootInfo, QIcon());
-            Paint(root, true);
-            return root;
-        },
+        [this] { return CategoriesRoot("Categories and Products", *TV1ImageList); },
         [this](QTreeWidgetItem *root) { FillCatProdNode(root, 0); });
 }
 
@@ -142,6 +136,15 @@ void TCatProdForm::FillCategories(QTreeWidgetItem *node, int parentId, const QZC
             pending << child;
         }
     }
+}
+
+QTreeWidgetItem *TCatProdForm::CategoriesRoot(const QString &caption, const QZImageList &images)
+{
+    QZNodeInfo rootInfo;
+    rootInfo.tableName = "categories";
+    QTreeWidgetItem *root = QZTreeView::NewNode(caption, rootInfo, QIcon());
+    PaintCategory(root, true, images);
+    return root;
 }
 
 void TCatProdForm::PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images)
