@@ -11,6 +11,7 @@
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZNamedSave.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 TAddEquationForm *AddEquationForm = nullptr;
 
@@ -195,17 +195,29 @@ void TAddEquationForm::FillForm()
 {
     QZGuard::RunVoid(scope + "FillForm", [this] {
         if (equationId != 0) {
-            const std::optional<QZEquationTexts> texts = QZEquationsStore::Texts(equationId);
-            if (!texts) {
-                QZEquationsLink::Current().FillListView7();
-                Prompt::ShowMessage(gone);
-                // Once the modal loop runs: a window closed while it is being shown would
-                // leave the loop waiting for a close that already happened.
-                QTimer::singleShot(0, this, &QDialog::close);
+            // A dialog that could not show its equation closes, with nothing to save.
+            QZPageFill::FillDialog(
+                this, shown, scope + "FillForm", {"The equation", gone},
+                [this] {
+                    Edit1->clear();
+                    Memo1->clear();
+                },
+                [this] {
+                    const std::optional<QZEquationTexts> texts = QZEquationsStore::Texts(equationId);
+                    if (!texts) {
+                        // The list no longer offers it when the refusal is read. The refusal is the
+                        // action's one message: a list that cannot be read again adds none.
+                        QZActionFailure::MarkTold();
+                        QZEquationsLink::Current().FillListView7();
+                        Prompt::ShowMessage(gone);
+                        return false;
+                    }
+                    Edit1->setText(QZString::Trim(texts->name));
+                    Memo1->setPlainText(QZString::Trim(texts->equation));
+                    return true;
+                });
+            if (!shown)
                 return;
-            }
-            Edit1->setText(QZString::Trim(texts->name));
-            Memo1->setPlainText(QZString::Trim(texts->equation));
         } else {
             Edit1->setText("Equation Name");
             Memo1->clear();

@@ -60,6 +60,9 @@ private:
     // shortcut; other characters are dropped, keys that type nothing pass.
     static bool Memo1KeyPress(const QKeyEvent &event);
     void Insert(const QString &text);
+
+    // The showing's stored equation was read and is shown.
+    bool shown = false;
 };
 
 extern TAddEquationForm *AddEquationForm;

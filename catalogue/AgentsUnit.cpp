@@ -5,6 +5,7 @@
 #include "catalogue/QZAgentsStore.h"
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZDialogTreeUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZParentsUnit.h"
@@ -100,28 +101,26 @@ QZNodeFiller TAgentsForm::Filler() const
 
 void TAgentsForm::InitTree()
 {
-    QZGuard::RunVoid(scope + "InitTree", [this] {
+    // Nobody logged in has no agents to see.
+    if (mainConfig->currentUserId == 0) {
         ClearTree();
-        // Nobody logged in has no agents to see.
-        if (mainConfig->currentUserId == 0)
-            return;
-        const QZAgentRow user{mainConfig->currentUserId, mainConfig->currentParentId, mainConfig->currentUserPath,
-                              mainConfig->currentUserRank, mainConfig->currentUserName};
-        QTreeWidgetItem *root = Filler().AgentNode(user);
-        FillSubAgentsNode(root, mainConfig->currentUserId);
-        TreeView1->addTopLevelItem(root);
-        root->setExpanded(true);
-    });
+        return;
+    }
+    QZDialogTree::Read(
+        scope + "InitTree", "The agents", TreeView1,
+        [this] {
+            return Filler().AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
+                                       mainConfig->currentUserPath, mainConfig->currentUserRank,
+                                       mainConfig->currentUserName});
+        },
+        [this](QTreeWidgetItem *root) { FillSubAgentsNode(root, mainConfig->currentUserId); });
 }
 
 void TAgentsForm::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
 {
-    QZGuard::RunVoid(scope + "FillSubAgentsNode", [this, node, parentId] {
-        QZCatalogueFilter filter;
-        filter.activeOnly = false;
-        Filler().FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId,
-                          QZCatalogueLoader(filter).Agents());
-    });
+    QZCatalogueFilter filter;
+    filter.activeOnly = false;
+    Filler().FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId, QZCatalogueLoader(filter).Agents());
 }
 
 void TAgentsForm::SelectAll()
@@ -222,9 +221,10 @@ void TAgentsForm::DeleteAgent()
             return;
         const auto &[agent, parent] = *rows;
         if (!agent || !parent) {
-            // His sub-agents and products would have nobody to go to.
-            Prompt::ShowMessage("Agent \"" + node->text(0) + "\" was not deleted.\n\n"
-                                + QZChecks::Gone("agent", agent ? agent->parentId : id));
+            // His sub-agents and products would have nobody to go to. The refusal is the action's
+            // one message: a tree that cannot be read again adds none.
+            QZActionFailure::Tell("Agent \"" + node->text(0) + "\" was not deleted.\n\n"
+                                  + QZChecks::Gone("agent", agent ? agent->parentId : id));
             InitTree();
             return;
         }

@@ -17,7 +17,8 @@ public:
     explicit TAgentsForm(QWidget *parent = nullptr);
 
     void InitTree();
-    // The agents below parentId (0: the logged-in user), each with his own below him.
+    // The agents below parentId (0: the logged-in user), each with his own below him. Failures
+    // raise: the tree's reading tells them.
     void FillSubAgentsNode(QTreeWidgetItem *node, int parentId);
     // Every node, the root and the collapsed ones included.
     void SelectAll();

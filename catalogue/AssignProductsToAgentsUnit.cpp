@@ -2,6 +2,7 @@
 
 #include "catalogue/QZCatalogueLoader.h"
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZDialogTreeUnit.h"
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
@@ -25,37 +26,33 @@ TAssignProductsToAgentsForm::TAssignProductsToAgentsForm(QWidget *parent)
 
 void TAssignProductsToAgentsForm::InitTree()
 {
-    QZGuard::RunVoid(scope + "InitTree", [this] {
-        ClearTree();
-        QTreeWidgetItem *root = QZNodeFiller::Marked(*TV1ImageList)
-                                    .AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
-                                                mainConfig->currentUserPath, mainConfig->currentUserRank,
-                                                mainConfig->currentUserName});
-        FillSubAgentsNode(root, 0);
-        FillWithProducts(root, mainConfig->currentUserId);
-        TreeView1->addTopLevelItem(root);
-        root->setExpanded(true);
-    });
+    QZDialogTree::Read(
+        scope + "InitTree", "The agents and products", TreeView1,
+        [this] {
+            return QZNodeFiller::Marked(*TV1ImageList)
+                .AgentNode({mainConfig->currentUserId, mainConfig->currentParentId, mainConfig->currentUserPath,
+                            mainConfig->currentUserRank, mainConfig->currentUserName});
+        },
+        [this](QTreeWidgetItem *root) {
+            FillSubAgentsNode(root, 0);
+            FillWithProducts(root, mainConfig->currentUserId);
+        });
 }
 
 void TAssignProductsToAgentsForm::FillSubAgentsNode(QTreeWidgetItem *node, int parentId)
 {
-    QZGuard::RunVoid(scope + "FillSubAgentsNode", [this, node, parentId] {
-        const QZCatalogueLoader loader({mainConfig->currentUserId, false, true, true});
-        const QZChildren<QZProductRow> products = loader.Products(&QZProductRow::agentId);
-        const QZNodeFiller filler = QZNodeFiller::Marked(*TV1ImageList);
-        filler.FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId, loader.Agents(),
-                          filler.ProductLeaves(products));
-    });
+    const QZCatalogueLoader loader({mainConfig->currentUserId, false, true, true});
+    const QZChildren<QZProductRow> products = loader.Products(&QZProductRow::agentId);
+    const QZNodeFiller filler = QZNodeFiller::Marked(*TV1ImageList);
+    filler.FillAgents(node, parentId != 0 ? parentId : mainConfig->currentUserId, loader.Agents(),
+                      filler.ProductLeaves(products));
 }
 
 void TAssignProductsToAgentsForm::FillWithProducts(QTreeWidgetItem *node, int agentId)
 {
-    QZGuard::RunVoid(scope + "FillWithProducts", [this, node, agentId] {
-        const QZNodeFiller filler = QZNodeFiller::Marked(*TV1ImageList);
-        for (const QZProductRow &row : QZProductsStore::OfAgent(agentId, false, true))
-            node->addChild(filler.ProductNode(row));
-    });
+    const QZNodeFiller filler = QZNodeFiller::Marked(*TV1ImageList);
+    for (const QZProductRow &row : QZProductsStore::OfAgent(agentId, false, true))
+        node->addChild(filler.ProductNode(row));
 }
 
 void TAssignProductsToAgentsForm::QZDoDragDrop(int x, int y)

@@ -14,6 +14,7 @@ public:
 
     void InitTree() override;
     // The agents below parentId (0: the logged-in user), each with his own agents and products.
+    // Failures raise, here and in FillWithProducts: the tree's reading tells them.
     void FillSubAgentsNode(QTreeWidgetItem *node, int parentId);
     void FillWithProducts(QTreeWidgetItem *node, int agentId);
     void QZDoDragDrop(int x, int y) override;

@@ -1,6 +1,7 @@
 #include "catalogue/AssignProductsToCategoriesUnit.h"
 
 #include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZDialogTreeUnit.h"
 #include "catalogue/QZDropChecksUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZPathsUnit.h"
@@ -24,23 +25,20 @@ TAssignProductsToCategoriesForm::TAssignProductsToCategoriesForm(QWidget *parent
 
 void TAssignProductsToCategoriesForm::InitTree()
 {
-    QZGuard::RunVoid(scope + "InitTree", [this] {
-        ClearTree();
-        QZNodeInfo top;
-        top.tableName = "categories";
-        QTreeWidgetItem *root = QZNodeFiller::Marked(*TV1ImageList).GroupNode("Categories and Products", top);
-        FillCatProdNode(root, 0);
-        TreeView1->addTopLevelItem(root);
-        root->setExpanded(true);
-    });
+    QZDialogTree::Read(
+        scope + "InitTree", "The categories and products", TreeView1,
+        [this] {
+            QZNodeInfo top;
+            top.tableName = "categories";
+            return QZNodeFiller::Marked(*TV1ImageList).GroupNode("Categories and Products", top);
+        },
+        [this](QTreeWidgetItem *root) { FillCatProdNode(root, 0); });
 }
 
 void TAssignProductsToCategoriesForm::FillCatProdNode(QTreeWidgetItem *node, int categoryId)
 {
-    QZGuard::RunVoid(scope + "FillCatProdNode", [this, node, categoryId] {
-        const QZCatalogueLoader loader({mainConfig->currentUserId, false, true, true});
-        QZNodeFiller::Marked(*TV1ImageList).FillCategories(node, categoryId, loader.Categories(), loader.Products());
-    });
+    const QZCatalogueLoader loader({mainConfig->currentUserId, false, true, true});
+    QZNodeFiller::Marked(*TV1ImageList).FillCategories(node, categoryId, loader.Categories(), loader.Products());
 }
 
 void TAssignProductsToCategoriesForm::QZDoDragDrop(int x, int y)

@@ -15,6 +15,7 @@ public:
 
     void InitTree() override;
     // The categories below categoryId (0: the top), each filled alike, then its products.
+    // Failures raise: the tree's reading tells them.
     void FillCatProdNode(QTreeWidgetItem *node, int categoryId);
     void QZDoDragDrop(int x, int y) override;
     // The rows of a move; false when they were not written (told). A category dropped on

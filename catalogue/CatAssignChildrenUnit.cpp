@@ -2,6 +2,7 @@
 
 #include "catalogue/CatProdUnit.h"
 #include "catalogue/QZCatalogueLoader.h"
+#include "catalogue/QZDialogTreeUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
@@ -83,26 +84,18 @@ void TCatAssignChildrenForm::done(int result)
 
 void TCatAssignChildrenForm::InitTree()
 {
-    QZGuard::RunVoid(scope + "InitTree", [this] {
-        ClearTree();
-        QZNodeInfo rootInfo;
-        rootInfo.tableName = "categories";
-        QTreeWidgetItem *root = QZTreeView::NewNode("Categories", rootInfo, QIcon());
-        TCatProdForm::PaintCategory(root, true, *TV1ImageList);
-        FillCategoriesNode(root, 0);
-        TreeView1->addTopLevelItem(root);
-        root->setExpanded(true);
-    });
+    QZDialogTree::Read(
+        scope + "InitTree", "The categories", TreeView1,
+        [this] { return TCatProdForm::CategoriesRoot("Categories", *TV1ImageList); },
+        [this](QTreeWidgetItem *root) { FillCategoriesNode(root, 0); });
 }
 
 void TCatAssignChildrenForm::FillCategoriesNode(QTreeWidgetItem *node, int parentId)
 {
-    QZGuard::RunVoid(scope + "FillCategoriesNode", [this, node, parentId] {
-        QList<QZCategoryRow> rows = QZCategoriesStore::All(false);
-        rows.removeIf([this](const QZCategoryRow &row) { return row.id == categoryInfo.id; });
-        TCatProdForm::FillCategories(node, parentId, {rows, &QZCategoryRow::parentId}, *TV1ImageList,
-                                     [](int) { return QList<QTreeWidgetItem *>(); });
-    });
+    QList<QZCategoryRow> rows = QZCategoriesStore::All(false);
+    rows.removeIf([this](const QZCategoryRow &row) { return row.id == categoryInfo.id; });
+    TCatProdForm::FillCategories(node, parentId, {rows, &QZCategoryRow::parentId}, *TV1ImageList,
+                                 [](int) { return QList<QTreeWidgetItem *>(); });
 }
 
 void TCatAssignChildrenForm::DeleteCategory()

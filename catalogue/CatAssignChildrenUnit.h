@@ -22,6 +22,7 @@ public:
 
     void InitTree();
     // The categories below parentId but the one being deleted, whose subtree goes with it.
+    // Failures raise: the tree's reading tells them.
     void FillCategoriesNode(QTreeWidgetItem *node, int parentId);
     void DeleteCategory();
     void ClearTree();

@@ -5,6 +5,7 @@
 #include "catalogue/QZCategoriesStore.h"
 #include "catalogue/QZCategoryChanges.h"
 #include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZDialogTreeUnit.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZNodeFiller.h"
 #include "catalogue/QZParentsUnit.h"
@@ -95,32 +96,24 @@ void TCatProdForm::Paint(QTreeWidgetItem *node, bool active) const
 
 void TCatProdForm::InitTree()
 {
-    QZGuard::RunVoid(scope + "InitTree", [this] {
-        ClearTree();
-        QZNodeInfo rootInfo;
-        rootInfo.tableName = "categories";
-        QTreeWidgetItem *root = QZTreeView::NewNode("Categories and Products", rootInfo, QIcon());
-        Paint(root, true);
-        FillCatProdNode(root, 0);
-        TreeView1->addTopLevelItem(root);
-        root->setExpanded(true);
-    });
+    QZDialogTree::Read(
+        scope + "InitTree", "The categories and products", TreeView1,
+        [this] { return CategoriesRoot("Categories and Products", *TV1ImageList); },
+        [this](QTreeWidgetItem *root) { FillCatProdNode(root, 0); });
 }
 
 void TCatProdForm::FillCatProdNode(QTreeWidgetItem *node, int parentId)
 {
-    QZGuard::RunVoid(scope + "FillCatProdNode", [this, node, parentId] {
-        const QZCatalogueLoader loader({mainConfig->currentUserId, false, true});
-        const QZChildren<QZProductRow> products = loader.Products();
-        const QZNodeFiller filler(*TV1ImageList);
-        FillCategories(node, parentId, loader.Categories(), *TV1ImageList, [&](int categoryId) {
-            QList<QTreeWidgetItem *> nodes;
-            for (const QZProductRow &row : products.Of(categoryId)) {
-                nodes << filler.ProductNode(row);
-                Paint(nodes.last(), row.active > 0);
-            }
-            return nodes;
-        });
+    const QZCatalogueLoader loader({mainConfig->currentUserId, false, true});
+    const QZChildren<QZProductRow> products = loader.Products();
+    const QZNodeFiller filler(*TV1ImageList);
+    FillCategories(node, parentId, loader.Categories(), *TV1ImageList, [&](int categoryId) {
+        QList<QTreeWidgetItem *> nodes;
+        for (const QZProductRow &row : products.Of(categoryId)) {
+            nodes << filler.ProductNode(row);
+            Paint(nodes.last(), row.active > 0);
+        }
+        return nodes;
     });
 }
 
@@ -143,6 +136,15 @@ void TCatProdForm::FillCategories(QTreeWidgetItem *node, int parentId, const QZC
             pending << child;
         }
     }
+}
+
+QTreeWidgetItem *TCatProdForm::CategoriesRoot(const QString &caption, const QZImageList &images)
+{
+    QZNodeInfo rootInfo;
+    rootInfo.tableName = "categories";
+    QTreeWidgetItem *root = QZTreeView::NewNode(caption, rootInfo, QIcon());
+    PaintCategory(root, true, images);
+    return root;
 }
 
 void TCatProdForm::PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images)

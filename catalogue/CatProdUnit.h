@@ -30,9 +30,12 @@ public:
                                const QZImageList &images, const QZLeaves &leaves);
     // A category node's pictures for its state.
     static void PaintCategory(QTreeWidgetItem *node, bool active, const QZImageList &images);
+    // The top node of a tree of categories: no row of its own, active.
+    static QTreeWidgetItem *CategoriesRoot(const QString &caption, const QZImageList &images);
 
     void InitTree();
     // The categories below parentId, each filled alike, then the user's products in parentId.
+    // Failures raise: the tree's reading tells them.
     void FillCatProdNode(QTreeWidgetItem *node, int parentId);
     void ActivateNode();
     void DeactivateNode();

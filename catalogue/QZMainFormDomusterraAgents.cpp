@@ -90,7 +90,7 @@ void QZMainFormDomusterra::SetAgentForm(int id)
     });
     if (QZPageFill::Fill(
             scope + "SetAgentForm", shownAgent, [this] { EmptyAgentForm(); },
-            [id] { return QZAgentsStore::Record(id); },
+            [this, id] { return Noted(QZAgentsStore::Record(id)); },
             [](const QZAgentRecord &agent) {
                 MainForm->CheckBox1->setChecked(agent.rank == 0);
                 QVariantHash person = agent.person;

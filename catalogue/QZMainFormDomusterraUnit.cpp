@@ -15,6 +15,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
@@ -171,6 +172,7 @@ void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
 {
     const QZNodeInfo info = QZTreeView::Info(node);
     const bool fill = refill || !Shows(node);
+    rowGone = false;
     // "Categories and Products" shows none: a category added now goes to the top level, and a
     // product below it is in no category.
     const auto showCategory = [this](const QZNodeInfo &category, const QZPageFill::Row &row) {
@@ -198,8 +200,13 @@ void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
                 showCategory(QZTreeView::Info(node->parent()), shownProductsCategory);
         }
     }
-    if (!Shows(node))
+    if (!Shows(node)) {
         ShowNone();
+        // The tree no longer offers a row that is gone. Its refusal is the action's one message:
+        // a tree that cannot be read again adds none.
+        if (rowGone)
+            InitMainTree();
+    }
 }
 
 bool QZMainFormDomusterra::Shows(const QTreeWidgetItem *node) const
@@ -308,7 +315,7 @@ void QZMainFormDomusterra::FillCategoriesForm(int id, const QZPageFill::Row &row
 {
     if (QZPageFill::Fill(
             scope + "SetCategoriesForm", row, [this] { EmptyCategoriesForm(); },
-            [id] { return QZCategoriesStore::Row(id); },
+            [this, id] { return Noted(QZCategoriesStore::Row(id)); },
             [](const QZCategoryRow &category) {
                 MainForm->Edit14->setText(category.name);
                 MainForm->Memo2->setPlainText(category.details);
@@ -334,7 +341,7 @@ void QZMainFormDomusterra::SetProductsForm(int id)
 {
     if (QZPageFill::Fill(
             scope + "SetProductsForm", shownProduct, [this] { EmptyProductsForm(); },
-            [id] { return QZProductsStore::Row(id); },
+            [this, id] { return Noted(QZProductsStore::Row(id)); },
             [id](const QZProductRow &product) {
                 MainForm->Edit15->setText(product.name);
                 MainForm->RadioGroup1->SetItemIndex(product.type);
@@ -351,7 +358,9 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->RadioGroup1->SetItemIndex(0);
         MainForm->CheckBox2->setChecked(true);
         MainForm->Edit15->clear();
-        MainForm->ListView1->clear();
+        // With no product there is no list to read: one left unread by a failure is usable again.
+        QZListRead::Fill(scope + "EmptyProductsForm", QZPictureBatch::unreadPictures, MainForm->ListView1,
+                         [] { MainForm->ListView1->clear(); });
         // Nothing of the last product stays, should the default picture be missing.
         MainForm->Image1->SetPicture(QPixmap());
     });

@@ -35,7 +35,8 @@ public:
     void FillCategoriesProductsNode(QTreeWidgetItem *node, int categoryId);
     // The tree's change event: shows the page of the node that became current, or empties the
     // three pages when no node is (the current node left the tree). A node whose row could not be
-    // shown leaves the pages empty and the tree with no node selected.
+    // shown leaves the pages empty and the tree with no node selected; one whose row is gone is
+    // gone from the tree too, which is read again.
     void TreeView1Change(QTreeWidgetItem *node);
     // A click on the current node: its page comes to the front, filled from it unless it shows it.
     void TreeView1Click(QTreeWidgetItem *node);
@@ -142,7 +143,11 @@ public:
     // The shown product has a picture of that name. None when the pictures could not be read:
     // the user was told.
     std::optional<bool> ImageExistsInDB(const QString &name);
+    // The list of the shown product's pictures read again; one that could not be read is told
+    // and stays empty and disabled until it is (QZListRead).
     void FillProdImgList();
+    // The shown product's picture of that name in Image1; one that could not be read is told,
+    // and the default picture takes the place of the one shown before.
     void SetProdImg(const QString &name);
     void SaveImagesFromList();
     void DeleteProdImg();
@@ -162,7 +167,8 @@ public:
 
 private:
     // Turns to the node's page and fills it, when refill or when it does not show the node;
-    // a node that could not be shown leaves ShowNone.
+    // a node that could not be shown leaves ShowNone, and one whose row is gone the tree read
+    // again.
     void ShowNode(QTreeWidgetItem *node, bool refill);
     // The pages show the node: its id is the one loaded.
     bool Shows(const QTreeWidgetItem *node) const;
@@ -177,8 +183,18 @@ private:
     // ForgetProduct; nothing when the user declined it.
     void ShowPicturesAfter(QZPictureBatch::Ended ended);
     void ReadMainTree();
+    // The row a page reads: one that is gone is noted in rowGone.
+    template <typename Row>
+    std::optional<Row> Noted(std::optional<Row> row)
+    {
+        if (!row)
+            rowGone = true;
+        return row;
+    }
 
     QZTreeReading treeReading{"The agents, categories and products"};
+    // A page that ShowNode filled found its row gone: the tree is read again.
+    bool rowGone = false;
 };
 
 // Made when the program loads; lives until the process ends.

@@ -20,6 +20,7 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
@@ -268,17 +269,26 @@ std::optional<bool> QZMainFormDomusterra::ImageExistsInDB(const QString &name)
 
 void QZMainFormDomusterra::FillProdImgList()
 {
-    QZGuard::RunVoid(scope + "FillProdImgList",
+    QZListRead::Fill(scope + "FillProdImgList", QZPictureBatch::unreadPictures, MainForm->ListView1,
                      [this] { QZPictureBatch::FillList(MainForm->ListView1, QZProductImages(), ProductId); });
 }
 
 void QZMainFormDomusterra::SetProdImg(const QString &name)
 {
-    QZGuard::RunVoid(scope + "SetProdImg", [this, &name] {
-        const QPixmap picture = QZProductImages().Picture(ProductId, name);
-        if (!picture.isNull())
-            MainForm->Image1->SetPicture(picture);
-    });
+    QPixmap picture;
+    try {
+        picture = QZProductImages().Picture(ProductId, name);
+    } catch (const std::exception &error) {
+        QZGuard::Log(scope + "SetProdImg", error);
+        // Told once for the action: a row chosen by the keyboard is chosen twice.
+        if (!QZActionFailure::Told())
+            QZActionFailure::Tell(QZActionFailure::ReadFailure("The picture", error));
+        // The picture shown before is not the one chosen.
+        SetDefaultProductImage();
+        return;
+    }
+    if (!picture.isNull())
+        MainForm->Image1->SetPicture(picture);
 }
 
 void QZMainFormDomusterra::SaveImagesFromList()

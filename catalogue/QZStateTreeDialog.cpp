@@ -2,6 +2,7 @@
 
 #include "catalogue/QZParentsUnit.h"
 #include "foundation/MainUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZPicturesUnit.h"
@@ -87,6 +88,7 @@ void QZStateTreeDialog::RefuseActive(const QTreeWidgetItem *node, const QString 
         Prompt::ShowMessage(refusal);
         return;
     }
-    Prompt::ShowMessage(QZParents::ActiveAgain(kind, node->text(0)) + "\n\n" + refusal);
+    // The refusal is the action's one message: a tree that cannot be read again adds none.
+    QZActionFailure::Tell(QZParents::ActiveAgain(kind, node->text(0)) + "\n\n" + refusal);
     reread();
 }

@@ -1,5 +1,6 @@
 #include "foundation/LoginUnit.h"
 
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
@@ -144,23 +145,30 @@ void TLoginForm::FillLoginForm()
             }
         }
 
-        QZGuard::RunVoid(fillScope, [this] {
-            if (!Connected())
-                return;
-            // The remembered name stays the text while the list is filled.
-            const QString typed = ComboBox1->currentText();
+        // A connection that failed at start was told then, and has nothing to read.
+        if (!Connected())
+            return;
+        // Told when they cannot be read; the name can still be typed.
+        const std::optional<QStringList> names = QZActionFailure::Needed(fillScope, "The user names", [] {
+            QStringList read;
             db->query->SQL->Clear();
             db->query->SQL->Add("SELECT username FROM users WHERE active=1 ORDER BY username ASC");
             db->query->Open();
             db->DSFirst();
             while (!db->DSEOF()) {
-                ComboBox1->addItem(db->DSGetString("username"));
+                read << db->DSGetString("username");
                 db->DSNext();
             }
             db->query->Close();
-            ComboBox1->setCurrentIndex(-1);
-            ComboBox1->setEditText(typed);
-        }, " :: Exception 2");
+            return read;
+        });
+        if (!names)
+            return;
+        // The remembered name stays the text while the list is filled.
+        const QString typed = ComboBox1->currentText();
+        ComboBox1->addItems(*names);
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(typed);
     });
 }
 
