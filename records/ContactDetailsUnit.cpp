@@ -124,14 +124,12 @@ bool TContactDetailsForm::InitForm()
 
 void TContactDetailsForm::FillComboBox1()
 {
-    QZGuard::RunVoid(scope + "FillComboBox1",
-                     [this] { QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries()); });
+    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
 }
 
 void TContactDetailsForm::FillComboBox2()
 {
-    QZGuard::RunVoid(scope + "FillComboBox2",
-                     [this] { QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States()); });
+    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
 }
 
 bool TContactDetailsForm::CheckForm()

@@ -29,8 +29,10 @@ public:
 
     void EmptyForm();
     // The country and state lists filled, then the contact's row loaded, whoever owns it; false
-    // when the contact is gone. Raises when its row cannot be read.
+    // when the contact is gone. Raises when its lists or its row cannot be read.
     bool InitForm();
+    // Part of showing the contact: a list that cannot be read raises, so that nothing is saved
+    // from an editor that shows the contact in part.
     void FillComboBox1();
     void FillComboBox2();
     bool CheckForm();

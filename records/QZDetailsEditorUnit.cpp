@@ -88,16 +88,12 @@ void QZDetailsEditor::done(int result)
 
 void QZDetailsEditor::FillComboBox1()
 {
-    QZGuard::RunVoid(scope + "FillComboBox1", [this] {
-        QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
-    });
+    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
 }
 
 void QZDetailsEditor::FillComboBox2()
 {
-    QZGuard::RunVoid(scope + "FillComboBox2", [this] {
-        QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
-    });
+    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
 }
 
 void QZDetailsEditor::LoadRow()

@@ -28,12 +28,14 @@ public:
 
     // Every control at its value before a load; the lists emptied.
     virtual void EmptyForm() = 0;
-    // The lists filled, then the stored row loaded; raises when the row cannot be read.
+    // The lists filled, then the stored row loaded; raises when a list or the row cannot be read.
     virtual void InitForm() = 0;
     // The input is acceptable; else the first problem is shown. False after a failure.
     virtual bool CheckForm() = 0;
 
-    // The entries of countries and of usstates, the first one chosen.
+    // The entries of countries and of usstates, the first one chosen. Part of showing the row:
+    // a list that cannot be read raises, so that nothing is saved from an editor that shows the
+    // row in part.
     void FillComboBox1();
     void FillComboBox2();
     // The product has a row in tableName; true after a failure. The save goes by what its
