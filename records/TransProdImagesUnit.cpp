@@ -9,7 +9,9 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/forms/WindowFit.h"
@@ -26,6 +28,8 @@ TTransProdImagesForm *TransProdImagesForm = nullptr;
 namespace
 {
 const QString scope = "TTransProdImagesForm::";
+// The picture of the row chosen: one that is gone, or does not decode, shows nothing.
+const QZPageFill::Row shownPicture{"The picture", QString()};
 }
 
 TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
@@ -121,7 +125,7 @@ void TTransProdImagesForm::SetDefaultProductImage()
 
 void TTransProdImagesForm::FillProdImgList()
 {
-    QZGuard::RunVoid(scope + "FillProdImgList", [this] {
+    QZListRead::Fill(scope + "FillProdImgList", QZPictureBatch::unreadPictures, ListView1, [this] {
         if (images)
             QZPictureBatch::FillList(ListView1, *images, productId);
     });
@@ -135,12 +139,11 @@ std::optional<bool> TTransProdImagesForm::ImageExistsInDB(const QString &name)
 
 void TTransProdImagesForm::SetProdImg(const QString &name)
 {
-    QZGuard::RunVoid(scope + "SetProdImg", [this, &name] {
-        if (!images)
-            return;
-        const QPixmap picture = images->Picture(productId, name);
-        if (!picture.isNull())
-            Image1->SetPicture(picture);
+    // No other row's picture stays in sight of the chosen one.
+    QZPageFill::Fill(scope + "SetProdImg", shownPicture, [this] { Image1->SetPicture(QPixmap()); }, [this, &name] {
+        if (images)
+            Image1->SetPicture(images->Picture(productId, name));
+        return true;
     });
 }
 
