@@ -41,13 +41,11 @@ public:
     // The product has a row in tableName; true after a failure. The save goes by what its
     // UPDATE matched instead.
     bool HaveDetails();
-    // What refuses the user a save, as a look before the save, which asks again under its locks:
-    // nothing (empty) in mode 1; in mode 0 QZChecks::ProductRefusalFor. None when that could not
-    // be read: the user was told.
-    std::optional<QString> AllowToModify(int userId, int productId);
-    // Permission, CheckForm, every value against its column, the row updated (or inserted when the UPDATE matched none), the
-    // views that show the product refreshed, the dialog closed. A refusal, a refused check or
-    // a failed write (told to the user) leaves the dialog open with the input.
+    // Permission (QZProductEditing::MayChange, a look before the save, which asks again under its
+    // locks), CheckForm, every value against its column, the row updated (or inserted when the
+    // UPDATE matched none), the views that show the product refreshed, the dialog closed. A
+    // refusal, a refused check or a failed write (told to the user) leaves the dialog open with
+    // the input; after a refusal the windows behind read the product again.
     void SaveForm();
 
     // Every way of closing ends here: the dialog forgets its product and empties its controls.

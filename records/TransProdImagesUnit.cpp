@@ -1,6 +1,5 @@
 #include "records/TransProdImagesUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -16,6 +15,7 @@
 #include "platform/errors/Exception.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
+#include "records/QZProductEditingUnit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -153,7 +153,7 @@ bool TTransProdImagesForm::MayChange()
         Prompt::ShowMessage("Please select a product.");
         return false;
     }
-    return mode != 0 || QZChecks::MayModifyProduct(productId);
+    return QZProductEditing::MayChange(productId, mode);
 }
 
 void TTransProdImagesForm::AddProductImage()
@@ -166,9 +166,10 @@ void TTransProdImagesForm::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
-                                [this](const QString &name) { return ImageExistsInDB(name); });
-            FillProdImgList();
+            const QZPictureBatch::Ended ended =
+                QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); });
+            ShowPicturesAfter(ended);
         },
         " :: Exception");
 }
@@ -187,8 +188,17 @@ void TTransProdImagesForm::DeleteProdImg()
     QZGuard::RunVoid(scope + "DeleteProdImg", [this] {
         if (!MayChange())
             return;
-        if (QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg")
-            != QZPictureBatch::Ended::Declined)
-            FillProdImgList();
+        const QZPictureBatch::Ended ended =
+            QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg");
+        if (ended != QZPictureBatch::Ended::Declined)
+            ShowPicturesAfter(ended);
     });
+}
+
+void TTransProdImagesForm::ShowPicturesAfter(QZPictureBatch::Ended ended)
+{
+    // A batch done again completes one that stopped: the list is read again whatever its end.
+    FillProdImgList();
+    if (ended == QZPictureBatch::Ended::ProductRefused)
+        QZProductEditing::ReadAgain(mode);
 }

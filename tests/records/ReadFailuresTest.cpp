@@ -6,6 +6,7 @@
 #include "records/DeactivatedContactsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
 #include "records/ListDetailsUnit.h"
+#include "records/ProductDetailsUnit.h"
 #include "records/TransProdImagesUnit.h"
 #include "tests/records/EditorsScene.h"
 #include "tests/support/DialogScript.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TestPictures.h"
+#include "tests/support/TreeReading.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,12 +59,21 @@ void Choose(QZListView *list, const QString &text)
     list->setCurrentItem(rows.first());
     rows.first()->setSelected(true);
 }
+
+QStringList Rows(const QTreeWidget *list)
+{
+    Seen seen;
+    Look(seen, list);
+    return seen.rows;
+}
 }
 
 // What the records windows show when a read fails (the server stopped while the program is open):
 // the user is told once for his action what could not be read, and the list it was to fill is
 // left empty and disabled, or the dialog that could not show its row closes, so that nothing reads
-// as an empty answer; once the server is back, the next action reads it again.
+// as an empty answer; once the server is back, the next action reads it again. And what they offer
+// after a refusal that says a row is gone (a second client deleted it): they read it again, and
+// it is no longer there.
 // Ana's products Home (with a picture) and, of Other, Private and Shared; her contact Dana and
 // her deactivated contact Vera; the finalized transaction of Sold and Bought.
 class ReadFailuresTest : public QObject
@@ -272,6 +283,106 @@ private Q_SLOTS:
                      qPrintable(prompt->Texts().first()));
             QVERIFY(TransProdImagesForm->Image1->Picture().isNull());
         });
+    }
+
+    void aRowThatIsGoneIsNoLongerOffered_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("row");       // as the list shows it
+        QTest::addColumn<QString>("meanwhile"); // the second client's
+        QTest::addColumn<QString>("told");
+        const QString contactGone = "The contact no longer exists: it may have been deleted by another user.";
+        const QString productGone = "The product no longer exists: it may have been finalized or deleted by another "
+                                    "user.";
+        QTest::newRow("a contact edited from the Contacts page")
+            << "contact edited" << "Dana" << "DELETE FROM contacts WHERE firstname='Dana'" << contactGone;
+        QTest::newRow("a contact edited from the deactivated contacts")
+            << "deactivated contact edited" << "Vera" << "DELETE FROM contacts WHERE firstname='Vera'" << contactGone;
+        QTest::newRow("a contact saved")
+            << "contact saved" << "Dana" << "DELETE FROM contacts WHERE firstname='Dana'"
+            << TContactDetailsForm::notSavedMessage;
+        QTest::newRow("a contact saved after it was handed over")
+            << "contact saved" << "Dana" << "UPDATE contacts SET agent_id=agent_id+1000 WHERE firstname='Dana'"
+            << TContactDetailsForm::notSavedMessage;
+        QTest::newRow("the details of a product deleted")
+            << "product details" << "Home" << "DELETE FROM products WHERE product_name='Home'" << productGone;
+        QTest::newRow("the pictures of a product deleted")
+            << "pictures" << "Home" << "DELETE FROM products WHERE product_name='Home'" << productGone;
+        QTest::newRow("the archived details of a finalized transaction deleted")
+            << "archived product details" << "Sold" << "DELETE FROM transactions"
+            << QString("The finalized transaction of product %1 no longer exists: it may have been deleted by "
+                       "another user.")
+                   .arg(EditorsScene::sold);
+    }
+
+    void aRowThatIsGoneIsNoLongerOffered()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, row);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, told);
+        // What offers the row: the list it is chosen from, or the window behind the editor.
+        std::function<QStringList()> offered;
+        if (place.startsWith("contact")) {
+            offered = [] { return Rows(MainForm->ListView11); };
+        } else if (place.startsWith("deactivated")) {
+            offered = [] { return Rows(DeactivatedContactsForm->ListView1); };
+        } else if (place.startsWith("archived")) {
+            MainForm->PMLV9Refresh->trigger();
+            offered = [] { return Rows(MainForm->ListView9); };
+        } else {
+            offered = [] {
+                QStringList nodes;
+                for (const QString &line : TreeReading::Outline(MainForm->TreeView1))
+                    nodes << line.trimmed();
+                return nodes;
+            };
+        }
+        const auto meanwhileThenOffered = [&] {
+            QVERIFY2(offered().contains(row), qPrintable(offered().join(", ")));
+            Exec(meanwhile);
+        };
+
+        if (place == "contact edited") {
+            Choose(MainForm->ListView11, row);
+            meanwhileThenOffered();
+            QVERIFY(!ModalVisit(ContactDetailsForm, [] { MainForm->BitBtn59->click(); },
+                                [] { QTRY_VERIFY_WITH_TIMEOUT(!ContactDetailsForm->isVisible(), 5000); }));
+        } else if (place == "deactivated contact edited") {
+            ModalVisit(DeactivatedContactsForm, [] { MainForm->MMDeactivatedContacts->trigger(); }, [&] {
+                Choose(DeactivatedContactsForm->ListView1, row);
+                meanwhileThenOffered();
+                QVERIFY(!ModalVisit(ContactDetailsForm, [] { DeactivatedContactsForm->BitBtn3->click(); },
+                                    [] { QTRY_VERIFY_WITH_TIMEOUT(!ContactDetailsForm->isVisible(), 5000); }));
+                QVERIFY2(!offered().contains(row), qPrintable(offered().join(", ")));
+            });
+        } else if (place == "contact saved") {
+            Choose(MainForm->ListView11, row);
+            QVERIFY(ModalVisit(ContactDetailsForm, [] { MainForm->BitBtn59->click(); }, [&] {
+                meanwhileThenOffered();
+                ContactDetailsForm->BitBtn2->click();
+            }));
+        } else if (place == "product details" || place == "archived product details") {
+            const bool archived = place.startsWith("archived");
+            QVERIFY(EditorsScene::Open(ProductDetailsForm, archived ? EditorsScene::sold : scene->home, archived ? 1 : 0,
+                                       [&] {
+                                           ProductDetailsForm->ComboBox1->setEditText("Peru");
+                                           ProductDetailsForm->Edit1->setText("Lima");
+                                           ProductDetailsForm->Edit3->setText("Sol");
+                                           ProductDetailsForm->Edit14->setText("100");
+                                           meanwhileThenOffered();
+                                           ProductDetailsForm->BitBtn2->click();
+                                       }));
+        } else if (place == "pictures") {
+            ModalVisit(TransProdImagesForm, [this] { TransProdImagesForm->QZShowModal(scene->home, 0); }, [&] {
+                meanwhileThenOffered();
+                TransProdImagesForm->AddImages1->trigger();
+            });
+        } else {
+            qFatal("no such place: %s", qPrintable(place));
+        }
+        QCOMPARE(prompt->Told(), QStringList{told});
+        QVERIFY2(!offered().contains(row), qPrintable(offered().join(", ")));
     }
 };
 
