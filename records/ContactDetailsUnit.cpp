@@ -2,12 +2,12 @@
 
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "catalogue/QZParentsUnit.h"
+#include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
 #include "platform/forms/WindowFit.h"
-#include "platform/prompt/Prompt.h"
 #include "records/DeactivatedContactsUnit.h"
 #include "records/ImportDetailsFormUnit.h"
 #include "records/QZContactsStore.h"
@@ -89,8 +89,14 @@ void TContactDetailsForm::showEvent(QShowEvent *event)
 
 void TContactDetailsForm::FormShow()
 {
-    QZPageFill::FillDialog(this, rowShown, scope + "InitForm", shownContact, [this] { EmptyForm(); },
-                           [this] { return InitForm(); });
+    bool gone = false;
+    QZPageFill::FillDialog(this, rowShown, scope + "InitForm", shownContact, [this] { EmptyForm(); }, [this, &gone] {
+        gone = !InitForm();
+        return !gone;
+    });
+    // Told that the contact is gone, the list no longer offers it.
+    if (gone)
+        RefreshList();
 }
 
 void TContactDetailsForm::done(int result)
@@ -124,14 +130,12 @@ bool TContactDetailsForm::InitForm()
 
 void TContactDetailsForm::FillComboBox1()
 {
-    QZGuard::RunVoid(scope + "FillComboBox1",
-                     [this] { QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries()); });
+    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
 }
 
 void TContactDetailsForm::FillComboBox2()
 {
-    QZGuard::RunVoid(scope + "FillComboBox2",
-                     [this] { QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States()); });
+    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
 }
 
 bool TContactDetailsForm::CheckForm()
@@ -163,7 +167,8 @@ void TContactDetailsForm::SaveForm()
         if (!written)
             return;
         if (matched == 0) {
-            Prompt::ShowMessage(notSavedMessage);
+            QZActionFailure::Tell(notSavedMessage);
+            RefreshList();
             return;
         }
         RefreshList();

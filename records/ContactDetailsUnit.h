@@ -29,14 +29,17 @@ public:
 
     void EmptyForm();
     // The country and state lists filled, then the contact's row loaded, whoever owns it; false
-    // when the contact is gone. Raises when its row cannot be read.
+    // when the contact is gone. Raises when its lists or its row cannot be read.
     bool InitForm();
+    // Part of showing the contact: a list that cannot be read raises, so that nothing is saved
+    // from an editor that shows the contact in part.
     void FillComboBox1();
     void FillComboBox2();
     bool CheckForm();
     // CheckForm, every value against its column, the row inserted or updated, the list refreshed,
     // the dialog closed. A refused check or value, or a write that failed or matched nothing (told
-    // to the user), leaves it open.
+    // to the user), leaves it open; after a refusal or a row matched by none the list is read
+    // again.
     void SaveForm();
 
     // The picker's callback, bound to no instance: the details fill the fields of the one
@@ -62,7 +65,7 @@ protected:
 
 private:
     // Emptied, then filled; a contact that could not be read, or is gone, is told, and the
-    // dialog closes with nothing to save.
+    // dialog closes with nothing to save. A contact that is gone leaves the list it came from.
     void FormShow();
     // The list that the user came from: the deactivated contacts while their dialog shows, else
     // the Contacts tab.

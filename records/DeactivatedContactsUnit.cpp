@@ -130,7 +130,7 @@ void TDeactivatedContactsForm::FillComboBox1()
 
 void TDeactivatedContactsForm::SearchContacts()
 {
-    QZGuard::RunVoid(scope + "SearchContacts", [this] { contacts.Search(); });
+    QZGuard::RunVoid(scope + "SearchContacts", [this] { contacts.Search(scope + "SearchContacts"); });
 }
 
 void TDeactivatedContactsForm::ShowContactDetails()

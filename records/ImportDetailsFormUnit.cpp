@@ -3,6 +3,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZProductTypeUnit.h"
@@ -34,6 +35,7 @@ struct Source
     QStringList captions;   // the result columns after "Id"
     // The result column of the first slot that the source provides; the others follow in slot order.
     int firstSlotColumn;
+    const char *unread;    // what a failed search could not read
 };
 
 const QStringList personCaptions{"First Name", "Middle Name", "Last Name", "Country", "State", "City",
@@ -48,9 +50,9 @@ const QList<Source> &Sources()
         {"Product Details", "product_details",
          productCaptions + QStringList{"Country", "State", "City", "District", "Street Name", "Street Number",
                                        "Block Number", "Apartment Number", "Address Details", "Details"},
-         5},
-        {"Owner Details", "owner_details", productCaptions + personCaptions, 5},
-        {"Contacts", "contacts", personCaptions + QStringList{"Active"}, 1},
+         5, "The product details"},
+        {"Owner Details", "owner_details", productCaptions + personCaptions, 5, "The owner details"},
+        {"Contacts", "contacts", personCaptions + QStringList{"Active"}, 1, "The contacts"},
     };
     return sources;
 }
@@ -221,7 +223,7 @@ void TImportForm::SearchContacts()
 
 void TImportForm::RunSearch(QZImportSource source, const char *name)
 {
-    QZGuard::RunVoid(scope + name, [this, source] {
+    QZGuard::RunVoid(scope + name, [this, source, name] {
         ListView1->clear();
         const QZSearchColumn *column = QZColumnList::Chosen(ComboBox2, QZImportStore::Columns(source));
         if (!column)
@@ -229,17 +231,19 @@ void TImportForm::RunSearch(QZImportSource source, const char *name)
         const QString text = QZString::Trim(Edit1->text());
         if (!QZFieldCheck::Latin1("Search", text))
             return;
-        QZImportStore::Search(source, mainConfig->currentUserId, *column, text, [&](const QZImportRow &row) {
-            QStringList texts;
-            if (source != QZImportSource::Contacts)
-                texts << row.productName << QZProductType::Word(row.type) << (row.isPublic != 0 ? "Public" : "Not Public")
-                      << ActiveWord(row.active);
-            for (int slot = 0; slot < slotCount; ++slot)
-                if (Provides(source, slot))
-                    texts << row.details.value(slot);
-            if (source == QZImportSource::Contacts)
-                texts << ActiveWord(row.active);
-            ListView1->AddNumberedRow(texts);
+        QZListRead::Fill(scope + name, Sources().at(int(source)).unread, ListView1, [&] {
+            QZImportStore::Search(source, mainConfig->currentUserId, *column, text, [&](const QZImportRow &row) {
+                QStringList texts;
+                if (source != QZImportSource::Contacts)
+                    texts << row.productName << QZProductType::Word(row.type)
+                          << (row.isPublic != 0 ? "Public" : "Not Public") << ActiveWord(row.active);
+                for (int slot = 0; slot < slotCount; ++slot)
+                    if (Provides(source, slot))
+                        texts << row.details.value(slot);
+                if (source == QZImportSource::Contacts)
+                    texts << ActiveWord(row.active);
+                ListView1->AddNumberedRow(texts);
+            });
         });
     });
 }

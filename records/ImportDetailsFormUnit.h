@@ -38,7 +38,8 @@ public:
     void SetListView1Colums();
     void EmptyDetailsArray();
     // The rows of the chosen source whose chosen column holds the trimmed text; a text outside
-    // latin1 is refused.
+    // latin1 is refused. Rows that could not be read are told once for the action and leave the
+    // list empty and disabled (QZListRead).
     void Search();
     void SearchProductDetails();
     void SearchProductOwnerDetails();

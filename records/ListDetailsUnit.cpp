@@ -3,6 +3,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "records/QZDetailsStore.h"
@@ -44,7 +45,7 @@ void TListDetailsForm::QZShowModalOwnerDetails()
     ShowModalFor("TListDetailsForm::QZShowModalOwnerDetails", &TListDetailsForm::OwnerDetails);
 }
 
-void TListDetailsForm::ShowModalFor(const QString &scope, void (TListDetailsForm::*fill)(int))
+void TListDetailsForm::ShowModalFor(const QString &scope, bool (TListDetailsForm::*fill)(int))
 {
     QZGuard::RunVoid(scope, [this, fill] {
         // The first selected row, in the list's order.
@@ -53,7 +54,8 @@ void TListDetailsForm::ShowModalFor(const QString &scope, void (TListDetailsForm
             QTreeWidgetItem *row = results->topLevelItem(index);
             if (!row->isSelected())
                 continue;
-            (this->*fill)(QZListView::Info(row).id);
+            if (!(this->*fill)(QZListView::Info(row).id))
+                return;
             QCoreApplication::processEvents();
             exec();
             return;
@@ -63,22 +65,26 @@ void TListDetailsForm::ShowModalFor(const QString &scope, void (TListDetailsForm
 
 // The caption is that of the kind asked for, also when the product has no such row: an empty
 // list must not stand under the caption of an earlier showing.
-void TListDetailsForm::Fill(const QString &scope, const QString &caption, const std::function<void()> &read)
+bool TListDetailsForm::Fill(const QString &scope, const QString &caption, const QString &what,
+                            const std::function<void()> &read)
 {
     setWindowTitle(caption);
-    QZGuard::RunVoid(scope, read);
+    return QZListRead::Fill(scope, what, ListView1, [this, &read] {
+        ListView1->clear();
+        read();
+    });
 }
 
-void TListDetailsForm::ProductDetails(int productId)
+bool TListDetailsForm::ProductDetails(int productId)
 {
-    Fill("TListDetailsForm::ProductDetails", "Product Details",
-         [this, productId] { AddFields(ListView1, QZDetailsStore::ProductDetails(productId)); });
+    return Fill("TListDetailsForm::ProductDetails", "Product Details", "The product details",
+                [this, productId] { AddFields(ListView1, QZDetailsStore::ProductDetails(productId)); });
 }
 
-void TListDetailsForm::OwnerDetails(int productId)
+bool TListDetailsForm::OwnerDetails(int productId)
 {
-    Fill("TListDetailsForm::OwnerDetails", "Owner Details",
-         [this, productId] { AddFields(ListView1, QZDetailsStore::OwnerDetails(productId)); });
+    return Fill("TListDetailsForm::OwnerDetails", "Owner Details", "The owner details",
+                [this, productId] { AddFields(ListView1, QZDetailsStore::OwnerDetails(productId)); });
 }
 
 void TListDetailsForm::done(int result)

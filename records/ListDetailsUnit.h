@@ -16,10 +16,13 @@ public:
     explicit TListDetailsForm(QWidget *parent = nullptr);
 
     // Nothing without a selected row in ListView10; else its product's rows, shown modally.
+    // Rows that could not be read are told, and nothing is shown.
     void QZShowModalProductDetails();
     void QZShowModalOwnerDetails();
-    void ProductDetails(int productId);
-    void OwnerDetails(int productId);
+    // The rows added to the list; false when they could not be read (told once for the action,
+    // QZListRead).
+    bool ProductDetails(int productId);
+    bool OwnerDetails(int productId);
 
     // Every way of closing (Escape, the close box) ends here.
     void done(int result) override;
@@ -27,8 +30,8 @@ public:
     QZListView *ListView1;
 
 private:
-    void ShowModalFor(const QString &scope, void (TListDetailsForm::*fill)(int));
-    void Fill(const QString &scope, const QString &caption, const std::function<void()> &read);
+    void ShowModalFor(const QString &scope, bool (TListDetailsForm::*fill)(int));
+    bool Fill(const QString &scope, const QString &caption, const QString &what, const std::function<void()> &read);
 };
 
 extern TListDetailsForm *ListDetailsForm;

@@ -225,12 +225,10 @@ void TProductDetailsForm::FillComboBox4()
 
 void TProductDetailsForm::FillComboBox5()
 {
-    QZGuard::RunVoid(scope + "FillComboBox5", [this] {
-        ComboBox5->clear();
-        ComboBox5->addItems(QZProductDetailsStore::Currencies());
-        ComboBox5->setCurrentIndex(-1);
-        ComboBox5->setEditText("Euro");
-    });
+    ComboBox5->clear();
+    ComboBox5->addItems(QZProductDetailsStore::Currencies());
+    ComboBox5->setCurrentIndex(-1);
+    ComboBox5->setEditText("Euro");
 }
 
 // The server writes "." whatever the user's separator is.

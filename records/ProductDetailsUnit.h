@@ -27,6 +27,7 @@ public:
     bool CheckForm() override;
     void FillComboBox3();
     void FillComboBox4();
+    // The currencies, "Euro" typed; raises as FillComboBox1 does.
     void FillComboBox5();
 
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;

@@ -2,6 +2,7 @@
 
 #include "catalogue/QZChecksUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -46,7 +47,7 @@ void QZContactsList::FillColumns() const
     QZColumnList::Fill(column, QZContactsStore::Columns());
 }
 
-void QZContactsList::Search() const
+void QZContactsList::Search(const QString &scope) const
 {
     list->clear();
     const int agentId = mainConfig->currentUserId;
@@ -54,20 +55,22 @@ void QZContactsList::Search() const
     const QString typed = QZString::Trim(text->text());
     if (!QZFieldCheck::Latin1("Search", typed))
         return;
-    QZContactsStore::List(agentId, active, QZColumnList::Chosen(column, QZContactsStore::Columns()),
-                          typed, [&](const QZContact &contact) {
-                              QZItemInfo info;
-                              info.valid = 1;
-                              info.id = contact.id;
-                              info.agentId = agentId;
-                              info.isPublic = contact.isPublic;
-                              info.active = contact.active;
-                              info.tableName = mainConfig->tableContacts;
-                              QStringList texts;
-                              for (const QZSearchColumn &shown : columns)
-                                  texts << contact.texts.value(shown.column);
-                              list->AddNumberedRow(texts, info);
-                          });
+    QZListRead::Fill(scope, active ? "The contacts" : "The deactivated contacts", list, [&] {
+        QZContactsStore::List(agentId, active, QZColumnList::Chosen(column, QZContactsStore::Columns()), typed,
+                              [&](const QZContact &contact) {
+                                  QZItemInfo info;
+                                  info.valid = 1;
+                                  info.id = contact.id;
+                                  info.agentId = agentId;
+                                  info.isPublic = contact.isPublic;
+                                  info.active = contact.active;
+                                  info.tableName = mainConfig->tableContacts;
+                                  QStringList texts;
+                                  for (const QZSearchColumn &shown : columns)
+                                      texts << contact.texts.value(shown.column);
+                                  list->AddNumberedRow(texts, info);
+                              });
+    });
 }
 
 QList<int> QZContactsList::SelectedIds() const

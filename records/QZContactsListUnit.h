@@ -27,8 +27,9 @@ struct QZContactsList
     void FillColumns() const;
     // The rows afresh: the agent's contacts whose chosen column holds the trimmed text (all of
     // them for an empty text), each with its running number; a text outside latin1 is refused
-    // with the list left empty.
-    void Search() const;
+    // with the list left empty. A read that fails is logged under scope and told once for the
+    // action (QZListRead), and leaves the list empty and disabled.
+    void Search(const QString &scope) const;
     // The ids of the selected rows, top to bottom.
     QList<int> SelectedIds() const;
     // write(id, the logged-in user) for every selected contact, top to bottom. A write that fails

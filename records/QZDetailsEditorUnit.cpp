@@ -1,13 +1,12 @@
 #include "records/QZDetailsEditorUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
+#include "catalogue/QZParentsUnit.h"
 #include "catalogue/QZTransactionsLinkUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
-#include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
 #include "platform/errors/Exception.h"
-#include "platform/prompt/Prompt.h"
+#include "records/QZProductEditingUnit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -88,16 +87,12 @@ void QZDetailsEditor::done(int result)
 
 void QZDetailsEditor::FillComboBox1()
 {
-    QZGuard::RunVoid(scope + "FillComboBox1", [this] {
-        QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
-    });
+    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
 }
 
 void QZDetailsEditor::FillComboBox2()
 {
-    QZGuard::RunVoid(scope + "FillComboBox2", [this] {
-        QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
-    });
+    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
 }
 
 void QZDetailsEditor::LoadRow()
@@ -122,13 +117,6 @@ bool QZDetailsEditor::HaveDetails()
     return QZGuard::Run(scope + "HaveDetails", true, [this] { return store && store->Exists(productId); });
 }
 
-std::optional<QString> QZDetailsEditor::AllowToModify(int userId, int id)
-{
-    if (mode == 1)
-        return QString();
-    return QZChecks::ProductRefusalFor(userId, id);
-}
-
 QVariantHash QZDetailsEditor::Values() const
 {
     return binding.Collect(this);
@@ -137,20 +125,14 @@ QVariantHash QZDetailsEditor::Values() const
 void QZDetailsEditor::SaveForm()
 {
     QZGuard::RunVoid(scope + "SaveForm", [this] {
-        const auto refusal = AllowToModify(mainConfig->currentUserId, productId);
-        if (!refusal)
-            return;
-        if (!refusal->isEmpty()) {
-            Prompt::ShowMessage(*refusal);
-            return;
-        }
-        if (!CheckForm() || !store)
+        if (!QZProductEditing::MayChange(productId, mode) || !CheckForm() || !store)
             return;
         const QVariantHash values = Values();
         if (!binding.Fits(values, tableName))
             return;
         const int id = productId;
-        if (!QZChecks::Write(scope + "SaveForm", [&] { store->Save(id, values); }))
+        if (!QZParents::Write(scope + "SaveForm", QString(), [&] { store->Save(id, values); },
+                              [this] { QZProductEditing::ReadAgain(mode); }))
             return;
         Refresh();
         accept();

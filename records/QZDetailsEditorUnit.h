@@ -28,24 +28,24 @@ public:
 
     // Every control at its value before a load; the lists emptied.
     virtual void EmptyForm() = 0;
-    // The lists filled, then the stored row loaded; raises when the row cannot be read.
+    // The lists filled, then the stored row loaded; raises when a list or the row cannot be read.
     virtual void InitForm() = 0;
     // The input is acceptable; else the first problem is shown. False after a failure.
     virtual bool CheckForm() = 0;
 
-    // The entries of countries and of usstates, the first one chosen.
+    // The entries of countries and of usstates, the first one chosen. Part of showing the row:
+    // a list that cannot be read raises, so that nothing is saved from an editor that shows the
+    // row in part.
     void FillComboBox1();
     void FillComboBox2();
     // The product has a row in tableName; true after a failure. The save goes by what its
     // UPDATE matched instead.
     bool HaveDetails();
-    // What refuses the user a save, as a look before the save, which asks again under its locks:
-    // nothing (empty) in mode 1; in mode 0 QZChecks::ProductRefusalFor. None when that could not
-    // be read: the user was told.
-    std::optional<QString> AllowToModify(int userId, int productId);
-    // Permission, CheckForm, every value against its column, the row updated (or inserted when the UPDATE matched none), the
-    // views that show the product refreshed, the dialog closed. A refusal, a refused check or
-    // a failed write (told to the user) leaves the dialog open with the input.
+    // Permission (QZProductEditing::MayChange, a look before the save, which asks again under its
+    // locks), CheckForm, every value against its column, the row updated (or inserted when the
+    // UPDATE matched none), the views that show the product refreshed, the dialog closed. A
+    // refusal, a refused check or a failed write (told to the user) leaves the dialog open with
+    // the input; after a refusal the windows behind read the product again.
     void SaveForm();
 
     // Every way of closing ends here: the dialog forgets its product and empties its controls.

@@ -41,7 +41,7 @@ void QZMainFormDomusterra::FillComboBox7()
 
 void QZMainFormDomusterra::SearchContacts()
 {
-    QZGuard::RunVoid(scope + "SearchContacts", [] { Contacts().Search(); });
+    QZGuard::RunVoid(scope + "SearchContacts", [] { Contacts().Search(scope + "SearchContacts"); });
 }
 
 void QZMainFormDomusterra::DeactivateContacts()

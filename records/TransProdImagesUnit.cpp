@@ -1,6 +1,5 @@
 #include "records/TransProdImagesUnit.h"
 
-#include "catalogue/QZChecksUnit.h"
 #include "catalogue/QZPictureBatchUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZActionFailureUnit.h"
@@ -9,11 +8,14 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "platform/errors/Exception.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
+#include "records/QZProductEditingUnit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,6 +28,8 @@ TTransProdImagesForm *TransProdImagesForm = nullptr;
 namespace
 {
 const QString scope = "TTransProdImagesForm::";
+// The picture of the row chosen: one that is gone, or does not decode, shows nothing.
+const QZPageFill::Row shownPicture{"The picture", QString()};
 }
 
 TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
@@ -121,7 +125,7 @@ void TTransProdImagesForm::SetDefaultProductImage()
 
 void TTransProdImagesForm::FillProdImgList()
 {
-    QZGuard::RunVoid(scope + "FillProdImgList", [this] {
+    QZListRead::Fill(scope + "FillProdImgList", QZPictureBatch::unreadPictures, ListView1, [this] {
         if (images)
             QZPictureBatch::FillList(ListView1, *images, productId);
     });
@@ -135,12 +139,11 @@ std::optional<bool> TTransProdImagesForm::ImageExistsInDB(const QString &name)
 
 void TTransProdImagesForm::SetProdImg(const QString &name)
 {
-    QZGuard::RunVoid(scope + "SetProdImg", [this, &name] {
-        if (!images)
-            return;
-        const QPixmap picture = images->Picture(productId, name);
-        if (!picture.isNull())
-            Image1->SetPicture(picture);
+    // No other row's picture stays in sight of the chosen one.
+    QZPageFill::Fill(scope + "SetProdImg", shownPicture, [this] { Image1->SetPicture(QPixmap()); }, [this, &name] {
+        if (images)
+            Image1->SetPicture(images->Picture(productId, name));
+        return true;
     });
 }
 
@@ -150,7 +153,7 @@ bool TTransProdImagesForm::MayChange()
         Prompt::ShowMessage("Please select a product.");
         return false;
     }
-    return mode != 0 || QZChecks::MayModifyProduct(productId);
+    return QZProductEditing::MayChange(productId, mode);
 }
 
 void TTransProdImagesForm::AddProductImage()
@@ -163,9 +166,10 @@ void TTransProdImagesForm::AddProductImage()
             const QStringList paths = MainForm->OpenPictureDialog1->Execute();
             if (paths.isEmpty())
                 return;
-            QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
-                                [this](const QString &name) { return ImageExistsInDB(name); });
-            FillProdImgList();
+            const QZPictureBatch::Ended ended =
+                QZPictureBatch::Add(*images, productId, paths, scope + "AddProductImage",
+                                    [this](const QString &name) { return ImageExistsInDB(name); });
+            ShowPicturesAfter(ended);
         },
         " :: Exception");
 }
@@ -184,8 +188,17 @@ void TTransProdImagesForm::DeleteProdImg()
     QZGuard::RunVoid(scope + "DeleteProdImg", [this] {
         if (!MayChange())
             return;
-        if (QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg")
-            != QZPictureBatch::Ended::Declined)
-            FillProdImgList();
+        const QZPictureBatch::Ended ended =
+            QZPictureBatch::Delete(*images, productId, ListView1->SelectedCaptions(), scope + "DeleteProdImg");
+        if (ended != QZPictureBatch::Ended::Declined)
+            ShowPicturesAfter(ended);
     });
+}
+
+void TTransProdImagesForm::ShowPicturesAfter(QZPictureBatch::Ended ended)
+{
+    // A batch done again completes one that stopped: the list is read again whatever its end.
+    FillProdImgList();
+    if (ended == QZPictureBatch::Ended::ProductRefused)
+        QZProductEditing::ReadAgain(mode);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/QZPictureBatchUnit.h"
 #include "catalogue/QZProductImagesUnit.h"
 
 #include <QDialog>
@@ -60,6 +61,9 @@ private:
     // The product may be changed: one is chosen, and in mode 0 it is the user's own or public;
     // else the refusal, or the failure to read it, was told.
     bool MayChange();
+    // The list after a batch that wrote; after a refusal of the product the windows behind read
+    // it again too.
+    void ShowPicturesAfter(QZPictureBatch::Ended ended);
 
     // The pictures of the mode shown; none while closed.
     std::optional<QZProductImages> images;

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-// The contact, product details and owner details editors when the row they open on cannot be
-// read (a second client holds a write lock on its table past the time the program waits for a
-// statement, 2 s here) or, for a contact, was deleted by a second client: the user is told once
-// and the editor closes by itself, with nothing saved.
+// The contact, product details and owner details editors when the row they open on, or one of
+// their pick lists, cannot be read (a second client holds a write lock on its table past the time
+// the program waits for a statement, 2 s here) or, for a contact, was deleted by a second client:
+// the user is told once and the editor closes by itself, with nothing saved.
 class UnreadEditorsTest : public QObject
 {
     Q_OBJECT
@@ -81,6 +81,15 @@ private Q_SLOTS:
             << "product" << 1 << "trans_product_details WRITE" << HeldTableLock::Unread("The product details");
         QTest::newRow("owner details that cannot be read")
             << "owner" << 0 << "owner_details WRITE" << HeldTableLock::Unread("The owner details");
+        // A pick list is part of showing the row: an editor that shows the row in part closes too.
+        QTest::newRow("a contact whose countries cannot be read")
+            << "contact" << 0 << "countries WRITE" << HeldTableLock::Unread("The contact");
+        QTest::newRow("product details whose currencies cannot be read")
+            << "product" << 0 << "currency WRITE" << HeldTableLock::Unread("The product details");
+        QTest::newRow("archived product details whose states cannot be read")
+            << "product" << 1 << "usstates WRITE" << HeldTableLock::Unread("The product details");
+        QTest::newRow("owner details whose countries cannot be read")
+            << "owner" << 0 << "countries WRITE" << HeldTableLock::Unread("The owner details");
     }
 
     void anEditorWhoseRowCannotBeShownCloses()
