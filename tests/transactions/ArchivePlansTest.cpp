@@ -246,6 +246,49 @@ private Q_SLOTS:
         const QStringList faults = Faults(log, leads);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
+
+    void aFinalizedDeleteReadsThePairsIdsOnce_data() { everyArchiveStatementReadsByThePair_data(); }
+
+    // The Delete of a finalized transaction reads the ids of the pair's copies in each table once,
+    // however many there are, and deletes them one a statement: a read through a key that does
+    // not begin with product_id looks through the whole key.
+    void aFinalizedDeleteReadsThePairsIdsOnce()
+    {
+        QFETCH(bool, upgraded);
+        const TransactionsScene scene(*world);
+        if (upgraded)
+            world->database.Upgrade();
+        const int mainId = TransactionsScene::finalizedMain, secondId = TransactionsScene::finalizedSecond;
+        const int transaction = scene.Finalized();
+        FinalizedArchive::Write(world->database, transaction, mainId, secondId);
+        for (const int product : {mainId, secondId})
+            Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT %1, CONCAT('p', seq, "
+                         "'.jpg'), 'GIF89a' FROM seq_1_to_100")
+                     .arg(product));
+        OtherPairs();
+        Exec("ANALYZE TABLE " + archiveTables.join(", "));
+        const QHash<QString, QString> leads = KeyLeads();
+
+        PlanLog log;
+        QZTransactionsStore::Delete(transaction, mainId, secondId);
+        QCOMPARE(FinalizedArchive::Count(world->database, transaction, mainId, secondId), 0);
+
+        QMap<QString, int> reads, deletes;
+        for (const auto &[statement, rows] : log.plans) {
+            const QString table = statement.section(" FROM ", 1).section(' ', 0, 0);
+            if (statement.startsWith("SELECT id FROM "))
+                ++reads[table];
+            else if (statement.startsWith("DELETE FROM "))
+                ++deletes[table];
+        }
+        QCOMPARE(reads, (QMap<QString, int>{{"trans_contracts", 1}, {"trans_owner_details", 1},
+                                            {"trans_product_details", 1}, {"trans_product_images", 1}}));
+        QCOMPARE(deletes, (QMap<QString, int>{{"trans_contracts", 1}, {"trans_owner_details", 2},
+                                              {"trans_product_details", 2}, {"trans_product_images", 202},
+                                              {"trans_tax", 1}}));
+        const QStringList faults = Faults(log, leads);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
 };
 
 QTEST_MAIN(ArchivePlansTest)
