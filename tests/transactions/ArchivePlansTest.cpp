@@ -163,14 +163,18 @@ class ArchivePlansTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    // A database of its own for each case, made by the setup tool with a new database's keys.
+    void init()
     {
         world = std::make_unique<ProgramWorld>();
         for (const char *reports : {"ReportsDomusterra.rav", "ReportsTransactions.rav"})
             world->environment.CopyShippedFile(reports);
     }
-    void cleanup() { mainConfig->ClearLoginState(); }
-    void cleanupTestCase() { world.reset(); }
+    void cleanup()
+    {
+        mainConfig->ClearLoginState();
+        world.reset();
+    }
 
     void everyArchiveStatementReadsByThePair_data()
     {
