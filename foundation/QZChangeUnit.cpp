@@ -67,20 +67,15 @@ void RunToEnd(const std::function<void(bool again)> &change)
 
 void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values)
 {
-    // Each read of ids looks through the key that condition uses, and on a key that does not begin
-    // with its column through all of the key's entries: a run of ids per read, not one. The rows
-    // behind the ids may be read too, and are the rows to delete: a run of few.
-    const int idsPerRead = 32;
-    for (;;) {
-        const QList<int> ids =
-            QZSql::Rows<int>("SELECT id FROM " + table + " WHERE " + condition + " LIMIT " + QString::number(idsPerRead),
-                             values, [](const QZRow &row) { return row.Int("id"); });
-        if (ids.isEmpty())
-            return;
-        for (const int id : ids)
-            QZSql::Execute("DELETE FROM " + table + " WHERE id=:p_row_id AND (" + condition + ")",
-                           QZValues{{"p_row_id", id}} + values);
-    }
+    // A read of ids looks through the key that condition uses, and on a key that does not begin
+    // with its column through all of the key's entries however few it finds: the ids are read
+    // once. On a key without id the rows behind its entries are read too, each once: the rows to
+    // delete. A stop leaves the rest to a run again, which reads them once more.
+    const QList<int> ids = QZSql::Rows<int>("SELECT id FROM " + table + " WHERE " + condition, values,
+                                            [](const QZRow &row) { return row.Int("id"); });
+    for (const int id : ids)
+        QZSql::Execute("DELETE FROM " + table + " WHERE id=:p_row_id AND (" + condition + ")",
+                       QZValues{{"p_row_id", id}} + values);
 }
 
 void UpdateInSlices(const QString &table, const QString &assignments, const QString &condition,

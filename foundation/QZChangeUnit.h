@@ -26,9 +26,8 @@ namespace QZChange
 void RunToEnd(const std::function<void(bool again)> &change);
 
 // Deletes the rows of table that meet condition (over values) one statement each, by id, so that
-// no statement grows with the bytes the rows hold; a stop leaves the rest for a run again. The
-// ids are read a few dozen at a time. The table and the condition are the code's own, never
-// input.
+// no delete grows with the bytes the rows hold; a stop leaves the rest for a run again. The ids
+// are read once, by one statement. The table and the condition are the code's own, never input.
 void DeleteOneByOne(const QString &table, const QString &condition, const QZValues &values);
 
 // Runs "UPDATE table SET assignments WHERE condition" (over values) on slices of the table's ids,

@@ -8,7 +8,7 @@
 
 namespace
 {
-const QString finalizedFields = "SELECT "
+const QString finalizedFields = "SELECT STRAIGHT_JOIN "
                                 "`trans_product_details`.`price`    AS tpd_price, "
                                 "`trans_product_details`.`currency` AS tpd_currency, "
                                 "TRIM(REPLACE(REPLACE( "
@@ -30,16 +30,20 @@ const QString finalizedFields = "SELECT "
                                 "`transactions`.`details`           AS trans_details, "
                                 "`transactions`.`open_date`         AS trans_open_date, "
                                 "`transactions`.`finalize_date`     AS trans_finalize_date "
-                                "FROM `users`, `transactions`, `trans_product_details` AS `copy_key`, "
+                                "FROM `transactions`, `users` FORCE INDEX (PRIMARY), "
+                                "(SELECT DISTINCT `id`, `product_id` FROM `trans_product_details`) AS `copy_key`, "
                                 "`trans_product_details` ";
 const QString onlyActive = "AND `transactions`.`active`=1 ";
 const QString onlyDeactivated = "AND `transactions`.`active`=0 ";
 // An agent's path holds his own id and the ids of every agent above him.
 const QString userAndSubAgents = "AND `users`.`path` LIKE CONCAT('%/', :p_user_id, '/%') ";
 const QString userOnly = "AND `transactions`.`agent_id`=:p_user_id ";
-// No key of the archived details begins with product_id: the main product's copy is found among
-// the entries of the primary key (id, product_id) alone, then read by that key, so that no other
-// pair's copy is read.
+// No key of the archived details begins with product_id: the entries of their primary key (id,
+// product_id) are read once, alone, into a table of the statement's own (DISTINCT keeps it one;
+// the entries are distinct already) that the server keys by product, where each transaction finds
+// its main product's copies, then read by the primary key. The transactions are read first, and
+// the rest for each of them by a key, in the order written (STRAIGHT_JOIN), so that no other
+// pair's copy is read, nor a key read whole again for each transaction.
 const QString finalizedJoinsAndOrder = "AND `transactions`.`agent_id`=`users`.`id` "
                                        "AND `transactions`.`main_id`=`copy_key`.`product_id` "
                                        "AND `trans_product_details`.`id`=`copy_key`.`id` "

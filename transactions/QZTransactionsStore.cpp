@@ -67,9 +67,11 @@ const QString QZTransactionsStore::gone =
 const QString QZTransactionsStore::notYours =
     "This transaction is no longer yours: it may have been handed over to another agent.";
 
+// One look-up by the primary key for each product; a list of both would be looked for through
+// the whole key, for each transaction.
 const QString QZTransactionsStore::finalizedWhole =
-    "transactions.executed=1 AND NOT EXISTS (SELECT 1 FROM products WHERE products.id IN (transactions.main_id, "
-    "transactions.second_id))";
+    "transactions.executed=1 AND NOT EXISTS (SELECT 1 FROM products WHERE products.id=transactions.main_id) AND NOT "
+    "EXISTS (SELECT 1 FROM products WHERE products.id=transactions.second_id)";
 
 void QZTransactionsStore::SetActive(int id, bool active)
 {

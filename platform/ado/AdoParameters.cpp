@@ -22,10 +22,7 @@ void TParameter::LoadFromFile(const QString &path, TFieldType type)
 
 TParameter *TParameters::FindParam(const QString &name)
 {
-    for (const auto &item : items)
-        if (item->Name.compare(name, Qt::CaseInsensitive) == 0)
-            return item.get();
-    return nullptr;
+    return byName.value(name.toCaseFolded());
 }
 
 TParameter *TParameters::ParamByName(const QString &name)
@@ -42,8 +39,14 @@ int TParameters::Count() const
 
 void TParameters::Assign(const QStringList &names)
 {
+    byName.clear();
     items.clear();
-    for (const QString &name : names)
-        if (!FindParam(name))
+    byName.reserve(names.size());
+    for (const QString &name : names) {
+        TParameter *&named = byName[name.toCaseFolded()];
+        if (!named) {
             items.push_back(std::make_unique<TParameter>(name));
+            named = items.back().get();
+        }
+    }
 }

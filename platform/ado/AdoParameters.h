@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,4 +40,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<TParameter>> items;
+    // The items by their case-folded names, so that a statement of many values finds each at once.
+    QHash<QString, TParameter *> byName;
 };

@@ -883,7 +883,7 @@ void ReportLayerTest::previewTurnedByTheUserShowsItsReportAgain()
     QVERIFY(engine->Execute(*document, "People List"));
     QCOMPARE(preview.Shows(), 1);
     QCOMPARE(orientation, QPageLayout::Landscape);
-    for (const QString line : {"People List", "Person 1 ", "Person 70", "Page 2 of"})
+    for (const QString &line : QStringList{"People List", "Person 1 ", "Person 70", "Page 2 of"})
         QVERIFY2(text.contains(line), qPrintable(line + " not shown in:\n" + text));
 }
 

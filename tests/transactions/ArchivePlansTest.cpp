@@ -1,7 +1,9 @@
 // The plans of the statements the program runs on the archive of finalized transactions, beside
 // other pairs' copies named as the pair's, on the key layouts of a new database and of an upgraded
 // one: none reads a row of an archive table but through a key that pins the pair (its ids, its
-// product or its transaction), and none reads more of such a table than its key entries.
+// product or its transaction), none reads more of such a table than its key entries, and none
+// reads a table whole again for each row of another (a join buffer, or a whole key or table read
+// for each row of the tables before it).
 #include "catalogue/QZProductImagesUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/ado/SqlStatement.h"
@@ -51,9 +53,10 @@ public:
                 failures << text + ": " + explain.lastError().text();
             QStringList rows;
             while (explain.next())
-                rows << QStringList{explain.value("select_type").toString(), explain.value("table").toString(),
-                                    explain.value("type").toString(),        explain.value("key").toString(),
-                                    explain.value("rows").toString(),        explain.value("Extra").toString()}
+                rows << QStringList{explain.value("id").toString(),    explain.value("select_type").toString(),
+                                    explain.value("table").toString(), explain.value("type").toString(),
+                                    explain.value("key").toString(),   explain.value("rows").toString(),
+                                    explain.value("Extra").toString()}
                             .join('|');
             plans << qMakePair(text, rows);
         });
@@ -75,6 +78,24 @@ class ArchivePlansTest : public QObject
 
     void Exec(const QString &sql) const { world->database.Exec(sql); }
 
+    // Other pairs' copies, taxes and contracts, named as the pair's.
+    void OtherPairs() const
+    {
+        Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, 'front.jpg', "
+                     "REPEAT('x', 100) FROM seq_1_to_%1")
+                 .arg(otherPairs));
+        Exec(QString("INSERT INTO trans_product_details (product_id, price) SELECT 5000000 + seq, 10 FROM seq_1_to_%1")
+                 .arg(otherPairs));
+        Exec(QString("INSERT INTO trans_owner_details (product_id, firstname) SELECT 5000000 + seq, 'Owner' FROM "
+                     "seq_1_to_%1")
+                 .arg(otherPairs));
+        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) SELECT 5000000 + seq, 0, 5, 'Stamp Duty' "
+                     "FROM seq_1_to_%1")
+                 .arg(otherPairs));
+        Exec(QString("INSERT INTO trans_contracts (transaction_id, name) SELECT 5000000 + seq, 'Deed' FROM seq_1_to_%1")
+                 .arg(otherPairs));
+    }
+
     // The first column of each key of the archive tables, by table and key.
     QHash<QString, QString> KeyLeads() const
     {
@@ -87,36 +108,73 @@ class ArchivePlansTest : public QObject
         return leads;
     }
 
-    // What is wrong with a row of a plan: a scan of the rows of an archive table, or rows read
-    // through a key that does not pin the pair; empty when nothing is.
-    static QString Fault(const QString &row, const QHash<QString, QString> &leads)
+    // What is wrong with each row of a plan: a scan of the rows of an archive table, rows of one read
+    // through a key that does not pin the pair, or any table read whole again for each row of
+    // another (through a join buffer, or by a whole key or table read for each row of the tables
+    // before it in its select, or of the statement around a dependent subquery).
+    static QStringList Faults(const QStringList &plan, const QHash<QString, QString> &leads)
     {
-        const QStringList cells = row.split('|');
-        const QString &selectType = cells.at(0), &table = cells.at(1), &type = cells.at(2), &key = cells.at(3),
-                      &extra = cells.at(5);
-        if (!archiveTables.contains(table) || selectType == "INSERT" || type.isEmpty())
-            return {};
-        const bool keyOnly = extra.contains("Using index") && !extra.contains("Using index condition");
-        if (type == "ALL")
-            return "a scan of every row";
-        if (keyOnly)
-            return {};
-        if (type == "index")
-            return "every row read in the order of a key";
-        if (!pinning.contains(leads.value(table + "." + key)))
-            return "rows read through the key " + key + ", which does not pin the pair";
-        return {};
+        QStringList faults;
+        QSet<QString> selects;
+        for (const QString &row : plan) {
+            const QStringList cells = row.split('|');
+            const QString &select = cells.at(0), &selectType = cells.at(1), &table = cells.at(2), &type = cells.at(3),
+                          &key = cells.at(4), &extra = cells.at(6);
+            const bool first = !selects.contains(select);
+            selects.insert(select);
+            const auto fault = [&](const QString &what) { faults << what + "\n    " + row; };
+            if (selectType == "INSERT" || type.isEmpty())
+                continue;
+            const bool whole = type == "ALL" || type == "index";
+            if (extra.contains("Using join buffer") || extra.contains("BNL join"))
+                fault("a join buffer: " + table + " read whole again for each run of rows before it");
+            else if (whole && !first)
+                fault(table + " read whole again for each row of the tables before it");
+            else if (whole && (selectType.startsWith("DEPENDENT") || selectType.startsWith("UNCACHEABLE")))
+                fault(table + " read whole again for each row of the statement around it");
+            if (!archiveTables.contains(table))
+                continue;
+            const bool keyOnly = extra.contains("Using index") && !extra.contains("Using index condition");
+            if (type == "ALL")
+                fault("a scan of every row");
+            else if (keyOnly)
+                continue;
+            else if (type == "index")
+                fault("every row read in the order of a key");
+            else if (!pinning.contains(leads.value(table + "." + key)))
+                fault("rows read through the key " + key + ", which does not pin the pair");
+        }
+        return faults;
+    }
+
+    // Every statement of the log with its plan, and what is wrong with the plans, each with the
+    // start of its statement (whole in the log).
+    static QStringList Faults(const PlanLog &log, const QHash<QString, QString> &leads)
+    {
+        QStringList faults;
+        for (const auto &[statement, rows] : log.plans) {
+            qInfo().noquote() << statement;
+            for (const QString &row : rows)
+                qInfo().noquote() << "    " << row;
+            for (const QString &fault : Faults(rows, leads))
+                faults << fault + "\n  in " + statement.left(80) + "...";
+        }
+        return faults;
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    // A database of its own for each case, made by the setup tool with a new database's keys.
+    void init()
     {
         world = std::make_unique<ProgramWorld>();
         for (const char *reports : {"ReportsDomusterra.rav", "ReportsTransactions.rav"})
             world->environment.CopyShippedFile(reports);
     }
-    void cleanup() { mainConfig->ClearLoginState(); }
-    void cleanupTestCase() { world.reset(); }
+    void cleanup()
+    {
+        mainConfig->ClearLoginState();
+        world.reset();
+    }
 
     void everyArchiveStatementReadsByThePair_data()
     {
@@ -131,20 +189,7 @@ private Q_SLOTS:
         const TransactionsScene scene(*world);
         if (upgraded)
             world->database.Upgrade();
-        // Other pairs' copies, taxes and contracts, named as the pair's.
-        Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, 'front.jpg', "
-                     "REPEAT('x', 100) FROM seq_1_to_%1")
-                 .arg(otherPairs));
-        Exec(QString("INSERT INTO trans_product_details (product_id, price) SELECT 5000000 + seq, 10 FROM seq_1_to_%1")
-                 .arg(otherPairs));
-        Exec(QString("INSERT INTO trans_owner_details (product_id, firstname) SELECT 5000000 + seq, 'Owner' FROM "
-                     "seq_1_to_%1")
-                 .arg(otherPairs));
-        Exec(QString("INSERT INTO trans_tax (transaction_id, type, value, name) SELECT 5000000 + seq, 0, 5, 'Stamp Duty' "
-                     "FROM seq_1_to_%1")
-                 .arg(otherPairs));
-        Exec(QString("INSERT INTO trans_contracts (transaction_id, name) SELECT 5000000 + seq, 'Deed' FROM seq_1_to_%1")
-                 .arg(otherPairs));
+        OtherPairs();
         const int mainId = TransactionsScene::finalizedMain, secondId = TransactionsScene::finalizedSecond;
         const int transaction = scene.Finalized();
         FinalizedArchive::Write(world->database, transaction, mainId, secondId);
@@ -194,22 +239,58 @@ private Q_SLOTS:
         ReportPrinting printing(world->environment);
         for (const std::function<void()> &report :
              {std::function<void()>([=] { QZReportsDomusterra::ProdReport(mainId, true, 1); }),
-              std::function<void()>([] { QZReportsTransactions::FinalizedTransactions(true, true, true); })})
+              std::function<void()>([] { QZReportsTransactions::FinalizedTransactions(true, true, true); }),
+              std::function<void()>([] { QZReportsTransactions::FinalizedTransactions(true, true, false); })})
             QVERIFY2(!printing.Printed(report).isEmpty(), qPrintable(prompt.Told().join('\n')));
         QZTransactionsStore::Delete(transaction, mainId, secondId);
         QCOMPARE(FinalizedArchive::Count(world->database, transaction, mainId, secondId), 0);
 
         QVERIFY2(prompt.Told().isEmpty(), qPrintable(prompt.Told().join('\n')));
         QVERIFY2(log.failures.isEmpty(), qPrintable(log.failures.join('\n')));
-        QStringList faults;
+        const QStringList faults = Faults(log, leads);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void aFinalizedDeleteReadsThePairsIdsOnce_data() { everyArchiveStatementReadsByThePair_data(); }
+
+    // The Delete of a finalized transaction reads the ids of the pair's copies in each table once,
+    // however many there are, and deletes them one a statement: a read through a key that does
+    // not begin with product_id looks through the whole key.
+    void aFinalizedDeleteReadsThePairsIdsOnce()
+    {
+        QFETCH(bool, upgraded);
+        const TransactionsScene scene(*world);
+        if (upgraded)
+            world->database.Upgrade();
+        const int mainId = TransactionsScene::finalizedMain, secondId = TransactionsScene::finalizedSecond;
+        const int transaction = scene.Finalized();
+        FinalizedArchive::Write(world->database, transaction, mainId, secondId);
+        for (const int product : {mainId, secondId})
+            Exec(QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT %1, CONCAT('p', seq, "
+                         "'.jpg'), 'GIF89a' FROM seq_1_to_100")
+                     .arg(product));
+        OtherPairs();
+        Exec("ANALYZE TABLE " + archiveTables.join(", "));
+        const QHash<QString, QString> leads = KeyLeads();
+
+        PlanLog log;
+        QZTransactionsStore::Delete(transaction, mainId, secondId);
+        QCOMPARE(FinalizedArchive::Count(world->database, transaction, mainId, secondId), 0);
+
+        QMap<QString, int> reads, deletes;
         for (const auto &[statement, rows] : log.plans) {
-            qInfo().noquote() << statement;
-            for (const QString &row : rows) {
-                qInfo().noquote() << "    " << row;
-                if (const QString fault = Fault(row, leads); !fault.isEmpty())
-                    faults << fault + ": " + statement + "\n    " + row;
-            }
+            const QString table = statement.section(" FROM ", 1).section(' ', 0, 0);
+            if (statement.startsWith("SELECT id FROM "))
+                ++reads[table];
+            else if (statement.startsWith("DELETE FROM "))
+                ++deletes[table];
         }
+        QCOMPARE(reads, (QMap<QString, int>{{"trans_contracts", 1}, {"trans_owner_details", 1},
+                                            {"trans_product_details", 1}, {"trans_product_images", 1}}));
+        QCOMPARE(deletes, (QMap<QString, int>{{"trans_contracts", 1}, {"trans_owner_details", 2},
+                                              {"trans_product_details", 2}, {"trans_product_images", 202},
+                                              {"trans_tax", 1}}));
+        const QStringList faults = Faults(log, leads);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };

@@ -1,5 +1,6 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "platform/ado/SqlStatement.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportOutputOptions.h"
 #include "tests/foundation/StartupSteps.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -92,6 +95,53 @@ class FinalizedReportTest : public QObject
         return mainId;
     }
 
+    // A live product row of that id and name.
+    void Live(int productId, const QString &name) const
+    {
+        Exec(QString("INSERT INTO products (id, agent_id, category_id, transaction_type, transaction_executed, "
+                     "trs_associated_id, product_name, path_agent, path_category) VALUES (%1, 1, 0, 1, 1, 0, '%2', "
+                     "'/1/', '/')")
+                 .arg(productId)
+                 .arg(name));
+    }
+
+    // The transactions of everyName, then Twice with two copies of its main product's details (the
+    // second at a price of 99), SecondOnly with a copy of its second product's alone, and
+    // SecondLive, whose second product is still live; the last three the user's and active.
+    void SeedEveryKind()
+    {
+        Finalized("Own1", 1, 1);
+        Finalized("Own0", 1, 0);
+        Finalized("Sub1", 3, 1);
+        Finalized("Sub0", 2, 0);
+        Finalized("Far", 21, 1);
+        Finalized("Open", 1, 1, 0, 0);
+        Finalized("Bare", 1, 1, 0, 1, true);
+        Finalized("Gone", 99, 1);
+        Live(Finalized("Stopped", 1, 1), "Live");
+        const int twice = Finalized("Twice", 1, 1);
+        Exec(QString("INSERT INTO trans_product_details (product_id, price, currency) VALUES (%1, 99, 'EUR')").arg(twice));
+        const int secondOnly = Finalized("SecondOnly", 1, 1, 0, 1, true);
+        Exec(QString("INSERT INTO trans_product_details (product_id, price, currency) VALUES (%1, 5, 'EUR')")
+                 .arg(secondOnly + 5000));
+        Live(Finalized("SecondLive", 1, 1) + 5000, "Partner");
+    }
+
+    // The rows of a read with its values bound by place, as "main product name price", in order.
+    QStringList Rows(const QString &sql, const QVariantList &values, const char *name, const char *price) const
+    {
+        QSqlQuery query(world->database.Connection());
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            qFatal("read failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        QStringList rows;
+        while (query.next())
+            rows << query.value(name).toString() + " " + query.value(price).toString();
+        return rows;
+    }
+
     QString Printed(const std::function<void()> &launch) { return printing->Printed(launch); }
 
     // The report through the main menu, with the boxes ticked and "Ok" clicked.
@@ -129,6 +179,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        WatchStatements({});
         printing.reset();
         prompt.reset();
         world.reset();
@@ -175,20 +226,7 @@ private Q_SLOTS:
         QFETCH(bool, deactivated);
         QFETCH(bool, subAgents);
         QFETCH(QStringList, names);
-        Finalized("Own1", 1, 1);
-        Finalized("Own0", 1, 0);
-        Finalized("Sub1", 3, 1);
-        Finalized("Sub0", 2, 0);
-        Finalized("Far", 21, 1);
-        Finalized("Open", 1, 1, 0, 0);
-        Finalized("Bare", 1, 1, 0, 1, true);
-        Finalized("Gone", 99, 1);
-        const int stopped = Finalized("Stopped", 1, 1);
-        Exec(QString("INSERT INTO products (id, agent_id, category_id, transaction_type, transaction_executed, "
-                     "trs_associated_id, product_name, path_agent, path_category) VALUES (%1, 1, 0, 1, 1, %2, "
-                     "'Live', '/1/', '/')")
-                 .arg(stopped)
-                 .arg(stopped + 5000));
+        SeedEveryKind();
         const QString text = PrintedFromTheMenu({activated, deactivated, subAgents});
         if (names.isEmpty()) {
             QCOMPARE(text, QString());
@@ -198,6 +236,61 @@ private Q_SLOTS:
         QVERIFY2(text.contains("Finalized Transactions"), qPrintable(text));
         QCOMPARE(NamesIn(text), names);
         QVERIFY(prompt->requests.isEmpty());
+    }
+
+    void theStatementReadsTheRowsOfThePlainJoins_data()
+    {
+        QTest::addColumn<bool>("activated");
+        QTest::addColumn<bool>("deactivated");
+        QTest::addColumn<bool>("subAgents");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("active, own") << true << false << false << 3;
+        QTest::newRow("deactivated, own") << false << true << false << 1;
+        QTest::newRow("both states, own") << true << true << false << 4;
+        QTest::newRow("sub agents only") << false << false << true << 4;
+        QTest::newRow("deactivated, with sub agents") << false << true << true << 2;
+        QTest::newRow("everything") << true << true << true << 6;
+    }
+
+    // The report's statement, as sent, reads the rows of the plainest statement of its joins and
+    // conditions, in the same order: a row for each copy of the main product's details (two for
+    // Twice), none for a transaction without one.
+    void theStatementReadsTheRowsOfThePlainJoins()
+    {
+        QFETCH(bool, activated);
+        QFETCH(bool, deactivated);
+        QFETCH(bool, subAgents);
+        QFETCH(int, rows);
+        SeedEveryKind();
+        QString sent;
+        QVariantList values;
+        WatchStatements([&](QSqlDatabase &, const QString &text, const QVariantList &bound) {
+            if (text.contains("trans_product_details")) {
+                sent = text;
+                values = bound;
+            }
+        });
+        QVERIFY(!Printed([=] { QZReportsTransactions::FinalizedTransactions(activated, deactivated, subAgents); })
+                     .isEmpty());
+        WatchStatements({});
+        QVERIFY(!sent.isEmpty());
+
+        const QString state = activated && deactivated ? QString()
+                              : activated || !deactivated ? " AND transactions.active=1"
+                                                          : " AND transactions.active=0";
+        const QString user = subAgents ? " AND users.path LIKE '%/1/%'" : " AND transactions.agent_id=1";
+        const QString plain =
+            "SELECT transactions.main_prod_name, trans_product_details.price FROM users, transactions, "
+            "trans_product_details WHERE transactions.executed=1 AND transactions.main_id NOT IN (SELECT id FROM "
+            "products) AND transactions.second_id NOT IN (SELECT id FROM products)"
+            + state + user
+            + " AND transactions.agent_id=users.id AND trans_product_details.product_id=transactions.main_id ORDER BY "
+              "transactions.main_prod_name, transactions.second_prod_name, transactions.transaction_type, "
+              "transactions.agent_username, transactions.open_date, trans_product_details.price, users.rank, "
+              "transactions.active, users.active DESC";
+        const QStringList reported = Rows(sent, values, "trans_main_prod_name", "tpd_price");
+        QCOMPARE(reported, Rows(plain, {}, "main_prod_name", "price"));
+        QCOMPARE(reported.size(), rows);
     }
 
     // The report previewed twice in one run, another transaction finalized in between: each
@@ -212,7 +305,7 @@ private Q_SLOTS:
         DialogScript chooser("ReportOutputOptions", [&chooser] { chooser.Shown()->close(); });
         DialogScript previews("ReportPreview", [&previews] { previews.Shown()->close(); });
         QStringList shown;
-        for (const QString &path : {"preview1.pdf", "preview2.pdf"}) {
+        for (const char *path : {"preview1.pdf", "preview2.pdf"}) {
             if (!shown.isEmpty())
                 Finalized("Sub1", 3, 1);
             confirmation.Then([] {
