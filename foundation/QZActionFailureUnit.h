@@ -9,9 +9,8 @@
 
 // What the user is told of failures: one message for one action of his (a click, a key, a menu).
 // An action stops at the failure it tells; what it still reads afterwards (the trees it rebuilds)
-// fails silently. The action ends when control is back in the event loop that dispatched it: a
-// loop that the action runs itself (a message box) and the events that a wait lets through (the
-// box of a wait for a statement) are part of it.
+// fails silently. The action ends as ActionEnd says: when control is back in the event loop that
+// dispatched it.
 namespace QZActionFailure
 {
 // Shows text, and marks this action as told.
@@ -20,9 +19,7 @@ void Tell(const QString &text);
 bool Told();
 // Marks this action as told, after a message shown by other means has closed.
 void MarkTold();
-// Runs work once this action is over, in the order given. With no event loop running (before
-// the program's loop starts, or a test that drives the window itself) the action is over when
-// one next runs.
+// Runs work once this action is over, in the order given (ActionEnd::After).
 void AfterAction(const std::function<void()> &work);
 
 // The message of a failed read: "<what> could not be read from the database.\n\n<reason>\n\n

@@ -1,5 +1,6 @@
 #include "platform/ado/AbandonedSessions.h"
 
+#include "platform/ado/SilentServers.h"
 #include "platform/ado/StatementWaitNotice.h"
 
 #include "platform/errors/Exception.h"
@@ -39,24 +40,33 @@ struct ProcessRow
     bool Idle() const { return command == "Sleep"; }
 };
 
+// Ends a look that was asked to stop, before its next statement.
+void Check(const std::atomic<bool> *stop)
+{
+    if (stop && *stop)
+        throw EOleException("The look at the sessions given up on was stopped before it was over.");
+}
+
 // The process list's row of one session. What cannot be read is never taken for anything.
 class ProcessLook
 {
 public:
-    ProcessLook(const QSqlDatabase &database, qulonglong thread, const QString &mark) : query(database)
+    ProcessLook(const QSqlDatabase &database, qulonglong thread, const QString &mark, const std::atomic<bool> *stop_)
+        : query(database), stop(stop_)
     {
         query.prepare("SELECT COMMAND, STATE, IS_USED_LOCK(?) = ID FROM information_schema.PROCESSLIST WHERE ID = ?");
         query.addBindValue(mark);
         query.addBindValue(thread);
     }
 
-    // Throws EOleException with the server's message when the list cannot be read.
+    // Throws EOleException with the server's message when the list cannot be read, ENoAnswer
+    // when the server gave no answer.
     ProcessRow Row()
     {
+        Check(stop);
         if (!query.exec()) {
             const QSqlError error = query.lastError();
-            throw EOleException(error.databaseText().isEmpty() ? error.text() : error.databaseText(),
-                                error.nativeErrorCode().toInt());
+            ThrowFailure(error.databaseText().isEmpty() ? error.text() : error.databaseText(), error);
         }
         if (!query.next())
             return {};
@@ -65,6 +75,7 @@ public:
 
 private:
     QSqlQuery query;
+    const std::atomic<bool> *stop;
 };
 
 // What is told when the server has not let go a session it was told to end: one that was idle,
@@ -82,13 +93,6 @@ EOleException NotEndedYet(StatementKind kind, int commandTimeout)
     return EOleException(told + "That statement only read or waited for table locks: nothing of it changed the data. "
                                 "Please try again in a minute.",
                          2013);
-}
-
-// Ends a look that was asked to stop, between its steps.
-void Check(const std::atomic<bool> *stop)
-{
-    if (stop && *stop)
-        throw EOleException("The look at the sessions given up on was stopped before it was over.");
 }
 
 // The shown wait for a running statement, on the threads that have a notice.
@@ -172,16 +176,16 @@ AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &databas
 AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, const Session &abandoned, Limits limits,
                                                   const std::atomic<bool> *stop)
 {
-    ProcessLook look(database, abandoned.thread, abandoned.mark);
+    ProcessLook look(database, abandoned.thread, abandoned.mark, stop);
     // Ends the session, with its statement, if any, and its table locks, and waits until the
     // server has let it go; an id that has gone meanwhile is no error.
     const auto end = [&] {
+        Check(stop);
         QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(abandoned.thread));
         const QDeadlineTimer deadline(std::chrono::seconds(std::max(limits.commandTimeout, 5)));
         while (look.Row().listed) {
             if (deadline.hasExpired())
                 throw NotEndedYet(abandoned.kind, limits.commandTimeout);
-            Check(stop);
             QThread::msleep(50);
         }
     };
@@ -213,7 +217,6 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
                                     .arg(limits.commandTimeout + limits.runningStatementWait),
                                 2013, EOleException::Ending::StillRunning);
         notice.Waited(int(waited.elapsed() / 1000));
-        Check(stop);
         QThread::msleep(100);
     }
     if (session.Ours())

@@ -44,14 +44,15 @@ public:
     // a look and a kill it may get the lock and begin to change rows; the server's own lock-wait
     // limit ends such a wait before long. That wait is bounded by the limits and shown through the
     // StatementWaitNotice. Only a session that the process list shows holding its mark is ever
-    // ended. Throws EOleException with the server's message when the process list cannot be read:
-    // nothing is ended then, and the session stays remembered with those after it. Throws one
-    // whose ending is StillRunning when a write is still there at the end of its wait: that
-    // session is no longer remembered. A session that the server has not let go within the
-    // limit after it was told to end stays remembered, and what is thrown says that nothing of it
-    // changed the data unless it had run a write. stop, when given and set, asks the look to end
-    // at its next step: it throws EOleException then, and every session not yet seen gone stays
-    // remembered.
+    // ended. Throws EOleException with the server's message when the process list cannot be read
+    // (ENoAnswer when the server gave no answer within database's limit): nothing is ended then,
+    // and the session stays remembered with those after it. Throws one whose ending is
+    // StillRunning when a write is still there at the end of its wait: that session is no longer
+    // remembered. A session that the server has not let go within the limit after it was told to
+    // end stays remembered, and what is thrown says that nothing of it changed the data unless it
+    // had run a write. stop, when given and set, asks the look to end before it sends its next
+    // statement: it throws EOleException then, and every session not yet seen gone stays
+    // remembered. A look that is stopped thus ends within one answer's limit.
     Outcome EndAll(const QSqlDatabase &database, Limits limits, const std::atomic<bool> *stop = nullptr);
 
 private:

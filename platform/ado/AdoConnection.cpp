@@ -1,5 +1,6 @@
 #include "platform/ado/AdoConnection.h"
 
+#include "platform/ado/SilentServers.h"
 #include "platform/errors/Exception.h"
 #include "platform/log/DebugLog.h"
 #include "platform/settings/Settings.h"
@@ -37,9 +38,11 @@ int LockWait(int commandTimeout)
 // New sessions opened in a row, each closed for want of its mark, before the connection fails.
 constexpr int sessionsForAMark = 3;
 
-// The look of the event loop waits this long at most for the server to take a connection, so that
-// a statement or the program's end that stops it waits only a moment; seconds.
-constexpr int lookConnectTimeout = 2;
+// A look at the sessions given up on, and a new session made in place of a lost one, wait this long
+// at most for the server to take the connection; a look waits as long for each answer, which it
+// needs in no time. So a server that takes connections and never answers holds them only a moment,
+// and so does a look that is stopped (by a statement, or at the program's end); seconds.
+constexpr int shortWait = 2;
 
 // The server and account of the parameters, and how long the client waits for the connection and
 // for each answer (seconds; 0: without a limit).
@@ -102,24 +105,25 @@ struct LookOrder
 {
     QString connectionName;
     ConnectionParameters parameters;
-    int connectTimeout;     // seconds
+    int connectTimeout;     // the connection's, in seconds: the look waits no longer than shortWait
     AbandonedSessions::Limits limits;
 };
 
 // Looks at the sessions given up on from a connection of the calling thread, made for the look and
-// closed after it. Throws EOleException with the server's message, the account masked.
+// closed after it. Throws EOleException with the server's message, the account masked; ENoAnswer
+// when the server gave no answer.
 AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, const std::atomic<bool> *stop)
 {
-    const LookConnection look(order.connectionName + "_look", order.parameters, order.connectTimeout,
-                              order.limits.commandTimeout);
+    const LookConnection look(order.connectionName + "_look", order.parameters,
+                              std::min(order.connectTimeout, shortWait), shortWait);
     QSqlDatabase database = look.Database();
     if (!database.open())
-        throw EOleException(MessageOf(database.lastError(), order.parameters),
-                            database.lastError().nativeErrorCode().toInt());
+        ThrowFailure(MessageOf(database.lastError(), order.parameters), database.lastError());
     try {
         return abandoned.EndAll(database, order.limits, stop);
-    } catch (const EOleException &failure) {
-        throw EOleException(Masked(failure.Message, order.parameters), failure.NativeError, failure.StatementEnding);
+    } catch (EOleException &failure) {
+        failure.Message = Masked(failure.Message, order.parameters);
+        throw;
     }
 }
 
@@ -336,16 +340,26 @@ void TADOConnection::Open()
     QSqlDatabase database = QSqlDatabase::contains(connectionName)
                                 ? QSqlDatabase::database(connectionName, false)
                                 : QSqlDatabase::addDatabase("QMYSQL", connectionName);
-    PointAt(database, parameters, ConnectionTimeout, AnswersMayTakeLong ? 0 : CommandTimeout);
-    database.setDatabaseName(parameters.database);
-    // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
-    database.setConnectOptions(database.connectOptions() + ";CLIENT_FOUND_ROWS");
     opened = parameters;
+    Aim(database, ConnectionTimeout);
+    database.setDatabaseName(parameters.database);
     chosenDatabase = parameters.database;
     tablesLocked = false;
     lost = false;
-    Connect(database);
+    SilentServers::Reach(Server(), [&] { Connect(database); });
     open = true;
+}
+
+void TADOConnection::Aim(QSqlDatabase &database, int connectTimeout) const
+{
+    PointAt(database, opened, connectTimeout, AnswersMayTakeLong ? 0 : CommandTimeout);
+    // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, also those it left as they were.
+    database.setConnectOptions(database.connectOptions() + ";CLIENT_FOUND_ROWS");
+}
+
+QString TADOConnection::Server() const
+{
+    return opened.host + ':' + QString::number(opened.port);
 }
 
 QString TADOConnection::NewMark() const
@@ -358,7 +372,7 @@ void TADOConnection::Connect(QSqlDatabase &database)
     serverThread = 0;
     for (int session = 0; session < sessionsForAMark; ++session) {
         if (!database.open())
-            throw EOleException(ErrorText(database.lastError()), database.lastError().nativeErrorCode().toInt());
+            ThrowFailure(ErrorText(database.lastError()), database.lastError());
         if (SetUpSession(database))
             return;
         // A session without its mark could not be told from another one once given up on.
@@ -379,9 +393,9 @@ bool TADOConnection::SetUpSession(QSqlDatabase &database)
                               "max_statement_time = 0")
                           .arg(LockWait(CommandTimeout)))
         || !session.exec(QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0)").arg(mark)) || !session.next()) {
-        const QString message = ErrorText(session.lastError());
+        const QSqlError error = session.lastError();
         database.close();
-        throw EOleException(message);
+        ThrowFailure(ErrorText(error), error);
     }
     // 0 when another session holds the name, NULL when the server could not give it.
     if (session.value(1).isNull() || session.value(1).toInt() != 1)
@@ -438,21 +452,25 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
     // not from the events that the wait for it lets through.
     if (looking)
         throw EOleException(StillWaitingText());
-    // One look at a time: this one, which the statement waits for; the event loop's looks go on
-    // after it while sessions stay remembered.
-    if (eventLoopLook.UnderWay()) {
-        eventLoopLook.Stop();
-        nextLook->start();
-    }
-    const AbandonedSessions::Outcome outcome = LookAtAbandoned();
-    QSqlDatabase database = QSqlDatabase::database(connectionName, false);
-    if (lost) {
-        // The same object under the same name, so that the client options stay as Open set them.
-        database.setDatabaseName(chosenDatabase);
-        Connect(database);
-        lost = false;
-    }
-    return {database, outcome};
+    return SilentServers::Reach(Server(), [this]() -> std::pair<QSqlDatabase, AbandonedSessions::Outcome> {
+        // One look at a time: this one, which the statement waits for; the event loop's looks go
+        // on after it while sessions stay remembered.
+        if (eventLoopLook.UnderWay()) {
+            eventLoopLook.Stop();
+            nextLook->start();
+        }
+        const AbandonedSessions::Outcome outcome = LookAtAbandoned();
+        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        if (lost) {
+            // The same object under the same name, so that the client options stay as Open set
+            // them, but for the wait for the server to take the connection.
+            Aim(database, std::min(ConnectionTimeout, shortWait));
+            database.setDatabaseName(chosenDatabase);
+            Connect(database);
+            lost = false;
+        }
+        return {database, outcome};
+    });
 }
 
 AbandonedSessions::Outcome TADOConnection::LookAtAbandoned()
@@ -473,8 +491,7 @@ void TADOConnection::LookFromEventLoop()
         nextLook->start();
         return;
     }
-    const LookOrder order{connectionName, opened, std::min(ConnectionTimeout, lookConnectTimeout),
-                          {CommandTimeout, RunningStatementWait}};
+    const LookOrder order{connectionName, opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}};
     eventLoopLook.Start([sessions = &abandoned, order](const std::atomic<bool> &stop) {
         try {
             Look(*sessions, order, &stop);

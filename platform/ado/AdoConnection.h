@@ -55,13 +55,16 @@ public:
     // Statements that work long before they answer (an upgrade copying a whole table) are
     // waited for without a limit; lock waits still end as CommandTimeout sets them.
     bool AnswersMayTakeLong = false;
-    int ConnectionTimeout = 15;     // seconds; taken when the connection opens
+    // Seconds; taken when the connection opens. A look at the sessions given up on, and a new
+    // connection in place of a lost one, wait 2 seconds at most.
+    int ConnectionTimeout = 15;
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
     // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and
     // the server's lock wait below CommandTimeout (and no limit on a statement's time). A session
     // that does not get its mark is closed and another one opened, three in all. Throws
-    // EOleException with the server's message, or UnmarkedText. Nothing happens when already
+    // EOleException with the server's message, or UnmarkedText; at once when the user's action
+    // found the server silent (SilentServers), as Database says. Nothing happens when already
     // open.
     void Open();
     void Close();
@@ -80,7 +83,10 @@ public:
     // under way below the call (from the events that its wait lets through), or with the
     // server's message when the sessions cannot be looked at or no new connection can be made
     // (the next call tries again, and the sessions given up on stay remembered until then). A look
-    // of the event loop that is under way is stopped at its next step and waited for first.
+    // of the event loop that is under way is stopped before its next statement and waited for
+    // first. When the server took the look's or the new connection, or a statement of theirs, and
+    // gave no answer, the user's action under way has found it silent (SilentServers): on the
+    // window's thread every further call of the action fails at once with that failure.
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
@@ -141,6 +147,11 @@ protected:
 
 private:
     void CheckThread() const;
+    // Points database at the server of the last Open, with the client options of the connection
+    // and that wait for the server to take a connection (seconds).
+    void Aim(QSqlDatabase &database, int connectTimeout) const;
+    // "host:port" of the last Open.
+    QString Server() const;
     // Opens the connection below, sets the session's sql_mode and takes its mark; closes it again
     // on failure.
     void Connect(QSqlDatabase &database);

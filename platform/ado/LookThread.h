@@ -8,7 +8,8 @@
 class QThread;
 
 // Runs one look at a time on a thread of its own, so that the thread that asks for it goes on
-// meanwhile. The look is handed a flag that asks it to end at its next step.
+// meanwhile. The look is handed a flag that asks it to end at its next step; Stop waits for the
+// step under way, so a look keeps each step short.
 class LookThread : public QObject
 {
     Q_OBJECT

@@ -3,7 +3,9 @@
 #include "platform/errors/Exception.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/AdoCalls.h"
 #include "tests/support/ClientAtLockWait.h"
+#include "tests/support/EventLoopGaps.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PrivateServer.h"
@@ -11,7 +13,6 @@
 #include "tests/support/TcpRelay.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QSemaphore>
@@ -25,57 +26,6 @@
 
 namespace
 {
-QString ConnectionString(int port, const QString &database = "mysql")
-{
-    return "DRIVER={MySQL ODBC 3.51 Driver};SERVER=127.0.0.1;DATABASE=" + database + ";USER=" + Settings::DatabaseUser()
-           + ";PASSWORD=" + Settings::DatabasePassword() + ";PORT=" + QString::number(port) + ";OPTION=8;";
-}
-
-// One row of one read, by field name.
-QVariant ReadOne(TADOConnection &connection, const QString &sql, const QString &field)
-{
-    TADOQuery query(&connection);
-    query.SQL->Add(sql);
-    query.Open();
-    return query.FieldByName(field)->Value();
-}
-
-int ConnectionId(TADOConnection &connection)
-{
-    return VarToInt(ReadOne(connection, "SELECT CONNECTION_ID() AS id", "id"));
-}
-
-void Execute(TADOConnection &connection, const QString &sql)
-{
-    TADOCommand command(&connection);
-    command.SetCommandText(sql);
-    command.Execute();
-}
-
-// What the statement threw: its message, empty when it ran, and how it ended.
-struct Failure
-{
-    QString message;
-    EOleException::Ending ending = EOleException::Ending::Answered;
-};
-
-template <typename Statement>
-Failure FailureWithEndingOf(Statement statement)
-{
-    try {
-        statement();
-    } catch (const EOleException &error) {
-        return {error.Message, error.StatementEnding};
-    }
-    return {};
-}
-
-template <typename Statement>
-QString FailureOf(Statement statement)
-{
-    return FailureWithEndingOf(statement).message;
-}
-
 const QString &busy = HeldTableLock::writeBusy;
 
 // Shows a real message box, as the program tells a failure, runs opened from its event loop, and
@@ -110,21 +60,11 @@ bool HeldWhileABoxIsOpen(const std::function<void()> &opened, const std::functio
 // ran for the time given.
 qint64 LongestTickGap(std::chrono::milliseconds running)
 {
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    const EventLoopGaps gaps;
     QEventLoop loop;
     QTimer::singleShot(running, &loop, &QEventLoop::quit);
-    clock.start();
-    tick.start();
     loop.exec();
-    return std::max(longest, clock.elapsed() - last);
+    return gaps.Longest();
 }
 
 // A connection whose new sessions take the names given as their marks, in order.

@@ -46,6 +46,17 @@ public:
 
     void Silent(bool on) { silent = on; }
 
+    void CutOn(const QByteArray &sent) { cutOn = sent; }
+
+    void Hold(bool on)
+    {
+        held = on;
+        if (held)
+            return;
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            Q_EMIT socket->readyRead();
+    }
+
     void Drop()
     {
         clients.clear();
@@ -61,7 +72,7 @@ private:
         while (QTcpSocket *client = server->nextPendingConnection()) {
             client->setParent(this);
             clients << client;
-            if (silent)
+            if (silent || held)
                 continue;
             auto *upstream = new QTcpSocket(this);
             Pipe(client, upstream, true);
@@ -77,12 +88,18 @@ private:
     void Pipe(QTcpSocket *from, QTcpSocket *to, bool fromClient)
     {
         const auto forward = [this, from, to, fromClient] {
-            if (to->state() != QAbstractSocket::ConnectedState)
+            if (held || to->state() != QAbstractSocket::ConnectedState)
                 return;
             QByteArray bytes = from->readAll();
             if (fromClient && !rewritten.isEmpty())
                 bytes.replace(rewritten, replacement);
             to->write(bytes);
+            if (fromClient && !cutOn.isEmpty() && bytes.contains(cutOn)) {
+                cutOn.clear();
+                to->flush();
+                StopListening();
+                CutClients();
+            }
         };
         connect(from, &QTcpSocket::readyRead, to, forward);
         connect(to, &QTcpSocket::connected, from, forward);
@@ -94,6 +111,8 @@ private:
     QByteArray rewritten;
     QByteArray replacement;
     bool silent = false;
+    bool held = false;
+    QByteArray cutOn;
 };
 
 TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort()))
@@ -134,6 +153,16 @@ void TcpRelay::Rewrite(const QByteArray &sent, const QByteArray &instead)
 void TcpRelay::Silent(bool silent)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Silent(silent); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::CutOn(const QByteArray &sent)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->CutOn(sent); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::Hold(bool held)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->Hold(held); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

@@ -15,7 +15,8 @@ class RelayWorker;
 // for a network that failed where only the client notices: the server still holds the session,
 // idle or with its statement. Refuse stands for a network that is still down: new connections
 // are refused until Start, and the server's side of each connection stays. Silent stands for a
-// server that takes connections and never answers them.
+// server that takes connections and never answers them; Hold for one that also stops answering
+// on the connections it has.
 class TcpRelay
 {
 public:
@@ -38,6 +39,12 @@ public:
     // While silent, a new connection is taken and never gets a byte; the connections made before
     // go on.
     void Silent(bool silent);
+    // The first time the clients send sent, it still reaches the server, and then the network
+    // fails as with Refuse and CutClients: a statement's answer lost on its way.
+    void CutOn(const QByteArray &sent);
+    // While held, nothing passes either way on any connection, old or new, and a new connection
+    // is taken and never gets a byte; let go, what was held back passes on.
+    void Hold(bool held);
 
 private:
     QThread thread;

@@ -1,0 +1,49 @@
+#include "platform/ado/SilentServers.h"
+
+#include "platform/action/ActionEnd.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlError>
+#include <QThread>
+
+namespace
+{
+// Of the window's thread alone.
+QHash<QString, EOleException> silent;
+
+bool OnTheWindowsThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+}
+
+void ThrowFailure(const QString &message, const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    if (code == 2013)
+        throw ENoAnswer(message, code);
+    throw EOleException(message, code);
+}
+
+namespace SilentServers
+{
+void Found(const QString &server, const ENoAnswer &failure)
+{
+    if (!OnTheWindowsThread())
+        return;
+    // After all that the action leaves for its end: the trees and lists it reads again then are
+    // still its own.
+    if (silent.isEmpty())
+        ActionEnd::Last([] { silent.clear(); });
+    silent.insert(server, EOleException(failure.Message, failure.NativeError));
+}
+
+void Check(const QString &server)
+{
+    if (!OnTheWindowsThread())
+        return;
+    if (const auto found = silent.constFind(server); found != silent.constEnd())
+        throw *found;
+}
+}

@@ -1,0 +1,183 @@
+#include "platform/ado/Ado.h"
+#include "platform/settings/Settings.h"
+#include "tests/support/AdoCalls.h"
+#include "tests/support/EventLoopGaps.h"
+#include "tests/support/ProgramAction.h"
+#include "tests/support/ScratchDatabase.h"
+#include "tests/support/TcpRelay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+// The most that one action may hold the window beyond the statement limit, and that a look that
+// is stopped may hold what stops it; milliseconds.
+constexpr qint64 moment = 3000;
+
+// The statements of one action.
+constexpr int statements = 8;
+
+// What a look at a session given up on reads of it, turned into a read of the same length that the
+// server holds for 20 seconds.
+const QByteArray lookedAt = "COMMAND, STATE";
+const QByteArray stalled = "SLEEP(20)STATE";
+const QString stalledOnServer = "SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE 'SELECT SLEEP(20)%'";
+}
+
+// A server that takes connections and never answers them: one action of the user waits for it
+// once, about the statement limit, and the rest of the action fails at once; a look at a session
+// given up on that the server holds gives way within a moment, whatever the statement limit.
+class AdoSilentServerTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScratchDatabase> scratch;
+
+    int Count(const QString &sql) const { return scratch->Scalar(sql).toInt(); }
+
+    int Listed(int session) const
+    {
+        return Count(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(session));
+    }
+
+    // The program's connection, through the relay, at the settings' limits unless given.
+    static std::unique_ptr<TADOConnection> Connected(const TcpRelay &relay, const QString &database,
+                                                     int commandTimeout = Settings::DatabaseCommandTimeout())
+    {
+        auto connection = std::make_unique<TADOConnection>();
+        connection->ConnectionString = ConnectionString(relay.Port(), database);
+        connection->CommandTimeout = commandTimeout;
+        connection->Open();
+        return connection;
+    }
+
+    // The network fails under the connection and stays down: a read finds it so, and the server
+    // keeps the session, which the connection gives up on.
+    static void GiveUpOnTheSession(TcpRelay &relay, TADOConnection &connection)
+    {
+        relay.Refuse();
+        relay.CutClients();
+        QVERIFY(!FailureOf([&] { ConnectionId(connection); }).isEmpty());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        scratch = std::make_unique<ScratchDatabase>();
+        scratch->Exec("CREATE TABLE t (id INT NOT NULL) ENGINE=MyISAM DEFAULT CHARSET=latin1");
+    }
+
+    void cleanup()
+    {
+        // A look held up on the server sleeps on there.
+        QSqlQuery sleeping(scratch->Connection());
+        QVERIFY(sleeping.exec(stalledOnServer));
+        while (sleeping.next())
+            scratch->KillConnection(sleeping.value(0).toInt());
+        scratch.reset();
+    }
+
+    // The server stops answering the connection in the middle of the work (held), or the network
+    // failed under it and the server that answers again takes connections and never answers them
+    // (silent). An action of a read, a write and six reads more waits at most the statement limit
+    // and a moment: once a statement found the server silent, the others fail at once with the
+    // same failure, the write unsent. The next action tries the server again, and
+    // goes through once it answers.
+    void anActionWaitsForASilentServerOnce_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("no session given up on, the connection held") << true;
+        QTest::newRow("a session given up on, new connections silent") << false;
+    }
+
+    void anActionWaitsForASilentServerOnce()
+    {
+        QFETCH(bool, held);
+        TcpRelay relay;
+        const std::unique_ptr<TADOConnection> connection = Connected(relay, scratch->Name());
+        const int first = ConnectionId(*connection);
+        if (held) {
+            relay.Hold(true);
+        } else {
+            GiveUpOnTheSession(relay, *connection);
+            relay.Silent(true);
+            relay.Start();
+        }
+
+        QList<Failure> failures;
+        const EventLoopGaps gaps;
+        RunAsAction([&] {
+            failures << FailureWithEndingOf([&] { ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n"); });
+            failures << FailureWithEndingOf([&] { Execute(*connection, "INSERT INTO t (id) VALUES (1)"); });
+            for (int read = 0; read < statements - 2; ++read)
+                failures << FailureWithEndingOf([&] { ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n"); });
+        });
+        const qint64 longest = gaps.Longest();
+        qInfo("the event loop's longest gap in the action: %lld ms", longest);
+        QVERIFY2(longest <= Settings::DatabaseCommandTimeout() * 1000 + moment,
+                 qPrintable(QString("the action held the event loop %1 ms").arg(longest)));
+        QCOMPARE(failures.size(), statements);
+        QVERIFY(!failures.first().message.isEmpty());
+        for (const Failure &failure : std::as_const(failures)) {
+            QCOMPARE(failure.message, failures.first().message);
+            QCOMPARE(failure.ending, EOleException::Ending::Answered);
+        }
+
+        relay.Hold(false);
+        relay.Silent(false);
+        int rows = -1;
+        RunAsAction([&] { rows = VarToInt(ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n")); });
+        QCOMPARE(rows, 0);
+        QCOMPARE(Listed(first), 0);
+    }
+
+    // A look of the event loop that the server holds up (its read of the process list sleeps on
+    // the server) at a statement limit of an hour gives way within a moment to a statement, which
+    // then looks itself and runs, to the end of the connection and to the end of the program.
+    void aStalledLookGivesWayWithinAMoment_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a statement comes") << "statement";
+        QTest::newRow("the connection goes") << "connection";
+        QTest::newRow("the program ends") << "program";
+    }
+
+    void aStalledLookGivesWayWithinAMoment()
+    {
+        QFETCH(QString, end);
+        TcpRelay relay;
+        std::unique_ptr<TADOConnection> connection = Connected(relay, scratch->Name(), Settings::maxCommandTimeout);
+        const int first = ConnectionId(*connection);
+        GiveUpOnTheSession(relay, *connection);
+        relay.Rewrite(lookedAt, stalled);
+        relay.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(!scratch->Scalar(stalledOnServer).isNull(), 10000);
+        relay.Rewrite({}, {});
+
+        QElapsedTimer waited;
+        waited.start();
+        if (end == "statement") {
+            QCOMPARE(VarToInt(ReadOne(*connection, "SELECT 1 AS n", "n")), 1);
+        } else if (end == "connection") {
+            connection.reset();
+        } else {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+        const qint64 elapsed = waited.elapsed();
+        qInfo("held %lld ms", elapsed);
+        QVERIFY2(elapsed <= moment, qPrintable(QString("the look held it %1 ms").arg(elapsed)));
+        // Only a look that went on would have ended the session given up on.
+        QCOMPARE(Listed(first), end == "statement" ? 0 : 1);
+        if (end != "statement")
+            scratch->KillConnection(first);
+    }
+};
+
+QTEST_MAIN(AdoSilentServerTest)
+#include "AdoSilentServerTest.moc"

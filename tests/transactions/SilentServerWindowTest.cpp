@@ -1,0 +1,189 @@
+#include "foundation/MainUnit.h"
+#include "foundation/QZDatabaseUnit.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "platform/ado/Ado.h"
+#include "platform/settings/Settings.h"
+#include "tests/support/AdoCalls.h"
+#include "tests/support/EventLoopGaps.h"
+#include "tests/support/ProgramAction.h"
+#include "tests/support/ProgramWorld.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TcpRelay.h"
+#include "tests/transactions/TransactionsScene.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+const QString finalizing = "Do you want to \"Finalize\" this transaction?";
+
+// The longest that one action may hold the window: the statement limit, and a moment; ms.
+qint64 OneWait()
+{
+    return Settings::DatabaseCommandTimeout() * 1000 + 3000;
+}
+}
+
+// The program on a server that takes connections and never answers them, at the default limits:
+// one action of the user, with all that it reads again after it, holds the window about the
+// statement limit once, and no longer, whatever it reads. The program reaches the server through
+// a relay, which stands for the network and the server's answers.
+class SilentServerWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramWorld> world;
+    std::unique_ptr<TransactionsScene> scene;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<TcpRelay> relay;
+    QList<int> programSessions;     // the server sessions of db through the relay
+
+    bool ConnectDb() const { return db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()); }
+
+    // The network fails under the program's connection and stays down: a read finds it so, and
+    // the server keeps the session, which the program gives up on.
+    void GiveUpOnTheSession() const
+    {
+        relay->Refuse();
+        relay->CutClients();
+        QVERIFY(!FailureOf([] { ConnectionId(*db->connection); }).isEmpty());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { world = std::make_unique<ProgramWorld>(); }
+
+    void init()
+    {
+        scene = std::make_unique<TransactionsScene>(*world);
+        relay = std::make_unique<TcpRelay>();
+        {
+            const ScopedEnv port("DOMUSTERRA_DB_PORT", QByteArray::number(relay->Port()));
+            QVERIFY(ConnectDb());
+        }
+        programSessions = {ConnectionId(*db->connection)};
+        world->LogInAs(scene->ana);
+        MainForm->TreeView2->expandAll();
+        prompt = std::make_unique<ScriptedPrompt>();
+    }
+
+    void cleanup()
+    {
+        prompt.reset();
+        relay->Hold(false);
+        relay->Silent(false);
+        relay->CutOn({});
+        QVERIFY(ConnectDb());
+        // A session given up on may hold the table locks of a change.
+        for (const int session : std::as_const(programSessions))
+            if (world->database.Scalar(QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1")
+                                           .arg(session))
+                    .toInt()
+                > 0)
+                world->database.KillConnection(session);
+        relay.reset();
+        mainConfig->ClearLoginState();
+    }
+
+    void cleanupTestCase() { world.reset(); }
+
+    // A click on a pair in the transactions tree: the server stops answering the program's
+    // connection (held), or the network failed under it and the server that answers again takes
+    // connections and never answers them (silent). The click is told once that the transaction
+    // could not be read, and holds the window about the statement limit at the most.
+    void aClickOnATransactionHoldsTheWindowOnce_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("no session given up on, the connection held") << true;
+        QTest::newRow("a session given up on, new connections silent") << false;
+    }
+
+    void aClickOnATransactionHoldsTheWindowOnce()
+    {
+        QFETCH(bool, held);
+        QTreeWidgetItem *pair = TransactionsScene::Node("Shop");
+        QVERIFY(pair);
+        if (held) {
+            relay->Hold(true);
+        } else {
+            GiveUpOnTheSession();
+            relay->Silent(true);
+            relay->Start();
+        }
+
+        const EventLoopGaps gaps;
+        RunAsAction([pair] { TransactionsScene::Select(pair); });
+        const qint64 longest = gaps.Longest();
+        qInfo("the click held the window %lld ms", longest);
+        QVERIFY2(longest <= OneWait(), qPrintable(QString("the click held the window %1 ms").arg(longest)));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database.\n\n"),
+                 qPrintable(prompt->Texts().first()));
+    }
+
+    // The network fails as Finalize sends a write, and the server that answers again takes
+    // connections and never answers them while the user reads the message in its real box. The
+    // box closed, the page, the lists and the trees are read again: the window is held about the
+    // statement limit at the most, and nothing more is told.
+    void aBoxClosedAfterAnOutageInTheMiddleOfFinalize()
+    {
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+        prompt.reset();
+        relay->CutOn("UPDATE transactions SET executed=1");
+
+        QStringList told;
+        EventLoopGaps gaps;
+        QElapsedTimer shown;
+        QPointer<QMessageBox> failure;
+        QTimer closer;
+        closer.setInterval(5);
+        connect(&closer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->button(QMessageBox::Yes)) {
+                told << box->text();
+                box->done(QMessageBox::Yes);
+                return;
+            }
+            if (!shown.isValid()) {
+                told << box->text();
+                failure = box;
+                relay->Silent(true);
+                relay->Start();
+                shown.start();
+            } else if (box != failure) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            // The user reads the message while the program looks at the server in the background.
+            if (shown.elapsed() < 3000)
+                return;
+            gaps.Restart();
+            box->done(QMessageBox::Ok);
+        });
+        closer.start();
+        RunAsAction([] { MainForm->BitBtn21->click(); });
+        const qint64 longest = gaps.Longest();
+        closer.stop();
+        qInfo("the closed box held the window %lld ms", longest);
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told.first(), finalizing);
+        QVERIFY2(told.last().startsWith("The transaction may have been finalized only in part."), qPrintable(told.last()));
+        QVERIFY2(longest <= OneWait(), qPrintable(QString("the closed box held the window %1 ms").arg(longest)));
+    }
+};
+
+QTEST_MAIN(SilentServerWindowTest)
+#include "SilentServerWindowTest.moc"
