@@ -293,5 +293,9 @@ void OpenReportConnection(TADOConnection &connection, const QString &databaseNam
     connection.Close();
     connection.ConnectionString = connectionString;
     connection.LoginPrompt = false;
+    // Opened in the middle of the user's action, it waits for the server as a new connection in
+    // place of a lost one does, and for each answer as long as the program's own connection.
+    connection.ConnectionTimeout = TADOConnection::ShortConnectionTimeout;
+    connection.CommandTimeout = Settings::DatabaseCommandTimeout();
     connection.Open();
 }

@@ -42,7 +42,7 @@ constexpr int sessionsForAMark = 3;
 // at most for the server to take the connection; a look waits as long for each answer, which it
 // needs in no time. So a server that takes connections and never answers holds them only a moment,
 // and so does a look that is stopped (by a statement, or at the program's end); seconds.
-constexpr int shortWait = 2;
+constexpr int shortWait = TADOConnection::ShortConnectionTimeout;
 
 // The server and account of the parameters, and how long the client waits for the connection and
 // for each answer (seconds; 0: without a limit).

@@ -56,8 +56,12 @@ public:
     // waited for without a limit; lock waits still end as CommandTimeout sets them.
     bool AnswersMayTakeLong = false;
     // Seconds; taken when the connection opens. A look at the sessions given up on, and a new
-    // connection in place of a lost one, wait 2 seconds at most.
+    // connection in place of a lost one, wait ShortConnectionTimeout at most.
     int ConnectionTimeout = 15;
+    // How long a connection made in the middle of the user's action waits for the server to take
+    // it, so that a server that takes connections and never answers holds the window a moment;
+    // seconds.
+    static constexpr int ShortConnectionTimeout = 2;
 
     // Parses ConnectionString, validates the host and connects with the utf8mb4 client character
     // set (latin1 text round-trips); sets the session's sql_mode to NO_ENGINE_SUBSTITUTION and

@@ -3,6 +3,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/ado/Ado.h"
 #include "platform/settings/Settings.h"
+#include "records/QZReportsDomusterraUnit.h"
 #include "tests/support/AdoCalls.h"
 #include "tests/support/EventLoopGaps.h"
 #include "tests/support/ProgramAction.h"
@@ -127,6 +128,25 @@ private Q_SLOTS:
         QVERIFY2(longest <= OneWait(), qPrintable(QString("the click held the window %1 ms").arg(longest)));
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database.\n\n"),
+                 qPrintable(prompt->Texts().first()));
+    }
+
+    // A printout opens a connection of its own in the middle of the action: on a server that
+    // takes it and never answers, it waits a moment, not the login's wait, and the report is told
+    // as not printed.
+    void aPrintoutHoldsTheWindowOnce()
+    {
+        world->environment.CopyShippedFile("ReportsDomusterra.rav");
+        relay->Hold(true);
+        const ScopedEnv port("DOMUSTERRA_DB_PORT", QByteArray::number(relay->Port()));
+
+        const EventLoopGaps gaps;
+        RunAsAction([] { QZReportsDomusterra::AgSmallReport(); });
+        const qint64 longest = gaps.Longest();
+        qInfo("the printout held the window %lld ms", longest);
+        QVERIFY2(longest <= OneWait(), qPrintable(QString("the printout held the window %1 ms").arg(longest)));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith("The report \"Agents\" could not be printed.\n\n"),
                  qPrintable(prompt->Texts().first()));
     }
 
