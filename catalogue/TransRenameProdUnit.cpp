@@ -9,6 +9,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
@@ -27,6 +28,11 @@ TTransRenameProdForm *TransRenameProdForm = nullptr;
 namespace
 {
 const QString scope = "TTransRenameProdForm::";
+// The row whose name the dialog shows: the product, or in mode 1 the finalized transaction that
+// keeps the copy of its name.
+const QZPageFill::Row shownProduct{"The product", QZChecks::productGoneMessage};
+const QZPageFill::Row shownTransaction{"The transaction",
+                                       "The transaction no longer exists: it may have been deleted by another user."};
 }
 
 TTransRenameProdForm::TTransRenameProdForm(QWidget *parent) : QDialog(parent)
@@ -73,14 +79,20 @@ void TTransRenameProdForm::showEvent(QShowEvent *event)
 
 void TTransRenameProdForm::InitForm()
 {
-    QZGuard::RunVoid(scope + "InitForm", [this] {
+    const auto show = [this] {
+        // No product on that side of the Transaction page: nothing to read.
+        if (productId == 0)
+            return true;
         std::optional<QString> name;
         if (mode != 0)
             name = QZProductsStore::NameInTransactions(productId, isMain);
         else if (const auto product = QZProductsStore::Row(productId))
             name = product->name;
         Edit1->setText(name.value_or(QString()));
-    });
+        return name.has_value();
+    };
+    QZPageFill::FillDialog(this, nameShown, scope + "InitForm", mode == 0 ? shownProduct : shownTransaction,
+                           [this] { Edit1->clear(); }, show);
 }
 
 void TTransRenameProdForm::keyPressEvent(QKeyEvent *event)

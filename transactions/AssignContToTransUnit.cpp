@@ -4,6 +4,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -82,7 +83,7 @@ void TAssignContToTransForm::done(int result)
 
 void TAssignContToTransForm::FillLV1()
 {
-    QZGuard::RunVoid(scope + "FillLV1", [this] {
+    QZListRead::Fill(scope + "FillLV1", "The contracts", ListView1, [this] {
         ListView1->clear();
         for (const QZContract &contract : QZContractsStore::Templates())
             ListView1->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));

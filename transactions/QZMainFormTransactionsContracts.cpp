@@ -2,6 +2,8 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/QZContractList.h"
@@ -13,7 +15,7 @@ const QString scope = "QZMainFormTransactions::";
 
 void QZMainFormTransactions::FillListView4()
 {
-    QZGuard::RunVoid(scope + "FillListView4",
+    QZListRead::Fill(scope + "FillListView4", "The transaction's contracts", MainForm->ListView4,
                      [this] { QZContractList(MainForm->ListView4).Fill(transactionId); });
 }
 

@@ -61,11 +61,20 @@ void QZMainFormTransactions::InitTransactions()
         MainForm->TreeView2->clear();
         EnableProductType(false);
         InitTree();
-        FillCombobox2();
-        FillListView7();
         EmptyTabPossibleOffers();
-        FillListView9();
+        ReadLists();
     });
+}
+
+void QZMainFormTransactions::ReadLists()
+{
+    // The action stops at a tree that could not be read, which tells it: the lists are read with
+    // the tree when it is next used.
+    if (MainForm->TreeView2->topLevelItemCount() == 0)
+        return;
+    FillCombobox2();
+    FillListView7();
+    FillListView9();
 }
 
 void QZMainFormTransactions::InitTree()
@@ -83,8 +92,10 @@ void QZMainFormTransactions::InitTree()
 
 void QZMainFormTransactions::EnsureTree()
 {
-    if (treeReading.Wanted() && mainConfig->currentUserId != 0)
-        InitTree();
+    if (!treeReading.Wanted() || mainConfig->currentUserId == 0)
+        return;
+    InitTree();
+    ReadLists();
 }
 
 void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)

@@ -23,7 +23,7 @@ public:
     void InitTransactions() override;
     // A tree that could not be read says so and stays empty until the next EnsureTree.
     void InitTree();
-    // Reads the tree again when its last reading failed: the user turned to it.
+    // Reads the tree again, with the tab's lists, when its last reading failed: the user turned to it.
     void EnsureTree();
     // The tree's change event: a product node shows what it stands for; with no node (the current
     // node left the tree) the "Transaction" pages are emptied. A product that could not be shown
@@ -132,6 +132,9 @@ public:
 private:
     // The "Transaction" page shows the product of the node; any other node asks for nothing.
     bool Shows(const QTreeWidgetItem *node) const;
+    // The tab's lists that its tree comes with: the tax catalogue's combo, the equations and the
+    // finalized transactions; none after a tree that could not be read.
+    void ReadLists();
     // Both pages empty, and no id shown.
     void EmptyTransactionPages();
     // The steps of the fills: false when a row is gone; they raise when one cannot be read.

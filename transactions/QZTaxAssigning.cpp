@@ -4,6 +4,7 @@
 #include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZChangeUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZArchiveStore.h"
@@ -39,13 +40,15 @@ void Copy(int transactionId, QZTransactionStage stage, int taxId, const QString 
 
 namespace QZTaxAssigning
 {
-void FillCombo(QComboBox *combo, int transactionId)
+void FillCombo(QComboBox *combo, int transactionId, const QString &scope)
 {
-    combo->clear();
-    for (const QZTax &tax : QZTaxesStore::Catalogue())
-        combo->addItem(tax.name, QVariant::fromValue(tax.Payload("tax", transactionId)));
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    QZListRead::Fill(scope, "The taxes", combo, [combo, transactionId] {
+        combo->clear();
+        for (const QZTax &tax : QZTaxesStore::Catalogue())
+            combo->addItem(tax.name, QVariant::fromValue(tax.Payload("tax", transactionId)));
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
+    });
 }
 
 bool Add(const QComboBox *combo, int transactionId, QZTransactionStage stage, const QString &scope)

@@ -12,8 +12,9 @@ class QZListView;
 namespace QZTaxAssigning
 {
 // The catalogue by name into combo, the first entry chosen; each entry carries its tax with
-// the transaction it was filled for.
-void FillCombo(QComboBox *combo, int transactionId);
+// the transaction it was filled for. A read that fails is logged under scope and told as one of
+// the taxes (QZListRead).
+void FillCombo(QComboBox *combo, int transactionId, const QString &scope);
 // The tax chosen in combo copied into the transaction, refused without a transaction, without
 // a choice, for a name the transaction has and for a tax gone from the catalogue; under the locks
 // it writes with, all but the choice are looked at again, and the transaction's stage

@@ -6,6 +6,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
@@ -307,6 +308,9 @@ void TTransactionDetailsForm::EmptyForm()
         Memo1->clear();
         for (QZListView *list : {ListView1, ListView2, ListView3, ListView4})
             list->clear();
+        // Without a transaction they show nothing, which is no failed read.
+        QZListRead::Read(ListView3);
+        QZListRead::Read(ListView4);
         ComboBox1->clear();
     });
 }
@@ -334,7 +338,8 @@ void TTransactionDetailsForm::InitTransactionDetails()
             // -1: no archived details row, which counts as no price.
             *price = archived == -1 ? 0 : archived;
         }
-        // The catalogue's taxes are no part of the transaction: a list that could not be read stays empty.
+        // The catalogue's taxes are no part of the transaction: a list that could not be read is told
+        // as such, and the transaction is shown.
         FillCombobox1();
         QZContractList(ListView3).Fill(transactionId);
         Taxes().Fill(ListView4);
@@ -349,17 +354,19 @@ void TTransactionDetailsForm::InitTransactionDetails()
 
 void TTransactionDetailsForm::FillCombobox1()
 {
-    QZGuard::RunVoid(scope + "FillCombobox1", [this] { QZTaxAssigning::FillCombo(ComboBox1, transactionId); });
+    QZTaxAssigning::FillCombo(ComboBox1, transactionId, scope + "FillCombobox1");
 }
 
 void TTransactionDetailsForm::FillListView3()
 {
-    QZGuard::RunVoid(scope + "FillListView3", [this] { QZContractList(ListView3).Fill(transactionId); });
+    QZListRead::Fill(scope + "FillListView3", "The transaction's contracts", ListView3,
+                     [this] { QZContractList(ListView3).Fill(transactionId); });
 }
 
 void TTransactionDetailsForm::FillListView4()
 {
-    QZGuard::RunVoid(scope + "FillListView4", [this] { Taxes().Fill(ListView4); });
+    QZListRead::Fill(scope + "FillListView4", "The transaction's taxes", ListView4,
+                     [this] { Taxes().Fill(ListView4); });
 }
 
 void TTransactionDetailsForm::ComputeTotalValues()
