@@ -20,7 +20,7 @@ public:
 
     void QZShowModal(int productId, bool isMain, int mode);
     // The current name into Edit1. A name that could not be read, or whose row is gone, is told
-    // and the dialog closes.
+    // and the dialog closes; the windows that offered a row that is gone read it again.
     void InitForm();
     // Another product than the one renamed has the name, deactivated ones included. None when
     // the names could not be read: the user was told.

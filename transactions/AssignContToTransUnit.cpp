@@ -110,10 +110,15 @@ void TAssignContToTransForm::AssignContracts()
             return;
         }
         // A failed statement ends the copying, and is told; the transaction's list shows what was
-        // assigned by then.
-        QZChange::Write(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); });
-        if (mode == 0)
+        // assigned by then. Refused as the transaction changed meanwhile, its window reads it again.
+        const bool refused = QZChange::Attempt(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); })
+                             == QZChange::Outcome::Refused;
+        if (mode == 0 && refused)
+            mainFormTransactions->ReadTabAgain();
+        else if (mode == 0)
             mainFormTransactions->FillListView4();
+        else if (refused)
+            TransactionDetailsForm->InitTransactionDetails();
         else
             TransactionDetailsForm->FillListView3();
         accept();

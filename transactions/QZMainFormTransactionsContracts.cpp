@@ -22,8 +22,10 @@ void QZMainFormTransactions::FillListView4()
 void QZMainFormTransactions::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(MainForm->ListView4)
-                .Remove(transactionId, QZTransactionStage::Opened, scope + "DeleteTransContracts"))
+        const std::optional<QZChange::Outcome> outcome = QZContractList(MainForm->ListView4)
+                                                             .Remove(transactionId, QZTransactionStage::Opened,
+                                                                     scope + "DeleteTransContracts");
+        if (!ReadAgainWhenRefused(outcome) && outcome)
             FillListView4();
     });
 }

@@ -79,16 +79,18 @@ bool QZMainFormTransactions::FillTabTransactionDetails()
 void QZMainFormTransactions::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Opened, MainForm->Memo3->toPlainText(),
-                                       scope + "SaveTransactionDetails");
+        ReadAgainWhenRefused(QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Opened,
+                                                            MainForm->Memo3->toPlainText(),
+                                                            scope + "SaveTransactionDetails"));
     });
 }
 
 void QZMainFormTransactions::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, QZTransactionStage::Opened,
-                                 scope + "AddNewTax"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, QZTransactionStage::Opened, scope + "AddNewTax");
+        if (ReadAgainWhenRefused(outcome) || outcome != QZChange::Outcome::Written)
             return;
         FillListView5();
         ComputeTotalValues();
@@ -98,8 +100,9 @@ void QZMainFormTransactions::AddNewTax()
 void QZMainFormTransactions::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(MainForm->ListView5, transactionId, QZTransactionStage::Opened,
-                                    scope + "DeleteTransTaxes"))
+        const std::optional<QZChange::Outcome> outcome = QZTaxAssigning::Remove(
+            MainForm->ListView5, transactionId, QZTransactionStage::Opened, scope + "DeleteTransTaxes");
+        if (ReadAgainWhenRefused(outcome) || !outcome)
             return;
         FillListView5();
         ComputeTotalValues();

@@ -325,13 +325,16 @@ QZTaxRows TTransactionDetailsForm::Taxes() const
 void TTransactionDetailsForm::InitTransactionDetails()
 {
     const auto empty = [this] { EmptyForm(); };
-    QZPageFill::FillDialog(this, rowShown, scope + "InitTransactionDetails", shownTransaction, empty, [this] {
+    bool gone = false;
+    QZPageFill::FillDialog(this, rowShown, scope + "InitTransactionDetails", shownTransaction, empty, [this, &gone] {
         // Shown without a transaction: nothing to show, and nothing gone.
         if (transactionId == 0)
             return true;
         const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
-        if (!text)
+        if (!text) {
+            gone = true;
             return false;
+        }
         // The price an editor may have changed, before the tax amounts that rest on it.
         for (auto [id, price] : {std::pair{mainId, &mainPrice}, std::pair{secondId, &secondPrice}}) {
             const double archived = mainFormTransactions->GetProductPrice2(id);
@@ -350,6 +353,9 @@ void TTransactionDetailsForm::InitTransactionDetails()
         Taxes().ShowTotals(ListView4, Label2, Label3);
         return true;
     });
+    // The page it was chosen from no longer offers it either.
+    if (gone)
+        mainFormTransactions->FillListView9();
 }
 
 void TTransactionDetailsForm::FillCombobox1()
@@ -392,15 +398,17 @@ void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int seco
 void TTransactionDetailsForm::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Finalized, Memo1->toPlainText(),
-                                       scope + "SaveTransactionDetails");
+        ReadAgainWhenRefused(QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Finalized,
+                                                            Memo1->toPlainText(), scope + "SaveTransactionDetails"));
     });
 }
 
 void TTransactionDetailsForm::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(ComboBox1, transactionId, QZTransactionStage::Finalized, scope + "AddNewTax"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Add(ComboBox1, transactionId, QZTransactionStage::Finalized, scope + "AddNewTax");
+        if (ReadAgainWhenRefused(outcome) || outcome != QZChange::Outcome::Written)
             return;
         FillListView4();
         ComputeTotalValues();
@@ -410,8 +418,9 @@ void TTransactionDetailsForm::AddNewTax()
 void TTransactionDetailsForm::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(ListView4, transactionId, QZTransactionStage::Finalized,
-                                    scope + "DeleteTransTaxes"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Remove(ListView4, transactionId, QZTransactionStage::Finalized, scope + "DeleteTransTaxes");
+        if (ReadAgainWhenRefused(outcome) || !outcome)
             return;
         FillListView4();
         ComputeTotalValues();
@@ -421,10 +430,19 @@ void TTransactionDetailsForm::DeleteTransTaxes()
 void TTransactionDetailsForm::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(ListView3).Remove(transactionId, QZTransactionStage::Finalized,
-                                             scope + "DeleteTransContracts"))
+        const std::optional<QZChange::Outcome> outcome = QZContractList(ListView3).Remove(
+            transactionId, QZTransactionStage::Finalized, scope + "DeleteTransContracts");
+        if (!ReadAgainWhenRefused(outcome) && outcome)
             FillListView3();
     });
+}
+
+bool TTransactionDetailsForm::ReadAgainWhenRefused(std::optional<QZChange::Outcome> outcome)
+{
+    if (outcome != QZChange::Outcome::Refused)
+        return false;
+    InitTransactionDetails();
+    return true;
 }
 
 void TTransactionDetailsForm::ShowAssignContToTransForm()
