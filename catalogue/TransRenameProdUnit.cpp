@@ -9,7 +9,10 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZStringUnit.h"
+#include "foundation/QZSubsystemsUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "schemator/QZSchemaUnit.h"
@@ -27,6 +30,33 @@ TTransRenameProdForm *TransRenameProdForm = nullptr;
 namespace
 {
 const QString scope = "TTransRenameProdForm::";
+// The row whose name the dialog shows: the product, or in mode 1 the finalized transaction that
+// keeps the copy of its name.
+const QZPageFill::Row shownProduct{"The product", QZChecks::productGoneMessage};
+const QZPageFill::Row shownTransaction{"The transaction",
+                                       "The transaction no longer exists: it may have been deleted by another user."};
+
+// The windows that offered the product, or the transaction, read it again: another client changed
+// it meanwhile.
+void ReadAgain(int mode)
+{
+    if (mode == 0) {
+        QZSubsystems::ReadTabsAgain();
+        return;
+    }
+    QZTransactionsLink &transactions = QZTransactionsLink::Current();
+    transactions.InitTransactionDetails();
+    transactions.FillListView9();
+}
+
+// The Transaction page shows the product again as it is now, by its id, when it shows it: whether
+// or not the tree holds its node.
+void ShowAgain(int productId)
+{
+    QZTransactionsLink &transactions = QZTransactionsLink::Current();
+    if (productId != 0 && (productId == transactions.mainId || productId == transactions.secondId))
+        transactions.FillTabSimpleProd(productId);
+}
 }
 
 TTransRenameProdForm::TTransRenameProdForm(QWidget *parent) : QDialog(parent)
@@ -73,14 +103,24 @@ void TTransRenameProdForm::showEvent(QShowEvent *event)
 
 void TTransRenameProdForm::InitForm()
 {
-    QZGuard::RunVoid(scope + "InitForm", [this] {
+    bool gone = false;
+    const auto show = [this, &gone] {
+        // No product on that side of the Transaction page: nothing to read.
+        if (productId == 0)
+            return true;
         std::optional<QString> name;
         if (mode != 0)
             name = QZProductsStore::NameInTransactions(productId, isMain);
         else if (const auto product = QZProductsStore::Row(productId))
             name = product->name;
+        gone = !name;
         Edit1->setText(name.value_or(QString()));
-    });
+        return !gone;
+    };
+    QZPageFill::FillDialog(this, nameShown, scope + "InitForm", mode == 0 ? shownProduct : shownTransaction,
+                           [this] { Edit1->clear(); }, show);
+    if (gone)
+        ReadAgain(mode);
 }
 
 void TTransRenameProdForm::keyPressEvent(QKeyEvent *event)
@@ -131,13 +171,26 @@ void TTransRenameProdForm::UpdateProduct1()
 {
     QZGuard::RunVoid(scope + "UpdateProduct1", [this] {
         const QString name = EnteredName();
-        const QString clash = "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".";
-        if (name.isEmpty() || !QZChecks::NameIsFree(IfProductExists(name), clash))
+        if (name.isEmpty())
             return;
+        const QString clash = "This \"Product Name\" is already in use.\n\nPlease choose other \"Product Name\".";
+        const std::optional<bool> taken = IfProductExists(name);
+        if (!QZChecks::NameIsFree(taken, clash)) {
+            // The page may show it as it was before another client renamed it.
+            if (taken)
+                ShowAgain(productId);
+            return;
+        }
         // Without a product on that side of the Transaction page there is nothing to rename.
         if (productId != 0) {
-            if (!QZChecks::MayModifyProduct(productId))
+            const std::optional<QString> refusal = QZChecks::ProductRefusalFor(mainConfig->currentUserId, productId);
+            if (!refusal)
                 return;
+            if (!refusal->isEmpty()) {
+                Prompt::ShowMessage(*refusal);
+                ReadAgain(mode);
+                return;
+            }
             QZTransactionsLink &transactions = QZTransactionsLink::Current();
             const int id = productId;
             const QZChange::Outcome outcome = QZChange::Attempt(
@@ -145,15 +198,14 @@ void TTransRenameProdForm::UpdateProduct1()
                 "The product may have been partly renamed.\n\nPlease rename it again to complete it.", [&] {
                     QZProductsStore::Rename(id, name);
                 });
-            // Refused, the tab shows what the database holds now; the name stays to be changed.
+            // Refused, the tabs show what the database holds now; the name stays to be changed.
             if (outcome == QZChange::Outcome::Refused)
-                transactions.InitTransactions();
+                ReadAgain(mode);
             if (outcome != QZChange::Outcome::Written)
                 return;
-            if (QTreeWidgetItem *node = transactions.GetNodeById(id, "products")) {
+            if (QTreeWidgetItem *node = transactions.GetNodeById(id, "products"))
                 node->setText(0, name);
-                transactions.FillTabSimpleProd(id);
-            }
+            ShowAgain(id);
         }
         accept();
     });
@@ -175,9 +227,7 @@ void TTransRenameProdForm::UpdateProduct2()
         if (outcome == QZChange::Outcome::Failed)
             return;
         // Refused too, the windows below show what the database holds now.
-        QZTransactionsLink &transactions = QZTransactionsLink::Current();
-        transactions.InitTransactionDetails();
-        transactions.FillListView9();
+        ReadAgain(mode);
         if (outcome == QZChange::Outcome::Written)
             accept();
     });

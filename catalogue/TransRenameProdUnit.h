@@ -19,7 +19,8 @@ public:
     explicit TTransRenameProdForm(QWidget *parent = nullptr);
 
     void QZShowModal(int productId, bool isMain, int mode);
-    // The current name into Edit1.
+    // The current name into Edit1. A name that could not be read, or whose row is gone, is told
+    // and the dialog closes; the windows that offered a row that is gone read it again.
     void InitForm();
     // Another product than the one renamed has the name, deactivated ones included. None when
     // the names could not be read: the user was told.
@@ -48,6 +49,7 @@ private:
     int productId = 0;
     bool isMain = false;
     int mode = 0;
+    bool nameShown = false;
 };
 
 // Made at start-up; lives until exit.

@@ -30,10 +30,7 @@ bool Fill(const QString &scope, const QString &what, QWidget *control, const std
 {
     try {
         fill();
-        if (Unread(control)) {
-            control->setProperty(unreadMark, false);
-            control->setEnabled(true);
-        }
+        Read(control);
         return true;
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
@@ -52,5 +49,13 @@ bool Fill(const QString &scope, const QString &what, QWidget *control, const std
 bool Unread(const QWidget *control)
 {
     return control->property(unreadMark).toBool();
+}
+
+void Read(QWidget *control)
+{
+    if (!Unread(control))
+        return;
+    control->setProperty(unreadMark, false);
+    control->setEnabled(true);
 }
 }

@@ -17,4 +17,7 @@ namespace QZListRead
 bool Fill(const QString &scope, const QString &what, QWidget *control, const std::function<void()> &fill);
 // The control's last read failed.
 bool Unread(const QWidget *control);
+// The control was filled by a read that tells its own failure (a page's fill): one that a failed
+// read disabled is enabled again.
+void Read(QWidget *control);
 }

@@ -4,6 +4,7 @@
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -82,7 +83,7 @@ void TAssignContToTransForm::done(int result)
 
 void TAssignContToTransForm::FillLV1()
 {
-    QZGuard::RunVoid(scope + "FillLV1", [this] {
+    QZListRead::Fill(scope + "FillLV1", "The contracts", ListView1, [this] {
         ListView1->clear();
         for (const QZContract &contract : QZContractsStore::Templates())
             ListView1->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
@@ -109,10 +110,15 @@ void TAssignContToTransForm::AssignContracts()
             return;
         }
         // A failed statement ends the copying, and is told; the transaction's list shows what was
-        // assigned by then.
-        QZChange::Write(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); });
-        if (mode == 0)
+        // assigned by then. Refused as the transaction changed meanwhile, its window reads it again.
+        const bool refused = QZChange::Attempt(scope + "AssignContracts", partlyAssigned, [this] { CopySelected(); })
+                             == QZChange::Outcome::Refused;
+        if (mode == 0 && refused)
+            mainFormTransactions->ReadTabAgain();
+        else if (mode == 0)
             mainFormTransactions->FillListView4();
+        else if (refused)
+            TransactionDetailsForm->InitTransactionDetails();
         else
             TransactionDetailsForm->FillListView3();
         accept();

@@ -17,7 +17,8 @@ void QZContractList::Fill(int transactionId) const
         list->AddRow({contract.name}, contract.Payload(mainConfig->tableTransContracts, transactionId));
 }
 
-bool QZContractList::Remove(int transactionId, QZTransactionStage stage, const QString &scope) const
+std::optional<QZChange::Outcome> QZContractList::Remove(int transactionId, QZTransactionStage stage,
+                                                        const QString &scope) const
 {
     return QZListRemoval::Remove(
         list, "Please select a contract.",

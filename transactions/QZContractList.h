@@ -1,8 +1,11 @@
 #pragma once
 
+#include "foundation/QZChangeUnit.h"
 #include "transactions/QZTransactionStage.h"
 
 #include <QString>
+
+#include <optional>
 
 class QZListView;
 
@@ -15,9 +18,10 @@ public:
 
     void Fill(int transactionId) const;
     // The selected documents taken off the transaction after a question, once its stage is looked
-    // at again under the locks; a failed write is logged under scope and told. True when anything
-    // was asked to go.
-    bool Remove(int transactionId, QZTransactionStage stage, const QString &scope) const;
+    // at again under the locks; a failed write is logged under scope and told. How the removal
+    // ended; none when nothing was asked to go.
+    std::optional<QZChange::Outcome> Remove(int transactionId, QZTransactionStage stage,
+                                            const QString &scope) const;
 
 private:
     QZListView *list;

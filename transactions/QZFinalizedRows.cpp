@@ -17,6 +17,8 @@ const QString outsideSubAgents =
     "This transaction is no longer among those of your \"Sub Agents\": it may have been handed over to another agent, "
     "or its agent moved under another agent, by another user.\n\nNothing was changed.";
 
+const QString listed = "The finalized transactions";
+
 QString TypeWord(int type)
 {
     static const QStringList words{"Sell", "Buy", "Offer for Rent", "Ask to Rent"};

@@ -17,6 +17,8 @@ extern const QString deactivateFirst;
 extern const QString subAgentsRights;
 // The refusal of that window to change a transaction that it would not list any more.
 extern const QString outsideSubAgents;
+// What the lists show, as a read that fails tells it.
+extern const QString listed;
 
 // "Sell", "Buy", "Offer for Rent", "Ask to Rent"; nothing for a type outside 0 to 3.
 QString TypeWord(int type);

@@ -5,6 +5,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPicturesUnit.h"
 #include "platform/forms/WindowFit.h"
@@ -138,7 +139,7 @@ void QZFinalizedTransactionsForm::done(int result)
 
 void QZFinalizedTransactionsForm::FillListView1()
 {
-    QZGuard::RunVoid(Scope() + "FillListView1", [this] {
+    QZListRead::Fill(Scope() + "FillListView1", QZFinalizedRows::listed, ListView1, [this] {
         ListView1->clear();
         shape.list([this](const QStringList &texts, const QZFinalizedTransaction &transaction) {
             ListView1->AddNumberedRow(texts, QZFinalizedRows::Info(transaction));

@@ -1,6 +1,5 @@
 #include "transactions/QZListRemoval.h"
 
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "platform/prompt/Prompt.h"
 
@@ -12,22 +11,22 @@ const QString partlyRemoved = "The selected rows may have been removed only in p
 
 namespace QZListRemoval
 {
-bool Remove(const QZListView *list, const QString &refusal, const QString &question, const QZRemovalLocks &locks,
-            const std::function<void(int id)> &remove, const QString &scope)
+std::optional<QZChange::Outcome> Remove(const QZListView *list, const QString &refusal, const QString &question,
+                                        const QZRemovalLocks &locks, const std::function<void(int id)> &remove,
+                                        const QString &scope)
 {
     const QList<QTreeWidgetItem *> rows = list->SelectedRows();
     if (rows.isEmpty()) {
         Prompt::ShowMessage(refusal);
-        return false;
+        return std::nullopt;
     }
     if (Prompt::YesNo(question, "Confirmation!") != Prompt::Answer::Yes)
-        return false;
-    QZChange::Write(scope, partlyRemoved, [&] {
+        return std::nullopt;
+    return QZChange::Attempt(scope, partlyRemoved, [&] {
         const QZTableLocks taken(locks.tables);
         locks.check();
         for (const QTreeWidgetItem *row : rows)
             remove(QZListView::Info(row).id);
     });
-    return true;
 }
 }

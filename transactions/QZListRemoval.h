@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/QZChangeUnit.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QZListView;
 
@@ -22,7 +25,9 @@ namespace QZListRemoval
 // "Confirmation!"), the locks are taken (so that a wait for another client comes before the
 // first row goes), their check runs, and remove runs with each selected row's id in list order;
 // it stops at a failed write, which is logged under scope and told, with the rows gone by then if
-// any; a refusal is told alone and removes nothing. True when anything was asked to go.
-bool Remove(const QZListView *list, const QString &refusal, const QString &question, const QZRemovalLocks &locks,
-            const std::function<void(int id)> &remove, const QString &scope);
+// any; a refusal is told alone and removes nothing. How the removal ended; none when nothing was
+// asked to go.
+std::optional<QZChange::Outcome> Remove(const QZListView *list, const QString &refusal, const QString &question,
+                                        const QZRemovalLocks &locks, const std::function<void(int id)> &remove,
+                                        const QString &scope);
 }

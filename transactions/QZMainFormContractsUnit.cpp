@@ -11,6 +11,7 @@
 #include "foundation/QZFileUnit.h"
 #include "foundation/QZFolderExportUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZNamedSave.h"
@@ -63,12 +64,10 @@ void QZMainFormContracts::InitContracts()
 
 void QZMainFormContracts::InitList()
 {
-    QZGuard::RunVoid(scope + "InitList", [] {
-        // Read first: a list that could not be read stays as it was rather than look empty.
-        const QList<QZContract> templates = QZContractsStore::Templates();
+    QZListRead::Fill(scope + "InitList", "The contracts", MainForm->ListView8, [] {
         QZListView *list = MainForm->ListView8;
         list->clear();
-        for (const QZContract &contract : templates)
+        for (const QZContract &contract : QZContractsStore::Templates())
             list->AddNumberedRow({contract.name}, contract.Payload(mainConfig->tableContracts));
     });
 }

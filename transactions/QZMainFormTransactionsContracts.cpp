@@ -2,6 +2,8 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/QZContractList.h"
@@ -13,15 +15,17 @@ const QString scope = "QZMainFormTransactions::";
 
 void QZMainFormTransactions::FillListView4()
 {
-    QZGuard::RunVoid(scope + "FillListView4",
+    QZListRead::Fill(scope + "FillListView4", "The transaction's contracts", MainForm->ListView4,
                      [this] { QZContractList(MainForm->ListView4).Fill(transactionId); });
 }
 
 void QZMainFormTransactions::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(MainForm->ListView4)
-                .Remove(transactionId, QZTransactionStage::Opened, scope + "DeleteTransContracts"))
+        const std::optional<QZChange::Outcome> outcome = QZContractList(MainForm->ListView4)
+                                                             .Remove(transactionId, QZTransactionStage::Opened,
+                                                                     scope + "DeleteTransContracts");
+        if (!ReadAgainWhenRefused(outcome) && outcome)
             FillListView4();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "transactions/QZContractList.h"
@@ -19,6 +20,7 @@ namespace
 {
 const QString scope = "QZMainFormTransactions::";
 const QString openedOn = "Transaction Opened on Date:";
+const QString transactionTaxes = "The transaction's taxes";
 
 // The taxes of the transaction the page shows, priced by its main product.
 QZTaxRows PageTaxes(QZMainFormTransactions *controller)
@@ -30,12 +32,13 @@ QZTaxRows PageTaxes(QZMainFormTransactions *controller)
 
 void QZMainFormTransactions::FillCombobox2()
 {
-    QZGuard::RunVoid(scope + "FillCombobox2", [this] { QZTaxAssigning::FillCombo(MainForm->ComboBox2, transactionId); });
+    QZTaxAssigning::FillCombo(MainForm->ComboBox2, transactionId, scope + "FillCombobox2");
 }
 
 void QZMainFormTransactions::FillListView5()
 {
-    QZGuard::RunVoid(scope + "FillListView5", [this] { PageTaxes(this).Fill(MainForm->ListView5); });
+    QZListRead::Fill(scope + "FillListView5", transactionTaxes, MainForm->ListView5,
+                     [this] { PageTaxes(this).Fill(MainForm->ListView5); });
 }
 
 void QZMainFormTransactions::EmptyTabTransactionDetails()
@@ -44,8 +47,11 @@ void QZMainFormTransactions::EmptyTabTransactionDetails()
         MainForm->Label27->setText(openedOn);
         MainForm->Label31->setText("Product Price: 0");
         MainForm->Label35->setText("Total Taxes: 0; Total: 0");
-        MainForm->ListView4->clear();
-        MainForm->ListView5->clear();
+        // Without a transaction they show nothing, which is no failed read.
+        for (QZListView *list : {MainForm->ListView4, MainForm->ListView5}) {
+            list->clear();
+            QZListRead::Read(list);
+        }
         MainForm->Memo3->clear();
     });
 }
@@ -73,16 +79,18 @@ bool QZMainFormTransactions::FillTabTransactionDetails()
 void QZMainFormTransactions::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Opened, MainForm->Memo3->toPlainText(),
-                                       scope + "SaveTransactionDetails");
+        ReadAgainWhenRefused(QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Opened,
+                                                            MainForm->Memo3->toPlainText(),
+                                                            scope + "SaveTransactionDetails"));
     });
 }
 
 void QZMainFormTransactions::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, QZTransactionStage::Opened,
-                                 scope + "AddNewTax"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Add(MainForm->ComboBox2, transactionId, QZTransactionStage::Opened, scope + "AddNewTax");
+        if (ReadAgainWhenRefused(outcome) || outcome != QZChange::Outcome::Written)
             return;
         FillListView5();
         ComputeTotalValues();
@@ -92,8 +100,9 @@ void QZMainFormTransactions::AddNewTax()
 void QZMainFormTransactions::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(MainForm->ListView5, transactionId, QZTransactionStage::Opened,
-                                    scope + "DeleteTransTaxes"))
+        const std::optional<QZChange::Outcome> outcome = QZTaxAssigning::Remove(
+            MainForm->ListView5, transactionId, QZTransactionStage::Opened, scope + "DeleteTransTaxes");
+        if (ReadAgainWhenRefused(outcome) || !outcome)
             return;
         FillListView5();
         ComputeTotalValues();

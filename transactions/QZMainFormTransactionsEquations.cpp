@@ -7,6 +7,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "platform/errors/Exception.h"
@@ -34,7 +35,7 @@ std::optional<int> SingleSelectedEquation()
 
 void QZMainFormTransactions::FillListView7()
 {
-    QZGuard::RunVoid(scope + "FillListView7", [] {
+    QZListRead::Fill(scope + "FillListView7", "The equations", MainForm->ListView7, [] {
         QZListView *list = MainForm->ListView7;
         list->clear();
         for (const QZEquationEntry &entry : QZEquationsStore::List()) {

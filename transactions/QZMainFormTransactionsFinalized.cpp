@@ -2,6 +2,7 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "transactions/QZFinalizedRows.h"
@@ -14,7 +15,7 @@ const QString scope = "QZMainFormTransactions::";
 
 void QZMainFormTransactions::FillListView9()
 {
-    QZGuard::RunVoid(scope + "FillListView9", [] {
+    QZListRead::Fill(scope + "FillListView9", QZFinalizedRows::listed, MainForm->ListView9, [] {
         QZListView *list = MainForm->ListView9;
         list->clear();
         for (const QZFinalizedTransaction &transaction :

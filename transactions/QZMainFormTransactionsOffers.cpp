@@ -2,6 +2,7 @@
 
 #include "foundation/MainUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZMathUnit.h"
@@ -68,6 +69,46 @@ std::pair<double, double> PriceWindow(double price, double approximation, int si
     default: throw Exception("No side of the price window is chosen.");
     }
 }
+
+// The free counterparts of the product into ListView6, found by the page's fields; raises when they
+// cannot be read.
+void ListOffers(QZMainFormTransactions &controller, int productId, double price, double approximation)
+{
+    TMainForm &form = *MainForm;
+    form.ListView6->clear();
+    const QZOfferReference reference = QZOffersStore::Reference(productId);
+    // A main product looks for buyers and renters, a second product for sellers and landlords.
+    const bool isMain = productId == controller.mainId;
+    QZOfferSearch search{isMain ? 1 : 0, isMain ? 3 : 2, controller.GetSelectedProdCatId(), mainConfig->currentUserId,
+                         {}, {}, {}};
+    const QList<QCheckBox *> boxes = FieldBoxes();
+    for (int index = 0; index < boxes.size(); ++index)
+        if (boxes.at(index)->isChecked())
+            search.sharedFields << index;
+    search.values = reference.values;
+    const int priceMode = form.RadioGroup2->ItemIndex();
+    if (priceMode == 0 || priceMode == 1) {
+        double referencePrice = price;
+        if (priceMode == 0) {
+            referencePrice = reference.price;
+            form.Edit16->setText(QZString::FloatToText(referencePrice));
+        }
+        search.priceWindow = PriceWindow(referencePrice, approximation, form.ComboBox3->currentIndex());
+    }
+
+    for (const QZOffer &offer : QZOffersStore::Find(search)) {
+        QZItemInfo info;
+        info.valid = 1;
+        info.id = offer.id;
+        info.categoryId = offer.categoryId;
+        info.agentId = offer.agentId;
+        info.type = offer.type;
+        info.tableName = mainConfig->tableProducts;
+        form.ListView6->AddNumberedRow({offer.name, offer.isPublic > 0 ? "Yes" : "No", QZProductType::Word(offer.type),
+                                        offer.categoryName, offer.agentName},
+                                       info);
+    }
+}
 }
 
 void QZMainFormTransactions::EmptyTabPossibleOffers()
@@ -122,38 +163,7 @@ void QZMainFormTransactions::FindProdOffers(int productId)
         const std::optional<double> approximation = Amount(form.Edit17, "Approximation");
         if (!approximation)
             return;
-        form.ListView6->clear();
-
-        const QZOfferReference reference = QZOffersStore::Reference(productId);
-        // A main product looks for buyers and renters, a second product for sellers and landlords.
-        const bool isMain = productId == mainId;
-        QZOfferSearch search{isMain ? 1 : 0, isMain ? 3 : 2, GetSelectedProdCatId(), mainConfig->currentUserId, {}, {}, {}};
-        const QList<QCheckBox *> boxes = FieldBoxes();
-        for (int index = 0; index < boxes.size(); ++index)
-            if (boxes.at(index)->isChecked())
-                search.sharedFields << index;
-        search.values = reference.values;
-        const int priceMode = form.RadioGroup2->ItemIndex();
-        if (priceMode == 0 || priceMode == 1) {
-            double referencePrice = *price;
-            if (priceMode == 0) {
-                referencePrice = reference.price;
-                form.Edit16->setText(QZString::FloatToText(referencePrice));
-            }
-            search.priceWindow = PriceWindow(referencePrice, *approximation, form.ComboBox3->currentIndex());
-        }
-
-        for (const QZOffer &offer : QZOffersStore::Find(search)) {
-            QZItemInfo info;
-            info.valid = 1;
-            info.id = offer.id;
-            info.categoryId = offer.categoryId;
-            info.agentId = offer.agentId;
-            info.type = offer.type;
-            info.tableName = mainConfig->tableProducts;
-            form.ListView6->AddNumberedRow({offer.name, offer.isPublic > 0 ? "Yes" : "No",
-                                            QZProductType::Word(offer.type), offer.categoryName, offer.agentName},
-                                           info);
-        }
+        QZListRead::Fill(scope + "FindProdOffers", "The possible offers", form.ListView6,
+                         [&] { ListOffers(*this, productId, *price, *approximation); });
     });
 }

@@ -33,13 +33,17 @@ void ShowUnavailable(const QTreeWidgetItem *node)
     Prompt::ShowMessage("Product \"" + node->text(0) + "\" is not anymore available for transaction.");
 }
 
-// A product that may not take part any more is refused and its node leaves the tree; one that
-// could not be read (none, which was told) stops the action too.
-bool Refused(std::optional<bool> refused, QTreeWidgetItem *node)
+// A product that may not take part any more is refused and its node leaves the tree; a page that
+// shows it has the tab read again. One that could not be read (none, which was told) stops the
+// action too.
+bool Refused(QZMainFormTransactions &controller, std::optional<bool> refused, QTreeWidgetItem *node)
 {
     if (refused && *refused) {
+        const int id = QZTreeView::Info(node).id;
         ShowUnavailable(node);
         delete node;
+        if (id == controller.mainId || id == controller.secondId)
+            controller.ReadTabAgainAfterAction();
     }
     return !refused || *refused;
 }
@@ -83,8 +87,10 @@ void QZMainFormTransactions::InitiateTransaction(QTreeWidgetItem *dragged, QTree
                                 + pairs);
             return;
         }
-        if (Refused(IsUnavailable(*this, dragged), dragged) || Refused(IsUnavailable(*this, target), target)
-            || Refused(HasOpenedTransaction(one.id), dragged) || Refused(HasOpenedTransaction(other.id), target))
+        if (Refused(*this, IsUnavailable(*this, dragged), dragged)
+            || Refused(*this, IsUnavailable(*this, target), target)
+            || Refused(*this, HasOpenedTransaction(one.id), dragged)
+            || Refused(*this, HasOpenedTransaction(other.id), target))
             return;
         if (Prompt::YesNo("Do you want to initiate a new transaction.", "Confirmation!") != Prompt::Answer::Yes)
             return;
@@ -108,7 +114,8 @@ void QZMainFormTransactions::OpenTransaction()
             Prompt::ShowMessage("Transaction has been already \"Opened\".");
             return;
         }
-        if (Refused(IsUnavailable(*this, mainNode), mainNode) || Refused(IsUnavailable(*this, secondNode), secondNode))
+        if (Refused(*this, IsUnavailable(*this, mainNode), mainNode)
+            || Refused(*this, IsUnavailable(*this, secondNode), secondNode))
             return;
         const std::optional<bool> priced = IsProdPriceSet(mainId);
         if (!priced)
@@ -118,7 +125,8 @@ void QZMainFormTransactions::OpenTransaction()
             ShowProductDetails(mainId);
             return;
         }
-        if (Refused(HasOpenedTransaction(mainId), mainNode) || Refused(HasOpenedTransaction(secondId), secondNode))
+        if (Refused(*this, HasOpenedTransaction(mainId), mainNode)
+            || Refused(*this, HasOpenedTransaction(secondId), secondNode))
             return;
 
         const int openedMain = mainId;

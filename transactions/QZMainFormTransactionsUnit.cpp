@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 QZMainFormTransactions *mainFormTransactions = new QZMainFormTransactions;
@@ -61,11 +62,20 @@ void QZMainFormTransactions::InitTransactions()
         MainForm->TreeView2->clear();
         EnableProductType(false);
         InitTree();
-        FillCombobox2();
-        FillListView7();
         EmptyTabPossibleOffers();
-        FillListView9();
+        ReadLists();
     });
+}
+
+void QZMainFormTransactions::ReadLists()
+{
+    // The action stops at a tree that could not be read, which tells it: the lists are read with
+    // the tree when it is next used.
+    if (MainForm->TreeView2->topLevelItemCount() == 0)
+        return;
+    FillCombobox2();
+    FillListView7();
+    FillListView9();
 }
 
 void QZMainFormTransactions::InitTree()
@@ -83,8 +93,37 @@ void QZMainFormTransactions::InitTree()
 
 void QZMainFormTransactions::EnsureTree()
 {
-    if (treeReading.Wanted() && mainConfig->currentUserId != 0)
-        InitTree();
+    if (!treeReading.Wanted() || mainConfig->currentUserId == 0)
+        return;
+    InitTree();
+    ReadLists();
+}
+
+void QZMainFormTransactions::ReadTabAgain()
+{
+    // The node chosen again may stand for a row that is gone as well: no reason to read once more.
+    const QScopedValueRollback<bool> again(readingAgain, true);
+    QZTreeReading::ReadAgain(MainForm->TreeView2, [this] { InitTransactions(); });
+}
+
+void QZMainFormTransactions::ReadTabAgainAfterAction()
+{
+    if (readingAgain)
+        return;
+    readingAgain = true;
+    // Not from within the tree's own events, which the reading would take the nodes from under.
+    QZActionFailure::AfterAction([this] {
+        ReadTabAgain();
+        readingAgain = false;
+    });
+}
+
+bool QZMainFormTransactions::ReadAgainWhenRefused(std::optional<QZChange::Outcome> outcome)
+{
+    if (outcome != QZChange::Outcome::Refused)
+        return false;
+    ReadTabAgain();
+    return true;
 }
 
 void QZMainFormTransactions::TreeView2Change(QTreeWidgetItem *node)
@@ -328,26 +367,23 @@ void QZMainFormTransactions::FillTransactionTab(QTreeWidgetItem *node)
         const QZNodeInfo info = QZTreeView::Info(node);
         const auto empty = [this] { EmptyTransactionPages(); };
         if (info.inTransaction == 0) {
-            QZPageFill::Fill(scope + "FillTransactionTab", shownProduct, empty, [this, &info] {
-                return ShowProduct(info.id);
-            });
+            FillPage("FillTransactionTab", shownProduct, empty, [this, &info] { return ShowProduct(info.id); });
             return;
         }
         const bool isMain = IsMainProduct(info.productType);
         const int mainProductId = QZTreeView::Info(isMain ? node : node->parent()).id;
         QTreeWidgetItem *secondNode = isMain ? GetFirstChildTV2(node) : node;
         const int secondProductId = secondNode ? QZTreeView::Info(secondNode).id : 0;
-        QZPageFill::Fill(scope + "FillTransactionTab", shownTransaction, empty, [=, this] {
-            return ShowOpenedPair(mainProductId, secondProductId);
-        });
+        FillPage("FillTransactionTab", shownTransaction, empty,
+                 [=, this] { return ShowOpenedPair(mainProductId, secondProductId); });
     });
 }
 
 void QZMainFormTransactions::FillTabSimpleProd(int productId)
 {
     // Only the product's own list and id: the other product of a pair shown stays.
-    QZPageFill::Fill(
-        scope + "FillTabSimpleProd", shownProduct,
+    FillPage(
+        "FillTabSimpleProd", shownProduct,
         [this, productId] {
             if (productId == mainId) {
                 MainForm->ListView2->clear();
@@ -364,9 +400,20 @@ void QZMainFormTransactions::FillTabSimpleProd(int productId)
 
 void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secondProductId)
 {
-    QZPageFill::Fill(
-        scope + "FillTabTransactionData", shownProduct, [this] { EmptyTransactionPages(); },
-        [=, this] { return ShowPair(mainProductId, secondProductId); });
+    FillPage("FillTabTransactionData", shownProduct, [this] { EmptyTransactionPages(); },
+             [=, this] { return ShowPair(mainProductId, secondProductId); });
+}
+
+bool QZMainFormTransactions::FillPage(const QString &method, const QZPageFill::Row &row,
+                                      const std::function<void()> &empty, const std::function<bool()> &show)
+{
+    return QZPageFill::Fill(scope + method, row, empty, [this, &show] {
+        if (show())
+            return true;
+        // Asked for before the page tells it: what the reading cannot read then is not told again.
+        ReadTabAgainAfterAction();
+        return false;
+    });
 }
 
 void QZMainFormTransactions::EmptyTransactionPages()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "catalogue/QZTransactionsLinkUnit.h"
+#include "foundation/QZChangeUnit.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZTreeReadingUnit.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QTreeWidgetItem;
@@ -23,8 +26,14 @@ public:
     void InitTransactions() override;
     // A tree that could not be read says so and stays empty until the next EnsureTree.
     void InitTree();
-    // Reads the tree again when its last reading failed: the user turned to it.
+    // Reads the tree again, with the tab's lists, when its last reading failed: the user turned to it.
     void EnsureTree();
+    // Reads the whole tab again, the tree, its lists and pages, and shows again the node that was
+    // current: the tab may no longer agree with the database.
+    void ReadTabAgain();
+    // ReadTabAgain once the action is over, for a row that the tab still offers and that another
+    // client took away: not again for what that reading finds gone.
+    void ReadTabAgainAfterAction();
     // The tree's change event: a product node shows what it stands for; with no node (the current
     // node left the tree) the "Transaction" pages are emptied. A product that could not be shown
     // leaves them empty and the tree with no node selected.
@@ -132,8 +141,18 @@ public:
 private:
     // The "Transaction" page shows the product of the node; any other node asks for nothing.
     bool Shows(const QTreeWidgetItem *node) const;
+    // The tab's lists that its tree comes with: the tax catalogue's combo, the equations and the
+    // finalized transactions; none after a tree that could not be read.
+    void ReadLists();
     // Both pages empty, and no id shown.
     void EmptyTransactionPages();
+    // QZPageFill::Fill of the "Transaction" page under method: a row that show finds gone leaves
+    // the tree as well.
+    bool FillPage(const QString &method, const QZPageFill::Row &row, const std::function<void()> &empty,
+                  const std::function<bool()> &show);
+    // After a change of the transaction's rows: one refused under its locks, as the transaction
+    // changed meanwhile, has the tab read again. True then.
+    bool ReadAgainWhenRefused(std::optional<QZChange::Outcome> outcome);
     // The steps of the fills: false when a row is gone; they raise when one cannot be read.
     bool ShowProduct(int productId);
     bool ShowPair(int mainProductId, int secondProductId);
@@ -145,6 +164,8 @@ private:
     void ShowPartlyFinalized();
 
     QZTreeReading treeReading{"The transactions"};
+    // A reading of the tab is asked for or under way.
+    bool readingAgain = false;
 };
 
 // Made when the program loads; lives until the process ends.

@@ -3,7 +3,7 @@
 #include "catalogue/QZParentsUnit.h"
 #include "foundation/EQZRefusedUnit.h"
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZChangeUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZArchiveStore.h"
@@ -39,51 +39,54 @@ void Copy(int transactionId, QZTransactionStage stage, int taxId, const QString 
 
 namespace QZTaxAssigning
 {
-void FillCombo(QComboBox *combo, int transactionId)
+void FillCombo(QComboBox *combo, int transactionId, const QString &scope)
 {
-    combo->clear();
-    for (const QZTax &tax : QZTaxesStore::Catalogue())
-        combo->addItem(tax.name, QVariant::fromValue(tax.Payload("tax", transactionId)));
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    QZListRead::Fill(scope, "The taxes", combo, [combo, transactionId] {
+        combo->clear();
+        for (const QZTax &tax : QZTaxesStore::Catalogue())
+            combo->addItem(tax.name, QVariant::fromValue(tax.Payload("tax", transactionId)));
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
+    });
 }
 
-bool Add(const QComboBox *combo, int transactionId, QZTransactionStage stage, const QString &scope)
+std::optional<QZChange::Outcome> Add(QComboBox *combo, int transactionId, QZTransactionStage stage,
+                                     const QString &scope)
 {
     if (transactionId == 0) {
         Prompt::ShowMessage("There is no transaction opened.");
-        return false;
+        return std::nullopt;
     }
     const QString name = QZString::Trim(combo->currentText());
     if (name.isEmpty()) {
         Prompt::ShowMessage("Please select a tax.");
-        return false;
+        return std::nullopt;
     }
-    const std::optional<int> assigned =
-        QZActionFailure::Needed(scope, "The transaction's taxes", [&] { return QZTransactionsStore::TaxCount(name, transactionId); });
+    const std::optional<int> assigned = QZActionFailure::Needed(
+        scope, "The transaction's taxes", [&] { return QZTransactionsStore::TaxCount(name, transactionId); });
     if (!assigned)
-        return false;
+        return std::nullopt;
     if (*assigned > 0) {
         Prompt::ShowMessage(alreadyAssigned);
-        return false;
+        return std::nullopt;
     }
     // The entry may be older than the catalogue: the copy is of the row as stored now.
     const int taxId = combo->currentData().value<QZItemInfo>().id;
     const std::optional<std::optional<QZTax>> tax =
         QZActionFailure::Needed(scope, "The taxes", [taxId] { return QZTaxesStore::CatalogueTax(taxId); });
     if (!tax)
-        return false;
+        return std::nullopt;
     if (!*tax) {
         Prompt::ShowMessage(Unavailable(name));
-        return false;
+        // The combo no longer offers it.
+        FillCombo(combo, transactionId, scope);
+        return std::nullopt;
     }
-    bool refused = false;
-    return QZParents::Write(
-               scope, QString(), [&] { Copy(transactionId, stage, taxId, name); }, [&refused] { refused = true; })
-           || refused;
+    return QZChange::Attempt(scope, QString(), [&] { Copy(transactionId, stage, taxId, name); });
 }
 
-bool Remove(const QZListView *list, int transactionId, QZTransactionStage stage, const QString &scope)
+std::optional<QZChange::Outcome> Remove(const QZListView *list, int transactionId, QZTransactionStage stage,
+                                        const QString &scope)
 {
     return QZListRemoval::Remove(
         list, "Please select a tax.",

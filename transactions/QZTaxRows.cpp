@@ -1,5 +1,6 @@
 #include "transactions/QZTaxRows.h"
 
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMathUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -44,6 +45,11 @@ void QZTaxRows::ShowTotals(const QZListView *list, QLabel *price, QLabel *totals
 {
     const QString unit = " " + currency();
     price->setText("Product Price: " + QZString::GeneralText(mainPrice) + unit);
+    // The sums of a list that could not be read would be made up.
+    if (QZListRead::Unread(list)) {
+        totals->clear();
+        return;
+    }
     long double sum = 0;
     for (int index = 0; index < list->topLevelItemCount(); ++index)
         sum += Amount(list->topLevelItem(index));

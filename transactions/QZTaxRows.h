@@ -20,7 +20,8 @@ public:
     // The list emptied, then one row per tax by name: its running number, name, amount or
     // value, and percentage; the payload holds the trans_tax row.
     void Fill(QZListView *list) const;
-    // The price line, then the totals of the amounts that list keeps.
+    // The price line, then the totals of the amounts that list keeps; none for a list that could
+    // not be read.
     void ShowTotals(const QZListView *list, QLabel *price, QLabel *totals) const;
 
 private:

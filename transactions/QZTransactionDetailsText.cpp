@@ -1,7 +1,5 @@
 #include "transactions/QZTransactionDetailsText.h"
 
-#include "catalogue/QZChecksUnit.h"
-#include "foundation/QZChangeUnit.h"
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/prompt/Prompt.h"
@@ -11,16 +9,17 @@
 
 namespace QZTransactionDetailsText
 {
-void Save(int transactionId, QZTransactionStage stage, const QString &typed, const QString &scope)
+std::optional<QZChange::Outcome> Save(int transactionId, QZTransactionStage stage, const QString &typed,
+                                      const QString &scope)
 {
     if (transactionId == 0) {
         Prompt::ShowMessage("There is no transaction opened.");
-        return;
+        return std::nullopt;
     }
     const QString details = QZString::Trim(typed);
     if (!QZFieldCheck::Fits("Details", details, Schemator::QZSchema::ColumnType("transactions", "details")))
-        return;
-    QZChecks::Write(scope, [&] {
+        return std::nullopt;
+    return QZChange::Attempt(scope, QString(), [&] {
         const QZTableLocks locks(QZArchiveStore::tables);
         QZTransactionStages::Check(transactionId, stage);
         QZTransactionsStore::SetDetails(transactionId, details);

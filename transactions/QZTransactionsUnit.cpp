@@ -48,9 +48,7 @@ void RegisterTransactions()
     QZSubsystems::RegisterForm(13, AssignContToTransForm);
     QZEquationsLink::Replace(&equationServices);
     QZSubsystems::RegisterTabInit(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->InitTransactions(); });
-    QZSubsystems::RegisterTabReading(QZSubsystems::Tab::Transactions, [] {
-        QZTreeReading::ReadAgain(MainForm->TreeView2, [] { mainFormTransactions->InitTransactions(); });
-    });
+    QZSubsystems::RegisterTabReading(QZSubsystems::Tab::Transactions, [] { mainFormTransactions->ReadTabAgain(); });
     QZSubsystems::RegisterForm(32, DeactivatedTransactionsForm);
     QZSubsystems::RegisterForm(33, TransactionDetailsForm);
     QZSubsystems::RegisterForm(34, ExecutedTransactionsForm);

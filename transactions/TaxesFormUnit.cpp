@@ -9,6 +9,7 @@
 #include "foundation/QZFieldCheckUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZNamedSave.h"
 #include "foundation/QZPicturesUnit.h"
@@ -193,7 +194,7 @@ void TTaxesForm::InitForm()
 
 void TTaxesForm::FillListView1()
 {
-    QZGuard::RunVoid(scope + "FillListView1", [this] {
+    QZListRead::Fill(scope + "FillListView1", "The taxes", ListView1, [this] {
         ListView1->clear();
         for (const QZTax &tax : QZTaxesStore::Catalogue())
             AddTaxRow(tax);

@@ -6,6 +6,7 @@
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
+#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
@@ -307,6 +308,9 @@ void TTransactionDetailsForm::EmptyForm()
         Memo1->clear();
         for (QZListView *list : {ListView1, ListView2, ListView3, ListView4})
             list->clear();
+        // Without a transaction they show nothing, which is no failed read.
+        QZListRead::Read(ListView3);
+        QZListRead::Read(ListView4);
         ComboBox1->clear();
     });
 }
@@ -321,20 +325,24 @@ QZTaxRows TTransactionDetailsForm::Taxes() const
 void TTransactionDetailsForm::InitTransactionDetails()
 {
     const auto empty = [this] { EmptyForm(); };
-    QZPageFill::FillDialog(this, rowShown, scope + "InitTransactionDetails", shownTransaction, empty, [this] {
+    bool gone = false;
+    QZPageFill::FillDialog(this, rowShown, scope + "InitTransactionDetails", shownTransaction, empty, [this, &gone] {
         // Shown without a transaction: nothing to show, and nothing gone.
         if (transactionId == 0)
             return true;
         const std::optional<QZTransactionText> text = QZTransactionsStore::Text(transactionId);
-        if (!text)
+        if (!text) {
+            gone = true;
             return false;
+        }
         // The price an editor may have changed, before the tax amounts that rest on it.
         for (auto [id, price] : {std::pair{mainId, &mainPrice}, std::pair{secondId, &secondPrice}}) {
             const double archived = mainFormTransactions->GetProductPrice2(id);
             // -1: no archived details row, which counts as no price.
             *price = archived == -1 ? 0 : archived;
         }
-        // The catalogue's taxes are no part of the transaction: a list that could not be read stays empty.
+        // The catalogue's taxes are no part of the transaction: a list that could not be read is told
+        // as such, and the transaction is shown.
         FillCombobox1();
         QZContractList(ListView3).Fill(transactionId);
         Taxes().Fill(ListView4);
@@ -345,21 +353,26 @@ void TTransactionDetailsForm::InitTransactionDetails()
         Taxes().ShowTotals(ListView4, Label2, Label3);
         return true;
     });
+    // The page it was chosen from no longer offers it either.
+    if (gone)
+        mainFormTransactions->FillListView9();
 }
 
 void TTransactionDetailsForm::FillCombobox1()
 {
-    QZGuard::RunVoid(scope + "FillCombobox1", [this] { QZTaxAssigning::FillCombo(ComboBox1, transactionId); });
+    QZTaxAssigning::FillCombo(ComboBox1, transactionId, scope + "FillCombobox1");
 }
 
 void TTransactionDetailsForm::FillListView3()
 {
-    QZGuard::RunVoid(scope + "FillListView3", [this] { QZContractList(ListView3).Fill(transactionId); });
+    QZListRead::Fill(scope + "FillListView3", "The transaction's contracts", ListView3,
+                     [this] { QZContractList(ListView3).Fill(transactionId); });
 }
 
 void TTransactionDetailsForm::FillListView4()
 {
-    QZGuard::RunVoid(scope + "FillListView4", [this] { Taxes().Fill(ListView4); });
+    QZListRead::Fill(scope + "FillListView4", "The transaction's taxes", ListView4,
+                     [this] { Taxes().Fill(ListView4); });
 }
 
 void TTransactionDetailsForm::ComputeTotalValues()
@@ -385,15 +398,17 @@ void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int seco
 void TTransactionDetailsForm::SaveTransactionDetails()
 {
     QZGuard::RunVoid(scope + "SaveTransactionDetails", [this] {
-        QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Finalized, Memo1->toPlainText(),
-                                       scope + "SaveTransactionDetails");
+        ReadAgainWhenRefused(QZTransactionDetailsText::Save(transactionId, QZTransactionStage::Finalized,
+                                                            Memo1->toPlainText(), scope + "SaveTransactionDetails"));
     });
 }
 
 void TTransactionDetailsForm::AddNewTax()
 {
     QZGuard::RunVoid(scope + "AddNewTax", [this] {
-        if (!QZTaxAssigning::Add(ComboBox1, transactionId, QZTransactionStage::Finalized, scope + "AddNewTax"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Add(ComboBox1, transactionId, QZTransactionStage::Finalized, scope + "AddNewTax");
+        if (ReadAgainWhenRefused(outcome) || outcome != QZChange::Outcome::Written)
             return;
         FillListView4();
         ComputeTotalValues();
@@ -403,8 +418,9 @@ void TTransactionDetailsForm::AddNewTax()
 void TTransactionDetailsForm::DeleteTransTaxes()
 {
     QZGuard::RunVoid(scope + "DeleteTransTaxes", [this] {
-        if (!QZTaxAssigning::Remove(ListView4, transactionId, QZTransactionStage::Finalized,
-                                    scope + "DeleteTransTaxes"))
+        const std::optional<QZChange::Outcome> outcome =
+            QZTaxAssigning::Remove(ListView4, transactionId, QZTransactionStage::Finalized, scope + "DeleteTransTaxes");
+        if (ReadAgainWhenRefused(outcome) || !outcome)
             return;
         FillListView4();
         ComputeTotalValues();
@@ -414,10 +430,19 @@ void TTransactionDetailsForm::DeleteTransTaxes()
 void TTransactionDetailsForm::DeleteTransContracts()
 {
     QZGuard::RunVoid(scope + "DeleteTransContracts", [this] {
-        if (QZContractList(ListView3).Remove(transactionId, QZTransactionStage::Finalized,
-                                             scope + "DeleteTransContracts"))
+        const std::optional<QZChange::Outcome> outcome = QZContractList(ListView3).Remove(
+            transactionId, QZTransactionStage::Finalized, scope + "DeleteTransContracts");
+        if (!ReadAgainWhenRefused(outcome) && outcome)
             FillListView3();
     });
+}
+
+bool TTransactionDetailsForm::ReadAgainWhenRefused(std::optional<QZChange::Outcome> outcome)
+{
+    if (outcome != QZChange::Outcome::Refused)
+        return false;
+    InitTransactionDetails();
+    return true;
 }
 
 void TTransactionDetailsForm::ShowAssignContToTransForm()

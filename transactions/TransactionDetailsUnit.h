@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/QZChangeUnit.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -26,7 +30,7 @@ public:
     void QZShowModal(int transactionId, int mainId, int secondId);
     // Everything emptied and refilled from the database; the dialogs it opens call it after their
     // changes. A transaction that could not be read, or is gone, is told, and the dialog closes
-    // with nothing to act on.
+    // with nothing to act on; one that is gone leaves the Finalized Transactions page too.
     void InitTransactionDetails();
     void FillCombobox1();
     void FillListView3();
@@ -72,6 +76,9 @@ private:
     void EmptyForm();
     QZTaxRows Taxes() const;
     void ShowAssignContToTransForm();
+    // After a change of the transaction's rows: one refused under its locks, as the transaction
+    // changed meanwhile, has the dialog read again, which closes when it is gone. True then.
+    bool ReadAgainWhenRefused(std::optional<QZChange::Outcome> outcome);
     // The popup of one product list with its entries; isMain: the main product's.
     void BuildProductMenu(bool isMain);
 

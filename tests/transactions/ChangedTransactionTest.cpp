@@ -42,7 +42,8 @@ const QString details = "SELECT IFNULL(details, 'none') FROM transactions WHERE 
 // changes it: deletes it or hands it to another agent, or partly finalizes the opened one,
 // either before the click (the window still shows it as it was) or between the program's
 // checks and its write (while the program waits for its table locks). The write is refused
-// with what changed, nothing is written, and the list it changes shows what the database holds.
+// with what changed, nothing is written, and the list it changes shows what the database holds;
+// the page no longer shows a transaction that is gone.
 // The transaction is the opened one of the Transaction Details page (Ana's Shop with Client),
 // or a finalized one of Ana's in the transaction-details dialog; each holds the tax Fee and the
 // contract deal.txt, and the catalogue the tax VAT and the template Lease.
@@ -196,6 +197,12 @@ private Q_SLOTS:
         QCOMPARE(told.isEmpty() ? QString() : told.last(), message);
         QCOMPARE(told.count(message), 1);
         QCOMPARE(Rows(rows, id), expected);
+        // A transaction gone leaves the page, which the tab reads again.
+        if (!dialog && message == gone) {
+            QCOMPARE(mainFormTransactions->transactionId, 0);
+            QCOMPARE(MainForm->ListView4->topLevelItemCount() + MainForm->ListView5->topLevelItemCount(), 0);
+            return;
+        }
         if (!dialog && action.endsWith("tax"))
             QCOMPARE(MainForm->ListView5->topLevelItemCount(), Rows("SELECT COUNT(*) FROM trans_tax WHERE "
                                                                     "transaction_id=%1", id).toInt());
