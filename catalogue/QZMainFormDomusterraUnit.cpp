@@ -359,8 +359,8 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->CheckBox2->setChecked(true);
         MainForm->Edit15->clear();
         // With no product there is no list to read: one left unread by a failure is usable again.
-        QZListRead::Fill(scope + "EmptyProductsForm", QZPictureBatch::unreadPictures, MainForm->ListView1,
-                         [] { MainForm->ListView1->clear(); });
+        MainForm->ListView1->clear();
+        QZListRead::Read(MainForm->ListView1);
         // Nothing of the last product stays, should the default picture be missing.
         MainForm->Image1->SetPicture(QPixmap());
     });
