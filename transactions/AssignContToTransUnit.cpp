@@ -10,6 +10,7 @@
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
 #include "transactions/QZContractsStore.h"
+#include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TransactionDetailsUnit.h"
 
@@ -146,9 +147,13 @@ void TAssignContToTransForm::CopySelected()
         } else {
             written = QZContractsStore::Assign(transactionId, Stage(), name);
         }
-        // The template went after the list was filled: nothing is written for it.
-        if (!written)
-            Prompt::ShowMessage("Contract \"" + name + "\" is not anymore available.");
+        // The template went after the list was filled: nothing is written for it, and the
+        // Contracts tab no longer offers it. The refusal is the action's message: a list that
+        // cannot be read again adds none.
+        if (!written) {
+            QZActionFailure::Tell("Contract \"" + name + "\" is not anymore available.");
+            mainFormContracts->InitList();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/Seed.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/AssignContToTransUnit.h"
+#include "transactions/QZMainFormContractsUnit.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
 #include <QAction>
@@ -32,6 +33,15 @@ QStringList PageRows()
     QStringList rows = ListReading::Rows(MainForm->ListView4);
     rows.sort(Qt::CaseInsensitive);
     return rows;
+}
+
+// The template names that the Contracts tab offers.
+QStringList TemplatesOffered()
+{
+    QStringList names;
+    for (const QString &row : ListReading::Rows(MainForm->ListView8))
+        names << row.section('|', 1);
+    return names;
 }
 
 // Selects the dialog's rows of those template names.
@@ -240,6 +250,8 @@ private Q_SLOTS:
         if (assigned)
             Copy("a.txt", "old");
         ShowShop();
+        mainFormContracts->InitList();
+        QCOMPARE(TemplatesOffered(), (QStringList{"a.txt", "b.txt"}));
         prompt->Answer(Prompt::Answer::Yes);
         QVERIFY(!FromThePage([this] {
             Exec("DELETE FROM contracts WHERE name='a.txt'");
@@ -251,6 +263,8 @@ private Q_SLOTS:
             texts.prepend(OverwriteQuestion("a.txt"));
         QCOMPARE(prompt->Texts(), texts);
         QCOMPARE(Copies(), copies);
+        // The Contracts tab no longer offers it either.
+        QCOMPARE(TemplatesOffered(), QStringList{"b.txt"});
     }
 
     void withoutATransactionNothingIsCopied_data()
