@@ -58,9 +58,8 @@ void QZMainFormTransactions::EmptyTabTransactionDetails()
 
 void QZMainFormTransactions::ComputeTotalValues()
 {
-    QZGuard::RunVoid(scope + "ComputeTotalValues", [this] {
-        PageTaxes(this).ShowTotals(MainForm->ListView5, MainForm->Label31, MainForm->Label35);
-    });
+    PageTaxes(this).ShowTotalsAfterChange(scope + "ComputeTotalValues", MainForm->ListView5, MainForm->Label31,
+                                          MainForm->Label35);
 }
 
 bool QZMainFormTransactions::FillTabTransactionDetails()

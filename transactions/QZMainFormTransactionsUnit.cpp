@@ -271,34 +271,28 @@ std::optional<double> QZMainFormTransactions::GetCurrentProductPrice()
 
 double QZMainFormTransactions::GetProductPrice(int productId)
 {
-    return QZTransProductsStore::PriceOrZero(productId).value_or(-1);
+    return QZTransProductsStore::Price(productId, QZDetailsSource::Live).value_or(-1);
 }
 
 double QZMainFormTransactions::GetProductPrice2(int productId)
 {
-    return QZGuard::Run(scope + "GetProductPrice2", 0.0, [productId] {
-        return QZTransProductsStore::Price(productId, QZDetailsSource::Archive).value_or(-1);
-    });
+    return QZTransProductsStore::Price(productId, QZDetailsSource::Archive).value_or(-1);
 }
 
 QString QZMainFormTransactions::GetProductCurrency(int productId)
 {
-    return QZGuard::Run(scope + "GetProductCurrency", QString("0"), [productId] {
-        return QZTransProductsStore::Currency(productId, QZDetailsSource::Live).value_or("0");
-    });
+    return QZTransProductsStore::Currency(productId, QZDetailsSource::Live).value_or("0");
 }
 
 QString QZMainFormTransactions::GetProductCurrency2(int productId)
 {
-    return QZGuard::Run(scope + "GetProductCurrency2", QString("0"), [productId] {
-        return QZTransProductsStore::Currency(productId, QZDetailsSource::Archive).value_or("0");
-    });
+    return QZTransProductsStore::Currency(productId, QZDetailsSource::Archive).value_or("0");
 }
 
 std::optional<bool> QZMainFormTransactions::IsProdPriceSet(int productId)
 {
     return QZActionFailure::Needed(scope + "IsProdPriceSet", "The product's price", [productId] {
-        return QZTransProductsStore::PriceOrZero(productId).value_or(0) > 0;
+        return QZTransProductsStore::Price(productId, QZDetailsSource::Live).value_or(0) > 0;
     });
 }
 

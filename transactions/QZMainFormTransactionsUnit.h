@@ -62,11 +62,11 @@ public:
     // The price of the product selected in the tree; 0 for anything else, and none when it could
     // not be read, which was told.
     std::optional<double> GetCurrentProductPrice();
-    // -1 without a details row, 0 for a NULL price. The live price raises on failure; the
-    // archived one, shown on a page, reads 0 then.
+    // -1 without a details row, 0 for a NULL price; raises on failure, so that a page shows no
+    // price it could not read.
     double GetProductPrice(int productId);
     double GetProductPrice2(int productId);
-    // "0" without a details row or on failure.
+    // "0" without a details row; raises on failure.
     QString GetProductCurrency(int productId);
     QString GetProductCurrency2(int productId);
     // The checks before a pair is paired or opened: none when the product could not be read, which

@@ -34,7 +34,7 @@ int QZOpening::Run()
                              + "\" has been changed by another user meanwhile.\n\nPlease choose the pair again.");
         claims.append({id, code, partnerId, *product});
     }
-    if (QZTransProductsStore::PriceOrZero(mainId).value_or(0) <= 0)
+    if (QZTransProductsStore::Price(mainId, QZDetailsSource::Live).value_or(0) <= 0)
         throw EQZRefused("The main product \"" + claims.first().kept.name
                          + "\" has no price any more: it may have been changed by another user.\n\nPlease set a "
                            "price for the main product before opening a transaction.");

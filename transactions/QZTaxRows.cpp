@@ -1,5 +1,7 @@
 #include "transactions/QZTaxRows.h"
 
+#include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZGuard.h"
 #include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMathUnit.h"
@@ -55,4 +57,18 @@ void QZTaxRows::ShowTotals(const QZListView *list, QLabel *price, QLabel *totals
         sum += Amount(list->topLevelItem(index));
     totals->setText("Total Taxes: " + QZString::GeneralText(sum) + unit
                     + "; Total: " + QZString::GeneralText(mainPrice + sum) + unit);
+}
+
+void QZTaxRows::ShowTotalsAfterChange(const QString &scope, const QZListView *list, QLabel *price,
+                                      QLabel *totals) const
+{
+    try {
+        ShowTotals(list, price, totals);
+    } catch (const std::exception &error) {
+        QZGuard::Log(scope, error);
+        price->clear();
+        totals->clear();
+        if (!QZActionFailure::Told())
+            QZActionFailure::Tell(QZActionFailure::ReadFailure("The product's currency", error));
+    }
 }

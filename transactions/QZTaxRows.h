@@ -23,6 +23,9 @@ public:
     // The price line, then the totals of the amounts that list keeps; none for a list that could
     // not be read.
     void ShowTotals(const QZListView *list, QLabel *price, QLabel *totals) const;
+    // ShowTotals after a change of the taxes: a currency that cannot be read is logged under
+    // scope and told once for the action, and leaves both lines empty, not made up.
+    void ShowTotalsAfterChange(const QString &scope, const QZListView *list, QLabel *price, QLabel *totals) const;
 
 private:
     int transactionId;

@@ -142,13 +142,7 @@ std::optional<QStringList> QZTransProductsStore::Owner(int productId, QZDetailsS
 std::optional<double> QZTransProductsStore::Price(int productId, QZDetailsSource source)
 {
     return ReadRow<double>("price", "product_details", "trans_product_details", productId, source,
-                           [](const QZRow &row) { return row.Double("price"); });
-}
-
-std::optional<double> QZTransProductsStore::PriceOrZero(int productId)
-{
-    return QZSql::FirstRow<double>("SELECT price FROM product_details WHERE product_id=:p_id", {{"p_id", productId}},
-                                   [](const QZRow &row) { return row.IsNull("price") ? 0.0 : row.Double("price"); });
+                           [](const QZRow &row) { return row.IsNull("price") ? 0.0 : row.Double("price"); });
 }
 
 std::optional<QString> QZTransProductsStore::Currency(int productId, QZDetailsSource source)

@@ -73,10 +73,8 @@ public:
     static std::optional<QZProductValues> Details(int productId, QZDetailsSource source = QZDetailsSource::Live);
     static std::optional<QStringList> Owner(int productId, QZDetailsSource source = QZDetailsSource::Live);
 
-    // The price as a number; a NULL price raises.
-    static std::optional<double> Price(int productId, QZDetailsSource source);
     // The price as the float getter reads it: NULL is 0.
-    static std::optional<double> PriceOrZero(int productId);
+    static std::optional<double> Price(int productId, QZDetailsSource source);
     static std::optional<QString> Currency(int productId, QZDetailsSource source);
 
     // Sets the type of a product that is free, active and that the agent sees, all looked at by

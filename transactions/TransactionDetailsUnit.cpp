@@ -377,7 +377,7 @@ void TTransactionDetailsForm::FillListView4()
 
 void TTransactionDetailsForm::ComputeTotalValues()
 {
-    QZGuard::RunVoid(scope + "ComputeTotalValues", [this] { Taxes().ShowTotals(ListView4, Label2, Label3); });
+    Taxes().ShowTotalsAfterChange(scope + "ComputeTotalValues", ListView4, Label2, Label3);
 }
 
 void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int secondProductId)

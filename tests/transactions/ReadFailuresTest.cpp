@@ -373,6 +373,75 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts().size(), 1);
     }
 
+    // The price or the currency beside a transaction's taxes cannot be read, the statement of that
+    // read alone failing: no price or totals are made up. The dialog that shows a finalized
+    // transaction closes with the transaction told as unread; the totals read again after a tax
+    // was added are left empty and told.
+    void aPriceOrCurrencyThatCannotBeReadIsNotShown_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("statement");     // what the failing statement holds
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the dialog's price at its showing")
+            << "dialog" << "price FROM trans_product_details" << "The transaction";
+        QTest::newRow("the page's totals after a tax") << "page's tax" << "currency FROM product_details"
+                                                       << "The product's currency";
+        QTest::newRow("the dialog's totals after a tax") << "dialog's tax" << "currency FROM trans_product_details"
+                                                         << "The product's currency";
+    }
+
+    void aPriceOrCurrencyThatCannotBeReadIsNotShown()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, statement);
+        QFETCH(QString, told);
+        TTransactionDetailsForm *form = TransactionDetailsForm;
+        const QByteArray failing = statement.toLatin1();
+        const QByteArray instead = QByteArray(failing).replace("details", "detailX");
+        QString price = "not looked at", totals = "not looked at";
+        bool closed = false;    // the dialog closed of itself
+        if (place == "page's tax") {
+            TransactionsScene::Select(TransactionsScene::Node("Shop"));
+            relay->Rewrite(failing, instead);
+            MainForm->ComboBox2->setCurrentIndex(MainForm->ComboBox2->findText("Stamp"));
+            MainForm->BitBtn27->click();
+            relay->Rewrite({}, {});
+            price = MainForm->Label31->text();
+            totals = MainForm->Label35->text();
+        } else {
+            ModalVisit(
+                form,
+                [&] {
+                    if (place == "dialog")
+                        relay->Rewrite(failing, instead);
+                    form->QZShowModal(finalized, TransactionsScene::finalizedMain, TransactionsScene::finalizedSecond);
+                },
+                [&] {
+                    if (place == "dialog's tax") {
+                        relay->Rewrite(failing, instead);
+                        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText("Stamp"));
+                        form->BitBtn5->click();
+                    }
+                    if (place == "dialog") {
+                        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 5000);
+                        closed = true;
+                    }
+                    price = form->Label2->text();
+                    totals = form->Label3->text();
+                });
+            relay->Rewrite({}, {});
+        }
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith(told + " could not be read from the database.\n\n"),
+                 qPrintable(prompt->Texts().first()));
+        if (place == "dialog") {
+            QVERIFY(closed);
+        } else {
+            QCOMPARE(price, QString());
+            QCOMPARE(totals, QString());
+        }
+    }
+
     // The catalogue of taxes alone cannot be read (another client holds it): the pick list says
     // so, and what else the action shows is shown.
     void aPickListThatCannotBeReadIsToldAndLeftUnread_data()
