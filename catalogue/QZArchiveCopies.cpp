@@ -4,6 +4,19 @@
 
 #include <algorithm>
 
+namespace
+{
+// Whether a key of table begins with product_id. The layout is read each time: the setup tool
+// may upgrade the tables between two runs of the program.
+bool KeyedByProduct(const QString &table)
+{
+    return QZSql::Count("SELECT COUNT(*) AS num FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND "
+                        "TABLE_NAME=:p_table AND SEQ_IN_INDEX=1 AND COLUMN_NAME='product_id'",
+                        {{"p_table", table}})
+           > 0;
+}
+}
+
 namespace QZArchiveCopies
 {
 int Count(const QString &table, int productId, int otherId)
@@ -13,33 +26,35 @@ int Count(const QString &table, int productId, int otherId)
                         {{"p_product_id", productId}, {"p_other_id", otherId}});
 }
 
+QString Source(const QString &table, int productId, QZValues &values, const QString &narrowing,
+               const QZValues &narrowingValues)
+{
+    const QString product = "p_" + table + "_of";
+    values.append({product, productId});
+    values += narrowingValues;
+    const QString rows = table + ".product_id=:" + product + (narrowing.isEmpty() ? "" : " AND (" + narrowing + ")");
+    if (KeyedByProduct(table))
+        return table + " WHERE " + rows;
+    // The range holds every entry, so that the server would rather read the rows whole: forced.
+    return table + " FORCE INDEX (PRIMARY) WHERE " + table + ".id > 0 AND " + rows;
+}
+
 QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing,
                   const QZValues &narrowingValues)
 {
-    const auto ids = [](const QString &sql, const QZValues &bound) {
-        return QZSql::Rows<int>(sql, bound, [](const QZRow &row) { return row.Int("id"); });
-    };
-    const auto condition = [&](const QList<int> &found, QZValues &bound) -> QString {
-        if (found.isEmpty())
-            return "FALSE";
-        QStringList names;
-        for (qsizetype row = 0; row < found.size(); ++row) {
-            names << QString("p_%1_%2").arg(table).arg(row);
-            bound.append({names.last(), found.at(row)});
-        }
-        bound.append({"p_" + table + "_of", productId});
-        return table + ".id IN (:" + names.join(", :") + ") AND " + table + ".product_id=:p_" + table + "_of";
-    };
-    const QList<int> copies =
-        ids("SELECT id FROM " + table + " WHERE product_id=:p_product_id", {{"p_product_id", productId}});
-    if (narrowing.isEmpty() || copies.isEmpty())
-        return condition(copies, values);
-    QZValues bound = narrowingValues;
-    const QString ofCopies = condition(copies, bound);
-    return condition(ids("SELECT id FROM " + table + " FORCE INDEX (PRIMARY) WHERE " + ofCopies + " AND (" + narrowing
-                             + ")",
-                         bound),
-                     values);
+    QZValues bound;
+    const QString source = Source(table, productId, bound, narrowing, narrowingValues);
+    const QList<int> copies = QZSql::Rows<int>("SELECT " + table + ".id FROM " + source, bound,
+                                               [](const QZRow &row) { return row.Int("id"); });
+    if (copies.isEmpty())
+        return "FALSE";
+    QStringList names;
+    for (qsizetype row = 0; row < copies.size(); ++row) {
+        names << QString("p_%1_%2").arg(table).arg(row);
+        values.append({names.last(), copies.at(row)});
+    }
+    values.append({"p_" + table + "_of", productId});
+    return table + ".id IN (:" + names.join(", :") + ") AND " + table + ".product_id=:p_" + table + "_of";
 }
 
 QString ProductRows(const QString &table, bool archived, int productId, QZValues &values, const QString &narrowing,
@@ -52,6 +67,14 @@ QString ProductRows(const QString &table, bool archived, int productId, QZValues
         return "product_id=:p_product_id";
     values += narrowingValues;
     return "product_id=:p_product_id AND (" + narrowing + ")";
+}
+
+QString ProductSource(const QString &table, bool archived, int productId, QZValues &values, const QString &narrowing,
+                      const QZValues &narrowingValues)
+{
+    if (archived)
+        return Source(table, productId, values, narrowing, narrowingValues);
+    return table + " WHERE " + ProductRows(table, false, productId, values, narrowing, narrowingValues);
 }
 
 bool Any(int productId, int otherId)

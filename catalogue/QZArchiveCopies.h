@@ -21,17 +21,26 @@ int Count(const QString &table, int productId, int otherId);
 // has begun.
 bool Any(int productId, int otherId);
 
-// The condition that a row of table is one of the product's copies (and meets narrowing, over
-// narrowingValues, when given), its values appended to values. The ids come first from a key that holds
-// product_id, and narrowing is then met on the product's rows read by the primary key: no row
-// of another pair is read, nor more than the key entries of the table. No table of the archive
-// has a key that begins with product_id on a new database, and there the pictures' key by name
-// leads through every same-named picture of the archive. The columns are named with the table,
-// the values after it, so that the conditions of two tables make one statement.
+// The product's copies in table that meet narrowing (over narrowingValues, when given) as a
+// statement reads them: "<table> ... WHERE <condition>", its values appended to values. Where a
+// key of table begins with product_id (the pictures of an upgraded database) the rows are reached
+// through it; on a table without one (every table of a new database, whose primary key is (id,
+// product_id)) through one range of the primary key, each entry's product_id met before its row
+// is read: no row of another pair is read, nor more than the key's entries, and the pictures' key
+// by name, which leads through every same-named picture of the archive, is never taken. For a
+// SELECT of table alone.
+QString Source(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
+               const QZValues &narrowingValues = {});
+// The condition that a row of table is one of the product's copies (and meets narrowing): their
+// ids, read first through Source, and the product, named with the table, its values appended to
+// values. For a statement that cannot take Source: a write, a join.
 QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
                   const QZValues &narrowingValues = {});
 // The condition that a row of table is the product's (and meets narrowing): OfProduct for the
 // archived copies, by product_id for a live table.
 QString ProductRows(const QString &table, bool archived, int productId, QZValues &values,
                     const QString &narrowing = {}, const QZValues &narrowingValues = {});
+// The same as a SELECT's source: Source for the archived copies, by product_id for a live table.
+QString ProductSource(const QString &table, bool archived, int productId, QZValues &values,
+                      const QString &narrowing = {}, const QZValues &narrowingValues = {});
 }

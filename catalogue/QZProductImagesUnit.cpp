@@ -28,27 +28,33 @@ std::optional<QZProductImages> QZProductImages::ForMode(int mode)
     return QZProductImages(mode);
 }
 
-QString QZProductImages::Of(int productId, const std::optional<QString> &name, QZValues &values) const
+QString QZProductImages::Of(int productId, const QString &name, QZValues &values) const
+{
+    return QZArchiveCopies::ProductRows(table, archived, productId, values, "image_name=:p_image_name",
+                                        {{"p_image_name", name}});
+}
+
+QString QZProductImages::From(int productId, const std::optional<QString> &name, QZValues &values) const
 {
     if (!name)
-        return QZArchiveCopies::ProductRows(table, archived, productId, values);
-    return QZArchiveCopies::ProductRows(table, archived, productId, values, "image_name=:p_image_name",
-                                        {{"p_image_name", *name}});
+        return QZArchiveCopies::ProductSource(table, archived, productId, values);
+    return QZArchiveCopies::ProductSource(table, archived, productId, values, "image_name=:p_image_name",
+                                          {{"p_image_name", *name}});
 }
 
 QStringList QZProductImages::Names(int productId) const
 {
     QZValues values;
-    const QString condition = Of(productId, std::nullopt, values);
-    return QZSql::Rows<QString>("SELECT image_name FROM " + table + " WHERE " + condition + " ORDER BY image_name ASC",
-                                values, [](const QZRow &row) { return row.Text("image_name"); });
+    const QString from = From(productId, std::nullopt, values);
+    return QZSql::Rows<QString>("SELECT image_name FROM " + from + " ORDER BY image_name ASC", values,
+                                [](const QZRow &row) { return row.Text("image_name"); });
 }
 
 bool QZProductImages::Exists(int productId, const QString &name) const
 {
     QZValues values;
-    const QString condition = Of(productId, name, values);
-    return Holds(condition, values);
+    const QString from = From(productId, name, values);
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + from, values) > 0;
 }
 
 bool QZProductImages::Holds(const QString &condition, const QZValues &values) const
@@ -90,8 +96,8 @@ bool QZProductImages::Replace(int productId, const QString &name, const QByteArr
 std::optional<QByteArray> QZProductImages::Read(int productId, const QString &name) const
 {
     QZValues values;
-    const QString condition = Of(productId, name, values);
-    return QZSql::FirstRow<QByteArray>("SELECT img FROM " + table + " WHERE " + condition, values,
+    const QString from = From(productId, name, values);
+    return QZSql::FirstRow<QByteArray>("SELECT img FROM " + from, values,
                                        [](const QZRow &row) { return row.Bytes("img"); });
 }
 

@@ -58,10 +58,13 @@ public:
 private:
     // The decoder's format for the name's extension; nullptr for a kind that is not accepted.
     static const char *Format(const QString &name);
-    // The condition that a row is the product's picture of that name, or any of its pictures
-    // without a name, its values appended to values. An archived picture is found by its
-    // product's copies (QZArchiveCopies::OfProduct), never through the key by name.
-    QString Of(int productId, const std::optional<QString> &name, QZValues &values) const;
+    // The condition that a row is the product's picture of that name, its values appended to
+    // values, for a write. An archived picture is found by its product's copies
+    // (QZArchiveCopies::OfProduct), never through the key by name.
+    QString Of(int productId, const QString &name, QZValues &values) const;
+    // The product's picture of that name, or all its pictures without a name, as a SELECT reads
+    // them: "<table> ... WHERE ...", through QZArchiveCopies::Source for the archived copies.
+    QString From(int productId, const std::optional<QString> &name, QZValues &values) const;
     // Whether a row meets the condition.
     bool Holds(const QString &condition, const QZValues &values) const;
     // Under the locks, write while the product has a picture of that name (named) or has none,

@@ -64,9 +64,9 @@ std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
     for (const char *column : columns)
         names << column;
     QZValues bound;
-    const QString condition = QZArchiveCopies::ProductRows(table, archived, productId, bound);
+    const QString from = QZArchiveCopies::ProductSource(table, archived, productId, bound);
     return QZSql::FirstRow<QVariantHash>(
-        "SELECT id, product_id, " + names.join(", ") + " FROM " + table + " WHERE " + condition, bound,
+        "SELECT id, product_id, " + names.join(", ") + " FROM " + from, bound,
         [this](const QZRow &row) {
             QVariantHash values;
             for (const char *column : columns)
@@ -78,8 +78,8 @@ std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
 bool QZProductDetailsStore::Exists(int productId) const
 {
     QZValues values;
-    const QString condition = QZArchiveCopies::ProductRows(table, archived, productId, values);
-    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table + " WHERE " + condition, values) > 0;
+    const QString from = QZArchiveCopies::ProductSource(table, archived, productId, values);
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + from, values) > 0;
 }
 
 int QZProductDetailsStore::Update(int productId, const QVariantHash &values) const

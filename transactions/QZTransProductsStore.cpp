@@ -24,13 +24,12 @@ QStringList Texts(const QZRow &row, const QList<const char *> &columns)
     return texts;
 }
 
-// The product's row of the live table, or of its archived copy (QZArchiveCopies::OfProduct), by
-// values.
+// The product's row of the live table, or of its archived copy (QZArchiveCopies::Source), as a
+// SELECT reads it, by values.
 QString Of(const QString &live, const QString &archive, int productId, QZDetailsSource source, QZValues &values)
 {
     const bool archived = source != QZDetailsSource::Live;
-    const QString &table = archived ? archive : live;
-    return table + " WHERE " + QZArchiveCopies::ProductRows(table, archived, productId, values);
+    return QZArchiveCopies::ProductSource(archived ? archive : live, archived, productId, values);
 }
 
 // The columns of the product's row of either table.
