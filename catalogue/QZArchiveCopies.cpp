@@ -15,17 +15,8 @@ bool KeyedByProduct(const QString &table)
                         {{"p_table", table}})
            > 0;
 }
-}
 
-namespace QZArchiveCopies
-{
-int Count(const QString &table, int productId, int otherId)
-{
-    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table
-                            + " WHERE product_id=:p_product_id OR product_id=:p_other_id",
-                        {{"p_product_id", productId}, {"p_other_id", otherId}});
-}
-
+// ProductSource of the archived copies.
 QString Source(const QString &table, int productId, QZValues &values, const QString &narrowing,
                const QZValues &narrowingValues)
 {
@@ -37,6 +28,16 @@ QString Source(const QString &table, int productId, QZValues &values, const QStr
         return table + " WHERE " + rows;
     // The range holds every entry, so that the server would rather read the rows whole: forced.
     return table + " FORCE INDEX (PRIMARY) WHERE " + table + ".id > 0 AND " + rows;
+}
+}
+
+namespace QZArchiveCopies
+{
+int Count(const QString &table, int productId, int otherId)
+{
+    return QZSql::Count("SELECT COUNT(*) AS num FROM " + table
+                            + " WHERE product_id=:p_product_id OR product_id=:p_other_id",
+                        {{"p_product_id", productId}, {"p_other_id", otherId}});
 }
 
 QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing,

@@ -21,26 +21,23 @@ int Count(const QString &table, int productId, int otherId);
 // has begun.
 bool Any(int productId, int otherId);
 
-// The product's copies in table that meet narrowing (over narrowingValues, when given) as a
-// statement reads them: "<table> ... WHERE <condition>", its values appended to values. Where a
-// key of table begins with product_id (the pictures of an upgraded database) the rows are reached
-// through it; on a table without one (every table of a new database, whose primary key is (id,
-// product_id)) through one range of the primary key, each entry's product_id met before its row
-// is read: no row of another pair is read, nor more than the key's entries, and the pictures' key
-// by name, which leads through every same-named picture of the archive, is never taken. For a
-// SELECT of table alone.
-QString Source(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
-               const QZValues &narrowingValues = {});
 // The condition that a row of table is one of the product's copies (and meets narrowing): their
-// ids, read first through Source, and the product, named with the table, its values appended to
-// values. For a statement that cannot take Source: a write, a join.
+// ids, read first as ProductSource reads the copies, and the product, named with the table, its
+// values appended to values. For a statement that cannot take ProductSource: a write, a join.
 QString OfProduct(const QString &table, int productId, QZValues &values, const QString &narrowing = {},
                   const QZValues &narrowingValues = {});
 // The condition that a row of table is the product's (and meets narrowing): OfProduct for the
 // archived copies, by product_id for a live table.
 QString ProductRows(const QString &table, bool archived, int productId, QZValues &values,
                     const QString &narrowing = {}, const QZValues &narrowingValues = {});
-// The same as a SELECT's source: Source for the archived copies, by product_id for a live table.
+// The product's rows of table that meet narrowing (over narrowingValues, when given) as a SELECT
+// of table alone reads them: "<table> ... WHERE <condition>", its values appended to values. A
+// live table by product_id. The archived copies: where a key of table begins with product_id (the
+// pictures of an upgraded database) through it; on a table without one (every table of a new
+// database, whose primary key is (id, product_id)) through one range of the primary key, each
+// entry's product_id met before its row is read: no row of another pair is read, nor more than
+// the key's entries, and the pictures' key by name, which leads through every same-named picture
+// of the archive, is never taken.
 QString ProductSource(const QString &table, bool archived, int productId, QZValues &values,
                       const QString &narrowing = {}, const QZValues &narrowingValues = {});
 }

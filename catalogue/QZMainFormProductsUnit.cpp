@@ -279,10 +279,8 @@ void QZMainFormDomusterra::SetProdImg(const QString &name)
     try {
         picture = QZProductImages().Picture(ProductId, name);
     } catch (const std::exception &error) {
-        QZGuard::Log(scope + "SetProdImg", error);
         // Told once for the action: a row chosen by the keyboard is chosen twice.
-        if (!QZActionFailure::Told())
-            QZActionFailure::Tell(QZActionFailure::ReadFailure("The picture", error));
+        QZActionFailure::ReadFailed(scope + "SetProdImg", "The picture", error);
         // The picture shown before is not the one chosen.
         SetDefaultProductImage();
         return;

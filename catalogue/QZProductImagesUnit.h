@@ -63,7 +63,7 @@ private:
     // (QZArchiveCopies::OfProduct), never through the key by name.
     QString Of(int productId, const QString &name, QZValues &values) const;
     // The product's picture of that name, or all its pictures without a name, as a SELECT reads
-    // them: "<table> ... WHERE ...", through QZArchiveCopies::Source for the archived copies.
+    // them: "<table> ... WHERE ...", through QZArchiveCopies::ProductSource.
     QString From(int productId, const std::optional<QString> &name, QZValues &values) const;
     // Whether a row meets the condition.
     bool Holds(const QString &condition, const QZValues &values) const;

@@ -39,4 +39,11 @@ QString ReadFailure(const QString &what, const std::exception &error)
 {
     return what + " could not be read from the database.\n\n" + QZGuard::MessageOf(error) + "\n\nPlease try again.";
 }
+
+void ReadFailed(const QString &scope, const QString &what, const std::exception &error)
+{
+    QZGuard::Log(scope, error);
+    if (!Told())
+        Tell(ReadFailure(what, error));
+}
 }

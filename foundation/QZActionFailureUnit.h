@@ -25,6 +25,9 @@ void AfterAction(const std::function<void()> &work);
 // The message of a failed read: "<what> could not be read from the database.\n\n<reason>\n\n
 // Please try again.".
 QString ReadFailure(const QString &what, const std::exception &error);
+// A read that failed and left what it fills empty: logged under scope, and told as a read of
+// what unless the action has told a failure already.
+void ReadFailed(const QString &scope, const QString &what, const std::exception &error);
 
 // A read that a check or an action needs before it goes on: a failure is logged under scope and
 // told as a read of what, and the result is none, so that the caller stops instead of deciding

@@ -1,7 +1,6 @@
 #include "foundation/QZListReadUnit.h"
 
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZGuard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -33,15 +32,13 @@ bool Fill(const QString &scope, const QString &what, QWidget *control, const std
         Read(control);
         return true;
     } catch (const std::exception &error) {
-        QZGuard::Log(scope, error);
         Empty(control);
         if (control->isEnabled()) {
             control->setProperty(unreadMark, true);
             control->setEnabled(false);
         }
         // One message for one action: what it read before, or reads after, has told enough.
-        if (!QZActionFailure::Told())
-            QZActionFailure::Tell(QZActionFailure::ReadFailure(what, error));
+        QZActionFailure::ReadFailed(scope, what, error);
         return false;
     }
 }

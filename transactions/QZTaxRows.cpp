@@ -1,7 +1,6 @@
 #include "transactions/QZTaxRows.h"
 
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZGuard.h"
 #include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMathUnit.h"
@@ -65,10 +64,8 @@ void QZTaxRows::ShowTotalsAfterChange(const QString &scope, const QZListView *li
     try {
         ShowTotals(list, price, totals);
     } catch (const std::exception &error) {
-        QZGuard::Log(scope, error);
         price->clear();
         totals->clear();
-        if (!QZActionFailure::Told())
-            QZActionFailure::Tell(QZActionFailure::ReadFailure("The product's currency", error));
+        QZActionFailure::ReadFailed(scope, "The product's currency", error);
     }
 }

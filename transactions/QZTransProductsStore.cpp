@@ -24,8 +24,8 @@ QStringList Texts(const QZRow &row, const QList<const char *> &columns)
     return texts;
 }
 
-// The product's row of the live table, or of its archived copy (QZArchiveCopies::Source), as a
-// SELECT reads it, by values.
+// The product's row of the live table, or of its archived copy, as a SELECT reads it
+// (QZArchiveCopies::ProductSource), by values.
 QString Of(const QString &live, const QString &archive, int productId, QZDetailsSource source, QZValues &values)
 {
     const bool archived = source != QZDetailsSource::Live;
