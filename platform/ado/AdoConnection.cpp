@@ -392,7 +392,8 @@ bool TADOConnection::SetUpSession(QSqlDatabase &database)
     if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
                               "max_statement_time = 0")
                           .arg(LockWait(CommandTimeout)))
-        || !session.exec(QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0)").arg(mark)) || !session.next()) {
+        || !session.exec(QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0), @@SESSION.wait_timeout").arg(mark))
+        || !session.next()) {
         const QSqlError error = session.lastError();
         database.close();
         ThrowFailure(ErrorText(error), error);
@@ -402,6 +403,7 @@ bool TADOConnection::SetUpSession(QSqlDatabase &database)
         return false;
     serverThread = session.value(0).toULongLong();
     sessionMark = mark;
+    idleLimit = session.value(2).toInt();
     return true;
 }
 
@@ -436,6 +438,19 @@ TADOConnection *TADOConnection::CloneForThisThread() const
 QSqlDatabase TADOConnection::Database()
 {
     return Resume().first;
+}
+
+QSqlDatabase TADOConnection::HeldSession()
+{
+    CheckThread();
+    if (!open || lost)
+        throw EOleException("Operation is not allowed when the object is closed.");
+    return QSqlDatabase::database(connectionName, false);
+}
+
+QString TADOConnection::IdleLimitStatement(bool locked) const
+{
+    return QString("SET SESSION wait_timeout = %1").arg(locked ? std::min(idleLimit, LockedIdleLimit) : idleLimit);
 }
 
 AbandonedSessions::Outcome TADOConnection::EndAbandoned()
@@ -513,7 +528,13 @@ bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
     const QString code = error.nativeErrorCode();
     if (database.isOpen() && code != "2006" && code != "2013")
         return false;
-    database.close();
+    GiveUp(kind);
+    return true;
+}
+
+void TADOConnection::GiveUp(StatementKind kind)
+{
+    QSqlDatabase::database(connectionName, false).close();
     // The server may hold the session still, running the statement or keeping its table locks.
     if (serverThread != 0) {
         abandoned.Remember(serverThread, sessionMark, kind);
@@ -523,7 +544,6 @@ bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
     lost = true;
     // Locks belong to the server connection: they are gone with it.
     tablesLocked = false;
-    return true;
 }
 
 bool TADOConnection::Lost() const
@@ -586,9 +606,16 @@ void TADOConnection::Ran(StatementKind kind)
     case StatementKind::LockTables:
         tablesLocked = true;
         break;
-    case StatementKind::UnlockTables:
+    case StatementKind::UnlockTables: {
         tablesLocked = false;
+        // A session left with the short idle limit would be ended by the server while the program
+        // waits for its user, and a write sent to it then would be lost: one that cannot get its own
+        // limit back is given up on, and the next statement runs on a new one.
+        QSqlQuery restore(QSqlDatabase::database(connectionName, false));
+        if (!restore.exec(IdleLimitStatement(false)))
+            GiveUp(kind);
         break;
+    }
     case StatementKind::Use: {
         QSqlQuery current(QSqlDatabase::database(connectionName, false));
         if (current.exec("SELECT DATABASE()") && current.next())

@@ -120,6 +120,20 @@ public:
     int RunningStatementWait = 120;
     // The server's error of a statement that waited for another session's table lock in vain.
     static constexpr int LockWaitTimeout = 1205;
+    // How long the server lets a session that holds table locks wait for its client's next
+    // statement before it ends the session, and so frees the locks: a program that is gone, or
+    // cut off from the server, never tells it, and nothing else would end that session for hours.
+    // No change pauses that long between two statements under its locks; a statement that runs or
+    // waits for a lock is no pause. Seconds.
+    static constexpr int LockedIdleLimit = 30;
+    // The statement that sets the session's idle limit for its table locks (locked), sent before
+    // LOCK TABLES, or back to what the session had, sent after UNLOCK TABLES. A limit that the
+    // server set lower stays.
+    QString IdleLimitStatement(bool locked) const;
+    // The open session as it is, without a look at the sessions given up on, a new connection or a
+    // word of what the action found of the server: for a statement that lets go what the session
+    // holds (UNLOCK TABLES). Throws EOleException when it is not open or was lost.
+    QSqlDatabase HeldSession();
     // The message of a statement's error: the server's, with the account masked; a lock wait
     // is told as a busy database, for a read without a word of a change.
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
@@ -151,6 +165,9 @@ protected:
 
 private:
     void CheckThread() const;
+    // Closes the connection and remembers its server session as given up on, with the kind of the
+    // statement under way; the table locks it held are forgotten.
+    void GiveUp(StatementKind kind);
     // Points database at the server of the last Open, with the client options of the connection
     // and that wait for the server to take a connection (seconds).
     void Aim(QSqlDatabase &database, int connectTimeout) const;
@@ -179,6 +196,7 @@ private:
     bool tablesLocked = false;
     qulonglong writesSent = 0;
     qulonglong serverThread = 0;
+    int idleLimit = 0;              // the session's own wait for its client, in seconds
     QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
     AbandonedSessions abandoned;

@@ -127,9 +127,13 @@ AbandonedSessions::Outcome EndAbandoned(TADOConnection &connection, bool changes
 
 StatementWatcher watcher;
 
-// One run of the statement; false with the query's error when the server refused it.
-bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values)
+// One run of the statement; false with the query's error when the server refused it. Table locks
+// come with the idle limit that lets the server free them once the program is gone.
+bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values,
+         const TADOConnection &connection)
 {
+    if (statement.kind == StatementKind::LockTables && !query.exec(connection.IdleLimitStatement(true)))
+        return false;
     if (statement.names.isEmpty())
         return query.exec(statement.text);
     if (!query.prepare(statement.text))
@@ -208,8 +212,11 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
     const bool unlock = statement.kind == StatementKind::UnlockTables;
     if (unlock && connection->Lost())
         return QSqlQuery();
+    // Locks are let go whatever the action found of the server: kept, they would hold every other
+    // user, and every later change of this connection.
+    const auto session = [connection, unlock] { return unlock ? connection->HeldSession() : connection->Database(); };
     if (watcher) {
-        QSqlDatabase database = connection->Database();
+        QSqlDatabase database = session();
         watcher(database, statement.text, values);
     }
     const bool changes = statement.kind == StatementKind::Other;
@@ -218,9 +225,9 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
     for (;;) {
         QSqlError error;
         {
-            QSqlQuery query(connection->Database());
+            QSqlQuery query(session());
             query.setForwardOnly(forwardOnly);
-            if (Run(query, statement, values)) {
+            if (Run(query, statement, values, *connection)) {
                 if (changes)
                     connection->CountWrite();
                 connection->Ran(statement.kind);

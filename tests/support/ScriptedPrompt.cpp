@@ -1,5 +1,8 @@
 #include "tests/support/ScriptedPrompt.h"
 
+#include "foundation/QZDatabaseUnit.h"
+#include "platform/ado/AdoConnection.h"
+
 ScriptedPrompt::ScriptedPrompt()
 {
     Prompt::SetResponder(this);
@@ -32,6 +35,10 @@ void ScriptedPrompt::OnQuestion(std::function<void()> action)
 
 Prompt::Reply ScriptedPrompt::Respond(const Prompt::Request &request)
 {
+    // The server ends a session that waits for its client under table locks for long: no change
+    // may wait for the user under them.
+    if (db && db->connection && db->connection->TablesLocked())
+        qFatal("The user was asked while the program held table locks: %s", qPrintable(request.text));
     requests << request;
     const bool question = request.kind == Prompt::Kind::YesNo || request.kind == Prompt::Kind::YesNoCancel;
     if (question && onQuestion)

@@ -46,6 +46,8 @@ public:
 
     void Silent(bool on) { silent = on; }
 
+    void KeepServers(bool on) { keepServers = on; }
+
     void CutOn(const QByteArray &sent) { cutOn = sent; }
 
     void Hold(bool on)
@@ -78,7 +80,10 @@ private:
             Pipe(client, upstream, true);
             Pipe(upstream, client, false);
             connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
-            connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
+            connect(client, &QTcpSocket::disconnected, upstream, [this, upstream] {
+                if (!keepServers)
+                    upstream->disconnectFromHost();
+            });
             upstream->connectToHost(QHostAddress::LocalHost, quint16(serverPort));
         }
     }
@@ -112,6 +117,7 @@ private:
     QByteArray replacement;
     bool silent = false;
     bool held = false;
+    bool keepServers = false;
     QByteArray cutOn;
 };
 
@@ -163,6 +169,11 @@ void TcpRelay::CutOn(const QByteArray &sent)
 void TcpRelay::Hold(bool held)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Hold(held); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::KeepServers(bool kept)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->KeepServers(kept); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::Stop()

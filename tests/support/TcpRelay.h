@@ -45,6 +45,9 @@ public:
     // While held, nothing passes either way on any connection, old or new, and a new connection
     // is taken and never gets a byte; let go, what was held back passes on.
     void Hold(bool held);
+    // While kept, a client that goes (ended, or killed) leaves the server's side of its
+    // connection open, as a network that failed, or a machine switched off, leaves it.
+    void KeepServers(bool kept);
 
 private:
     QThread thread;

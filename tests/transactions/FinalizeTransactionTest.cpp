@@ -1,14 +1,20 @@
 #include "foundation/MainUnit.h"
+#include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/FailingWrites.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgramAction.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedTrigger.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/transactions/TransactionsScene.h"
+#include "transactions/QZArchiveStore.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
@@ -620,6 +626,46 @@ private Q_SLOTS:
         QVERIFY(query.exec(remove));
         QCOMPARE(query.numRowsAffected(), 0);
         QCOMPARE(Counts(), QString("0,0,0,2,2,4 executed 1"));
+    }
+
+    // The network fails as Finalize marks the pair executed, under its table locks, and stays down
+    // while the program runs on, the server keeping the session: another client that waits for
+    // Finalize's tables has them within the bound. Back on the network, "Finalize" again completes
+    // the pair, every picture as it was.
+    void aFinalizeCutOffFromTheServerLeavesNoLocks()
+    {
+        SeedRows();
+        OpenPair();
+        TcpRelay relay;
+        {
+            const ScopedEnv port("DOMUSTERRA_DB_PORT", QByteArray::number(relay.Port()));
+            QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
+        }
+        ShowPair();
+        relay.CutOn("UPDATE transactions SET executed=1");
+        Finalize();
+        QElapsedTimer sinceCut;
+        sinceCut.start();
+        QCOMPARE(prompt->Texts().size(), 3);
+        QVERIFY2(prompt->Texts().last().startsWith("The transaction may have been finalized only in part."),
+                 qPrintable(prompt->Texts().last()));
+
+        QSqlQuery second(world->database.Connection());
+        QVERIFY(second.exec("SET SESSION lock_wait_timeout = 60"));
+        const bool taken = second.exec("LOCK TABLES " + QZArchiveStore::tables.join(" WRITE, ") + " WRITE");
+        qInfo("another client had Finalize's tables %.1f s after the cut", sinceCut.elapsed() / 1000.0);
+        QVERIFY2(taken, qPrintable(second.lastError().text()));
+        QVERIFY(second.exec("UNLOCK TABLES"));
+        QVERIFY(second.exec("SET SESSION lock_wait_timeout = 2"));
+
+        // The tree that could not be read meanwhile is read as the user turns to it.
+        relay.Start();
+        RunAsAction([] { mainFormTransactions->EnsureTree(); });
+        ShowPair();
+        Finalize();
+        QCOMPARE(prompt->Texts().mid(3), QStringList{finalizing});
+        Finalized();
+        QVERIFY(db->MySqlConnect("127.0.0.1") && db->SelectDatabase(world->database.Name()));
     }
 
     void theButtonsRestWhileFinalizing()
