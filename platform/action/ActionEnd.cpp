@@ -1,5 +1,6 @@
 #include "platform/action/ActionEnd.h"
 
+#include "platform/log/DebugLog.h"
 #include "platform/wait/StatementWaitDialog.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <exception>
 
 namespace
 {
@@ -63,8 +66,14 @@ private:
             later->last = atLast + later->last;
             return;
         }
-        for (const auto &each : work + atLast)
-            each();
+        // Each piece runs, whatever one before it met: the last ones forget the action's state.
+        for (const auto &each : work + atLast) {
+            try {
+                each();
+            } catch (const std::exception &error) {
+                qCDebug(lcDomusterra).noquote() << "Work left for the end of an action failed:" << error.what();
+            }
+        }
     }
 
     inline static QPointer<End> current;

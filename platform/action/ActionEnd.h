@@ -7,6 +7,7 @@
 // that a wait lets through (the box of a wait for a statement) are part of it. With no event loop
 // running (before the program's loop starts, or a test that drives the window itself) the action
 // is over when one next runs.
+// A piece of work that throws (std::exception) is logged, and the pieces after it still run.
 namespace ActionEnd
 {
 // Runs work once this action is over, in the order given.

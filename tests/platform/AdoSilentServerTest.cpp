@@ -1,4 +1,6 @@
+#include "platform/action/ActionEnd.h"
 #include "platform/ado/Ado.h"
+#include "platform/ado/SilentServers.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/AdoCalls.h"
 #include "tests/support/EventLoopGaps.h"
@@ -8,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -134,6 +138,51 @@ private Q_SLOTS:
         RunAsAction([&] { rows = VarToInt(ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n")); });
         QCOMPARE(rows, 0);
         QCOMPARE(Listed(first), 0);
+    }
+
+    // A printout's new connection finds the server silent while the program's own connection holds
+    // the table locks of a change: the change lets them go all the same, within the action, and
+    // another client has the table at once.
+    void locksAreLetGoWhateverTheActionFoundOfTheServer()
+    {
+        TcpRelay relay;
+        const std::unique_ptr<TADOConnection> connection = Connected(relay, scratch->Name());
+        Execute(*connection, "LOCK TABLES t WRITE");
+        relay.Silent(true);
+
+        QString found, unlocked = "not run";
+        RunAsAction([&] {
+            TADOConnection printout;
+            printout.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+            printout.ConnectionTimeout = TADOConnection::ShortConnectionTimeout;
+            found = FailureOf([&] { printout.Open(); });
+            unlocked = FailureOf([&] { Execute(*connection, "UNLOCK TABLES"); });
+        });
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(unlocked, QString());
+        QVERIFY(!connection->TablesLocked());
+        QSqlQuery second(scratch->Connection());
+        QVERIFY(second.exec("SET SESSION lock_wait_timeout = 1"));
+        QVERIFY2(second.exec("LOCK TABLES t WRITE"), qPrintable(second.lastError().text()));
+        QVERIFY(second.exec("UNLOCK TABLES"));
+    }
+
+    // What an action leaves for its end all runs, also after a piece of it that throws, and the
+    // servers it found silent are tried again by the next action.
+    void theMarkEndsWithItsActionWhateverItsEndMeets()
+    {
+        const QString server = "127.0.0.1:1";
+        QStringList ran;
+        RunAsAction([&] {
+            ActionEnd::After([] { throw Exception("The work left for the end failed."); });
+            ActionEnd::After([&] { ran << "after"; });
+            SilentServers::Found(server, ENoAnswer("No answer.", 2013));
+            ActionEnd::Last([&] { ran << "last"; });
+        });
+        QCOMPARE(ran, (QStringList{"after", "last"}));
+        QString checked = "not run";
+        RunAsAction([&] { checked = FailureOf([&] { SilentServers::Check(server); }); });
+        QCOMPARE(checked, QString());
     }
 
     // A look of the event loop that the server holds up (its read of the process list sleeps on

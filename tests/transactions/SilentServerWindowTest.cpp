@@ -28,10 +28,17 @@ namespace
 {
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 
-// The longest that one action may hold the window: the statement limit, and a moment; ms.
+// The longest that one action may hold the window when the server is first found silent by a new
+// connection (a look at a session given up on, a printout's), which waits for it a moment; ms.
+qint64 OneShortWait()
+{
+    return TADOConnection::ShortConnectionTimeout * 1000 + 1500;
+}
+
+// The same when it first fails a statement: the statement limit, and the look at its session; ms.
 qint64 OneWait()
 {
-    return Settings::DatabaseCommandTimeout() * 1000 + 3000;
+    return Settings::DatabaseCommandTimeout() * 1000 + OneShortWait();
 }
 }
 
@@ -125,7 +132,8 @@ private Q_SLOTS:
         RunAsAction([pair] { TransactionsScene::Select(pair); });
         const qint64 longest = gaps.Longest();
         qInfo("the click held the window %lld ms", longest);
-        QVERIFY2(longest <= OneWait(), qPrintable(QString("the click held the window %1 ms").arg(longest)));
+        QVERIFY2(longest <= (held ? OneWait() : OneShortWait()),
+                 qPrintable(QString("the click held the window %1 ms").arg(longest)));
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database.\n\n"),
                  qPrintable(prompt->Texts().first()));
@@ -144,7 +152,7 @@ private Q_SLOTS:
         RunAsAction([] { QZReportsDomusterra::AgSmallReport(); });
         const qint64 longest = gaps.Longest();
         qInfo("the printout held the window %lld ms", longest);
-        QVERIFY2(longest <= OneWait(), qPrintable(QString("the printout held the window %1 ms").arg(longest)));
+        QVERIFY2(longest <= OneShortWait(), qPrintable(QString("the printout held the window %1 ms").arg(longest)));
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith("The report \"Agents\" could not be printed.\n\n"),
                  qPrintable(prompt->Texts().first()));
@@ -201,7 +209,9 @@ private Q_SLOTS:
         QCOMPARE(told.size(), 2);
         QCOMPARE(told.first(), finalizing);
         QVERIFY2(told.last().startsWith("The transaction may have been finalized only in part."), qPrintable(told.last()));
-        QVERIFY2(longest <= OneWait(), qPrintable(QString("the closed box held the window %1 ms").arg(longest)));
+        // Its first statement finds the server silent through the look at the session that Finalize
+        // lost; what the window reads again after it is not sent.
+        QVERIFY2(longest <= OneShortWait(), qPrintable(QString("the closed box held the window %1 ms").arg(longest)));
     }
 };
 
