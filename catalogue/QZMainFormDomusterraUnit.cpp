@@ -15,12 +15,12 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
-#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCheckBox>
@@ -360,7 +360,7 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->Edit15->clear();
         // With no product there is no list to read: one left unread by a failure is usable again.
         MainForm->ListView1->clear();
-        QZListRead::Read(MainForm->ListView1);
+        QZUnread::Clear(MainForm->ListView1);
         // Nothing of the last product stays, should the default picture be missing.
         MainForm->Image1->SetPicture(QPixmap());
     });

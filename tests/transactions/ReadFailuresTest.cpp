@@ -1,9 +1,9 @@
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
-#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/PrivateServer.h"
@@ -39,7 +39,7 @@ QString Looks(const QWidget *control)
 {
     const auto *combo = qobject_cast<const QComboBox *>(control);
     const int rows = combo ? combo->count() : qobject_cast<const QTreeWidget *>(control)->topLevelItemCount();
-    const bool unread = !control->isEnabled() && QZListRead::Unread(control);
+    const bool unread = !control->isEnabled() && QZUnread::Is(control);
     return QString("%1 rows%2").arg(rows).arg(unread ? ", unread" : "");
 }
 
@@ -247,6 +247,41 @@ private Q_SLOTS:
         QCOMPARE(again, read);
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY(at.control()->isEnabled());
+    }
+
+    // The tabs are filled at login before the window is enabled: a list that could not be read
+    // then is still greyed once the window is, until a read of it succeeds.
+    void aListReadWhileItsWindowIsDisabledStaysUnread_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("the Contracts tab's list") << "contracts" << "The contracts";
+        QTest::newRow("the Calculator page's equations") << "equations" << "The equations";
+    }
+
+    void aListReadWhileItsWindowIsDisabledStaysUnread()
+    {
+        QFETCH(QString, locked);
+        QFETCH(QString, what);
+        const bool contracts = locked == "contracts";
+        const QWidget *list = contracts ? MainForm->ListView8 : MainForm->ListView7;
+        // The window as the program starts: nobody logged in.
+        mainConfig->ClearLoginState();
+        MainForm->ApplyLoginState();
+        QVERIFY(!MainForm->PageControl1->isEnabled());
+        {
+            const HeldTableLock lock(world->database.Name(), locked + " WRITE", 2500);
+            world->LogInAs(scene->ana);
+        }
+        QVERIFY(MainForm->PageControl1->isEnabled());
+        QCOMPARE(Looks(list), QString("0 rows, unread"));
+        QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::Unread(what)});
+
+        (contracts ? MainForm->PMLV8Refresh : MainForm->PMTV2Refresh)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(Looks(list), QString("1 rows"));
+        QVERIFY(list->isEnabled());
+        QCOMPARE(prompt->Texts().size(), 1);
     }
 
     // The tree's menu "Refresh" reads the tree and the tab's lists: told once for all of them. A
