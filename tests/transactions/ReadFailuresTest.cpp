@@ -284,6 +284,39 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts().size(), 1);
     }
 
+    // A product or pair of the tree that cannot be read: what the "Transaction" and "Transaction
+    // Details" pages show of it and their buttons are greyed until a product of the tree is read.
+    void aPageThatCannotBeReadIsGreyedUntilAProductIsRead()
+    {
+        const TMainForm *f = MainForm;
+        const QList<QWidget *> pair{f->ListView2, f->ListView3, f->BitBtn20, f->BitBtn21, f->BitBtn22,
+                                    f->Label27,   f->ListView4, f->BitBtn23, f->BitBtn24, f->Memo3,
+                                    f->Label31,   f->ComboBox2, f->BitBtn26, f->BitBtn27, f->ListView5,
+                                    f->Label35,   f->BitBtn28};
+        const auto greyed = [&pair] {
+            QStringList names;
+            for (const QWidget *control : pair)
+                if (!control->isEnabled())
+                    names << control->objectName();
+            return names.size() == pair.size() ? QStringList{"all"} : names;
+        };
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
+        QCOMPARE(greyed(), QStringList());
+
+        StopServer();
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database.\n\n"),
+                 qPrintable(prompt->Texts().first()));
+        QCOMPARE(greyed(), QStringList{"all"});
+
+        StartServer();
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(greyed(), QStringList());
+        QVERIFY(f->ListView3->topLevelItemCount() > 0);
+    }
+
     // The tree's menu "Refresh" reads the tree and the tab's lists: told once for all of them. A
     // tree that cannot be read stops the action, and the lists are read with it when it is next
     // used.
