@@ -20,7 +20,8 @@ bool QZPageFill::Fill(const QString &scope, const Row &row, const Page &page, co
         }
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
-        failure = QZActionFailure::ReadFailure(row.what, error);
+        const auto *part = dynamic_cast<const UnreadPart *>(&error);
+        failure = QZActionFailure::ReadFailure(part ? part->part : row.what, error);
         unread = true;
     }
     empty();
@@ -42,6 +43,11 @@ void QZPageFill::Read(const Page &page)
 {
     for (QWidget *control : page)
         QZUnread::Clear(control);
+}
+
+QZPageFill::UnreadPart::UnreadPart(const QString &what, const std::exception &error)
+    : Exception(QZGuard::MessageOf(error)), part(what)
+{
 }
 
 void QZPageFill::FillDialog(QDialog *dialog, bool &shown, const QString &scope, const Row &row,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors/Exception.h"
+
 #include <QList>
 #include <QString>
 
@@ -50,6 +52,27 @@ bool Fill(const QString &scope, const Row &row, const Page &page, const std::fun
 
 // The page shows no row by the user's choice, which is no failed read: one left unread is usable.
 void Read(const Page &page);
+
+// A failure of Part: the part's name, with the failure's message.
+class UnreadPart : public Exception
+{
+public:
+    UnreadPart(const QString &what, const std::exception &error);
+
+    QString part;
+};
+
+// Runs read, a part of a fill that the user knows by a name of its own (a dialog's pick list:
+// "The countries"): its failure is told as a read of what, not of the row.
+template <typename Read>
+auto Part(const QString &what, Read &&read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::exception &error) {
+        throw UnreadPart(what, error);
+    }
+}
 
 // Fill for a dialog that shows one row: one that could not show it closes as soon as its own loop
 // runs, with nothing to act on. shown keeps the answer, so that a later showing that has shown its
