@@ -89,7 +89,7 @@ void QZMainFormDomusterra::SetAgentForm(int id)
         }
     });
     if (QZPageFill::Fill(
-            scope + "SetAgentForm", shownAgent, [this] { EmptyAgentForm(); },
+            scope + "SetAgentForm", shownAgent, {MainForm->TabSheet6}, [this] { EmptyAgentForm(); },
             [this, id] { return Noted(QZAgentsStore::Record(id)); },
             [](const QZAgentRecord &agent) {
                 MainForm->CheckBox1->setChecked(agent.rank == 0);

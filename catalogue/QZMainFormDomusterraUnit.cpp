@@ -15,12 +15,12 @@
 #include "foundation/QZGuard.h"
 #include "foundation/QZImageListUnit.h"
 #include "foundation/QZImageUnit.h"
-#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QCheckBox>
@@ -98,6 +98,8 @@ void QZMainFormDomusterra::InitMainTree()
 {
     QZGuard::RunVoid(scope + "InitMainTree", [this] {
         EmptyPages();
+        // The tab starts afresh: no page shows a row, and none is left unread.
+        QZPageFill::Read({MainForm->TabSheet6, MainForm->TabSheet7, MainForm->TabSheet8});
         ReadMainTree();
     });
 }
@@ -118,7 +120,7 @@ void QZMainFormDomusterra::EnsureMainTree()
 void QZMainFormDomusterra::ReadMainTree()
 {
     MainForm->TreeView1->clear();
-    treeReading.Read(scope + "InitMainTree", [this] {
+    treeReading.Read(scope + "InitMainTree", MainForm->TreeView1, [this] {
         const QZNodeFiller filler = MainTreeFiller();
         // A failed read takes the nodes made so far with it.
         std::unique_ptr<QTreeWidgetItem> root(filler.AgentNode({mainConfig->currentUserId, mainConfig->currentParentId,
@@ -176,10 +178,12 @@ void QZMainFormDomusterra::ShowNode(QTreeWidgetItem *node, bool refill)
     // "Categories and Products" shows none: a category added now goes to the top level, and a
     // product below it is in no category.
     const auto showCategory = [this](const QZNodeInfo &category, const QZPageFill::Row &row) {
-        if (category.isItem == 1)
+        if (category.isItem == 1) {
             FillCategoriesForm(category.id, row);
-        else
+        } else {
             EmptyCategoriesForm();
+            QZPageFill::Read({MainForm->TabSheet7});
+        }
     };
     QTabWidget *pages = MainForm->PageControl2;
     if (info.IsTable("users")) {
@@ -314,7 +318,7 @@ void QZMainFormDomusterra::SetCategoriesForm(int id)
 void QZMainFormDomusterra::FillCategoriesForm(int id, const QZPageFill::Row &row)
 {
     if (QZPageFill::Fill(
-            scope + "SetCategoriesForm", row, [this] { EmptyCategoriesForm(); },
+            scope + "SetCategoriesForm", row, {MainForm->TabSheet7}, [this] { EmptyCategoriesForm(); },
             [this, id] { return Noted(QZCategoriesStore::Row(id)); },
             [](const QZCategoryRow &category) {
                 MainForm->Edit14->setText(category.name);
@@ -340,7 +344,7 @@ void QZMainFormDomusterra::DisableCategoryTab()
 void QZMainFormDomusterra::SetProductsForm(int id)
 {
     if (QZPageFill::Fill(
-            scope + "SetProductsForm", shownProduct, [this] { EmptyProductsForm(); },
+            scope + "SetProductsForm", shownProduct, {MainForm->TabSheet8}, [this] { EmptyProductsForm(); },
             [this, id] { return Noted(QZProductsStore::Row(id)); },
             [id](const QZProductRow &product) {
                 MainForm->Edit15->setText(product.name);
@@ -360,7 +364,7 @@ void QZMainFormDomusterra::EmptyProductsForm()
         MainForm->Edit15->clear();
         // With no product there is no list to read: one left unread by a failure is usable again.
         MainForm->ListView1->clear();
-        QZListRead::Read(MainForm->ListView1);
+        QZUnread::Clear(MainForm->ListView1);
         // Nothing of the last product stays, should the default picture be missing.
         MainForm->Image1->SetPicture(QPixmap());
     });

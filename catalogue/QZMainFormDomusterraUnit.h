@@ -23,10 +23,10 @@ public:
     int ProductId = 0;
 
     void InitDomusterra();
-    // Empties the three pages and rebuilds the tree from nothing: the user, "Sub Agents" with
-    // his active agents below him, "Categories and Products" with the active categories and his
-    // open products. A tree that could not be read says so and stays empty until the next
-    // EnsureMainTree.
+    // Empties the three pages, none left unread, and rebuilds the tree from nothing: the user,
+    // "Sub Agents" with his active agents below him, "Categories and Products" with the active
+    // categories and his open products. A tree that could not be read says so and stays empty
+    // and greyed until the next EnsureMainTree.
     void InitMainTree();
     // Reads the tree again when its last reading failed: the user turned to it. The pages stay.
     void EnsureMainTree();
@@ -69,7 +69,8 @@ public:
     // The Agents page: one agent of the user's subtree, AgentId.
     // The Set operations of the three pages empty their page, then fill it from the row; the id
     // they set is the row's only once it is shown. A row that could not be read, or is gone,
-    // leaves the page empty with the id 0, and is told (QZPageFill).
+    // leaves the page empty with the id 0, and is told (QZPageFill); one that could not be read
+    // leaves the page greyed until a row of it is read or it is to show none.
     void SetAgentForm(int id);
     void EmptyAgentForm();
     // The two password fields hold the same trimmed text, letter case included; else the

@@ -1,6 +1,7 @@
 #include "foundation/QZListReadUnit.h"
 
 #include "foundation/QZActionFailureUnit.h"
+#include "foundation/QZUnreadUnit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -9,9 +10,6 @@
 
 namespace
 {
-// Set on a control that this unit disabled: only such a control is enabled again.
-constexpr char unreadMark[] = "domusterraUnread";
-
 void Empty(QWidget *control)
 {
     if (auto *combo = qobject_cast<QComboBox *>(control))
@@ -29,30 +27,14 @@ bool Fill(const QString &scope, const QString &what, QWidget *control, const std
 {
     try {
         fill();
-        Read(control);
+        QZUnread::Clear(control);
         return true;
     } catch (const std::exception &error) {
         Empty(control);
-        if (control->isEnabled()) {
-            control->setProperty(unreadMark, true);
-            control->setEnabled(false);
-        }
+        QZUnread::Mark(control);
         // One message for one action: what it read before, or reads after, has told enough.
         QZActionFailure::ReadFailed(scope, what, error);
         return false;
     }
-}
-
-bool Unread(const QWidget *control)
-{
-    return control->property(unreadMark).toBool();
-}
-
-void Read(QWidget *control)
-{
-    if (!Unread(control))
-        return;
-    control->setProperty(unreadMark, false);
-    control->setEnabled(true);
 }
 }

@@ -2,23 +2,36 @@
 
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZUnreadUnit.h"
 
 #include <QDialog>
 #include <QTimer>
 
-bool QZPageFill::Fill(const QString &scope, const Row &row, const std::function<void()> &empty,
+bool QZPageFill::Fill(const QString &scope, const Row &row, const Page &page, const std::function<void()> &empty,
                       const std::function<bool()> &fill)
 {
     empty();
     QString failure = row.gone;
+    bool unread = false;
     try {
-        if (fill())
+        if (fill()) {
+            Read(page);
             return true;
+        }
     } catch (const std::exception &error) {
         QZGuard::Log(scope, error);
-        failure = QZActionFailure::ReadFailure(row.what, error);
+        const auto *part = dynamic_cast<const UnreadPart *>(&error);
+        failure = QZActionFailure::ReadFailure(part ? part->part : row.what, error);
+        unread = true;
     }
     empty();
+    // Greyed before the message, which the user reads beside it; a row found gone was read.
+    if (unread) {
+        for (QWidget *control : page)
+            QZUnread::Mark(control);
+    } else {
+        Read(page);
+    }
     // One message for one action: a click that filled another page first, or whose check
     // failed, has told its failure.
     if (!QZActionFailure::Told())
@@ -26,10 +39,22 @@ bool QZPageFill::Fill(const QString &scope, const Row &row, const std::function<
     return false;
 }
 
+void QZPageFill::Read(const Page &page)
+{
+    for (QWidget *control : page)
+        QZUnread::Clear(control);
+}
+
+QZPageFill::UnreadPart::UnreadPart(const QString &what, const std::exception &error)
+    : Exception(QZGuard::MessageOf(error)), part(what)
+{
+}
+
 void QZPageFill::FillDialog(QDialog *dialog, bool &shown, const QString &scope, const Row &row,
                             const std::function<void()> &empty, const std::function<bool()> &fill)
 {
-    shown = Fill(scope, row, empty, fill);
+    // Its controls need not look unread: it closes.
+    shown = Fill(scope, row, {}, empty, fill);
     if (shown)
         return;
     // Not from within its showing: the dialog's loop has not begun yet, and would wait forever.

@@ -3,6 +3,7 @@
 #include "foundation/QZActionFailureUnit.h"
 #include "foundation/QZGuard.h"
 #include "foundation/QZTreeViewUnit.h"
+#include "foundation/QZUnreadUnit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -53,14 +54,16 @@ QZTreeReading::QZTreeReading(QString unread_) : unread(std::move(unread_))
 {
 }
 
-void QZTreeReading::Read(const QString &scope, const std::function<void()> &fill)
+void QZTreeReading::Read(const QString &scope, QTreeWidget *tree, const std::function<void()> &fill)
 {
     read = false;
     try {
         fill();
         read = true;
+        QZUnread::Clear(tree);
     } catch (const EOleException &error) {
         QZGuard::Log(scope, error);
+        QZUnread::Mark(tree);
         if (told)
             return;
         // What the action still sets off (the menu of a right click) reads no more.

@@ -10,20 +10,20 @@ class QZTreeView;
 class QWidget;
 
 // A tree that its controller reads whole from the database. A reading that fails leaves the
-// tree empty and tells the user what could not be read; the tree is read again when he next
-// turns to it. One action of his tells the failure once, however many readings it sets off (a
-// tab switch that also moves the focus into the tree, a right click that also asks for the menu),
-// and once for all trees it could not read, when it is over; nothing more after a failure that
-// was told already in the same action.
+// tree empty and greyed (QZUnread) and tells the user what could not be read; the tree is read
+// again when he next turns to it. One action of his tells the failure once, however many
+// readings it sets off (a tab switch that also moves the focus into the tree, a right click that
+// also asks for the menu), and once for all trees it could not read, when it is over; nothing
+// more after a failure that was told already in the same action.
 class QZTreeReading
 {
 public:
     // unread: what the tree shows, which could not be read ("The transactions").
     explicit QZTreeReading(QString unread);
 
-    // Runs fill, which fills the tree or raises. A database failure is logged under scope and
-    // told, and leaves the tree to be read again; any other failure passes.
-    void Read(const QString &scope, const std::function<void()> &fill);
+    // Runs fill, which fills tree or raises. A database failure is logged under scope and told,
+    // and leaves the tree unread, to be read again; any other failure passes.
+    void Read(const QString &scope, QTreeWidget *tree, const std::function<void()> &fill);
     // The last reading failed, and no failure was told during the action under way.
     bool Wanted() const;
 
@@ -35,6 +35,8 @@ public:
     // Calls use each time the user turns to the tree: a mouse button pressed in it, its menu
     // asked for, the keyboard focus moved into it, or the page that holds it chosen in tabs.
     // The focus that comes back with its window (a message closed, a menu gone) is no turn to it.
+    // A greyed tree takes no focus, but a press or a menu asked for over it comes here first, and
+    // goes on to the tree when use has read it.
     static void Watch(QTreeWidget *tree, QTabWidget *tabs, QWidget *page, std::function<void()> use);
 
 private:

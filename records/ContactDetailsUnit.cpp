@@ -116,13 +116,17 @@ void TContactDetailsForm::EmptyForm()
 
 bool TContactDetailsForm::InitForm()
 {
+    // The contact before the lists: a server that answers nothing is told as the contact chosen.
+    std::optional<QVariantHash> row;
+    if (ContactId != 0) {
+        row = QZContactsStore::Row(ContactId);
+        if (!row)
+            return false;
+    }
     FillComboBox1();
     FillComboBox2();
-    if (ContactId == 0)
-        return true;
-    const std::optional<QVariantHash> row = QZContactsStore::Row(ContactId);
     if (!row)
-        return false;
+        return true;
     CheckBox1->setChecked(row->value("public").toInt() > 0);
     QZPersonFields::Binding().Fill(this, *row);
     return true;
@@ -130,12 +134,12 @@ bool TContactDetailsForm::InitForm()
 
 void TContactDetailsForm::FillComboBox1()
 {
-    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
+    QZDialogKit::FillPickList(ComboBox1, QZPageFill::Part("The countries", &QZProductDetailsStore::Countries));
 }
 
 void TContactDetailsForm::FillComboBox2()
 {
-    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
+    QZDialogKit::FillPickList(ComboBox2, QZPageFill::Part("The states", &QZProductDetailsStore::States));
 }
 
 bool TContactDetailsForm::CheckForm()

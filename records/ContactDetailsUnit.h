@@ -28,11 +28,12 @@ public:
     void QZShowModal(int contactId);
 
     void EmptyForm();
-    // The country and state lists filled, then the contact's row loaded, whoever owns it; false
-    // when the contact is gone. Raises when its lists or its row cannot be read.
+    // The contact's row read, whoever owns it, then the country and state lists filled and the row
+    // shown; false when the contact is gone. Raises when its row or its lists cannot be read.
     bool InitForm();
-    // Part of showing the contact: a list that cannot be read raises, so that nothing is saved
-    // from an editor that shows the contact in part.
+    // Part of showing the contact: a list that cannot be read raises (told as a read of the
+    // countries or the states), so that nothing is saved from an editor that shows the contact in
+    // part.
     void FillComboBox1();
     void FillComboBox2();
     bool CheckForm();

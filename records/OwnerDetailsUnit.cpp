@@ -41,7 +41,6 @@ void TOwnerDetailsForm::InitForm()
 {
     FillComboBox1();
     FillComboBox2();
-    LoadRow();
 }
 
 bool TOwnerDetailsForm::CheckForm()

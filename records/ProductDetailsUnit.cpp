@@ -2,6 +2,7 @@
 
 #include "foundation/QZDialogKitUnit.h"
 #include "foundation/QZGuard.h"
+#include "foundation/QZPageFillUnit.h"
 #include "foundation/QZStringUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "platform/prompt/Prompt.h"
@@ -202,7 +203,6 @@ void TProductDetailsForm::InitForm()
     FillComboBox3();
     FillComboBox4();
     FillComboBox5();
-    LoadRow();
 }
 
 void TProductDetailsForm::FillComboBox3()
@@ -226,7 +226,7 @@ void TProductDetailsForm::FillComboBox4()
 void TProductDetailsForm::FillComboBox5()
 {
     ComboBox5->clear();
-    ComboBox5->addItems(QZProductDetailsStore::Currencies());
+    ComboBox5->addItems(QZPageFill::Part("The currencies", &QZProductDetailsStore::Currencies));
     ComboBox5->setCurrentIndex(-1);
     ComboBox5->setEditText("Euro");
 }

@@ -68,7 +68,10 @@ void QZDetailsEditor::FormShow()
                                                                                : "The owner details",
                               QString()};
     QZPageFill::FillDialog(this, rowShown, scope + "InitForm", row, [this] { EmptyForm(); }, [this] {
+        // The details before the lists: a server that answers nothing is told as the details chosen.
+        const std::optional<QVariantHash> stored = store ? store->Row(productId) : std::nullopt;
         InitForm();
+        LoadRow(stored);
         return true;
     });
 }
@@ -87,19 +90,16 @@ void QZDetailsEditor::done(int result)
 
 void QZDetailsEditor::FillComboBox1()
 {
-    QZDialogKit::FillPickList(ComboBox1, QZProductDetailsStore::Countries());
+    QZDialogKit::FillPickList(ComboBox1, QZPageFill::Part("The countries", &QZProductDetailsStore::Countries));
 }
 
 void QZDetailsEditor::FillComboBox2()
 {
-    QZDialogKit::FillPickList(ComboBox2, QZProductDetailsStore::States());
+    QZDialogKit::FillPickList(ComboBox2, QZPageFill::Part("The states", &QZProductDetailsStore::States));
 }
 
-void QZDetailsEditor::LoadRow()
+void QZDetailsEditor::LoadRow(const std::optional<QVariantHash> &row)
 {
-    if (!store)
-        return;
-    const std::optional<QVariantHash> row = store->Row(productId);
     if (!row)
         return;
     const QVariantHash before = binding.Collect(this);

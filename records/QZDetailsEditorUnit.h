@@ -28,14 +28,14 @@ public:
 
     // Every control at its value before a load; the lists emptied.
     virtual void EmptyForm() = 0;
-    // The lists filled, then the stored row loaded; raises when a list or the row cannot be read.
+    // The lists filled; raises when one cannot be read.
     virtual void InitForm() = 0;
     // The input is acceptable; else the first problem is shown. False after a failure.
     virtual bool CheckForm() = 0;
 
     // The entries of countries and of usstates, the first one chosen. Part of showing the row:
-    // a list that cannot be read raises, so that nothing is saved from an editor that shows the
-    // row in part.
+    // a list that cannot be read raises (told as a read of the countries or the states), so that
+    // nothing is saved from an editor that shows the row in part.
     void FillComboBox1();
     void FillComboBox2();
     // The product has a row in tableName; true after a failure. The save goes by what its
@@ -70,9 +70,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     // The stored row into the controls: a NULL column leaves its control as EmptyForm and the
-    // lists left it. Then Loaded. A product without its row keeps them all so; a row that cannot
-    // be read raises.
-    void LoadRow();
+    // lists left it. Then Loaded. A product without its row keeps them all so.
+    void LoadRow(const std::optional<QVariantHash> &row);
     // The stored texts, by column, as the controls show them (a NULL stays NULL): as stored by
     // default.
     virtual void AsShown(QVariantHash &values) const { Q_UNUSED(values); }

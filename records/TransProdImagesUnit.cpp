@@ -139,12 +139,14 @@ std::optional<bool> TTransProdImagesForm::ImageExistsInDB(const QString &name)
 
 void TTransProdImagesForm::SetProdImg(const QString &name)
 {
-    // No other row's picture stays in sight of the chosen one.
-    QZPageFill::Fill(scope + "SetProdImg", shownPicture, [this] { Image1->SetPicture(QPixmap()); }, [this, &name] {
-        if (images)
-            Image1->SetPicture(images->Picture(productId, name));
-        return true;
-    });
+    // No other row's picture stays in sight of the chosen one: one that could not be read leaves
+    // nothing there to look unread.
+    QZPageFill::Fill(
+        scope + "SetProdImg", shownPicture, {}, [this] { Image1->SetPicture(QPixmap()); }, [this, &name] {
+            if (images)
+                Image1->SetPicture(images->Picture(productId, name));
+            return true;
+        });
 }
 
 bool TTransProdImagesForm::MayChange()

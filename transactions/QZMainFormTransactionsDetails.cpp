@@ -5,6 +5,7 @@
 #include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "transactions/QZContractList.h"
 #include "transactions/QZTaxAssigning.h"
 #include "transactions/QZTaxRows.h"
@@ -50,7 +51,7 @@ void QZMainFormTransactions::EmptyTabTransactionDetails()
         // Without a transaction they show nothing, which is no failed read.
         for (QZListView *list : {MainForm->ListView4, MainForm->ListView5}) {
             list->clear();
-            QZListRead::Read(list);
+            QZUnread::Clear(list);
         }
         MainForm->Memo3->clear();
     });

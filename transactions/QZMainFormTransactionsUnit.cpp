@@ -40,6 +40,13 @@ const QZPageFill::Row shownTransaction{
 // Beside the open date of a pair whose finalization stopped: every action but "Finalize" is refused.
 const QString partlyFinalizedShown = " - partly finalized: please \"Finalize\" it again to complete it.";
 
+// The "Transaction" and "Transaction Details" pages, which show the pair or a product and act on
+// them.
+QZPageFill::Page TransactionPages()
+{
+    return {MainForm->TabSheet9, MainForm->TabSheet12};
+}
+
 void EnableProductType(bool enabled)
 {
     MainForm->PMTV2ProductType->menuAction()->setEnabled(enabled);
@@ -57,6 +64,8 @@ void ShowSelectedOr(int productId, const std::function<void()> &show)
 void QZMainFormTransactions::InitTransactions()
 {
     EmptyTransactionPages();
+    // The tab starts afresh: its pages show no pair, and are not left unread.
+    QZPageFill::Read(TransactionPages());
     QZGuard::RunVoid(scope + "InitTransactions", [this] {
         MainForm->PageControl3->setCurrentIndex(0);
         MainForm->TreeView2->clear();
@@ -82,7 +91,7 @@ void QZMainFormTransactions::InitTree()
 {
     QZGuard::RunVoid(scope + "InitTree", [this] {
         MainForm->TreeView2->clear();
-        treeReading.Read(scope + "InitTree", [] {
+        treeReading.Read(scope + "InitTree", MainForm->TreeView2, [] {
             // Filled before it joins the tree: the tree takes the whole of it at once.
             QTreeWidgetItem *root = QZTransactionsTree(*MainForm->MainTreeImageList).Build(mainConfig->currentUserId);
             MainForm->TreeView2->addTopLevelItem(root);
@@ -401,7 +410,7 @@ void QZMainFormTransactions::FillTabTransactionData(int mainProductId, int secon
 bool QZMainFormTransactions::FillPage(const QString &method, const QZPageFill::Row &row,
                                       const std::function<void()> &empty, const std::function<bool()> &show)
 {
-    return QZPageFill::Fill(scope + method, row, empty, [this, &show] {
+    return QZPageFill::Fill(scope + method, row, TransactionPages(), empty, [this, &show] {
         if (show())
             return true;
         // Asked for before the page tells it: what the reading cannot read then is not told again.

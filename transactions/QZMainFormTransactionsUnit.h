@@ -24,7 +24,7 @@ public:
 
     // Resets the whole tab and rebuilds its tree.
     void InitTransactions() override;
-    // A tree that could not be read says so and stays empty until the next EnsureTree.
+    // A tree that could not be read says so and stays empty and greyed until the next EnsureTree.
     void InitTree();
     // Reads the tree again, with the tab's lists, when its last reading failed: the user turned to it.
     void EnsureTree();
@@ -90,7 +90,8 @@ public:
 
     // The fills of the "Transaction" page empty what they show before they fill it, and set the
     // ids it acts on only with rows read. A row that could not be read, or is gone, leaves it
-    // empty, and is told (QZPageFill).
+    // empty, and is told (QZPageFill); one that could not be read leaves both pages greyed until a
+    // fill reads or the tab is reset.
     // Shows what a product node of the tree stands for: the product alone, or its pair with the
     // "Transaction Details" page of their transaction.
     void FillTransactionTab(QTreeWidgetItem *node);

@@ -1,7 +1,7 @@
 #include "transactions/QZTaxRows.h"
 
 #include "foundation/QZActionFailureUnit.h"
-#include "foundation/QZListReadUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMathUnit.h"
 #include "foundation/QZStringUnit.h"
@@ -47,7 +47,7 @@ void QZTaxRows::ShowTotals(const QZListView *list, QLabel *price, QLabel *totals
     const QString unit = " " + currency();
     price->setText("Product Price: " + QZString::GeneralText(mainPrice) + unit);
     // The sums of a list that could not be read would be made up.
-    if (QZListRead::Unread(list)) {
+    if (QZUnread::Is(list)) {
         totals->clear();
         return;
     }

@@ -11,6 +11,7 @@
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZPageFillUnit.h"
 #include "foundation/QZPicturesUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "platform/forms/WindowFit.h"
 #include "transactions/AssignContToTransUnit.h"
 #include "transactions/QZContractList.h"
@@ -309,8 +310,8 @@ void TTransactionDetailsForm::EmptyForm()
         for (QZListView *list : {ListView1, ListView2, ListView3, ListView4})
             list->clear();
         // Without a transaction they show nothing, which is no failed read.
-        QZListRead::Read(ListView3);
-        QZListRead::Read(ListView4);
+        QZUnread::Clear(ListView3);
+        QZUnread::Clear(ListView4);
         ComboBox1->clear();
     });
 }

@@ -264,6 +264,7 @@ private Q_SLOTS:
         QTest::newRow("Add of an agent, a category chosen")
             << QStringList{"click Land", "tab Agents", "type Edit2 Newbie", "press BitBtn9"} << selectAgent;
         QTest::newRow("Deactivate of an agent, none chosen") << QStringList{"press BitBtn8"} << selectAgent;
+        QTest::newRow("Change Password, none chosen") << QStringList{"press BitBtn7"} << "Please select an \"Agent\".";
         QTest::newRow("Deactivate of a product, a category chosen")
             << QStringList{"click Land", "tab Products", "press BitBtn14"} << "Please select a product.";
     }
@@ -279,8 +280,8 @@ private Q_SLOTS:
         QCOMPARE(Rows(), before);
     }
 
-    // A node whose row could not be read is left unhighlighted beside empty pages: Change
-    // Password then asks for an agent. Clicked again once the row can be read, it is shown.
+    // A node whose row could not be read is left unhighlighted beside empty pages, its own greyed:
+    // Change Password does nothing. Clicked again once the row can be read, it is shown.
     void aNodeThatCouldNotBeShownIsNotHighlighted()
     {
         {
@@ -295,12 +296,14 @@ private Q_SLOTS:
         MainForm->Edit4->setText("s3cret");
         prompt->Answer(Prompt::Answer::Yes);
         Do("press BitBtn7");
-        QCOMPARE(prompt->Texts().mid(1), QStringList{"Please select an \"Agent\"."});
+        QVERIFY(!MainForm->BitBtn7->isEnabled());
+        QCOMPARE(prompt->Texts().size(), 1);
         QCOMPARE(Rows(), before);
 
         Do("click Bob");
         QCOMPARE(Seen(), Shown("Bob", "Agents", "Bob", "", ""));
-        QCOMPARE(prompt->Texts().size(), 2);
+        QVERIFY(MainForm->BitBtn7->isEnabled());
+        QCOMPARE(prompt->Texts().size(), 1);
     }
 
     // The node shown is deleted by a second client: chosen again, it is told gone and left

@@ -87,7 +87,7 @@ const QString categoryGone = "The category no longer exists: it may have been de
 // (a second client holds a write lock on its table past the time the program waits for a
 // statement, 2 s here) or was deleted by a second client since the tree was read: the page
 // shows nothing of the row shown before, acts on no row, the tree highlights no node, and the
-// user is told once.
+// user is told once. A row that could not be read leaves the page greyed until it reads again.
 class UnreadPagesTest : public QObject
 {
     Q_OBJECT
@@ -196,6 +196,11 @@ private Q_SLOTS:
         QVERIFY(MainForm->TreeView1->Selection().isEmpty());
         QVERIFY(!MainForm->TreeView1->currentItem());
         QCOMPARE(mainFormDomusterra->CategoryId, 0);
+        // Unread, its fields and buttons are greyed; a row that is gone leaves it usable, as with
+        // no node chosen.
+        const bool unread = !locks.isEmpty();
+        for (const QWidget *control : QList<QWidget *>{shown.name, shown.update, shown.deactivate})
+            QCOMPARE(control->isEnabled(), !unread);
 
         // Update and Deactivate write nothing, whatever the page holds.
         const QString before = Rows(shown.table);
@@ -205,7 +210,57 @@ private Q_SLOTS:
         shown.deactivate->click();
         QCoreApplication::processEvents();
         QCOMPARE(Rows(shown.table), before);
-        QCOMPARE(prompt->Texts(), QStringList{told} + shown.refusals);
+        QCOMPARE(prompt->Texts(), QStringList{told} + (unread ? QStringList() : shown.refusals));
+    }
+
+    // A page greyed by a row it could not read is usable again once it reads a row, or is to show
+    // none (the node "Categories and Products", the tree read again); a button that the user's
+    // rank disables stays disabled.
+    void anUnreadPageIsUsableAgainWhenItReads_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("then");   // the user's next action: "row", or the node or menu entry
+        QTest::addColumn<int>("rank");       // the user's
+        QTest::newRow("the agents page, a row read") << "agents" << "row" << 0;
+        QTest::newRow("the categories page, a row read") << "categories" << "row" << 0;
+        QTest::newRow("the products page, a row read") << "products" << "row" << 0;
+        QTest::newRow("the categories page, none chosen") << "categories" << "Categories and Products" << 0;
+        QTest::newRow("the products page, the tree refreshed") << "products" << "Refresh" << 0;
+        QTest::newRow("a User's categories page, a row read") << "categories" << "row" << 1;
+    }
+
+    void anUnreadPageIsUsableAgainWhenItReads()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, then);
+        QFETCH(int, rank);
+        if (rank != 0) {
+            world->database.Exec(QString("UPDATE users SET `rank`=%1 WHERE id=%2").arg(rank).arg(scene->ana));
+            world->LogInAs(scene->ana);
+            MainForm->TreeView1->expandAll();
+        }
+        const Page shown = PageNamed(page);
+        const QList<QWidget *> controls{shown.name, shown.update, shown.deactivate};
+        {
+            const HeldTableLock lock(world->database.Name(), shown.table + " WRITE", 2500);
+            MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(shown.clicked));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt->Texts().size(), 1);
+        for (const QWidget *control : controls)
+            QVERIFY(!control->isEnabled());
+
+        if (then == "row")
+            MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(shown.shownFirst));
+        else if (then == "Refresh")
+            MainForm->PMTV1Refresh->trigger();
+        else
+            MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(then));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY(shown.name->isEnabled());
+        QCOMPARE(shown.update->isEnabled(), rank == 0);
+        QCOMPARE(shown.deactivate->isEnabled(), rank == 0);
     }
 
     // The product clicked is shown; its category, which could not be read, is told as the

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <functional>
@@ -374,9 +375,10 @@ private Q_SLOTS:
         ChangeStage stage;
         QVERIFY(stage.relayed.connected);
         QZTreeReading tree("The products");
+        QTreeWidget products;
         const auto readTree = [&] {
             const HeldTableLock held(stage.scratch.Name(), "u WRITE", 2000);
-            tree.Read("QZChangeTest", [] { QZSql::Execute("SELECT COUNT(*) FROM u", {}); });
+            tree.Read("QZChangeTest", &products, [] { QZSql::Execute("SELECT COUNT(*) FROM u", {}); });
         };
         bool waitShown = false;
         QTimer look;

@@ -215,7 +215,8 @@ private Q_SLOTS:
             << "deactivated contacts shown" << "The deactivated contacts" << QStringList{"Vera"};
         QTest::newRow("the deactivated contacts' search")
             << "deactivated contacts searched" << "The deactivated contacts" << QStringList{"Vera"};
-        QTest::newRow("a new contact's country and state lists") << "new contact" << "The contact" << QStringList();
+        // The lists are the dialog's own, told by their name: there is no contact to read.
+        QTest::newRow("a new contact's country and state lists") << "new contact" << "The countries" << QStringList();
         QTest::newRow("the Search tab's search") << "search" << "The agents" << QStringList{"Administrator", "Ana", "Other"};
         QTest::newRow("the details list of a product found")
             << "details list" << "The product details" << QStringList{"Country"};

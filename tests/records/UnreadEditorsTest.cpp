@@ -81,15 +81,24 @@ private Q_SLOTS:
             << "product" << 1 << "trans_product_details WRITE" << HeldTableLock::Unread("The product details");
         QTest::newRow("owner details that cannot be read")
             << "owner" << 0 << "owner_details WRITE" << HeldTableLock::Unread("The owner details");
-        // A pick list is part of showing the row: an editor that shows the row in part closes too.
+        // A pick list is part of showing the row: an editor that shows the row in part closes too,
+        // and says which list it could not read.
         QTest::newRow("a contact whose countries cannot be read")
-            << "contact" << 0 << "countries WRITE" << HeldTableLock::Unread("The contact");
+            << "contact" << 0 << "countries WRITE" << HeldTableLock::Unread("The countries");
+        QTest::newRow("a new contact whose states cannot be read")
+            << "new contact" << 0 << "usstates WRITE" << HeldTableLock::Unread("The states");
         QTest::newRow("product details whose currencies cannot be read")
-            << "product" << 0 << "currency WRITE" << HeldTableLock::Unread("The product details");
+            << "product" << 0 << "currency WRITE" << HeldTableLock::Unread("The currencies");
         QTest::newRow("archived product details whose states cannot be read")
-            << "product" << 1 << "usstates WRITE" << HeldTableLock::Unread("The product details");
+            << "product" << 1 << "usstates WRITE" << HeldTableLock::Unread("The states");
         QTest::newRow("owner details whose countries cannot be read")
-            << "owner" << 0 << "countries WRITE" << HeldTableLock::Unread("The owner details");
+            << "owner" << 0 << "countries WRITE" << HeldTableLock::Unread("The countries");
+        // Nothing of it can be read: told as the row chosen, which is read first.
+        QTest::newRow("a contact and its countries that cannot be read")
+            << "contact" << 0 << "contacts WRITE, countries WRITE" << HeldTableLock::Unread("The contact");
+        QTest::newRow("product details and their countries that cannot be read")
+            << "product" << 0 << "product_details WRITE, countries WRITE"
+            << HeldTableLock::Unread("The product details");
     }
 
     void anEditorWhoseRowCannotBeShownCloses()
@@ -99,12 +108,13 @@ private Q_SLOTS:
         QFETCH(QString, locks);
         QFETCH(QString, told);
         const int contact = world->database.Scalar("SELECT id FROM contacts").toInt();
-        QDialog *dialog = editor == "contact" ? static_cast<QDialog *>(ContactDetailsForm)
+        const bool contactEditor = editor.endsWith("contact");
+        QDialog *dialog = contactEditor ? static_cast<QDialog *>(ContactDetailsForm)
                           : editor == "product" ? static_cast<QDialog *>(ProductDetailsForm)
                                                 : static_cast<QDialog *>(OwnerDetailsForm);
         const std::function<void()> show = [&] {
-            if (editor == "contact")
-                ContactDetailsForm->QZShowModal(contact);
+            if (contactEditor)
+                ContactDetailsForm->QZShowModal(editor == "contact" ? contact : 0);
             else
                 static_cast<QZDetailsEditor *>(dialog)->QZShowModal(scene->home, mode);
         };

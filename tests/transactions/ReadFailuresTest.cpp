@@ -1,9 +1,9 @@
 #include "catalogue/TransRenameProdUnit.h"
 #include "foundation/MainUnit.h"
-#include "foundation/QZListReadUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZRadioGroupUnit.h"
+#include "foundation/QZUnreadUnit.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/PrivateServer.h"
@@ -39,7 +39,7 @@ QString Looks(const QWidget *control)
 {
     const auto *combo = qobject_cast<const QComboBox *>(control);
     const int rows = combo ? combo->count() : qobject_cast<const QTreeWidget *>(control)->topLevelItemCount();
-    const bool unread = !control->isEnabled() && QZListRead::Unread(control);
+    const bool unread = !control->isEnabled() && QZUnread::Is(control);
     return QString("%1 rows%2").arg(rows).arg(unread ? ", unread" : "");
 }
 
@@ -247,6 +247,74 @@ private Q_SLOTS:
         QCOMPARE(again, read);
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY(at.control()->isEnabled());
+    }
+
+    // The tabs are filled at login before the window is enabled: a list that could not be read
+    // then is still greyed once the window is, until a read of it succeeds.
+    void aListReadWhileItsWindowIsDisabledStaysUnread_data()
+    {
+        QTest::addColumn<QString>("locked");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("the Contracts tab's list") << "contracts" << "The contracts";
+        QTest::newRow("the Calculator page's equations") << "equations" << "The equations";
+    }
+
+    void aListReadWhileItsWindowIsDisabledStaysUnread()
+    {
+        QFETCH(QString, locked);
+        QFETCH(QString, what);
+        const bool contracts = locked == "contracts";
+        const QWidget *list = contracts ? MainForm->ListView8 : MainForm->ListView7;
+        // The window as the program starts: nobody logged in.
+        mainConfig->ClearLoginState();
+        MainForm->ApplyLoginState();
+        QVERIFY(!MainForm->PageControl1->isEnabled());
+        {
+            const HeldTableLock lock(world->database.Name(), locked + " WRITE", 2500);
+            world->LogInAs(scene->ana);
+        }
+        QVERIFY(MainForm->PageControl1->isEnabled());
+        QCOMPARE(Looks(list), QString("0 rows, unread"));
+        QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::Unread(what)});
+
+        (contracts ? MainForm->PMLV8Refresh : MainForm->PMTV2Refresh)->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(Looks(list), QString("1 rows"));
+        QVERIFY(list->isEnabled());
+        QCOMPARE(prompt->Texts().size(), 1);
+    }
+
+    // A product or pair of the tree that cannot be read: what the "Transaction" and "Transaction
+    // Details" pages show of it and their buttons are greyed until a product of the tree is read.
+    void aPageThatCannotBeReadIsGreyedUntilAProductIsRead()
+    {
+        const TMainForm *f = MainForm;
+        const QList<QWidget *> pair{f->ListView2, f->ListView3, f->BitBtn20, f->BitBtn21, f->BitBtn22,
+                                    f->Label27,   f->ListView4, f->BitBtn23, f->BitBtn24, f->Memo3,
+                                    f->Label31,   f->ComboBox2, f->BitBtn26, f->BitBtn27, f->ListView5,
+                                    f->Label35,   f->BitBtn28};
+        const auto greyed = [&pair] {
+            QStringList names;
+            for (const QWidget *control : pair)
+                if (!control->isEnabled())
+                    names << control->objectName();
+            return names.size() == pair.size() ? QStringList{"all"} : names;
+        };
+        TransactionsScene::Select(TransactionsScene::Node("Cottage"));
+        QCOMPARE(greyed(), QStringList());
+
+        StopServer();
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QVERIFY2(prompt->Texts().first().startsWith("The transaction could not be read from the database.\n\n"),
+                 qPrintable(prompt->Texts().first()));
+        QCOMPARE(greyed(), QStringList{"all"});
+
+        StartServer();
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(greyed(), QStringList());
+        QVERIFY(f->ListView3->topLevelItemCount() > 0);
     }
 
     // The tree's menu "Refresh" reads the tree and the tab's lists: told once for all of them. A

@@ -48,6 +48,31 @@ void AddTreeRows()
     QTest::newRow("main tree") << "main";
     QTest::newRow("transactions tree") << "transactions";
 }
+
+// Each tree with each way the user turns to it.
+void AddTreeUseRows()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("use");
+    for (const QString tree : {"main", "transactions"})
+        for (const QString use : {"click", "right click", "its tab chosen"})
+            QTest::newRow(qPrintable(tree + " tree, " + use)) << tree << use;
+}
+
+// The user turns to the tree shown in front: a click through the window, as the window system
+// hands it over (a right button's press also asks for the menu), or its tab chosen again from
+// the Search tab.
+void Use(const TreeCase &shown, const QString &use)
+{
+    if (use == "its tab chosen") {
+        Reveal(MainForm->Edit18);
+        Reveal(shown.tree);
+        return;
+    }
+    QWidget *viewport = shown.tree->viewport();
+    QTest::mouseClick(MainForm->windowHandle(), use == "click" ? Qt::LeftButton : Qt::RightButton, {},
+                      viewport->mapTo(MainForm, viewport->rect().center()));
+}
 }
 
 // The program on a server of the test's own, which is stopped under it and started again:
@@ -88,6 +113,7 @@ class ServerRestartTest : public QObject
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY2(prompt->Texts().first().startsWith(tree.unread), qPrintable(prompt->Texts().first()));
         QCOMPARE(tree.tree->topLevelItemCount(), 0);
+        QVERIFY(!tree.tree->isEnabled());
         // The user's next action comes after the event loop has run once more.
         QTest::qWait(20);
     }
@@ -160,30 +186,30 @@ private Q_SLOTS:
         QCOMPARE(Count(count), 1);
     }
 
-    void theTreeTellsAFailedReadAndIsReadAgainWhenUsed_data() { AddTreeRows(); }
+    // Greyed, the tree is read again by the user's next turn to it, which goes on as on a tree
+    // that was read: a right click shows its menu.
+    void theTreeTellsAFailedReadAndIsReadAgainWhenUsed_data() { AddTreeUseRows(); }
 
     void theTreeTellsAFailedReadAndIsReadAgainWhenUsed()
     {
         QFETCH(QString, tree);
+        QFETCH(QString, use);
         const TreeCase shown = Tree(tree);
         StopUnderAShownTree(shown);
 
         Restart();
-        QTest::mouseClick(shown.tree->viewport(), Qt::LeftButton);
+        Use(shown, use);
+        const bool menuShown = shown.menu->isVisible();
+        shown.menu->close();
         QCOMPARE(prompt->Texts().size(), 1);
         QVERIFY(TreeReading::Node(shown.tree, "Houses"));
+        QVERIFY(shown.tree->isEnabled());
+        QCOMPARE(menuShown, use == "right click");
     }
 
     // With the real message box: the focus that comes back when it closes is no new use of the
     // tree, a right click that also asks for the menu is one action, and so is a tab switch.
-    void oneUseOfAnUnreadTreeTellsOnce_data()
-    {
-        QTest::addColumn<QString>("tree");
-        QTest::addColumn<QString>("use");
-        for (const QString tree : {"main", "transactions"})
-            for (const QString use : {"click", "right click", "its tab chosen"})
-                QTest::newRow(qPrintable(tree + " tree, " + use)) << tree << use;
-    }
+    void oneUseOfAnUnreadTreeTellsOnce_data() { AddTreeUseRows(); }
 
     void oneUseOfAnUnreadTreeTellsOnce()
     {
@@ -198,17 +224,7 @@ private Q_SLOTS:
         }
 
         prompt.reset();
-        const QStringList texts = RealMessages([&shown, &use] {
-            if (use == "its tab chosen") {
-                Reveal(shown.tree);
-                return;
-            }
-            // Through the window, as the window system hands it over: a right button's press
-            // also asks for the menu.
-            QWidget *viewport = shown.tree->viewport();
-            QTest::mouseClick(MainForm->windowHandle(), use == "click" ? Qt::LeftButton : Qt::RightButton, {},
-                              viewport->mapTo(MainForm, viewport->rect().center()));
-        });
+        const QStringList texts = RealMessages([&shown, &use] { Use(shown, use); });
         shown.menu->close();
         prompt = std::make_unique<ScriptedPrompt>();
         QCOMPARE(texts.size(), 1);
@@ -218,6 +234,7 @@ private Q_SLOTS:
         QTest::mouseClick(shown.tree->viewport(), Qt::LeftButton);
         QCOMPARE(prompt->Texts(), QStringList{});
         QVERIFY(TreeReading::Node(shown.tree, "Houses"));
+        QVERIFY(shown.tree->isEnabled());
     }
 
     // A tree that was read is not read again by using it.

@@ -39,7 +39,7 @@ QString Everything(const TransactionsScene &scene)
 // finalized transaction, when what the user chose cannot be read (a second client holds a
 // write lock on its table past the time the program waits for a statement, 2 s here) or was
 // removed by a second client: nothing of what was shown before stays, the ids are 0, the user
-// is told once, and the buttons act on nothing.
+// is told once, and the buttons act on nothing; unread, the pages are greyed.
 class UnreadTransactionPagesTest : public QObject
 {
     Q_OBJECT
@@ -124,17 +124,20 @@ private Q_SLOTS:
         QVERIFY(MainForm->Memo3->toPlainText().isEmpty());
         QCOMPARE(MainForm->Label27->text(), QString("Transaction Opened on Date:"));
 
-        // Nothing that the buttons write reaches a row.
+        // Nothing that the buttons write reaches a row; unread, they are greyed.
+        const bool unread = !locks.isEmpty();
         const QString before = Everything(*scene);
         MainForm->Memo3->setPlainText("Typed over");
         MainForm->ComboBox2->setCurrentIndex(MainForm->ComboBox2->findText("Stamp"));
         for (QPushButton *button : {MainForm->BitBtn28, MainForm->BitBtn27, MainForm->BitBtn22, MainForm->BitBtn21,
                                     MainForm->BitBtn20}) {
+            QCOMPARE(button->isEnabled(), !unread);
             button->click();
             QCoreApplication::processEvents();
         }
         QCOMPARE(Everything(*scene), before);
-        QCOMPARE(prompt->Texts(), (QStringList{told, noTransaction, noTransaction, noMainProduct, noMainProduct}));
+        const QStringList refusals{noTransaction, noTransaction, noMainProduct, noMainProduct};
+        QCOMPARE(prompt->Texts(), QStringList{told} + (unread ? QStringList() : refusals));
     }
 
     // A product shown again after an editor's save, whose owner row cannot be read: none of its
