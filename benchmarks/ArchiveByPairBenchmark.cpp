@@ -5,7 +5,8 @@
 //   details and an owner copy each, under the locks the program takes; goal: 1 second beyond
 //   one read of the pair's ids through the pictures' key (the read that finds them);
 // - archive values: one product with 16,000 archived pictures, its names and whether it has one
-//   of them, as its pictures window asks; goal: 0.5 seconds;
+//   of them, as its pictures window asks; goal: 0.2 seconds beyond two of the delete's reads of
+//   the pair's ids, since on a new database's layout each of its two reads scans the same key;
 // - archive report: the Finalized Transactions report of an agent with 10,000 of 100,000
 //   finalized transactions, whose products have 200,000 archived details copies, up to its
 //   printing (the program folder holds no report layouts); goal: 2 seconds.
@@ -138,6 +139,10 @@ void WindowBefore(const QSqlDatabase &database)
 struct Figures
 {
     double deleteNow = 0, keyScan = 0, values = 0, report = 0, windowNow = 0, windowBefore = 0;
+
+    // Against the key scan of the same layout and moment, so that a busy machine moves both.
+    double DeleteGoal() const { return 1 + keyScan; }
+    double ValuesGoal() const { return 0.2 + 2 * keyScan; }
 };
 
 Figures Measure(const ProgramWorld &world)
@@ -219,10 +224,10 @@ int main(int argc, char *argv[])
                     layout, figures.deleteNow, figures.keyScan, figures.values, figures.report, figures.windowNow,
                     figures.windowBefore);
     std::printf("note: on the upgraded database's layout: archive delete %.2f s (goal at most %.2f), archive values "
-                "%.2f s (at most 0.50), archive report %.2f s (at most 2.00)\n",
-                upgraded.deleteNow, 1 + upgraded.keyScan, upgraded.values, upgraded.report);
-    Rounds::Summary("archive delete", fresh.deleteNow, 1 + fresh.keyScan);
-    Rounds::Summary("archive values", fresh.values, 0.5);
+                "%.2f s (at most %.2f), archive report %.2f s (at most 2.00)\n",
+                upgraded.deleteNow, upgraded.DeleteGoal(), upgraded.values, upgraded.ValuesGoal(), upgraded.report);
+    Rounds::Summary("archive delete", fresh.deleteNow, fresh.DeleteGoal());
+    Rounds::Summary("archive values", fresh.values, fresh.ValuesGoal());
     Rounds::Summary("archive report", fresh.report, 2);
     return 0;
 }
