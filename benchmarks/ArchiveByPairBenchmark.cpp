@@ -15,6 +15,7 @@
 // pictures window, set against the statements that read by product alone. Fails when the pair's
 // copies are not all deleted, the product's names or the report's rows are not all read.
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "catalogue/QZProductImagesUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "tests/support/LogCapture.h"
@@ -190,9 +191,11 @@ Figures Measure(const ProgramWorld &world)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     const QSqlDatabase database = world.database.Connection();
     Run(database, QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, "
                           "CONCAT('p', 1 + seq % %1, '.jpg'), REPEAT('x', 100) FROM seq_1_to_%2")

@@ -5,6 +5,7 @@
 
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/QZDatabaseUnit.h"
 
 #include <QCoreApplication>
@@ -67,8 +68,10 @@ Sums ReadPlain(const QSqlDatabase &database)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     QCoreApplication application(argc, argv);
     const QString name = QString("dtbench_read_%1").arg(QCoreApplication::applicationPid());
+    tidy.Own(name);
 
     QSqlDatabase plain = PlainServer("benchmark_plain");
     {
@@ -92,10 +95,6 @@ int main(int argc, char *argv[])
     // In rows per second, the reverse of the times' ratio.
     const double ratio = 1 / result.ratio;
 
-    {
-        QSqlQuery cleanup(plain);
-        PlainRun(cleanup, "DROP DATABASE `" + name + "`");
-    }
     db->MySqlCloseConnection();
 
     std::printf("rows read:               %d (best of %d runs)\n", rows, runs);
