@@ -16,7 +16,10 @@
 namespace
 {
 const int rows = 100000;
-const int runs = 15;
+// A round's two readings take half a second each, and on a shared machine the same reading may take
+// half as long again from one second to the next: a round's ratio spreads by about 0.13, the
+// median of 15 rounds by 0.04, of 45 by 0.02.
+const int runs = 45;
 const double goal = 0.95;
 const char *const select = "SELECT id, small, price, ratio, name, created FROM r";
 
