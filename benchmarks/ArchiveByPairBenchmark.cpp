@@ -5,7 +5,8 @@
 //   details and an owner copy each, under the locks the program takes; goal: 1 second beyond
 //   one read of the pair's ids through the pictures' key (the read that finds them);
 // - archive values: one product with 16,000 archived pictures, its names and whether it has one
-//   of them, as its pictures window asks; goal: 0.5 seconds;
+//   of them, as its pictures window asks; goal: 0.2 seconds beyond two of the delete's reads of
+//   the pair's ids, since on a new database's layout each of its two reads scans the same key;
 // - archive report: the Finalized Transactions report of an agent with 10,000 of 100,000
 //   finalized transactions, whose products have 200,000 archived details copies, up to its
 //   printing (the program folder holds no report layouts); goal: 2 seconds.
@@ -14,6 +15,7 @@
 // pictures window, set against the statements that read by product alone. Fails when the pair's
 // copies are not all deleted, the product's names or the report's rows are not all read.
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "catalogue/QZProductImagesUnit.h"
 #include "foundation/QZChangeUnit.h"
 #include "tests/support/LogCapture.h"
@@ -138,6 +140,10 @@ void WindowBefore(const QSqlDatabase &database)
 struct Figures
 {
     double deleteNow = 0, keyScan = 0, values = 0, report = 0, windowNow = 0, windowBefore = 0;
+
+    // Against the key scan of the same layout and moment, so that a busy machine moves both.
+    double DeleteGoal() const { return 1 + keyScan; }
+    double ValuesGoal() const { return 0.2 + 2 * keyScan; }
 };
 
 Figures Measure(const ProgramWorld &world)
@@ -185,9 +191,11 @@ Figures Measure(const ProgramWorld &world)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     const QSqlDatabase database = world.database.Connection();
     Run(database, QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, "
                           "CONCAT('p', 1 + seq % %1, '.jpg'), REPEAT('x', 100) FROM seq_1_to_%2")
@@ -219,10 +227,10 @@ int main(int argc, char *argv[])
                     layout, figures.deleteNow, figures.keyScan, figures.values, figures.report, figures.windowNow,
                     figures.windowBefore);
     std::printf("note: on the upgraded database's layout: archive delete %.2f s (goal at most %.2f), archive values "
-                "%.2f s (at most 0.50), archive report %.2f s (at most 2.00)\n",
-                upgraded.deleteNow, 1 + upgraded.keyScan, upgraded.values, upgraded.report);
-    Rounds::Summary("archive delete", fresh.deleteNow, 1 + fresh.keyScan);
-    Rounds::Summary("archive values", fresh.values, 0.5);
+                "%.2f s (at most %.2f), archive report %.2f s (at most 2.00)\n",
+                upgraded.deleteNow, upgraded.DeleteGoal(), upgraded.values, upgraded.ValuesGoal(), upgraded.report);
+    Rounds::Summary("archive delete", fresh.deleteNow, fresh.DeleteGoal());
+    Rounds::Summary("archive values", fresh.values, fresh.ValuesGoal());
     Rounds::Summary("archive report", fresh.report, 2);
     return 0;
 }

@@ -7,6 +7,7 @@
 // copied twice. Needs about 7 GB free in the server's data folder; with less it says so and is
 // skipped.
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZDatabaseUnit.h"
 #include "tests/support/ProgramWorld.h"
@@ -56,10 +57,12 @@ double Seconds(const QElapsedTimer &clock)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const ScopedEnv timeout("DOMUSTERRA_DB_COMMAND_TIMEOUT", "2");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     const QSqlDatabase database = world.database.Connection();
 
     const QString folder = Scalar(database, "SELECT @@datadir");

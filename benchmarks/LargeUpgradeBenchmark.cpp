@@ -3,6 +3,7 @@
 // to its end. Set against the same ALTER TABLE of the pictures' table sent directly.
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"
@@ -44,8 +45,10 @@ void Build(const QString &name)
 
 int main(int argc, char **argv)
 {
+    const ServerTidy tidy;
     QCoreApplication app(argc, argv);
     const QString name = QString("dtbench_large_%1").arg(QCoreApplication::applicationPid());
+    tidy.Own(name);
     QSqlDatabase db = PlainServer("benchmark");
     QSqlQuery query(db);
     PlainRun(query, "DROP DATABASE IF EXISTS `" + name + "`");
@@ -94,7 +97,6 @@ int main(int argc, char **argv)
     // The other tables are empty: the copy of the pictures is nearly all of the upgrade.
     Rounds::Summary("large upgrade", upgrade / direct, 1.5);
 
-    PlainRun(query, "DROP DATABASE `" + name + "`");
     Prompt::SetResponder(nullptr);
     return status;
 }

@@ -6,6 +6,7 @@
 #include "benchmarks/CatalogueRows.h"
 #include "benchmarks/PlainFetch.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "catalogue/QZMainFormDomusterraUnit.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -35,9 +36,11 @@ Fetched PlainFetch(const QSqlDatabase &database)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     CatalogueRows::Agency(world.database);
     world.LogInAs(1);
 

@@ -5,6 +5,7 @@
 
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/QZDatabaseUnit.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,10 @@
 namespace
 {
 const int rows = 100000;
-const int runs = 15;
+// A round's two readings take half a second each, and on a shared machine the same reading may take
+// half as long again from one second to the next: a round's ratio spreads by about 0.13, the
+// median of 15 rounds by 0.04, of 45 by 0.02.
+const int runs = 45;
 const double goal = 0.95;
 const char *const select = "SELECT id, small, price, ratio, name, created FROM r";
 
@@ -67,8 +71,10 @@ Sums ReadPlain(const QSqlDatabase &database)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     QCoreApplication application(argc, argv);
     const QString name = QString("dtbench_read_%1").arg(QCoreApplication::applicationPid());
+    tidy.Own(name);
 
     QSqlDatabase plain = PlainServer("benchmark_plain");
     {
@@ -92,10 +98,6 @@ int main(int argc, char *argv[])
     // In rows per second, the reverse of the times' ratio.
     const double ratio = 1 / result.ratio;
 
-    {
-        QSqlQuery cleanup(plain);
-        PlainRun(cleanup, "DROP DATABASE `" + name + "`");
-    }
     db->MySqlCloseConnection();
 
     std::printf("rows read:               %d (best of %d runs)\n", rows, runs);

@@ -7,6 +7,7 @@
 #include "benchmarks/CatalogueRows.h"
 #include "benchmarks/PlainFetch.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/MainUnit.h"
 #include "platform/ado/AdoQuery.h"
 #include "platform/report/ReportEngine.h"
@@ -134,9 +135,11 @@ bool SameRows(const QStringList &keys, const QString &programPdf, const QString 
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     ScriptedPrompt prompt;
     // The layouts as the build ships them.
     world.environment.CopyShippedFile("ReportsDomusterra.rav");

@@ -2,6 +2,7 @@
 // server takes for the same index drops, ALTER TABLE statements and reference rows sent directly.
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"
@@ -124,8 +125,10 @@ void Direct(QSqlDatabase &db, const QString &name, const QZTableDef &table, cons
 
 int main(int argc, char **argv)
 {
+    const ServerTidy tidy;
     QCoreApplication app(argc, argv);
     const QString name = QString("dtbench_upgrade_%1").arg(QCoreApplication::applicationPid());
+    tidy.Own(name);
     QSqlDatabase db = Connect(name);
     QFile pictureFile(Settings::ProgramFolder() + "no_image.gif");
     if (!pictureFile.open(QIODevice::ReadOnly))
@@ -179,7 +182,6 @@ int main(int argc, char **argv)
     // The upgrade's own overhead stays within 10 % of the server's time.
     Rounds::Summary("upgrade", double(upgradeTotal) / double(directTotal), 1.10);
 
-    QSqlQuery(db).exec("DROP DATABASE `" + name + "`");
     Prompt::SetResponder(nullptr);
     return 0;
 }

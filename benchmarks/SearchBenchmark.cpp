@@ -7,6 +7,7 @@
 #include "benchmarks/CatalogueRows.h"
 #include "benchmarks/PlainFetch.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "tests/support/ProgramWorld.h"
@@ -71,9 +72,11 @@ void Choose(const Case &search)
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     ScriptedPrompt prompt;
     CatalogueRows::Agency(world.database);
     CatalogueRows::ProductDetails(world.database, CatalogueRows::products, cities);

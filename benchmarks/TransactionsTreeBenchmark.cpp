@@ -7,6 +7,7 @@
 #include "benchmarks/CatalogueRows.h"
 #include "benchmarks/PlainFetch.h"
 #include "benchmarks/Rounds.h"
+#include "benchmarks/ServerTidy.h"
 #include "foundation/MainUnit.h"
 #include "foundation/QZSqlUnit.h"
 #include "foundation/QZTreeViewUnit.h"
@@ -80,9 +81,11 @@ long long Questions()
 
 int main(int argc, char *argv[])
 {
+    const ServerTidy tidy;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
+    tidy.Own(world.database.Name());
     Populate(world.database);
     world.LogInAs(1);
 
