@@ -24,7 +24,7 @@ QZRow::QZRow(TADOQuery &source) : query(source)
 {
 }
 
-QVariant QZRow::Value(const char *field) const
+const QVariant &QZRow::Value(const char *field) const
 {
     for (const auto &[name, known] : std::as_const(fields))
         if (name == field)
@@ -51,7 +51,7 @@ bool QZRow::IsNull(const char *field) const
 
 QString QZRow::Text(const char *field) const
 {
-    const QVariant value = Value(field);
+    const QVariant &value = Value(field);
     return value.isNull() ? QString() : VarToStr(value);
 }
 

@@ -34,7 +34,7 @@ public:
     int Count() const;                     // the rows of the read
 
 private:
-    QVariant Value(const char *field) const;
+    const QVariant &Value(const char *field) const;
 
     TADOQuery &query;
     mutable QList<QPair<const char *, TField *>> fields;
