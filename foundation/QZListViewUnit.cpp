@@ -8,6 +8,8 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace
 {
 // What a line of text in the font takes from the top of its highest glyph to the bottom of its
@@ -20,35 +22,50 @@ int TextHeight(const QFont &font)
     return qMax(metrics.ascent(), -ink.top()) + qMax(metrics.descent(), ink.bottom() + 1);
 }
 
-// A row of a batch: its texts are kept as given and read from there. A row that keeps them the
-// usual way stores each in a value of its own and grows its lists a cell at a time, which
-// costs several times the rest of making it.
+// A row of a batch: its running number, texts and payload are kept as given and read from
+// there. A row that keeps them the usual way stores each in a value of its own and grows its
+// lists a cell and a role at a time, which costs several times the rest of making it, and as
+// much again when the row goes.
 class ResultRow : public QTreeWidgetItem
 {
 public:
-    explicit ResultRow(const QStringList &cells_) : cells(cells_) {}
+    ResultRow(qsizetype number_, const QStringList &texts_, const QZItemInfo &info)
+        : number(number_), texts(texts_), payload(info)
+    {
+    }
 
     QVariant data(int column, int role) const override
     {
+        if (IsPayload(column, role) && payload)
+            return QVariant::fromValue(*payload);
         if (IsText(column, role))
-            return cells.at(column);
+            return column > 0 ? texts.at(column - 1) : caption ? *caption : QString::number(number);
         return QTreeWidgetItem::data(column, role);
     }
 
     void setData(int column, int role, const QVariant &value) override
     {
-        if (IsText(column, role))
-            cells[column] = value.toString();
+        // A payload set later is kept the usual way.
+        if (IsPayload(column, role))
+            payload.reset();
+        else if (IsText(column, role) && column == 0)
+            caption = value.toString();
+        else if (IsText(column, role))
+            texts[column - 1] = value.toString();
         QTreeWidgetItem::setData(column, role, value);
     }
 
 private:
+    static bool IsPayload(int column, int role) { return column == 0 && role == Qt::UserRole; }
     bool IsText(int column, int role) const
     {
-        return (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < cells.size();
+        return (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column <= texts.size();
     }
 
-    QStringList cells;
+    qsizetype number;
+    std::optional<QString> caption;     // a text set in place of the number
+    QStringList texts;                  // of the columns after the first
+    std::optional<QZItemInfo> payload;
 };
 
 // Draws each cell as usual, then its right and bottom edge: the grid lines. A row is as tall as
@@ -203,8 +220,7 @@ QZListView::Batch::~Batch()
 
 void QZListView::Batch::AddNumberedRow(const QStringList &texts, const QZItemInfo &info)
 {
-    const qsizetype number = list.topLevelItemCount() + rows.size() + 1;
-    rows << NewRow(new ResultRow(QStringList{QString::number(number)} + texts), info);
+    rows << new ResultRow(list.topLevelItemCount() + rows.size() + 1, texts, info);
 }
 
 QZItemInfo QZListView::Info(const QTreeWidgetItem *row)

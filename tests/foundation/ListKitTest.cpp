@@ -17,6 +17,14 @@ int InkLines(const QImage &image, const QRect &cell, const QRect &empty)
             }
     return lines;
 }
+
+QStringList Cells(const QTreeWidget &list, const QTreeWidgetItem *row)
+{
+    QStringList cells;
+    for (int column = 0; column < list.columnCount(); ++column)
+        cells << row->text(column);
+    return cells;
+}
 }
 
 // The list kit: rows with payloads, running numbers, one signal per row whose selection changed,
@@ -49,6 +57,34 @@ private Q_SLOTS:
         list.clear();
         QCOMPARE(list.AddNumberedRow({"Dan"})->text(0), QString("1"));
         QCOMPARE(list.AddRow({"no_image.gif"})->text(0), QString("no_image.gif"));
+    }
+
+    // A batch's rows join the list when it ends, numbered after the rows before them; what is
+    // set on them later reads back as set.
+    void batchRowsJoinNumberedAndTakeLaterValues()
+    {
+        QZListView list("ListView10", {{"Id", 50}, {"Product Name", 200}, {"Type", 80}}, false);
+        list.AddNumberedRow({"Barn", "Seller"});
+        {
+            QZListView::Batch batch(list);
+            batch.AddNumberedRow({"Villa", "Buyer"}, QZItemInfo::Of("products", 7));
+            batch.AddNumberedRow({"Loft", "Offer for Rent"}, QZItemInfo());
+            QCOMPARE(list.topLevelItemCount(), 1);
+        }
+        QCOMPARE(list.topLevelItemCount(), 3);
+        QTreeWidgetItem *villa = list.topLevelItem(1);
+        QCOMPARE(Cells(list, villa), (QStringList{"2", "Villa", "Buyer"}));
+        QCOMPARE(Cells(list, list.topLevelItem(2)), (QStringList{"3", "Loft", "Offer for Rent"}));
+        QCOMPARE(QZListView::Info(villa).id, 7);
+        QCOMPARE(QZListView::Info(villa).tableName, QString("products"));
+        QCOMPARE(QZListView::Info(list.topLevelItem(2)).valid, 0);
+
+        villa->setText(0, "two");
+        villa->setText(2, "Seller");
+        villa->setData(0, Qt::UserRole, QVariant::fromValue(QZItemInfo::Of("categories", 8)));
+        QCOMPARE(Cells(list, villa), (QStringList{"two", "Villa", "Seller"}));
+        QCOMPARE(QZListView::Info(villa).id, 8);
+        QCOMPARE(QZListView::Info(villa).tableName, QString("categories"));
     }
 
     void oneSignalPerRowTheDeselectedFirst()
