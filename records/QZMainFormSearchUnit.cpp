@@ -20,6 +20,8 @@
 
 QZMainFormSearch *mainFormSearch = new QZMainFormSearch;
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
 struct Entity
@@ -86,7 +88,8 @@ QString SearchDate(const QDate &date)
     return digits(date.year(), 4) + separator + digits(date.month(), 2) + separator + digits(date.day(), 2);
 }
 
-QString Word(int value, const char *nonZero, const char *zero)
+// The words are literals: every row shares them, and none is made anew for each row.
+QString Word(int value, const QString &nonZero, const QString &zero)
 {
     return value != 0 ? nonZero : zero;
 }
@@ -186,8 +189,8 @@ void QZMainFormSearch::SearchAgents()
                                agent.firstname,
                                agent.middlename,
                                agent.lastname,
-                               Word(agent.info.active, "Active", "Inactive"),
-                               Word(agent.info.rank, "User", "Administrator"),
+                               Word(agent.info.active, u"Active"_s, u"Inactive"_s),
+                               Word(agent.info.rank, u"User"_s, u"Administrator"_s),
                                agent.address,
                                agent.homephone,
                                agent.officephone,
@@ -197,7 +200,7 @@ void QZMainFormSearch::SearchAgents()
                                agent.seria,
                                agent.seriaNumber,
                                agent.socialSecurityNumber,
-                               Word(agent.sex, "Male", "Female"),
+                               Word(agent.sex, u"Male"_s, u"Female"_s),
                                SearchDate(agent.borndate),
                                SearchDate(agent.creationdate),
                                agent.details};
@@ -210,7 +213,8 @@ void QZMainFormSearch::SearchCategories()
     QZGuard::RunVoid("QZMainFormSearch::SearchCategories", [] {
         RunSearch<QZFoundCategory>(QZSearchEntity::Categories, QZSearchStore::Categories,
                                    [](const QZFoundCategory &category) {
-                                       return QStringList{category.name, Word(category.info.active, "Active", "Inactive"),
+                                       return QStringList{category.name,
+                                                          Word(category.info.active, u"Active"_s, u"Inactive"_s),
                                                           category.details};
                                    });
     });
@@ -221,8 +225,8 @@ void QZMainFormSearch::SearchProducts()
     QZGuard::RunVoid("QZMainFormSearch::SearchProducts", [] {
         RunSearch<QZFoundProduct>(QZSearchEntity::Products, QZSearchStore::Products, [](const QZFoundProduct &product) {
             return QStringList{product.productName, QZProductType::Word(product.info.type),
-                               Word(product.info.isPublic, "Public", "Not Public"),
-                               Word(product.info.active, "Active", "Inactive")};
+                               Word(product.info.isPublic, u"Public"_s, u"Not Public"_s),
+                               Word(product.info.active, u"Active"_s, u"Inactive"_s)};
         });
     });
 }
