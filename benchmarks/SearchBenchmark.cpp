@@ -24,7 +24,10 @@
 namespace
 {
 const int cities = 500;
-const int rounds = 9;
+// A search takes a few hundredths of a second, which a shared machine may stretch by half from one
+// moment to the next: the median of 9 rounds' ratios spread from 1.24 to 1.65 between two runs of
+// the same build, that of 45 rounds stayed within 1.20 and 1.25 in four runs.
+const int rounds = 45;
 const double goal = 1.5;
 
 const QString productColumns = "SELECT products.id, products.agent_id, products.category_id, products.active, "
