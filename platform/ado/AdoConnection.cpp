@@ -403,7 +403,7 @@ bool TADOConnection::SetUpSession(QSqlDatabase &database)
         return false;
     serverThread = session.value(0).toULongLong();
     sessionMark = mark;
-    idleLimit = session.value(2).toInt();
+    idleLimit.Begun(session.value(2).toInt());
     return true;
 }
 
@@ -415,6 +415,7 @@ void TADOConnection::Close()
     open = false;
     lost = false;
     tablesLocked = false;
+    idleLimit.Gone();
 }
 
 bool TADOConnection::Connected() const
@@ -448,9 +449,17 @@ QSqlDatabase TADOConnection::HeldSession()
     return QSqlDatabase::database(connectionName, false);
 }
 
-QString TADOConnection::IdleLimitStatement(bool locked) const
+bool TADOConnection::ShortenIdleLimit(QSqlQuery &query)
 {
-    return QString("SET SESSION wait_timeout = %1").arg(locked ? std::min(idleLimit, LockedIdleLimit) : idleLimit);
+    return idleLimit.Open(query);
+}
+
+void TADOConnection::SettleIdleLimit(StatementKind kind)
+{
+    if (!idleLimit.IsOpen() || tablesLocked || !open || lost)
+        return;
+    if (!idleLimit.Close(QSqlDatabase::database(connectionName, false)))
+        GiveUp(kind);
 }
 
 AbandonedSessions::Outcome TADOConnection::EndAbandoned()
@@ -542,8 +551,9 @@ void TADOConnection::GiveUp(StatementKind kind)
     }
     serverThread = 0;
     lost = true;
-    // Locks belong to the server connection: they are gone with it.
+    // Locks and the idle limit belong to the server session: they are gone with it.
     tablesLocked = false;
+    idleLimit.Gone();
 }
 
 bool TADOConnection::Lost() const
@@ -606,16 +616,9 @@ void TADOConnection::Ran(StatementKind kind)
     case StatementKind::LockTables:
         tablesLocked = true;
         break;
-    case StatementKind::UnlockTables: {
+    case StatementKind::UnlockTables:
         tablesLocked = false;
-        // A session left with the short idle limit would be ended by the server while the program
-        // waits for its user, and a write sent to it then would be lost: one that cannot get its own
-        // limit back is given up on, and the next statement runs on a new one.
-        QSqlQuery restore(QSqlDatabase::database(connectionName, false));
-        if (!restore.exec(IdleLimitStatement(false)))
-            GiveUp(kind);
         break;
-    }
     case StatementKind::Use: {
         QSqlQuery current(QSqlDatabase::database(connectionName, false));
         if (current.exec("SELECT DATABASE()") && current.next())

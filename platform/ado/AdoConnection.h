@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/AbandonedSessions.h"
+#include "platform/ado/LockedIdleSpan.h"
 #include "platform/ado/LookThread.h"
 #include "platform/ado/SqlStatement.h"
 
@@ -120,16 +121,15 @@ public:
     int RunningStatementWait = 120;
     // The server's error of a statement that waited for another session's table lock in vain.
     static constexpr int LockWaitTimeout = 1205;
-    // How long the server lets a session that holds table locks wait for its client's next
-    // statement before it ends the session, and so frees the locks: a program that is gone, or
-    // cut off from the server, never tells it, and nothing else would end that session for hours.
-    // No change pauses that long between two statements under its locks; a statement that runs or
-    // waits for a lock is no pause. Seconds.
-    static constexpr int LockedIdleLimit = 30;
-    // The statement that sets the session's idle limit for its table locks (locked), sent before
-    // LOCK TABLES, or back to what the session had, sent after UNLOCK TABLES. A limit that the
-    // server set lower stays.
-    QString IdleLimitStatement(bool locked) const;
+    static constexpr int LockedIdleLimit = LockedIdleSpan::Limit;
+    // Sends the short idle limit of table locks on query's session, before LOCK TABLES: false,
+    // with the query's error, when refused.
+    bool ShortenIdleLimit(QSqlQuery &query);
+    // Whatever ended the statement that ran last, a session that holds no table locks has its own
+    // idle limit back before anything else happens, or is given up on, so that the next statement
+    // runs on a new session with the server's limit: kept short, it would be ended by the server
+    // while the program waits for its user, and a write sent to it then would be lost.
+    void SettleIdleLimit(StatementKind kind);
     // The open session as it is, without a look at the sessions given up on, a new connection or a
     // word of what the action found of the server: for a statement that lets go what the session
     // holds (UNLOCK TABLES). Throws EOleException when it is not open or was lost.
@@ -196,7 +196,7 @@ private:
     bool tablesLocked = false;
     qulonglong writesSent = 0;
     qulonglong serverThread = 0;
-    int idleLimit = 0;              // the session's own wait for its client, in seconds
+    LockedIdleSpan idleLimit;       // the session's wait for its client
     QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
     AbandonedSessions abandoned;

@@ -129,10 +129,9 @@ StatementWatcher watcher;
 
 // One run of the statement; false with the query's error when the server refused it. Table locks
 // come with the idle limit that lets the server free them once the program is gone.
-bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values,
-         const TADOConnection &connection)
+bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList &values, TADOConnection &connection)
 {
-    if (statement.kind == StatementKind::LockTables && !query.exec(connection.IdleLimitStatement(true)))
+    if (statement.kind == StatementKind::LockTables && !connection.ShortenIdleLimit(query))
         return false;
     if (statement.names.isEmpty())
         return query.exec(statement.text);
@@ -147,6 +146,21 @@ bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList 
         query.addBindValue(value);
     return query.exec();
 }
+
+// However a statement ends (answered, refused, lost, or with a failure of the layer's own), the
+// session has its own idle limit back unless it holds table locks.
+class IdleLimitSettled
+{
+public:
+    IdleLimitSettled(TADOConnection &connection_, StatementKind kind_) : connection(connection_), kind(kind_) {}
+    ~IdleLimitSettled() { connection.SettleIdleLimit(kind); }
+    IdleLimitSettled(const IdleLimitSettled &) = delete;
+    IdleLimitSettled &operator=(const IdleLimitSettled &) = delete;
+
+private:
+    TADOConnection &connection;
+    StatementKind kind;
+};
 }
 
 ParsedStatement ParsedStatement::Parse(const QString &sql)
@@ -219,6 +233,7 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         QSqlDatabase database = session();
         watcher(database, statement.text, values);
     }
+    const IdleLimitSettled settled(*connection, statement.kind);
     const bool changes = statement.kind == StatementKind::Other;
     // Taking table locks changes nothing: like a read, it may run again on a new connection.
     bool mayReplay = statement.kind == StatementKind::Read || statement.kind == StatementKind::LockTables;

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -417,6 +418,39 @@ private Q_SLOTS:
 
         QVERIFY(waitShown);
         QCOMPARE(texts, QStringList{told});
+    }
+
+    // A change refused because another client held its table past the wait for the lock leaves
+    // the session as it found it: a single write sent after the user has done nothing for longer
+    // than a locked session may wait is saved without a word.
+    void aChangeRefusedAsBusyLeavesTheSessionAsItWas()
+    {
+        ChangeStage stage;
+        QVERIFY(stage.relayed.connected);
+        const ScriptedPrompt prompt;
+        const auto ownLimit = [] {
+            return QZSql::FirstRow<int>("SELECT @@SESSION.wait_timeout AS n", {},
+                                        [](const QZRow &row) { return row.Int("n"); })
+                .value_or(0);
+        };
+        const int own = ownLimit();
+        QVERIFY(own > TADOConnection::LockedIdleLimit);
+        RunAsAction([&] {
+            QVERIFY(!QZChange::Write("QZChangeTest", QString(), [&] {
+                const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+                const QZTableLocks locks({"u", "t"});
+                QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
+            }));
+        });
+        QCOMPARE(prompt.Texts(), QStringList{HeldTableLock::told});
+
+        QThread::sleep(TADOConnection::LockedIdleLimit + 3);
+        RunAsAction([] {
+            QVERIFY(QZChange::Write("QZChangeTest", QString(), [] { QZSql::Execute("INSERT INTO t (id) VALUES (2)", {}); }));
+        });
+        QCOMPARE(prompt.Texts(), QStringList{HeldTableLock::told});
+        QCOMPARE(stage.scratch.Scalar("SELECT GROUP_CONCAT(id) FROM t").toString(), QString("2"));
+        QCOMPARE(ownLimit(), own);
     }
 };
 

@@ -6,13 +6,16 @@
 #include "schemator/QZSeedRowsUnit.h"
 #include "tests/schemator/ExpectedSchema.h"
 #include "tests/schemator/TableLayout.h"
+#include "tests/support/HeldTableLock.h"
 #include "tests/support/SchemaFixture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QtTest>
 
 using namespace Schemator;
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void missingPictureStopsBuild();
     void existingTableRaises();
     void silentRefusals();
+    void lockRefusedAsBusyLeavesTheSessionAsItWas();
 
 private:
     std::unique_ptr<SchemaFixture> fixture;
@@ -248,6 +252,37 @@ void Schema::silentRefusals()
     build.builder.TruncateTable("no_such_table");
     QCOMPARE(build.builder.GetIndexes("countries"), indexes);
     QCOMPARE(fixture->Scalar("SELECT COUNT(*) FROM countries").toInt(), 248);
+}
+
+
+// Default categories refused because another client held the table past the wait for its lock
+// leave the session as they found it: the build's next write, sent after longer than a locked
+// session may wait for its client, is saved.
+void Schema::lockRefusedAsBusyLeavesTheSessionAsItWas()
+{
+    const ScopedEnv timeout("DOMUSTERRA_DB_COMMAND_TIMEOUT", "2");
+    SchemaFixture database;
+    database.Exec("DELETE FROM categories WHERE name='Hotels'");
+    Builder build(database.Name());
+    QString refused;
+    try {
+        const HeldTableLock held(database.Name(), "categories READ", 2000);
+        build.builder.InsertDefaultCategories();
+    } catch (const EOleException &error) {
+        refused = error.Message;
+    }
+    QCOMPARE(refused, HeldTableLock::writeBusy);
+
+    QThread::sleep(TADOConnection::LockedIdleLimit + 3);
+    TADOCommand &command = *build.builder.Database()->command;
+    command.SetCommandText("INSERT INTO " + QZSchema::QualifiedName(database.Name(), "categories")
+                           + " (parent_id, active, name, path) VALUES (0, 1, 'Hotels', '')");
+    try {
+        command.Execute();
+    } catch (const EOleException &error) {
+        QFAIL(qPrintable(error.Message));
+    }
+    QCOMPARE(database.Scalar("SELECT COUNT(*) FROM categories WHERE name='Hotels'").toInt(), 1);
 }
 
 QTEST_MAIN(Schema)
