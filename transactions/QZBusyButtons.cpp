@@ -7,14 +7,14 @@
 QZBusyButtons::QZBusyButtons()
 {
     for (QPushButton *button : {MainForm->BitBtn20, MainForm->BitBtn21, MainForm->BitBtn22}) {
-        buttons.append({button, button->isEnabled()});
+        buttons.append({button, button->testAttribute(Qt::WA_ForceDisabled)});
         button->setEnabled(false);
     }
 }
 
 QZBusyButtons::~QZBusyButtons()
 {
-    for (const auto &[button, enabled] : std::as_const(buttons))
+    for (const auto &[button, disabled] : std::as_const(buttons))
         if (button)
-            button->setEnabled(enabled);
+            button->setEnabled(!disabled);
 }

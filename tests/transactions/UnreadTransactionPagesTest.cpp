@@ -1,6 +1,7 @@
 #include "foundation/MainUnit.h"
 #include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
+#include "records/ProductDetailsUnit.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ModalVisit.h"
 #include "tests/support/ProgramWorld.h"
@@ -10,8 +11,10 @@
 #include "transactions/QZMainFormTransactionsUnit.h"
 #include "transactions/TransactionDetailsUnit.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -22,6 +25,7 @@ namespace
 {
 const QString noTransaction = "There is no transaction opened.";
 const QString noMainProduct = "Please select the \"Main Product\".";
+const QString priceNeeded = "Please set a price for the main product before opening a transaction.";
 
 // Every row that the pages' buttons may write.
 QString Everything(const TransactionsScene &scene)
@@ -32,6 +36,18 @@ QString Everything(const TransactionsScene &scene)
                        scene.Rows("SELECT id, transaction_id, name FROM trans_tax ORDER BY id"),
                        scene.Rows("SELECT id, transaction_id, name FROM trans_contracts ORDER BY id")}
         .join("|");
+}
+
+// The product details editor shown saves an address and a price while a second client holds the
+// owners' table: the page that shows the product cannot read it again.
+void SaveDetailsWhileOwnersHeld(const QString &database)
+{
+    ProductDetailsForm->ComboBox1->setEditText("Norway");
+    ProductDetailsForm->Edit1->setText("Oslo");
+    ProductDetailsForm->Edit3->setText("Main Street");
+    ProductDetailsForm->Edit14->setText("100");
+    const HeldTableLock lock(database, "owner_details WRITE", 2500);
+    ProductDetailsForm->BitBtn2->click();
 }
 }
 
@@ -138,6 +154,60 @@ private Q_SLOTS:
         QCOMPARE(Everything(*scene), before);
         const QStringList refusals{noTransaction, noTransaction, noMainProduct, noMainProduct};
         QCOMPARE(prompt->Texts(), QStringList{told} + (unread ? QStringList() : refusals));
+    }
+
+    // "Abort", "Finalize" and "Open" are off while one of them runs. The page greyed before it,
+    // or while it runs, greys them no longer than itself: once a pair is read they act.
+    void theButtonsActOnceThePageIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("greyed");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("before a type change aborts the product shown")
+            << "before" << QStringList{HeldTableLock::Unread("The product")};
+        QTest::newRow("while opening a pair asks for its price")
+            << "meanwhile" << QStringList{priceNeeded, HeldTableLock::Unread("The product")};
+    }
+
+    void theButtonsActOnceThePageIsReadAgain()
+    {
+        QFETCH(QString, greyed);
+        QFETCH(QStringList, told);
+        const QString database = world->database.Name();
+        const auto save = [&database] { SaveDetailsWhileOwnersHeld(database); };
+        if (greyed == "before") {
+            TransactionsScene::Select(TransactionsScene::Node("Cottage"));
+            MainForm->TreeView1->setCurrentItem(TreeReading::Node(MainForm->TreeView1, "Cottage"));
+            ModalVisit(ProductDetailsForm, [] { MainForm->BitBtn18->click(); }, save);
+            QCoreApplication::processEvents();
+            QVERIFY(!MainForm->TabSheet9->isEnabled());
+            QCOMPARE(MainForm->TreeView2->Selected(), TransactionsScene::Node("Cottage"));
+            MainForm->PMTV2Buyer->trigger();
+            QCOMPARE(scene->Rows(QString("SELECT type FROM products WHERE id=%1").arg(scene->cottage)), QString("1"));
+            QVERIFY(MainForm->TabSheet9->isEnabled());
+        } else {
+            // Cottage, with no price, and Mansion: "Open" shows the editor of Cottage's details.
+            TransactionsScene::Select(TransactionsScene::Node("Mansion"));
+            prompt->Answer(Prompt::Answer::Yes);
+            TransactionsScene::DropOn(TransactionsScene::Node("Cottage"));
+            prompt->requests.clear();
+            ModalVisit(ProductDetailsForm, [] { MainForm->BitBtn22->click(); }, save);
+            QCoreApplication::processEvents();
+            QVERIFY(!MainForm->TabSheet9->isEnabled());
+        }
+        QCOMPARE(prompt->Texts(), told);
+
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        QCoreApplication::processEvents();
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+        for (QPushButton *button : {MainForm->BitBtn20, MainForm->BitBtn21, MainForm->BitBtn22})
+            QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+        MainForm->BitBtn20->click();
+        QCOMPARE(prompt->Texts(), told);
+        QCOMPARE(scene->Rows(QString("SELECT transaction_executed, trs_associated_id FROM products WHERE id IN (%1, %2)")
+                                 .arg(scene->shop)
+                                 .arg(scene->client)),
+                 QString("0,0;0,0"));
+        QCOMPARE(scene->Rows(QString("SELECT id FROM transactions WHERE id=%1").arg(scene->pairId)), QString());
     }
 
     // A product shown again after an editor's save, whose owner row cannot be read: none of its
