@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,17 +111,23 @@ struct LookOrder
 };
 
 // Looks at the sessions given up on from a connection of the calling thread, made for the look and
-// closed after it. Throws EOleException with the server's message, the account masked; ENoAnswer
+// closed after it; steps, when the look runs on a thread of its own, which it leaves when it is
+// let go or stopped. Throws EOleException with the server's message, the account masked; ENoAnswer
 // when the server gave no answer.
-AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, const std::atomic<bool> *stop)
+AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, LookThread::Steps *steps)
 {
-    const LookConnection look(order.connectionName + "_look", order.parameters,
-                              std::min(order.connectTimeout, shortWait), shortWait);
+    const int connectTimeout = std::min(order.connectTimeout, shortWait);
+    const LookConnection look(order.connectionName, order.parameters, connectTimeout, shortWait);
     QSqlDatabase database = look.Database();
+    QElapsedTimer waited;
+    waited.start();
     if (!database.open())
-        ThrowFailure(MessageOf(database.lastError(), order.parameters), database.lastError());
+        ThrowOpenFailure(MessageOf(database.lastError(), order.parameters), database.lastError(), waited.elapsed(),
+                         connectTimeout);
+    if (steps && !steps->Begin())
+        throw EOleException("The look at the sessions given up on made way for another one.");
     try {
-        return abandoned.EndAll(database, order.limits, stop);
+        return abandoned.EndAll(database, order.limits, steps ? &steps->stop : nullptr);
     } catch (EOleException &failure) {
         failure.Message = Masked(failure.Message, order.parameters);
         throw;
@@ -341,12 +348,10 @@ void TADOConnection::Open()
                                 ? QSqlDatabase::database(connectionName, false)
                                 : QSqlDatabase::addDatabase("QMYSQL", connectionName);
     opened = parameters;
-    Aim(database, ConnectionTimeout);
-    database.setDatabaseName(parameters.database);
     chosenDatabase = parameters.database;
     tablesLocked = false;
     lost = false;
-    SilentServers::Reach(Server(), [&] { Connect(database); });
+    SilentServers::Reach(Server(), [&] { Connect(database, ConnectionTimeout); });
     open = true;
 }
 
@@ -367,12 +372,16 @@ QString TADOConnection::NewMark() const
     return "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-void TADOConnection::Connect(QSqlDatabase &database)
+void TADOConnection::Connect(QSqlDatabase &database, int connectTimeout)
 {
+    Aim(database, connectTimeout);
+    database.setDatabaseName(chosenDatabase);
     serverThread = 0;
     for (int session = 0; session < sessionsForAMark; ++session) {
+        QElapsedTimer waited;
+        waited.start();
         if (!database.open())
-            ThrowFailure(ErrorText(database.lastError()), database.lastError());
+            ThrowOpenFailure(ErrorText(database.lastError()), database.lastError(), waited.elapsed(), connectTimeout);
         if (SetUpSession(database))
             return;
         // A session without its mark could not be told from another one once given up on.
@@ -470,31 +479,46 @@ AbandonedSessions::Outcome TADOConnection::EndAbandoned()
 std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resume()
 {
     CheckThread();
+    // A server that does not answer the look at a session whose answer was lost is told by that
+    // answer: the look's own failure says less of what the user's statement met.
+    const QString lostNow = std::exchange(lostAnswer, {});
     if (!open)
         throw EOleException("Operation is not allowed when the object is closed.");
     // Nothing runs beside a session given up on that may still write or hold table locks, also
     // not from the events that the wait for it lets through.
     if (looking)
         throw EOleException(StillWaitingText());
-    return SilentServers::Reach(Server(), [this]() -> std::pair<QSqlDatabase, AbandonedSessions::Outcome> {
-        // One look at a time: this one, which the statement waits for; the event loop's looks go
-        // on after it while sessions stay remembered.
-        if (eventLoopLook.UnderWay()) {
-            eventLoopLook.Stop();
-            nextLook->start();
+    return SilentServers::Reach(Server(), [this, &lostNow]() -> std::pair<QSqlDatabase, AbandonedSessions::Outcome> {
+        try {
+            return Resumed();
+        } catch (const ENoAnswer &silence) {
+            if (lostNow.isEmpty())
+                throw;
+            qCDebug(lcDomusterra).noquote() << "The server did not answer after an answer was lost:" << silence.Message;
+            throw ENoAnswer(lostNow, silence.NativeError);
         }
-        const AbandonedSessions::Outcome outcome = LookAtAbandoned();
-        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
-        if (lost) {
-            // The same object under the same name, so that the client options stay as Open set
-            // them, but for the wait for the server to take the connection.
-            Aim(database, std::min(ConnectionTimeout, shortWait));
-            database.setDatabaseName(chosenDatabase);
-            Connect(database);
-            lost = false;
-        }
-        return {database, outcome};
     });
+}
+
+std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resumed()
+{
+    // One look at a time: this one, which the statement waits for; the event loop's looks go on
+    // after it while sessions stay remembered. One that still waits for the server to take its
+    // connection is not waited for, which would hold the window twice as long on a server that
+    // does not answer.
+    if (eventLoopLook.UnderWay()) {
+        eventLoopLook.MakeWay();
+        nextLook->start();
+    }
+    const AbandonedSessions::Outcome outcome = LookAtAbandoned();
+    QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    if (lost) {
+        // The same object under the same name, so that the client options stay as Open set them,
+        // but for the wait for the server to take the connection.
+        Connect(database, std::min(ConnectionTimeout, shortWait));
+        lost = false;
+    }
+    return {database, outcome};
 }
 
 AbandonedSessions::Outcome TADOConnection::LookAtAbandoned()
@@ -503,7 +527,8 @@ AbandonedSessions::Outcome TADOConnection::LookAtAbandoned()
         return AbandonedSessions::Outcome::Gone;
     const QScopedValueRollback<bool> underWay(looking, true);
     // Its own connection: the look may come while the program's work is halfway on this one.
-    return Look(abandoned, {connectionName, opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}}, nullptr);
+    return Look(abandoned, {connectionName + "_look", opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}},
+                nullptr);
 }
 
 void TADOConnection::LookFromEventLoop()
@@ -515,10 +540,11 @@ void TADOConnection::LookFromEventLoop()
         nextLook->start();
         return;
     }
-    const LookOrder order{connectionName, opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}};
-    eventLoopLook.Start([sessions = &abandoned, order](const std::atomic<bool> &stop) {
+    // A name of its own: a look of the window's thread may run while this one ends.
+    const LookOrder order{connectionName + "_eventlook", opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}};
+    eventLoopLook.Start([sessions = &abandoned, order](LookThread::Steps &steps) {
         try {
-            Look(*sessions, order, &stop);
+            Look(*sessions, order, &steps);
         } catch (const EOleException &failure) {
             qCDebug(lcDomusterra).noquote() << "The sessions given up on could not be looked at yet:" << failure.Message;
         }
@@ -538,6 +564,7 @@ bool TADOConnection::LostBy(const QSqlError &error, StatementKind kind)
     if (database.isOpen() && code != "2006" && code != "2013")
         return false;
     GiveUp(kind);
+    lostAnswer = ErrorText(error);
     return true;
 }
 

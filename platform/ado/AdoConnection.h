@@ -89,9 +89,11 @@ public:
     // server's message when the sessions cannot be looked at or no new connection can be made
     // (the next call tries again, and the sessions given up on stay remembered until then). A look
     // of the event loop that is under way is stopped before its next statement and waited for
-    // first. When the server took the look's or the new connection, or a statement of theirs, and
-    // gave no answer, the user's action under way has found it silent (SilentServers): on the
-    // window's thread every further call of the action fails at once with that failure.
+    // first, unless it still waits for the server to take its connection: it is let go then. When the server took the look's or the new connection, or a statement of theirs, and
+    // gave no answer, or a connection waited its whole limit for the server to take it, the user's
+    // action under way has found it silent (SilentServers): on the window's thread every further
+    // call of the action fails at once with that failure. Right after a statement's answer was lost
+    // (LostBy), that failure is the lost answer's.
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
@@ -173,13 +175,16 @@ private:
     void Aim(QSqlDatabase &database, int connectTimeout) const;
     // "host:port" of the last Open.
     QString Server() const;
-    // Opens the connection below, sets the session's sql_mode and takes its mark; closes it again
-    // on failure.
-    void Connect(QSqlDatabase &database);
+    // Opens the connection below, to the server of the last Open and the database chosen last,
+    // waiting connectTimeout seconds at most for the server to take it; sets the session's
+    // sql_mode and takes its mark; closes it again on failure.
+    void Connect(QSqlDatabase &database, int connectTimeout);
     // Sets up the open session and takes its mark: false when the server did not give it.
     bool SetUpSession(QSqlDatabase &database);
     // The open connection, made anew when it was lost, with the sessions given up on looked at.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
+    // The same, once the action is known not to have found the server silent.
+    std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resumed();
     // Looks at the sessions given up on from a connection of its own, made for the look and
     // closed after it.
     AbandonedSessions::Outcome LookAtAbandoned();
@@ -199,6 +204,7 @@ private:
     LockedIdleSpan idleLimit;       // the session's wait for its client
     QString sessionMark;            // the name of the user lock the session holds
     QString chosenDatabase;         // the session's database, for a new connection
+    QString lostAnswer;             // the message of a statement whose answer was lost, until the next look
     AbandonedSessions abandoned;
     bool looking = false;           // a look at the sessions given up on is under way on this thread
     QTimer *nextLook;

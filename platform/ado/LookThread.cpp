@@ -2,6 +2,12 @@
 
 #include <QThread>
 
+bool LookThread::Steps::Begin()
+{
+    int waiting = Waiting;
+    return phase.compare_exchange_strong(waiting, Working) || waiting == Working;
+}
+
 LookThread::~LookThread()
 {
     Stop();
@@ -11,8 +17,10 @@ void LookThread::Start(Look look)
 {
     Stop();
     const int number = ++looks;
+    phase = Waiting;
     thread = QThread::create([this, number, look = std::move(look)] {
-        look(stop);
+        Steps steps(stop, phase);
+        look(steps);
         QMetaObject::invokeMethod(this, [this, number] { Over(number); }, Qt::QueuedConnection);
     });
     thread->start();
@@ -29,6 +37,16 @@ void LookThread::Stop()
         return;
     stop = true;
     Join();
+}
+
+void LookThread::MakeWay()
+{
+    if (!thread)
+        return;
+    stop = true;
+    int waiting = Waiting;
+    if (!phase.compare_exchange_strong(waiting, LetGo) && waiting == Working)
+        Join();
 }
 
 void LookThread::Over(int look)

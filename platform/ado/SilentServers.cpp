@@ -26,6 +26,15 @@ void ThrowFailure(const QString &message, const QSqlError &error)
     throw EOleException(message, code);
 }
 
+void ThrowOpenFailure(const QString &message, const QSqlError &error, qint64 waitedMs, int limitSeconds)
+{
+    // The client's timer is no finer than this.
+    constexpr qint64 slack = 100;
+    if (waitedMs >= limitSeconds * 1000 - slack)
+        throw ENoAnswer(message, error.nativeErrorCode().toInt());
+    ThrowFailure(message, error);
+}
+
 namespace SilentServers
 {
 void Found(const QString &server, const ENoAnswer &failure)

@@ -94,23 +94,24 @@ private Q_SLOTS:
     // goes through once it answers.
     void anActionWaitsForASilentServerOnce_data()
     {
-        QTest::addColumn<bool>("held");
-        QTest::newRow("no session given up on, the connection held") << true;
-        QTest::newRow("a session given up on, new connections silent") << false;
+        QTest::addColumn<QString>("silence");
+        QTest::newRow("no session given up on, the connection held") << "held";
+        QTest::newRow("a session given up on, new connections silent") << "silent";
+        QTest::newRow("a session given up on, new connections never taken") << "never taken";
     }
 
     void anActionWaitsForASilentServerOnce()
     {
-        QFETCH(bool, held);
+        QFETCH(QString, silence);
         TcpRelay relay;
         const std::unique_ptr<TADOConnection> connection = Connected(relay, scratch->Name());
         const int first = ConnectionId(*connection);
-        if (held) {
+        if (silence == "held") {
             relay.Hold(true);
         } else {
             GiveUpOnTheSession(relay, *connection);
-            relay.Silent(true);
-            relay.Start();
+            relay.Silent(silence == "silent");
+            relay.NeverTake(silence == "never taken");
         }
 
         QList<Failure> failures;
@@ -134,6 +135,7 @@ private Q_SLOTS:
 
         relay.Hold(false);
         relay.Silent(false);
+        relay.NeverTake(false);
         int rows = -1;
         RunAsAction([&] { rows = VarToInt(ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n")); });
         QCOMPARE(rows, 0);

@@ -8,7 +8,7 @@
 class RelayWorker : public QObject
 {
 public:
-    explicit RelayWorker(int port) : serverPort(port) {}
+    RelayWorker(int port, std::atomic<int> &taken_) : serverPort(port), taken(taken_) {}
 
     // Listens on port (0: any free one) and returns the port.
     int Listen(int port)
@@ -36,6 +36,26 @@ public:
 
     void StopListening() { server->close(); }
 
+    // A listener that takes nothing and whose queue is full: the system drops what a new client
+    // sends, and the client's connection waits in vain.
+    void NeverTake(bool never, int port)
+    {
+        delete filler;
+        filler = nullptr;
+        server->close();
+        server->setListenBacklogSize(never ? 0 : 50);
+        Listen(port);
+        if (!never) {
+            server->resumeAccepting();
+            return;
+        }
+        server->pauseAccepting();
+        filler = new QTcpSocket(this);
+        filler->connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (!filler->waitForConnected(5000))
+            qFatal("the relay cannot fill its own queue: %s", qPrintable(filler->errorString()));
+    }
+
     void Rewrite(const QByteArray &sent, const QByteArray &instead)
     {
         if (sent.size() != instead.size())
@@ -50,6 +70,12 @@ public:
 
     void CutOn(const QByteArray &sent) { cutOn = sent; }
 
+    void HoldAfter(const QByteArray &after)
+    {
+        holdAfter = after;
+        holdingClient = nullptr;
+    }
+
     void Hold(bool on)
     {
         held = on;
@@ -62,6 +88,7 @@ public:
     void Drop()
     {
         clients.clear();
+        filler = nullptr;
         StopListening();
         for (QTcpSocket *socket : findChildren<QTcpSocket *>())
             socket->abort();
@@ -74,6 +101,7 @@ private:
         while (QTcpSocket *client = server->nextPendingConnection()) {
             client->setParent(this);
             clients << client;
+            ++taken;
             if (silent || held)
                 continue;
             auto *upstream = new QTcpSocket(this);
@@ -99,6 +127,16 @@ private:
             if (fromClient && !rewritten.isEmpty())
                 bytes.replace(rewritten, replacement);
             to->write(bytes);
+            if (fromClient && !holdAfter.isEmpty()) {
+                if (holdingClient == from) {
+                    holdAfter.clear();
+                    holdingClient = nullptr;
+                    to->flush();
+                    held = true;
+                } else if (bytes.contains(holdAfter)) {
+                    holdingClient = from;
+                }
+            }
             if (fromClient && !cutOn.isEmpty() && bytes.contains(cutOn)) {
                 cutOn.clear();
                 to->flush();
@@ -111,7 +149,9 @@ private:
     }
 
     const int serverPort;
+    std::atomic<int> &taken;
     QTcpServer *server = nullptr;
+    QTcpSocket *filler = nullptr;   // the one connection a listener that never takes has queued
     QList<QTcpSocket *> clients;
     QByteArray rewritten;
     QByteArray replacement;
@@ -119,9 +159,11 @@ private:
     bool held = false;
     bool keepServers = false;
     QByteArray cutOn;
+    QByteArray holdAfter;
+    QTcpSocket *holdingClient = nullptr;   // sent holdAfter: its next statement is the last to pass
 };
 
-TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort()))
+TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort(), taken))
 {
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
@@ -169,6 +211,16 @@ void TcpRelay::CutOn(const QByteArray &sent)
 void TcpRelay::Hold(bool held)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Hold(held); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::HoldAfter(const QByteArray &after)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->HoldAfter(after); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::NeverTake(bool never)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->NeverTake(never, port); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::KeepServers(bool kept)

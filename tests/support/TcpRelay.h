@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 class RelayWorker;
@@ -26,6 +27,8 @@ public:
     TcpRelay &operator=(const TcpRelay &) = delete;
 
     int Port() const { return port; }
+    // How many connections the relay has taken so far.
+    int Connections() const { return taken; }
     void Start();
     void Stop();
     // Drops the clients' side of every connection and keeps the server's.
@@ -45,11 +48,19 @@ public:
     // While held, nothing passes either way on any connection, old or new, and a new connection
     // is taken and never gets a byte; let go, what was held back passes on.
     void Hold(bool held);
+    // The first time the clients send after, it passes with its answer; the next statement that
+    // client sends reaches the server, and from then on all is held as by Hold(true): a server
+    // that stops answering in the middle of a change. An empty after stops that.
+    void HoldAfter(const QByteArray &after);
+    // While set, the relay's port takes no new connection: one waits in vain for the server to
+    // take it, as on a network that drops what a client sends; the connections made before go on.
+    void NeverTake(bool never);
     // While kept, a client that goes (ended, or killed) leaves the server's side of its
     // connection open, as a network that failed, or a machine switched off, leaves it.
     void KeepServers(bool kept);
 
 private:
+    std::atomic<int> taken = 0;     // counted by the worker
     QThread thread;
     RelayWorker *worker;    // lives on the thread
     int port = 0;

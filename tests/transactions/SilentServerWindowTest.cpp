@@ -5,11 +5,13 @@
 #include "platform/settings/Settings.h"
 #include "records/QZReportsDomusterraUnit.h"
 #include "tests/support/AdoCalls.h"
+#include "tests/support/BusyLoops.h"
 #include "tests/support/EventLoopGaps.h"
 #include "tests/support/ProgramAction.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/TabReveal.h"
 #include "tests/support/TcpRelay.h"
 #include "tests/transactions/TransactionsScene.h"
 
@@ -90,6 +92,8 @@ private Q_SLOTS:
         relay->Hold(false);
         relay->Silent(false);
         relay->CutOn({});
+        relay->HoldAfter({});
+        relay->NeverTake(false);
         QVERIFY(ConnectDb());
         // A session given up on may hold the table locks of a change.
         for (const int session : std::as_const(programSessions))
@@ -212,6 +216,92 @@ private Q_SLOTS:
         // Its first statement finds the server silent through the look at the session that Finalize
         // lost; what the window reads again after it is not sent.
         QVERIFY2(longest <= OneShortWait(), qPrintable(QString("the closed box held the window %1 ms").arg(longest)));
+    }
+
+    // The server stops answering right after a change has taken its table locks: the answer to
+    // the change's next statement never comes, and the server takes new connections and never
+    // answers them, on a machine busy with other work. The change holds the window the statement
+    // limit and a moment, with all it looks at and reads again after it, and tells the answer
+    // that was lost. The next click in the transactions tree, which comes as the program looks at
+    // the server in the background while the user reads the message, holds the window a moment.
+    void aChangeWhoseAnswerNeverComesHoldsTheWindowOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("taken");
+        for (const bool taken : {true, false}) {
+            const char *connections = taken ? "new connections silent" : "new connections never taken";
+            QTest::addRow("Open, %s", connections) << "BitBtn22" << "Shop" << taken;
+            QTest::addRow("Abort, %s", connections) << "BitBtn20" << "Cottage" << taken;
+            QTest::addRow("Finalize, %s", connections) << "BitBtn21" << "Cottage" << taken;
+        }
+    }
+
+    void aChangeWhoseAnswerNeverComesHoldsTheWindowOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, clicked);
+        QFETCH(bool, taken);
+        if (button == "BitBtn22") {
+            scene->Price(scene->cottage, "100");
+            TransactionsScene::Select(TransactionsScene::Node("Mansion"));
+            prompt->Answer(Prompt::Answer::Yes);
+            TransactionsScene::DropOn(TransactionsScene::Node("Cottage"));
+            TransactionsScene::IdsShown(scene->cottage, scene->mansion, 0);
+        } else {
+            TransactionsScene::Select(TransactionsScene::Node("Shop"));
+            TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+            if (button == "BitBtn21")
+                prompt->Answer(Prompt::Answer::Yes);
+        }
+        prompt->requests.clear();
+        MainForm->show();
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        Reveal(MainForm->TreeView2);
+        auto *pressed = MainForm->findChild<QPushButton *>(button);
+        QVERIFY(pressed && pressed->isEnabled());
+        relay->HoldAfter("LOCK TABLES");
+        // The program's own connection is made already.
+        relay->NeverTake(!taken);
+
+        const BusyLoops busy(4);
+        EventLoopGaps gaps;
+        RunAsAction([pressed] { pressed->click(); });
+        const qint64 longest = gaps.Longest();
+        qInfo("%s held the window %lld ms", qPrintable(pressed->text()), longest);
+        QVERIFY2(longest <= OneWait(), qPrintable(QString("the change held the window %1 ms").arg(longest)));
+        QStringList told = prompt->Told();
+        if (button == "BitBtn21")
+            QCOMPARE(told.takeFirst(), finalizing);
+        QCOMPARE(told.size(), 1);
+        qInfo("told: %s", qPrintable(told.first()));
+        QVERIFY2(!told.first().contains("handshake"), qPrintable(told.first()));
+        QVERIFY2(told.first().contains("Lost connection to server during query"), qPrintable(told.first()));
+
+        // The user reads the message while the program looks at the server in the background.
+        prompt->requests.clear();
+        if (taken) {
+            const int looks = relay->Connections();
+            QTRY_VERIFY_WITH_TIMEOUT(relay->Connections() > looks, 5000);
+        } else {
+            QTest::qWait(2500);
+        }
+        gaps.Restart();
+        QTreeWidget *tree = MainForm->TreeView2;
+        RunAsAction([tree, clicked] {
+            QTreeWidgetItem *node = TransactionsScene::Node(clicked);
+            if (node)
+                tree->scrollToItem(node);
+            const QRect item = tree->visualItemRect(node);
+            const QPoint at = tree->isEnabled() && node ? QPoint(item.left() + 5, item.center().y())
+                                                        : tree->viewport()->rect().center();
+            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, tree->viewport()->mapTo(MainForm, at));
+        });
+        const qint64 click = gaps.Longest();
+        qInfo("the click held the window %lld ms; told: %s", click, qPrintable(prompt->Told().join(" | ")));
+        QVERIFY2(click <= OneShortWait(), qPrintable(QString("the click held the window %1 ms").arg(click)));
+        QCOMPARE(prompt->Told().size(), 1);
     }
 };
 
