@@ -195,7 +195,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     const QSqlDatabase database = world.database.Connection();
     Run(database, QString("INSERT INTO trans_product_images (product_id, image_name, img) SELECT 5000000 + seq, "
                           "CONCAT('p', 1 + seq % %1, '.jpg'), REPEAT('x', 100) FROM seq_1_to_%2")

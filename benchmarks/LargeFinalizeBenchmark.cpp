@@ -62,7 +62,6 @@ int main(int argc, char *argv[])
     const ScopedEnv timeout("DOMUSTERRA_DB_COMMAND_TIMEOUT", "2");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     const QSqlDatabase database = world.database.Connection();
 
     const QString folder = Scalar(database, "SELECT @@datadir");

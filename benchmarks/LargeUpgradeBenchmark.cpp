@@ -4,10 +4,9 @@
 #include "benchmarks/PlainServer.h"
 #include "benchmarks/Rounds.h"
 #include "benchmarks/ServerTidy.h"
-#include "platform/prompt/Prompt.h"
 #include "platform/settings/Settings.h"
-#include "schemator/QZDomusterraUnit.h"
 #include "schemator/QZSchemaUnit.h"
+#include "tests/support/SchemaFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,24 +21,10 @@ namespace
 const int pictures = 2048;
 const qint64 pictureBytes = 1 << 20;
 
-class AnswerNo : public Prompt::Responder
-{
-public:
-    Prompt::Reply Respond(const Prompt::Request &) override { return {Prompt::Answer::No, {}}; }
-};
-
 QString Scalar(QSqlQuery &query, const QString &sql)
 {
     PlainRun(query, sql);
     return query.next() ? query.value(0).toString() : QString();
-}
-
-void Build(const QString &name)
-{
-    QZBuildObserver silent;
-    QZDomusterra builder(silent, {}, 0);
-    builder.Init("127.0.0.1", name);
-    builder.CreateOrUpdateDatabase();
 }
 }
 
@@ -47,16 +32,13 @@ int main(int argc, char **argv)
 {
     const ServerTidy tidy;
     QCoreApplication app(argc, argv);
-    const QString name = QString("dtbench_large_%1").arg(QCoreApplication::applicationPid());
-    tidy.Own(name);
-    QSqlDatabase db = PlainServer("benchmark");
-    QSqlQuery query(db);
-    PlainRun(query, "DROP DATABASE IF EXISTS `" + name + "`");
-    AnswerNo answer;
-    Prompt::SetResponder(&answer);
     std::printf("statement timeout of the settings: %d s\n", Settings::DatabaseCommandTimeout());
 
-    Build(name);
+    // Built by the setup tool as a new database.
+    const SchemaFixture database;
+    const QString name = database.Name();
+    QSqlDatabase db = PlainServer("benchmark");
+    QSqlQuery query(db);
     PlainRun(query, "USE `" + name + "`");
     QElapsedTimer clock;
     clock.start();
@@ -82,7 +64,7 @@ int main(int argc, char **argv)
     clock.restart();
     int status = 0;
     try {
-        Build(name);
+        database.Upgrade();
     } catch (const std::exception &error) {
         std::printf("the upgrade failed: %s\n", error.what());
         status = 1;
@@ -96,7 +78,5 @@ int main(int argc, char **argv)
     }
     // The other tables are empty: the copy of the pictures is nearly all of the upgrade.
     Rounds::Summary("large upgrade", upgrade / direct, 1.5);
-
-    Prompt::SetResponder(nullptr);
     return status;
 }

@@ -40,7 +40,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     CatalogueRows::Agency(world.database);
     world.LogInAs(1);
 

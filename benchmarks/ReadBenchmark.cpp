@@ -7,6 +7,7 @@
 #include "benchmarks/Rounds.h"
 #include "benchmarks/ServerTidy.h"
 #include "foundation/QZDatabaseUnit.h"
+#include "tests/support/ScratchDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -73,14 +74,12 @@ int main(int argc, char *argv[])
 {
     const ServerTidy tidy;
     QCoreApplication application(argc, argv);
-    const QString name = QString("dtbench_read_%1").arg(QCoreApplication::applicationPid());
-    tidy.Own(name);
+    const ScratchDatabase scratch;
 
     QSqlDatabase plain = PlainServer("benchmark_plain");
     {
         QSqlQuery setup(plain);
-        PlainRun(setup, "CREATE DATABASE `" + name + "`");
-        PlainRun(setup, "USE `" + name + "`");
+        PlainRun(setup, "USE `" + scratch.Name() + "`");
         PlainRun(setup, "CREATE TABLE r (id INT NOT NULL PRIMARY KEY, small SMALLINT, price DECIMAL(12,2), ratio DOUBLE, "
                     "name VARCHAR(64), created DATETIME) ENGINE=MyISAM DEFAULT CHARSET=latin1");
         PlainRun(setup, QString("INSERT INTO r SELECT seq, MOD(seq, 30000), seq * 1.25, seq / 7, CONCAT('Product ', seq), "
@@ -88,7 +87,7 @@ int main(int argc, char *argv[])
     }
 
     db = new QZDatabase;
-    if (!db->MySqlConnect("127.0.0.1") || !db->SelectDatabase(name))
+    if (!db->MySqlConnect("127.0.0.1") || !db->SelectDatabase(scratch.Name()))
         qFatal("the database object cannot connect");
 
     Sums layerSums, plainSums;

@@ -139,7 +139,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     ScriptedPrompt prompt;
     // The layouts as the build ships them.
     world.environment.CopyShippedFile("ReportsDomusterra.rav");

@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 #include "schemator/QZDomusterraUnit.h"
 #include "schemator/QZSeedRowsUnit.h"
+#include "tests/support/SchemaFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,12 +39,11 @@ public:
     QList<qint64> marks;
 };
 
-QSqlDatabase Connect(const QString &name)
+QSqlDatabase Connect()
 {
     QSqlDatabase db = PlainServer("benchmark");
     QSqlQuery session(db);
     session.exec("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'");
-    session.exec("DROP DATABASE IF EXISTS `" + name + "`");
     return db;
 }
 
@@ -127,20 +127,17 @@ int main(int argc, char **argv)
 {
     const ServerTidy tidy;
     QCoreApplication app(argc, argv);
-    const QString name = QString("dtbench_upgrade_%1").arg(QCoreApplication::applicationPid());
-    tidy.Own(name);
-    QSqlDatabase db = Connect(name);
     QFile pictureFile(Settings::ProgramFolder() + "no_image.gif");
     if (!pictureFile.open(QIODevice::ReadOnly))
         qFatal("no_image.gif is missing from %s", qPrintable(Settings::ProgramFolder()));
     const QByteArray picture = pictureFile.readAll();
 
+    // Built by the setup tool as a new database.
+    const SchemaFixture database;
+    const QString name = database.Name();
+    QSqlDatabase db = Connect();
     AnswerNo answer;
     Prompt::SetResponder(&answer);
-    QZBuildObserver silent;
-    QZDomusterra creator(silent, {}, 0);
-    creator.Init("127.0.0.1", name);
-    creator.CreateOrUpdateDatabase();
     QElapsedTimer fillClock;
     fillClock.start();
     Fill(db, name);

@@ -79,7 +79,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     ScriptedPrompt prompt;
     CatalogueRows::Agency(world.database);
     CatalogueRows::ProductDetails(world.database, CatalogueRows::products, cities);

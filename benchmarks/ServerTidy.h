@@ -1,6 +1,7 @@
 #pragma once
 
 #include "benchmarks/PlainServer.h"
+#include "tests/support/ScratchDatabase.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,11 +16,13 @@
 #include <unistd.h>
 
 // A benchmark's databases go again however it ends: returned, failed (qFatal), stopped (Ctrl-C,
-// a signal) or killed at ctest's timeout. A watcher process learns their names through a pipe
-// and drops them once the pipe closes, which the benchmark's end does in every case. It lives in
-// a session of its own, where Ctrl-C does not reach, and outside the benchmark's process tree,
-// which ctest's timeout kills. Made first in main, before anything starts a thread; a benchmark
-// that returns waits for the watcher, so that the next one finds the server as this one found it.
+// a signal) or killed at ctest's timeout, also while it builds them. Its databases are its
+// scratch databases (ScratchDatabase, SchemaFixture, ProgramWorld), and a watcher process learns
+// each one's name through a pipe before the database is made; it drops them once the pipe
+// closes, which the benchmark's end does in every case. It lives in a session of its own, where
+// Ctrl-C does not reach, and outside the benchmark's process tree, which ctest's timeout kills.
+// Made first in main, before anything starts a thread; a benchmark that returns waits for the
+// watcher, so that the next one finds the server as this one found it.
 class ServerTidy
 {
 public:
@@ -45,10 +48,12 @@ public:
         waitpid(child, nullptr, 0);
         toWatcher = names[1];
         fromWatcher = finished[0];
+        ScratchDatabase::TellNamesTo([this](const QString &database) { Own(database); });
     }
 
     ~ServerTidy()
     {
+        ScratchDatabase::TellNamesTo({});
         close(toWatcher);
         char end;
         while (read(fromWatcher, &end, 1) < 0 && errno == EINTR) {
@@ -59,6 +64,7 @@ public:
     ServerTidy(const ServerTidy &) = delete;
     ServerTidy &operator=(const ServerTidy &) = delete;
 
+private:
     // The database is dropped when the benchmark ends; it may be made after this call.
     void Own(const QString &database) const
     {
@@ -67,7 +73,6 @@ public:
             qFatal("the benchmark's watcher was not told of %s: %s", qPrintable(database), strerror(errno));
     }
 
-private:
     [[noreturn]] static void Watch(int names)
     {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})

@@ -85,7 +85,6 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ProgramWorld world;
-    tidy.Own(world.database.Name());
     Populate(world.database);
     world.LogInAs(1);
 

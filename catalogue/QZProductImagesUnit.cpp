@@ -16,16 +16,17 @@ struct NamedImage
 };
 }
 
-QZProductImages::QZProductImages(int mode, QZProductParent::Rights rights_)
-    : archived(mode == Archived), table(archived ? "trans_product_images" : "product_images"), rights(rights_)
+QZProductImages::QZProductImages(int mode, QZProductParent::Rights rights_, QString shownName_)
+    : archived(mode == Archived), table(archived ? "trans_product_images" : "product_images"), rights(rights_),
+      shownName(std::move(shownName_))
 {
 }
 
-std::optional<QZProductImages> QZProductImages::ForMode(int mode)
+std::optional<QZProductImages> QZProductImages::ForMode(int mode, const QString &shownName)
 {
     if (mode != Live && mode != Archived)
         return std::nullopt;
-    return QZProductImages(mode);
+    return QZProductImages(mode, QZProductParent::Rights::AgentOrPublic, shownName);
 }
 
 QString QZProductImages::Of(int productId, const QString &name, QZValues &values) const
@@ -66,7 +67,7 @@ bool QZProductImages::WriteNamed(int productId, const QString &name, bool named,
                                  const std::function<void(const QString &condition, QZValues &values)> &write) const
 {
     bool asSeen = false;
-    QZProductParent::WriteRow(productId, table, archived, rights, [&] {
+    QZProductParent::WriteRow(productId, table, archived, rights, shownName, [&] {
         QZValues values;
         const QString condition = Of(productId, name, values);
         asSeen = Holds(condition, values) == named;

@@ -25,11 +25,13 @@ class QZProductImages
 public:
     enum Mode { Live = 0, Archived = 1 };
 
-    // rights: who may change a live product's pictures.
+    // rights: who may change a live product's pictures; shownName: the product's name as the
+    // user was shown it, for the refusal of an archived picture whose transaction is gone.
     explicit QZProductImages(int mode = Live,
-                             QZProductParent::Rights rights = QZProductParent::Rights::AgentOrPublic);
+                             QZProductParent::Rights rights = QZProductParent::Rights::AgentOrPublic,
+                             QString shownName = QString());
     // The pictures of mode 0 or 1; none for another mode.
-    static std::optional<QZProductImages> ForMode(int mode);
+    static std::optional<QZProductImages> ForMode(int mode, const QString &shownName);
 
     // The product's image names, by name.
     QStringList Names(int productId) const;
@@ -75,4 +77,5 @@ private:
     bool archived;
     QString table;
     QZProductParent::Rights rights;
+    QString shownName;
 };

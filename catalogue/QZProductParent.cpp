@@ -86,8 +86,9 @@ struct Finalized
 };
 
 // Under the locks of transactions and products: the finalized transaction that names the
-// product is still there, whole, and the logged-in user's.
-void CheckArchived(int productId)
+// product is still there, whole, and the logged-in user's. Once it is gone, only shownName
+// names the product.
+void CheckArchived(int productId, const QString &shownName)
 {
     const auto transaction = QZSql::FirstRow<Finalized>(
         "SELECT agent_id, main_id, second_id, main_prod_name, second_prod_name FROM transactions WHERE executed=1 "
@@ -98,8 +99,8 @@ void CheckArchived(int productId)
                              row.Text(main ? "main_prod_name" : "second_prod_name")};
         });
     if (!transaction)
-        throw EQZRefused("The finalized transaction of product " + QString::number(productId)
-                         + " no longer exists: it may have been deleted by another user.");
+        throw EQZRefused("The finalized transaction of product \"" + shownName
+                         + "\" no longer exists: it may have been deleted by another user.");
     if (QZSql::Count("SELECT COUNT(*) AS num FROM products WHERE id=:p_main_id OR id=:p_second_id",
                      {{"p_main_id", transaction->mainId}, {"p_second_id", transaction->secondId}})
         > 0)
@@ -162,7 +163,8 @@ void Write(int productId, const QStringList &written, const std::function<void()
     Write(productId, Needs{}, written, [&](const Product &) { write(); });
 }
 
-void WriteRow(int productId, const QString &table, bool archived, Rights rights, const std::function<void()> &write)
+void WriteRow(int productId, const QString &table, bool archived, Rights rights, const QString &shownName,
+              const std::function<void()> &write)
 {
     if (!archived) {
         Write(productId, {State::Active, rights}, {table}, [&](const Product &) { write(); });
@@ -171,7 +173,7 @@ void WriteRow(int productId, const QString &table, bool archived, Rights rights,
     QStringList tables{"transactions", "products", table};
     tables.removeDuplicates();
     const QZTableLocks locks(tables);
-    CheckArchived(productId);
+    CheckArchived(productId, shownName);
     write();
 }
 

@@ -56,8 +56,10 @@ void Write(int productId, const QStringList &written, const std::function<void()
 // A write of one of the product's rows in table: of a live row as Write runs it, for a user with
 // rights over an active product; of an archived copy (archived) under the locks of transactions,
 // products and table, while a finalized transaction of the logged-in user names the product and
-// is whole (neither of its products is live any more).
-void WriteRow(int productId, const QString &table, bool archived, Rights rights, const std::function<void()> &write);
+// is whole (neither of its products is live any more). shownName is the product's name as the
+// user was shown it: the refusal of an archived copy whose transaction is gone names it so.
+void WriteRow(int productId, const QString &table, bool archived, Rights rights, const QString &shownName,
+              const std::function<void()> &write);
 
 // Refuses a name that another product has taken, with QZParents::ProductNameTaken's text; under
 // the lock of products.

@@ -114,11 +114,16 @@ void TTransRenameProdForm::InitForm()
         else if (const auto product = QZProductsStore::Row(productId))
             name = product->name;
         gone = !name;
-        Edit1->setText(name.value_or(QString()));
+        shownName = name.value_or(QString());
+        Edit1->setText(shownName);
         return !gone;
     };
     QZPageFill::FillDialog(this, nameShown, scope + "InitForm", mode == 0 ? shownProduct : shownTransaction,
-                           [this] { Edit1->clear(); }, show);
+                           [this] {
+                               shownName.clear();
+                               Edit1->clear();
+                           },
+                           show);
     if (gone)
         ReadAgain(mode);
 }
@@ -136,6 +141,7 @@ void TTransRenameProdForm::done(int result)
     productId = 0;
     isMain = false;
     mode = 0;
+    shownName.clear();
     Edit1->clear();
     QDialog::done(result);
 }
@@ -221,7 +227,7 @@ void TTransRenameProdForm::UpdateProduct2()
         const bool main = isMain;
         // Only a copy that a whole finalized transaction of the user keeps.
         const QZChange::Outcome outcome = QZChange::Attempt(scope + "UpdateProduct2", QString(), [&] {
-            QZProductParent::WriteRow(id, "transactions", true, QZProductParent::Rights::Any,
+            QZProductParent::WriteRow(id, "transactions", true, QZProductParent::Rights::Any, shownName,
                                       [&] { QZProductsStore::RenameInTransactions(id, main, name); });
         });
         if (outcome == QZChange::Outcome::Failed)

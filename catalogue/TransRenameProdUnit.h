@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <optional>
 
@@ -49,6 +50,8 @@ private:
     int productId = 0;
     bool isMain = false;
     int mode = 0;
+    // The name InitForm read and showed, before the user's changes.
+    QString shownName;
     bool nameShown = false;
 };
 

@@ -41,10 +41,10 @@ QHBoxLayout *QZDetailsEditor::BottomRow(const QList<QWidget *> &beforeSave)
     return row;
 }
 
-void QZDetailsEditor::QZShowModal(int id, int showMode)
+void QZDetailsEditor::QZShowModal(int id, int showMode, const QString &shownName)
 {
-    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode] {
-        store = QZProductDetailsStore::ForMode(family, showMode);
+    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode, &shownName] {
+        store = QZProductDetailsStore::ForMode(family, showMode, shownName);
         if (!store)
             throw Exception(QString("There is no mode %1.").arg(showMode));
         productId = id;

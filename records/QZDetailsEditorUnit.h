@@ -23,8 +23,9 @@ class QZDetailsEditor : public QDialog
 
 public:
     // Shows the dialog modally for the product in mode 0 or 1 and returns when it closes;
-    // another mode shows nothing.
-    void QZShowModal(int productId, int mode);
+    // another mode shows nothing. shownName: the product's name as the window that offered it
+    // shows it, which names it when a finalized transaction's copy can no longer be saved.
+    void QZShowModal(int productId, int mode, const QString &shownName = QString());
 
     // Every control at its value before a load; the lists emptied.
     virtual void EmptyForm() = 0;

@@ -43,19 +43,21 @@ QStringList Texts(const QString &sql, const char *column)
 }
 }
 
-QZProductDetailsStore::QZProductDetailsStore(QString table_, bool archived_, const QList<const char *> &columns_)
-    : table(std::move(table_)), archived(archived_), columns(columns_)
+QZProductDetailsStore::QZProductDetailsStore(QString table_, bool archived_, const QList<const char *> &columns_,
+                                             QString shownName_)
+    : table(std::move(table_)), archived(archived_), columns(columns_), shownName(std::move(shownName_))
 {
 }
 
-std::optional<QZProductDetailsStore> QZProductDetailsStore::ForMode(Family family, int mode)
+std::optional<QZProductDetailsStore> QZProductDetailsStore::ForMode(Family family, int mode, const QString &shownName)
 {
     if (mode != 0 && mode != 1)
         return std::nullopt;
     const bool archived = mode == 1;
     if (family == Family::Product)
-        return QZProductDetailsStore(archived ? "trans_product_details" : "product_details", archived, productColumns);
-    return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", archived, ownerColumns);
+        return QZProductDetailsStore(archived ? "trans_product_details" : "product_details", archived, productColumns,
+                                     shownName);
+    return QZProductDetailsStore(archived ? "trans_owner_details" : "owner_details", archived, ownerColumns, shownName);
 }
 
 std::optional<QVariantHash> QZProductDetailsStore::Row(int productId) const
@@ -107,7 +109,7 @@ void QZProductDetailsStore::Insert(int productId, const QVariantHash &values) co
 void QZProductDetailsStore::Save(int productId, const QVariantHash &values) const
 {
     // The editors let a product's agent, and every agent while it is public, save.
-    QZProductParent::WriteRow(productId, table, archived, QZProductParent::Rights::AgentOrPublic, [&] {
+    QZProductParent::WriteRow(productId, table, archived, QZProductParent::Rights::AgentOrPublic, shownName, [&] {
         if (Update(productId, values) == 0)
             Insert(productId, values);
     });

@@ -17,8 +17,9 @@ class QZProductDetailsStore
 public:
     enum class Family { Product, Owner };
 
-    // The rows of family in mode 0 or 1; none for another mode.
-    static std::optional<QZProductDetailsStore> ForMode(Family family, int mode);
+    // The rows of family in mode 0 or 1; none for another mode. shownName: the product's name as
+    // the user was shown it, for the refusal of an archived row whose transaction is gone.
+    static std::optional<QZProductDetailsStore> ForMode(Family family, int mode, const QString &shownName = QString());
 
     QString Table() const { return table; }
     // The columns written, in the order of the statements.
@@ -46,9 +47,10 @@ public:
     static QStringList Currencies();
 
 private:
-    QZProductDetailsStore(QString table, bool archived, const QList<const char *> &columns);
+    QZProductDetailsStore(QString table, bool archived, const QList<const char *> &columns, QString shownName);
 
     QString table;
     bool archived;
     QList<const char *> columns;
+    QString shownName;
 };

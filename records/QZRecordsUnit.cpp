@@ -33,9 +33,18 @@ public:
     {
         QZReportsDomusterra::ProdReport(productId, isMain, source);
     }
-    void ShowProductDetails(int productId, int mode) override { ProductDetailsForm->QZShowModal(productId, mode); }
-    void ShowOwnerDetails(int productId, int mode) override { OwnerDetailsForm->QZShowModal(productId, mode); }
-    void ShowProductImages(int productId, int mode) override { TransProdImagesForm->QZShowModal(productId, mode); }
+    void ShowProductDetails(int productId, int mode, const QString &shownName) override
+    {
+        ProductDetailsForm->QZShowModal(productId, mode, shownName);
+    }
+    void ShowOwnerDetails(int productId, int mode, const QString &shownName) override
+    {
+        OwnerDetailsForm->QZShowModal(productId, mode, shownName);
+    }
+    void ShowProductImages(int productId, int mode, const QString &shownName) override
+    {
+        TransProdImagesForm->QZShowModal(productId, mode, shownName);
+    }
     void InitContacts() override { mainFormDomusterra->InitContacts(); }
 };
 }

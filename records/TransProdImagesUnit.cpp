@@ -79,10 +79,10 @@ TTransProdImagesForm::TTransProdImagesForm(QWidget *parent) : QDialog(parent)
     WindowFit::StartSize(*this, QSize(592, 396));
 }
 
-void TTransProdImagesForm::QZShowModal(int id, int showMode)
+void TTransProdImagesForm::QZShowModal(int id, int showMode, const QString &shownName)
 {
-    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode] {
-        images = QZProductImages::ForMode(showMode);
+    QZGuard::RunVoid(scope + "QZShowModal", [this, id, showMode, &shownName] {
+        images = QZProductImages::ForMode(showMode, shownName);
         if (!images)
             throw Exception(QString("There is no mode %1.").arg(showMode));
         productId = id;

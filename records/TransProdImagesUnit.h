@@ -26,8 +26,9 @@ public:
     explicit TTransProdImagesForm(QWidget *parent = nullptr);
 
     // Shows the dialog modally for the product in mode 0 or 1 and returns when it closes;
-    // another mode shows nothing.
-    void QZShowModal(int productId, int mode);
+    // another mode shows nothing. shownName: the product's name as the window that offered it
+    // shows it, which names it when a finalized transaction's copy can no longer be changed.
+    void QZShowModal(int productId, int mode, const QString &shownName = QString());
 
     // The stored default picture (product 0 of product_images), in both modes.
     void SetDefaultProductImage();

@@ -239,26 +239,30 @@ void TTransactionDetailsForm::BuildProductMenu(bool isMain)
     (isMain ? LV1PopupMenu : LV2PopupMenu) = menu;
     const int TTransactionDetailsForm::*id =
         isMain ? &TTransactionDetailsForm::mainId : &TTransactionDetailsForm::secondId;
+    const QString TTransactionDetailsForm::*shown =
+        isMain ? &TTransactionDetailsForm::mainName : &TTransactionDetailsForm::secondName;
     // Each entry acts on the list's product whatever row is selected.
     const auto entry = [&](QAction *&member, const QString &name, const QString &caption, QZPictures::Menu picture,
-                           const std::function<void(int)> &open) {
+                           const std::function<void(int, const QString &)> &open) {
         member = NewEntry(menu, prefix + name, caption, picture);
-        connect(member, &QAction::triggered, this, [this, id, handler = prefix + name + "Click", open] {
-            QZGuard::RunVoid(scope + handler, [this, id, &open] { open(this->*id); });
+        connect(member, &QAction::triggered, this, [this, id, shown, handler = prefix + name + "Click", open] {
+            QZGuard::RunVoid(scope + handler, [this, id, shown, &open] { open(this->*id, this->*shown); });
         });
     };
     entry(isMain ? LV1Images : LV2Images, "Images", "Images", QZPictures::MenuImages,
-          [](int product) { QZRecordsLink::Current().ShowProductImages(product, 1); });
+          [](int product, const QString &name) { QZRecordsLink::Current().ShowProductImages(product, 1, name); });
     entry(isMain ? LV1ProductDetails : LV2ProductDetails, "ProductDetails", "Product Details",
-          QZPictures::MenuDetails, [](int product) { QZRecordsLink::Current().ShowProductDetails(product, 1); });
+          QZPictures::MenuDetails,
+          [](int product, const QString &name) { QZRecordsLink::Current().ShowProductDetails(product, 1, name); });
     entry(isMain ? LV1OwnerDetails : LV2OwnerDetails, "OwnerDetails", "Owner Details", QZPictures::MenuDetails,
-          [](int product) { QZRecordsLink::Current().ShowOwnerDetails(product, 1); });
+          [](int product, const QString &name) { QZRecordsLink::Current().ShowOwnerDetails(product, 1, name); });
     entry(isMain ? LV1PrintProductDetails : LV2PrintProductDetails, "PrintProductDetails", "Print Product Details",
           QZPictures::MenuPrint,
-          [isMain](int product) { QZRecordsLink::Current().PrintProductDetails(product, isMain, 1); });
+          [isMain](int product, const QString &) { QZRecordsLink::Current().PrintProductDetails(product, isMain, 1); });
     (isMain ? LV1Separator : LV2Separator) = NewSeparator(menu, prefix + "Separator");
+    // The rename dialog reads and shows the name itself.
     entry(isMain ? LV1Rename : LV2Rename, "Rename", "Rename", QZPictures::MenuEdit,
-          [isMain](int product) { TransRenameProdForm->QZShowModal(product, isMain, 1); });
+          [isMain](int product, const QString &) { TransRenameProdForm->QZShowModal(product, isMain, 1); });
 }
 
 void TTransactionDetailsForm::QZShowModal(int transaction, int main, int second)
@@ -304,6 +308,8 @@ void TTransactionDetailsForm::EmptyForm()
     QZGuard::RunVoid(scope + "EmptyForm", [this] {
         mainPrice = 0;
         secondPrice = 0;
+        mainName.clear();
+        secondName.clear();
         for (QLabel *label : {Label1, Label2, Label3})
             label->clear();
         Memo1->clear();
@@ -385,12 +391,17 @@ void TTransactionDetailsForm::FillTabTransactionData(int mainProductId, int seco
 {
     ListView1->clear();
     ListView2->clear();
-    for (auto [list, product, main, price] : {std::tuple{ListView1, mainProductId, true, &mainPrice},
-                                              std::tuple{ListView2, secondProductId, false, &secondPrice}}) {
+    mainName.clear();
+    secondName.clear();
+    for (auto [list, product, main, price, shown] :
+         {std::tuple{ListView1, mainProductId, true, &mainPrice, &mainName},
+          std::tuple{ListView2, secondProductId, false, &secondPrice, &secondName}}) {
         // The name the transaction keeps: its products are gone.
         std::optional<QZProductHeader> header;
-        if (const std::optional<QString> name = QZTransactionsStore::ProductName(transactionId, main))
+        if (const std::optional<QString> name = QZTransactionsStore::ProductName(transactionId, main)) {
             header = QZProductHeader{*name};
+            *shown = *name;
+        }
         if (const std::optional<double> archived = QZProductBlock::Add(list, product, header, QZDetailsSource::Archive))
             *price = *archived;
     }

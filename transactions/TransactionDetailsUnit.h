@@ -55,6 +55,10 @@ public:
     // base of percent taxes and of the totals.
     double mainPrice = 0;
     double secondPrice = 0;
+    // The products' names as their lists show them, which the transaction keeps; empty where
+    // none is shown. The popups' editors name a product by them.
+    QString mainName;
+    QString secondName;
 
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;

@@ -69,6 +69,27 @@ private Q_SLOTS:
         QCOMPARE(SystemDatabaseState(server), before);
     }
 
+    // What drops a database should the process die is told its name while it does not exist yet.
+    void aKeeperLearnsTheNameBeforeTheDatabaseIsMade()
+    {
+        const QSqlDatabase server = ScratchDatabase::ServerConnection("observer");
+        QStringList told;
+        bool existedWhenTold = true;
+        ScratchDatabase::TellNamesTo([&](const QString &name) {
+            told << name;
+            existedWhenTold = DatabaseExists(server, name);
+        });
+        {
+            const ScratchDatabase scratch;
+            ScratchDatabase::TellNamesTo({});
+            QCOMPARE(told, QStringList{scratch.Name()});
+            QVERIFY(!existedWhenTold);
+            QVERIFY(DatabaseExists(server, scratch.Name()));
+        }
+        const ScratchDatabase untold;
+        QCOMPARE(told.size(), 1);
+    }
+
     void eachFixtureHasItsOwnName()
     {
         ScratchDatabase first;

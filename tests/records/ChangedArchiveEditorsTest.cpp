@@ -54,25 +54,31 @@ class ChangedArchiveEditorsTest : public QObject
         return name == "Sold" ? sold : name == "Bought" ? bought : name == "Home" ? scene->home : scene->shared;
     }
 
-    void Act(const QString &editor, int productId, int mode)
+    // The editor opened for the product, offered under its name as the windows show it.
+    void Act(const QString &editor, const QString &product, int mode)
     {
+        const int productId = Product(product);
         if (editor == "pictures") {
             ModalVisit(
-                TransProdImagesForm, [=] { TransProdImagesForm->QZShowModal(productId, mode); },
+                TransProdImagesForm, [=] { TransProdImagesForm->QZShowModal(productId, mode, product); },
                 [this] {
                     prompt->Pick({Picture()});
                     TransProdImagesForm->AddImages1->trigger();
                 });
         } else if (editor == "product details") {
-            EditorsScene::Save(ProductDetailsForm, productId, mode, [] {
-                ProductDetailsForm->ComboBox1->setEditText("Norway");
-                ProductDetailsForm->Edit1->setText("Oslo");
-                ProductDetailsForm->Edit3->setText("Main Street");
-                ProductDetailsForm->Edit14->setText("250");
-            });
+            EditorsScene::Save(
+                ProductDetailsForm, productId, mode,
+                [] {
+                    ProductDetailsForm->ComboBox1->setEditText("Norway");
+                    ProductDetailsForm->Edit1->setText("Oslo");
+                    ProductDetailsForm->Edit3->setText("Main Street");
+                    ProductDetailsForm->Edit14->setText("250");
+                },
+                product);
         } else if (editor == "owner details") {
-            EditorsScene::Save(OwnerDetailsForm, productId, mode,
-                               [] { PersonInput::TypeRequired(*OwnerDetailsForm->fields); });
+            EditorsScene::Save(
+                OwnerDetailsForm, productId, mode, [] { PersonInput::TypeRequired(*OwnerDetailsForm->fields); },
+                product);
         } else if (editor == "rename") {
             ModalVisit(
                 TransRenameProdForm, [=] { TransRenameProdForm->QZShowModal(productId, true, mode); },
@@ -146,8 +152,8 @@ private Q_SLOTS:
             << count("owner_details") << "0";
 
         const QString deleted = "DELETE FROM transactions";
-        const QString gone = "The finalized transaction of product %1 no longer exists: it may have been deleted by "
-                             "another user.";
+        const QString gone = "The finalized transaction of product \"%1\" no longer exists: it may have been deleted "
+                             "by another user.";
         const QString handedOver = "UPDATE transactions SET agent_id=(SELECT id FROM users WHERE username='Other')";
         const QString notYours = "Product \"%1\" is no longer yours: its finalized transaction may have been handed "
                                  "over to another agent.";
@@ -158,7 +164,7 @@ private Q_SLOTS:
                                  .arg(sold);
         const QString partly = RefusalTexts::ProductPartlyFinalized("Bought");
         QTest::newRow("archived pictures, the transaction deleted after the check")
-            << "pictures" << "Sold" << 1 << "products READ" << deleted << gone.arg(sold)
+            << "pictures" << "Sold" << 1 << "products READ" << deleted << gone.arg("Sold")
             << count("trans_product_images") << "0";
         QTest::newRow("archived product details, the transaction handed over")
             << "product details" << "Sold" << 1 << QString() << handedOver << QString(notYours).arg("Sold")
@@ -168,6 +174,10 @@ private Q_SLOTS:
         QTest::newRow("archived name, the transaction handed over after the check")
             << "rename" << "Sold" << 1 << "products READ" << handedOver << QString(notYours).arg("Sold")
             << "SELECT main_prod_name FROM transactions" << "Sold";
+        // Named as the rename dialog showed it.
+        QTest::newRow("archived name, the transaction deleted after the check")
+            << "rename" << "Sold" << 1 << "products READ" << deleted << gone.arg("Sold") << count("transactions")
+            << "0";
     }
 
     void aRowIsNotWrittenUnderWhatChanged()
@@ -180,9 +190,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, rows);
         QFETCH(QString, expected);
-        const int productId = Product(product);
         const QString failure =
-            ChangedMeanwhile::Around(world->database, held, statement, [&] { Act(editor, productId, mode); });
+            ChangedMeanwhile::Around(world->database, held, statement, [&] { Act(editor, product, mode); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QStringList told = prompt->Told();
         QCOMPARE(told.isEmpty() ? QString() : told.last(), message);

@@ -44,20 +44,25 @@ struct EditorsScene
         return rows;
     }
 
-    // The editor shown for the product in mode; inside runs while it is shown. True when it
-    // was still open afterwards.
-    static bool Open(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &inside)
+    // The editor shown for the product in mode, offered under shownName; inside runs while it is
+    // shown. True when it was still open afterwards.
+    static bool Open(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &inside,
+                     const QString &shownName = QString())
     {
-        return ModalVisit(editor, [=] { editor->QZShowModal(productId, mode); }, inside);
+        return ModalVisit(editor, [=] { editor->QZShowModal(productId, mode, shownName); }, inside);
     }
 
     // Types the input and presses "Save"; true when the editor closed.
-    static bool Save(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &type)
+    static bool Save(QZDetailsEditor *editor, int productId, int mode, const std::function<void()> &type,
+                     const QString &shownName = QString())
     {
-        return !Open(editor, productId, mode, [&] {
-            type();
-            editor->BitBtn2->click();
-        });
+        return !Open(
+            editor, productId, mode,
+            [&] {
+                type();
+                editor->BitBtn2->click();
+            },
+            shownName);
     }
 
     // The products of a finalized transaction of Ana's (Sold its main one, Bought its second),

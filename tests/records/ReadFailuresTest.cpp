@@ -311,9 +311,8 @@ private Q_SLOTS:
             << "pictures" << "Home" << "DELETE FROM products WHERE product_name='Home'" << productGone;
         QTest::newRow("the archived details of a finalized transaction deleted")
             << "archived product details" << "Sold" << "DELETE FROM transactions"
-            << QString("The finalized transaction of product %1 no longer exists: it may have been deleted by "
-                       "another user.")
-                   .arg(EditorsScene::sold);
+            << "The finalized transaction of product \"Sold\" no longer exists: it may have been deleted by another "
+               "user.";
     }
 
     void aRowThatIsGoneIsNoLongerOffered()
@@ -365,15 +364,18 @@ private Q_SLOTS:
             }));
         } else if (place == "product details" || place == "archived product details") {
             const bool archived = place.startsWith("archived");
-            QVERIFY(EditorsScene::Open(ProductDetailsForm, archived ? EditorsScene::sold : scene->home, archived ? 1 : 0,
-                                       [&] {
-                                           ProductDetailsForm->ComboBox1->setEditText("Peru");
-                                           ProductDetailsForm->Edit1->setText("Lima");
-                                           ProductDetailsForm->Edit3->setText("Sol");
-                                           ProductDetailsForm->Edit14->setText("100");
-                                           meanwhileThenOffered();
-                                           ProductDetailsForm->BitBtn2->click();
-                                       }));
+            // Offered under the name its row shows.
+            QVERIFY(EditorsScene::Open(
+                ProductDetailsForm, archived ? EditorsScene::sold : scene->home, archived ? 1 : 0,
+                [&] {
+                    ProductDetailsForm->ComboBox1->setEditText("Peru");
+                    ProductDetailsForm->Edit1->setText("Lima");
+                    ProductDetailsForm->Edit3->setText("Sol");
+                    ProductDetailsForm->Edit14->setText("100");
+                    meanwhileThenOffered();
+                    ProductDetailsForm->BitBtn2->click();
+                },
+                row));
         } else if (place == "pictures") {
             ModalVisit(TransProdImagesForm, [this] { TransProdImagesForm->QZShowModal(scene->home, 0); }, [&] {
                 meanwhileThenOffered();

@@ -9,19 +9,25 @@ RecordingEditors::~RecordingEditors()
     Replace(previous);
 }
 
-void RecordingEditors::ShowProductDetails(int productId, int mode)
+void RecordingEditors::Record(const QString &editor, int productId, int mode, const QString &shownName)
 {
-    calls << QString("product %1 %2").arg(productId).arg(mode);
+    const QString call = QString("%1 %2 %3").arg(editor).arg(productId).arg(mode);
+    calls << (shownName.isEmpty() ? call : call + " " + shownName);
 }
 
-void RecordingEditors::ShowOwnerDetails(int productId, int mode)
+void RecordingEditors::ShowProductDetails(int productId, int mode, const QString &shownName)
 {
-    calls << QString("owner %1 %2").arg(productId).arg(mode);
+    Record("product", productId, mode, shownName);
 }
 
-void RecordingEditors::ShowProductImages(int productId, int mode)
+void RecordingEditors::ShowOwnerDetails(int productId, int mode, const QString &shownName)
 {
-    calls << QString("images %1 %2").arg(productId).arg(mode);
+    Record("owner", productId, mode, shownName);
+}
+
+void RecordingEditors::ShowProductImages(int productId, int mode, const QString &shownName)
+{
+    Record("images", productId, mode, shownName);
 }
 
 void RecordingEditors::PrintProductDetails(int productId, bool isMain, int source)

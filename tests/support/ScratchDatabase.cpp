@@ -10,6 +10,7 @@
 namespace
 {
 int counter = 0;
+std::function<void(const QString &)> nameKeeper;
 }
 
 QSqlDatabase ScratchDatabase::ServerConnection(const QString &connectionName)
@@ -26,9 +27,16 @@ QSqlDatabase ScratchDatabase::ServerConnection(const QString &connectionName)
     return db;
 }
 
+void ScratchDatabase::TellNamesTo(std::function<void(const QString &)> keeper)
+{
+    nameKeeper = std::move(keeper);
+}
+
 ScratchDatabase::ScratchDatabase()
 {
     name = QString("dttest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    if (nameKeeper)
+        nameKeeper(name);
     connectionName = "scratch_" + name;
     QSqlDatabase db = ServerConnection(connectionName);
     QSqlQuery query(db);

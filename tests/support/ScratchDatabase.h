@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // An empty database with a unique name on the real server, dropped when the object goes.
 // Never the system's own name.
 class ScratchDatabase
@@ -28,6 +30,10 @@ public:
 
     // A connection to the server without a default database, for the fixture's own use.
     static QSqlDatabase ServerConnection(const QString &connectionName);
+
+    // keeper is told each new scratch database's name before the database is made, so that it
+    // can drop it should the process end before its destructors run; an empty keeper, nobody.
+    static void TellNamesTo(std::function<void(const QString &)> keeper);
 
 private:
     QString name;

@@ -545,8 +545,11 @@ private Q_SLOTS:
                                    Form()->LV2OwnerDetails, Form()->LV2PrintProductDetails})
                 entry->trigger();
         });
-        QCOMPARE(editors.calls, (QStringList{"images 7001 1", "product 7001 1", "owner 7001 1", "print 7001 1 1",
-                                              "images 7002 1", "product 7002 1", "owner 7002 1", "print 7002 0 1"}));
+        // Each editor is told the name the list shows.
+        QCOMPARE(editors.calls, (QStringList{"images 7001 1 Sold House", "product 7001 1 Sold House",
+                                              "owner 7001 1 Sold House", "print 7001 1 1", "images 7002 1 Happy Buyer",
+                                              "product 7002 1 Happy Buyer", "owner 7002 1 Happy Buyer",
+                                              "print 7002 0 1"}));
     }
 
     void theProductPopupsHoldTheirEntries()
