@@ -100,6 +100,17 @@ QString MessageOf(const QSqlError &error, const ConnectionParameters &account)
     return Masked(error.databaseText().isEmpty() ? error.text() : error.databaseText(), account);
 }
 
+// Opens database, which waits connectTimeout seconds at most for the server to take it. Throws
+// its failure (ThrowOpenFailure), with the account masked.
+void OpenWithin(QSqlDatabase &database, int connectTimeout, const ConnectionParameters &account)
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (!database.open())
+        ThrowOpenFailure(MessageOf(database.lastError(), account), database.lastError(), waited.elapsed(),
+                         connectTimeout);
+}
+
 // What one look at the sessions given up on needs, copied, so that a look on another thread reads
 // nothing that the connection changes meanwhile.
 struct LookOrder
@@ -119,11 +130,7 @@ AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &o
     const int connectTimeout = std::min(order.connectTimeout, shortWait);
     const LookConnection look(order.connectionName, order.parameters, connectTimeout, shortWait);
     QSqlDatabase database = look.Database();
-    QElapsedTimer waited;
-    waited.start();
-    if (!database.open())
-        ThrowOpenFailure(MessageOf(database.lastError(), order.parameters), database.lastError(), waited.elapsed(),
-                         connectTimeout);
+    OpenWithin(database, connectTimeout, order.parameters);
     if (steps && !steps->Begin())
         throw EOleException("The look at the sessions given up on made way for another one.");
     try {
@@ -378,10 +385,7 @@ void TADOConnection::Connect(QSqlDatabase &database, int connectTimeout)
     database.setDatabaseName(chosenDatabase);
     serverThread = 0;
     for (int session = 0; session < sessionsForAMark; ++session) {
-        QElapsedTimer waited;
-        waited.start();
-        if (!database.open())
-            ThrowOpenFailure(ErrorText(database.lastError()), database.lastError(), waited.elapsed(), connectTimeout);
+        OpenWithin(database, connectTimeout, opened);
         if (SetUpSession(database))
             return;
         // A session without its mark could not be told from another one once given up on.

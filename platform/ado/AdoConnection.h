@@ -89,10 +89,11 @@ public:
     // server's message when the sessions cannot be looked at or no new connection can be made
     // (the next call tries again, and the sessions given up on stay remembered until then). A look
     // of the event loop that is under way is stopped before its next statement and waited for
-    // first, unless it still waits for the server to take its connection: it is let go then. When the server took the look's or the new connection, or a statement of theirs, and
-    // gave no answer, or a connection waited its whole limit for the server to take it, the user's
-    // action under way has found it silent (SilentServers): on the window's thread every further
-    // call of the action fails at once with that failure. Right after a statement's answer was lost
+    // first, unless it still waits for the server to take its connection: it is let go then. When
+    // the server took the look's or the new connection, or a statement of theirs, and gave no
+    // answer, or a connection waited its whole limit for the server to take it, the user's action
+    // under way has found it silent (SilentServers): on the window's thread every further call of
+    // the action fails at once with that failure. Right after a statement's answer was lost
     // (LostBy), that failure is the lost answer's.
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.

@@ -4,6 +4,7 @@
 #include "platform/ado/AdoParameters.h"
 #include "platform/errors/Exception.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 
 namespace
@@ -146,21 +147,6 @@ bool Run(QSqlQuery &query, const ParsedStatement &statement, const QVariantList 
         query.addBindValue(value);
     return query.exec();
 }
-
-// However a statement ends (answered, refused, lost, or with a failure of the layer's own), the
-// session has its own idle limit back unless it holds table locks.
-class IdleLimitSettled
-{
-public:
-    IdleLimitSettled(TADOConnection &connection_, StatementKind kind_) : connection(connection_), kind(kind_) {}
-    ~IdleLimitSettled() { connection.SettleIdleLimit(kind); }
-    IdleLimitSettled(const IdleLimitSettled &) = delete;
-    IdleLimitSettled &operator=(const IdleLimitSettled &) = delete;
-
-private:
-    TADOConnection &connection;
-    StatementKind kind;
-};
 }
 
 ParsedStatement ParsedStatement::Parse(const QString &sql)
@@ -233,7 +219,9 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
         QSqlDatabase database = session();
         watcher(database, statement.text, values);
     }
-    const IdleLimitSettled settled(*connection, statement.kind);
+    // However the statement ends (answered, refused, lost, or with a failure of the layer's own),
+    // the session has its own idle limit back unless it holds table locks.
+    const auto settled = qScopeGuard([connection, kind = statement.kind] { connection->SettleIdleLimit(kind); });
     const bool changes = statement.kind == StatementKind::Other;
     // Taking table locks changes nothing: like a read, it may run again on a new connection.
     bool mayReplay = statement.kind == StatementKind::Read || statement.kind == StatementKind::LockTables;
