@@ -42,6 +42,20 @@ qint64 OneWait()
 {
     return Settings::DatabaseCommandTimeout() * 1000 + OneShortWait();
 }
+
+// The longest that a change whose answer never comes may hold the window, with all it looks at and
+// reads again after it: the statement limit and 3 seconds; ms.
+qint64 OneLostChange()
+{
+    return Settings::DatabaseCommandTimeout() * 1000 + 3000;
+}
+
+// The longest that the next action may hold the window on that server: its first look or new
+// connection, and a moment; ms.
+qint64 OneLaterAction()
+{
+    return TADOConnection::ShortConnectionTimeout * 1000 + 1000;
+}
 }
 
 // The program on a server that takes connections and never answers them, at the default limits:
@@ -270,7 +284,7 @@ private Q_SLOTS:
         RunAsAction([pressed] { pressed->click(); });
         const qint64 longest = gaps.Longest();
         qInfo("%s held the window %lld ms", qPrintable(pressed->text()), longest);
-        QVERIFY2(longest <= OneWait(), qPrintable(QString("the change held the window %1 ms").arg(longest)));
+        QVERIFY2(longest <= OneLostChange(), qPrintable(QString("the change held the window %1 ms").arg(longest)));
         QStringList told = prompt->Told();
         if (button == "BitBtn21")
             QCOMPARE(told.takeFirst(), finalizing);
@@ -300,7 +314,7 @@ private Q_SLOTS:
         });
         const qint64 click = gaps.Longest();
         qInfo("the click held the window %lld ms; told: %s", click, qPrintable(prompt->Told().join(" | ")));
-        QVERIFY2(click <= OneShortWait(), qPrintable(QString("the click held the window %1 ms").arg(click)));
+        QVERIFY2(click <= OneLaterAction(), qPrintable(QString("the click held the window %1 ms").arg(click)));
         QCOMPARE(prompt->Told().size(), 1);
     }
 };
