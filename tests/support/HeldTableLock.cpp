@@ -1,11 +1,11 @@
 #include "tests/support/HeldTableLock.h"
 
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/ScratchDatabase.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <chrono>
 
@@ -13,7 +13,8 @@ namespace
 {
 QAtomicInt holders;
 
-void Hold(const QString &database, const QString &tables, int milliseconds, std::promise<QString> &held)
+void Hold(const QString &database, const QString &tables, HeldTableLock::Until until, int milliseconds,
+          std::promise<QString> &held, std::future<void> letGo)
 {
     const QString name = QString("held_lock_%1").arg(holders.fetchAndAddRelaxed(1));
     {
@@ -23,7 +24,17 @@ void Hold(const QString &database, const QString &tables, int milliseconds, std:
             held.set_value(query.lastError().text());
         } else {
             held.set_value(QString());
-            QThread::msleep(milliseconds);
+            if (until == HeldTableLock::Until::WaitedFor) {
+                // Let go all the same when no statement came: the test tells what it missed.
+                const QString failure = ClientAtLockWait::OnConnection(
+                    [&database](QSqlDatabase watcher) { return ClientAtLockWait::AwaitLockWait(watcher, database); });
+                if (!failure.isEmpty())
+                    qWarning("the held locks were let go unwaited for: %s", qPrintable(failure));
+            } else if (milliseconds >= 0) {
+                letGo.wait_for(std::chrono::milliseconds(milliseconds));
+            } else {
+                letGo.wait();
+            }
             query.exec("UNLOCK TABLES");
         }
         connection.close();
@@ -32,12 +43,22 @@ void Hold(const QString &database, const QString &tables, int milliseconds, std:
 }
 }
 
+HeldTableLock::HeldTableLock(const QString &database, const QString &tables, Until until)
+    : HeldTableLock(database, tables, until, -1)
+{
+}
+
 HeldTableLock::HeldTableLock(const QString &database, const QString &tables, int milliseconds)
+    : HeldTableLock(database, tables, Until::Released, milliseconds)
+{
+}
+
+HeldTableLock::HeldTableLock(const QString &database, const QString &tables, Until until, int milliseconds)
 {
     std::promise<QString> held;
     std::future<QString> answer = held.get_future();
-    holder = std::thread([held = std::move(held), database, tables, milliseconds]() mutable {
-        Hold(database, tables, milliseconds, held);
+    holder = std::thread([held = std::move(held), database, tables, until, milliseconds, go = letGo.get_future()]() mutable {
+        Hold(database, tables, until, milliseconds, held, std::move(go));
     });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         qFatal("the second client did not take its table locks within 10 s");
@@ -48,7 +69,15 @@ HeldTableLock::HeldTableLock(const QString &database, const QString &tables, int
 
 HeldTableLock::~HeldTableLock()
 {
-    WaitReleased();
+    Release();
+}
+
+void HeldTableLock::Release()
+{
+    if (!holder.joinable())
+        return;
+    letGo.set_value();
+    holder.join();
 }
 
 void HeldTableLock::WaitReleased()

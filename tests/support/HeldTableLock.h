@@ -6,17 +6,29 @@
 #include <thread>
 
 // A second client holding table locks on a database (LOCK TABLES, on a connection and thread of
-// its own) for a while, then releasing them. The constructor returns once the locks are held.
+// its own) until it lets them go. The constructor returns once the locks are held.
 class HeldTableLock
 {
 public:
+    // When the locks are let go: on Release (or when the object goes), so that they outlast
+    // whatever the program does meanwhile; or as soon as another session of the database is listed
+    // waiting for a table lock, so that a statement that waits for them gets them in the middle
+    // of its wait, however slow the machine.
+    enum class Until { Released, WaitedFor };
+
     // tables as LOCK TABLES takes them: "products READ, transactions WRITE".
+    HeldTableLock(const QString &database, const QString &tables, Until until = Until::Released);
+    // Let go after a fixed while, however far the program has come: on its way out.
     HeldTableLock(const QString &database, const QString &tables, int milliseconds);
-    // Waits until the locks are released.
+    // Lets go and waits until released.
     ~HeldTableLock();
     HeldTableLock(const HeldTableLock &) = delete;
     HeldTableLock &operator=(const HeldTableLock &) = delete;
 
+    // Lets go, if not let go yet, and waits until released.
+    void Release();
+    // Waits until released: for Until::WaitedFor, until a statement waited for the locks (20 s at
+    // most) and got them.
     void WaitReleased();
 
     // What the program tells of a table that another client locked: the reason of a read that
@@ -33,5 +45,8 @@ public:
     }
 
 private:
+    HeldTableLock(const QString &database, const QString &tables, Until until, int milliseconds);
+
+    std::promise<void> letGo;
     std::thread holder;
 };

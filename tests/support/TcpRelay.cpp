@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 class RelayWorker : public QObject
 {
 public:
@@ -26,12 +28,8 @@ public:
     // drop that only the client noticed.
     void CutClients()
     {
-        for (QTcpSocket *client : std::as_const(clients)) {
-            client->disconnect();
-            client->abort();
-            client->deleteLater();
-        }
-        clients.clear();
+        for (QTcpSocket *client : std::exchange(clients, {}))
+            Cut(client);
     }
 
     void StopListening() { server->close(); }
@@ -70,6 +68,12 @@ public:
 
     void CutOn(const QByteArray &sent) { cutOn = sent; }
 
+    void LoseAnswerOf(const QByteArray &sent)
+    {
+        loseAnswerOf = sent;
+        losingClient = nullptr;
+    }
+
     void HoldAfter(const QByteArray &after)
     {
         holdAfter = after;
@@ -96,6 +100,15 @@ public:
     }
 
 private:
+    // The client's side goes, without a word to the server's.
+    void Cut(QTcpSocket *client)
+    {
+        clients.removeOne(client);
+        client->disconnect();
+        client->abort();
+        client->deleteLater();
+    }
+
     void Accept()
     {
         while (QTcpSocket *client = server->nextPendingConnection()) {
@@ -124,6 +137,15 @@ private:
             if (held || to->state() != QAbstractSocket::ConnectedState)
                 return;
             QByteArray bytes = from->readAll();
+            if (!fromClient && to == losingClient) {
+                losingClient = nullptr;
+                Cut(to);
+                return;
+            }
+            if (fromClient && !loseAnswerOf.isEmpty() && bytes.contains(loseAnswerOf)) {
+                loseAnswerOf.clear();
+                losingClient = from;
+            }
             if (fromClient && !rewritten.isEmpty())
                 bytes.replace(rewritten, replacement);
             to->write(bytes);
@@ -161,6 +183,8 @@ private:
     QByteArray cutOn;
     QByteArray holdAfter;
     QTcpSocket *holdingClient = nullptr;   // sent holdAfter: its next statement is the last to pass
+    QByteArray loseAnswerOf;
+    QTcpSocket *losingClient = nullptr;    // sent loseAnswerOf: its answer is lost
 };
 
 TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort(), taken))
@@ -211,6 +235,11 @@ void TcpRelay::CutOn(const QByteArray &sent)
 void TcpRelay::Hold(bool held)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Hold(held); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::LoseAnswerOf(const QByteArray &sent)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->LoseAnswerOf(sent); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::HoldAfter(const QByteArray &after)

@@ -45,6 +45,10 @@ public:
     // The first time the clients send sent, it still reaches the server, and then the network
     // fails as with Refuse and CutClients: a statement's answer lost on its way.
     void CutOn(const QByteArray &sent);
+    // The first time the clients send sent, it reaches the server; its answer never reaches the
+    // client, whose side is cut once the answer comes, while the server keeps its side, idle: a
+    // statement that ended, whose answer the network lost.
+    void LoseAnswerOf(const QByteArray &sent);
     // While held, nothing passes either way on any connection, old or new, and a new connection
     // is taken and never gets a byte; let go, what was held back passes on.
     void Hold(bool held);
