@@ -1,5 +1,7 @@
 #include "platform/ado/AbandonedSessions.h"
 
+#include "platform/ado/BareConnection.h"
+#include "platform/ado/ServerWait.h"
 #include "platform/ado/SilentServers.h"
 #include "platform/ado/StatementWaitNotice.h"
 
@@ -7,11 +9,10 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -40,42 +41,34 @@ struct ProcessRow
     bool Idle() const { return command == "Sleep"; }
 };
 
-// Ends a look that was asked to stop, before its next statement.
-void Check(const std::atomic<bool> *stop)
-{
-    if (stop && *stop)
-        throw EOleException("The look at the sessions given up on was stopped before it was over.");
-}
-
 // The process list's row of one session. What cannot be read is never taken for anything.
 class ProcessLook
 {
 public:
-    ProcessLook(const QSqlDatabase &database, qulonglong thread, const QString &mark, const std::atomic<bool> *stop_)
-        : query(database), stop(stop_)
+    ProcessLook(BareConnection &look_, qulonglong thread, const QString &mark, ServerWait &wait_)
+        : look(look_),
+          sql(QString("SELECT COMMAND, STATE, IS_USED_LOCK(%1) = ID FROM information_schema.PROCESSLIST WHERE ID = %2")
+                  .arg(look_.Quoted(mark))
+                  .arg(thread)),
+          wait(wait_)
     {
-        query.prepare("SELECT COMMAND, STATE, IS_USED_LOCK(?) = ID FROM information_schema.PROCESSLIST WHERE ID = ?");
-        query.addBindValue(mark);
-        query.addBindValue(thread);
     }
 
     // Throws EOleException with the server's message when the list cannot be read, ENoAnswer
     // when the server gave no answer.
     ProcessRow Row()
     {
-        Check(stop);
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            ThrowFailure(error.databaseText().isEmpty() ? error.text() : error.databaseText(), error);
-        }
-        if (!query.next())
+        const QList<QVariantList> rows = look.Run(sql, wait);
+        if (rows.isEmpty())
             return {};
-        return {true, query.value(0).toString(), query.value(1).toString(), query.value(2).toBool()};
+        const QVariantList &row = rows.first();
+        return {true, row.at(0).toString(), row.at(1).toString(), row.at(2).toInt() == 1};
     }
 
 private:
-    QSqlQuery query;
-    const std::atomic<bool> *stop;
+    BareConnection &look;
+    const QString sql;
+    ServerWait &wait;
 };
 
 // What is told when the server has not let go a session it was told to end: one that was idle,
@@ -152,15 +145,14 @@ void AbandonedSessions::Forget()
     sessions.removeFirst();
 }
 
-AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &database, Limits limits,
-                                                     const std::atomic<bool> *stop)
+AbandonedSessions::Outcome AbandonedSessions::EndAll(BareConnection &look, Limits limits, ServerWait &wait)
 {
     // Only this look takes sessions away: the first ones are those it began with.
     Outcome last = Outcome::Gone;
     for (qsizetype left = Count(); left > 0; --left) {
-        Check(stop);
+        wait.Check();
         try {
-            last = End(database, First(), limits, stop);
+            last = End(look, First(), limits, wait);
         } catch (const EOleException &failure) {
             // A write that went on past its wait is not waited for again; any other session stays
             // until it is seen gone.
@@ -173,15 +165,23 @@ AbandonedSessions::Outcome AbandonedSessions::EndAll(const QSqlDatabase &databas
     return last;
 }
 
-AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, const Session &abandoned, Limits limits,
-                                                  const std::atomic<bool> *stop)
+AbandonedSessions::Outcome AbandonedSessions::End(BareConnection &connection, const Session &abandoned, Limits limits,
+                                                  ServerWait &wait)
 {
-    ProcessLook look(database, abandoned.thread, abandoned.mark, stop);
+    ProcessLook look(connection, abandoned.thread, abandoned.mark, wait);
     // Ends the session, with its statement, if any, and its table locks, and waits until the
     // server has let it go; an id that has gone meanwhile is no error.
     const auto end = [&] {
-        Check(stop);
-        QSqlQuery(database).exec(QString("KILL CONNECTION %1").arg(abandoned.thread));
+        try {
+            connection.Run(QString("KILL CONNECTION %1").arg(abandoned.thread), wait);
+        } catch (const EOleException &refused) {
+            // The server's own refusals (1000 and up) only; the client's (2000 and up) tell of
+            // the connection.
+            if (refused.NativeError < 1000 || refused.NativeError >= 2000)
+                throw;
+        }
+        // The server answers each look meanwhile: a session that takes its time to go is no silence.
+        const ServerWait::Paused letGo(wait);
         const QDeadlineTimer deadline(std::chrono::seconds(std::max(limits.commandTimeout, 5)));
         while (look.Row().listed) {
             if (deadline.hasExpired())
@@ -190,12 +190,15 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
         }
     };
 
+    // A write that is gone or idle has ended as surely as one waited for to its end: however the
+    // look and the write's end fall on a busy machine, it is told the same way.
+    const Outcome over = abandoned.kind == StatementKind::Other ? Outcome::Finished : Outcome::Gone;
     ProcessRow session = look.Row();
     if (!session.Ours())
-        return Outcome::Gone;
+        return over;
     if (session.Idle()) {
         end();
-        return Outcome::Gone;
+        return over;
     }
     // Only a statement that writes nothing is ended while it runs or waits.
     if (abandoned.kind != StatementKind::Other) {
@@ -206,6 +209,8 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
     // A write goes on to its end, also one that waits for a lock: it may get the lock between a
     // look and a kill, and stopped, it would keep the rows it had changed.
     const NoticeShown notice(limits.runningStatementWait);
+    // Waited for on purpose, its end looked for again and again: no silence of the server.
+    std::optional<ServerWait::Paused> running(wait);
     QElapsedTimer waited;
     waited.start();
     const QDeadlineTimer deadline{std::chrono::seconds(limits.runningStatementWait)};
@@ -219,6 +224,7 @@ AbandonedSessions::Outcome AbandonedSessions::End(const QSqlDatabase &database, 
         notice.Waited(int(waited.elapsed() / 1000));
         QThread::msleep(100);
     }
+    running.reset();
     if (session.Ours())
         end();
     return Outcome::Finished;

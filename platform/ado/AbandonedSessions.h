@@ -6,9 +6,9 @@
 #include <QMutex>
 #include <QString>
 
-#include <atomic>
 
-class QSqlDatabase;
+class BareConnection;
+class ServerWait;
 
 // The server sessions a connection gave up on: a statement's answer was lost, or the network
 // dropped the connection under it. Such a session may still run its statement, and keeps its
@@ -20,7 +20,8 @@ class AbandonedSessions
 {
 public:
     // What became of a session. WaitingForLock: a statement that writes nothing was ended while
-    // it waited for another session's lock. Finished: a write was waited for until it had ended.
+    // it waited for another session's lock. Finished: a write has ended, seen gone or idle, or
+    // waited for until it had ended.
     enum class Outcome { Gone, WaitingForLock, Finished };
 
     struct Limits
@@ -35,7 +36,7 @@ public:
     void Remember(qulonglong thread, const QString &mark, StatementKind kind);
     bool Any() const;
 
-    // Looks at every session remembered when the look begins on database, a connection to the
+    // Looks at every session remembered when the look begins on look, a connection to the
     // server that runs nothing else, and returns what became of the one remembered last (Gone
     // when there is none); those remembered meanwhile are left to the next look.
     // A session that is idle, or runs a statement that writes nothing (a read, LOCK TABLES), also
@@ -45,15 +46,16 @@ public:
     // limit ends such a wait before long. That wait is bounded by the limits and shown through the
     // StatementWaitNotice. Only a session that the process list shows holding its mark is ever
     // ended. Throws EOleException with the server's message when the process list cannot be read
-    // (ENoAnswer when the server gave no answer within database's limit): nothing is ended then,
+    // (ENoAnswer when the server gave no answer within wait): nothing is ended then,
     // and the session stays remembered with those after it. Throws one whose ending is
     // StillRunning when a write is still there at the end of its wait: that session is no longer
     // remembered. A session that the server has not let go within the limit after it was told to
     // end stays remembered, and what is thrown says that nothing of it changed the data unless it
-    // had run a write. stop, when given and set, asks the look to end before it sends its next
-    // statement: it throws EOleException then, and every session not yet seen gone stays
-    // remembered. A look that is stopped thus ends within one answer's limit.
-    Outcome EndAll(const QSqlDatabase &database, Limits limits, const std::atomic<bool> *stop = nullptr);
+    // had run a write. Every statement of the look waits for the server within wait, but for those
+    // that look again and again for a write to end or a session to go, which the server answers;
+    // when wait is ended, the look ends at once with its stop, and every session not yet seen gone
+    // stays remembered.
+    Outcome EndAll(BareConnection &look, Limits limits, ServerWait &wait);
 
 private:
     struct Session
@@ -63,8 +65,7 @@ private:
         StatementKind kind;
     };
 
-    static Outcome End(const QSqlDatabase &database, const Session &abandoned, Limits limits,
-                       const std::atomic<bool> *stop);
+    static Outcome End(BareConnection &look, const Session &abandoned, Limits limits, ServerWait &wait);
     qsizetype Count() const;
     Session First() const;
     void Forget();  // the first one

@@ -1,5 +1,6 @@
 #include "platform/ado/AdoConnection.h"
 
+#include "platform/ado/BareConnection.h"
 #include "platform/ado/SilentServers.h"
 #include "platform/errors/Exception.h"
 #include "platform/log/DebugLog.h"
@@ -40,9 +41,8 @@ int LockWait(int commandTimeout)
 constexpr int sessionsForAMark = 3;
 
 // A look at the sessions given up on, and a new session made in place of a lost one, wait this long
-// at most for the server to take the connection; a look waits as long for each answer, which it
-// needs in no time. So a server that takes connections and never answers holds them only a moment,
-// and so does a look that is stopped (by a statement, or at the program's end); seconds.
+// at most for the server, all their steps together: a look needs its answers in no time. So a
+// server that takes connections and never answers holds them only a moment; seconds.
 constexpr int shortWait = TADOConnection::ShortConnectionTimeout;
 
 // The server and account of the parameters, and how long the client waits for the connection and
@@ -57,32 +57,6 @@ void PointAt(QSqlDatabase &database, const ConnectionParameters &parameters, int
                                    .arg(connectTimeout)
                                    .arg(answerTimeout));
 }
-
-// A connection of its own to the server for one look at the sessions given up on, closed and
-// forgotten when the look is over.
-class LookConnection
-{
-public:
-    LookConnection(const QString &connectionName, const ConnectionParameters &parameters, int connectTimeout,
-                   int answerTimeout)
-        : name(connectionName)
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QMYSQL", name);
-        PointAt(database, parameters, connectTimeout, answerTimeout);
-    }
-    ~LookConnection()
-    {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    LookConnection(const LookConnection &) = delete;
-    LookConnection &operator=(const LookConnection &) = delete;
-
-    QSqlDatabase Database() const { return QSqlDatabase::database(name, false); }
-
-private:
-    QString name;
-};
 
 // The server's message of an error, with the account masked: the server names it in some
 // messages, and it stays out of every message.
@@ -115,26 +89,23 @@ void OpenWithin(QSqlDatabase &database, int connectTimeout, const ConnectionPara
 // nothing that the connection changes meanwhile.
 struct LookOrder
 {
-    QString connectionName;
     ConnectionParameters parameters;
-    int connectTimeout;     // the connection's, in seconds: the look waits no longer than shortWait
     AbandonedSessions::Limits limits;
 };
 
-// Looks at the sessions given up on from a connection of the calling thread, made for the look and
-// closed after it; steps, when the look runs on a thread of its own, which it leaves when it is
-// let go or stopped. Throws EOleException with the server's message, the account masked; ENoAnswer
-// when the server gave no answer.
-AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, LookThread::Steps *steps)
+// Looks at the sessions given up on from a connection of its own, made for the look and closed
+// after it, within wait; steps, when the look runs on a thread of its own, which it leaves
+// when it is let go or stopped. Throws EOleException with the server's message, the account
+// masked; ENoAnswer when the server gave no answer.
+AbandonedSessions::Outcome Look(AbandonedSessions &abandoned, const LookOrder &order, ServerWait &wait,
+                                LookThread::Steps *steps)
 {
-    const int connectTimeout = std::min(order.connectTimeout, shortWait);
-    const LookConnection look(order.connectionName, order.parameters, connectTimeout, shortWait);
-    QSqlDatabase database = look.Database();
-    OpenWithin(database, connectTimeout, order.parameters);
-    if (steps && !steps->Begin())
-        throw EOleException("The look at the sessions given up on made way for another one.");
     try {
-        return abandoned.EndAll(database, order.limits, steps ? &steps->stop : nullptr);
+        const ConnectionParameters &server = order.parameters;
+        BareConnection look(server.host, server.port, server.user, server.password, wait.ConnectSeconds(), shortWait);
+        if (steps && !steps->Begin())
+            throw EOleException("The look at the sessions given up on made way for another one.");
+        return abandoned.EndAll(look, order.limits, wait);
     } catch (EOleException &failure) {
         failure.Message = Masked(failure.Message, order.parameters);
         throw;
@@ -358,7 +329,8 @@ void TADOConnection::Open()
     chosenDatabase = parameters.database;
     tablesLocked = false;
     lost = false;
-    SilentServers::Reach(Server(), [&] { Connect(database, ConnectionTimeout); });
+    ServerWait wait{std::chrono::seconds(ConnectionTimeout)};
+    SilentServers::Reach(Server(), [&] { Connect(database, wait); });
     open = true;
 }
 
@@ -379,14 +351,15 @@ QString TADOConnection::NewMark() const
     return "domusterra_" + QUuid::createUuid().toString(QUuid::Id128);
 }
 
-void TADOConnection::Connect(QSqlDatabase &database, int connectTimeout)
+void TADOConnection::Connect(QSqlDatabase &database, ServerWait &wait)
 {
-    Aim(database, connectTimeout);
     database.setDatabaseName(chosenDatabase);
     serverThread = 0;
     for (int session = 0; session < sessionsForAMark; ++session) {
+        const int connectTimeout = wait.ConnectSeconds();
+        Aim(database, connectTimeout);
         OpenWithin(database, connectTimeout, opened);
-        if (SetUpSession(database))
+        if (SetUpSession(database, wait))
             return;
         // A session without its mark could not be told from another one once given up on.
         database.close();
@@ -394,7 +367,7 @@ void TADOConnection::Connect(QSqlDatabase &database, int connectTimeout)
     throw EOleException(UnmarkedText());
 }
 
-bool TADOConnection::SetUpSession(QSqlDatabase &database)
+bool TADOConnection::SetUpSession(QSqlDatabase &database, ServerWait &wait)
 {
     // The statements were written for the non-strict mode: omitted NOT NULL columns take
     // their implicit defaults. The driver has set the utf8mb4 client character set. The session
@@ -402,11 +375,21 @@ bool TADOConnection::SetUpSession(QSqlDatabase &database)
     // hands out the same ids, to sessions that do not hold it.
     const QString mark = NewMark();
     QSqlQuery session(database);
-    if (!session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
-                              "max_statement_time = 0")
-                          .arg(LockWait(CommandTimeout)))
-        || !session.exec(QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0), @@SESSION.wait_timeout").arg(mark))
-        || !session.next()) {
+    bool answered = false;
+    try {
+        answered = wait.Answered(database, [&] {
+            return session.exec(QString("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION', lock_wait_timeout = %1, "
+                                        "max_statement_time = 0")
+                                    .arg(LockWait(CommandTimeout)))
+                   && session.exec(
+                       QString("SELECT CONNECTION_ID(), GET_LOCK('%1', 0), @@SESSION.wait_timeout").arg(mark))
+                   && session.next();
+        });
+    } catch (const EOleException &) {
+        database.close();
+        throw;
+    }
+    if (!answered) {
         const QSqlError error = session.lastError();
         database.close();
         ThrowFailure(ErrorText(error), error);
@@ -508,31 +491,39 @@ std::pair<QSqlDatabase, AbandonedSessions::Outcome> TADOConnection::Resumed()
 {
     // One look at a time: this one, which the statement waits for; the event loop's looks go on
     // after it while sessions stay remembered. One that still waits for the server to take its
-    // connection is not waited for, which would hold the window twice as long on a server that
-    // does not answer.
+    // connection is not waited for, and one at work is cancelled: waited for, either would hold
+    // the window twice as long on a server that does not answer.
     if (eventLoopLook.UnderWay()) {
         eventLoopLook.MakeWay();
         nextLook->start();
     }
-    const AbandonedSessions::Outcome outcome = LookAtAbandoned();
     QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+    if (!abandoned.Any() && !lost)
+        return {database, AbandonedSessions::Outcome::Gone};
+    // The look and the new connection wait for the server as one.
+    ServerWait wait(ShortWaitLimit());
+    const AbandonedSessions::Outcome outcome = LookAtAbandoned(wait);
     if (lost) {
         // The same object under the same name, so that the client options stay as Open set them,
         // but for the wait for the server to take the connection.
-        Connect(database, std::min(ConnectionTimeout, shortWait));
+        Connect(database, wait);
         lost = false;
     }
     return {database, outcome};
 }
 
-AbandonedSessions::Outcome TADOConnection::LookAtAbandoned()
+std::chrono::seconds TADOConnection::ShortWaitLimit() const
+{
+    return std::chrono::seconds(std::min(ConnectionTimeout, shortWait));
+}
+
+AbandonedSessions::Outcome TADOConnection::LookAtAbandoned(ServerWait &wait)
 {
     if (!abandoned.Any())
         return AbandonedSessions::Outcome::Gone;
     const QScopedValueRollback<bool> underWay(looking, true);
     // Its own connection: the look may come while the program's work is halfway on this one.
-    return Look(abandoned, {connectionName + "_look", opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}},
-                nullptr);
+    return Look(abandoned, {opened, {CommandTimeout, RunningStatementWait}}, wait, nullptr);
 }
 
 void TADOConnection::LookFromEventLoop()
@@ -544,11 +535,10 @@ void TADOConnection::LookFromEventLoop()
         nextLook->start();
         return;
     }
-    // A name of its own: a look of the window's thread may run while this one ends.
-    const LookOrder order{connectionName + "_eventlook", opened, ConnectionTimeout, {CommandTimeout, RunningStatementWait}};
-    eventLoopLook.Start([sessions = &abandoned, order](LookThread::Steps &steps) {
+    const LookOrder order{opened, {CommandTimeout, RunningStatementWait}};
+    eventLoopLook.Start(ShortWaitLimit(), [sessions = &abandoned, order](LookThread::Steps &steps) {
         try {
-            Look(*sessions, order, &steps);
+            Look(*sessions, order, steps.wait, &steps);
         } catch (const EOleException &failure) {
             qCDebug(lcDomusterra).noquote() << "The sessions given up on could not be looked at yet:" << failure.Message;
         }
@@ -599,11 +589,12 @@ QString TADOConnection::StatementErrorText(const QSqlError &error, StatementKind
     return ErrorText(error);
 }
 
-QString TADOConnection::FinishedText() const
+QString TADOConnection::FinishedText()
 {
-    return QString("The database did not answer within %1 seconds. The program waited until the database had finished "
-                   "the statement, but its answer was lost, so whether the change was saved is not known.")
-        .arg(CommandTimeout);
+    // The answer may be lost to the client's limit or to the network, and the write found over
+    // or waited for: one text that holds for each of them.
+    return "The answer of the database to the change was lost. The database is no longer working on the change, but "
+           "whether it was saved is not known.";
 }
 
 QString TADOConnection::UnseenText(const QString &reason)

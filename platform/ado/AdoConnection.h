@@ -56,8 +56,9 @@ public:
     // Statements that work long before they answer (an upgrade copying a whole table) are
     // waited for without a limit; lock waits still end as CommandTimeout sets them.
     bool AnswersMayTakeLong = false;
-    // Seconds; taken when the connection opens. A look at the sessions given up on, and a new
-    // connection in place of a lost one, wait ShortConnectionTimeout at most.
+    // Seconds; taken when the connection opens, for the server to take and greet it and answer
+    // the statements that set up its session. A look at the sessions given up on, with a new
+    // connection in place of a lost one after it, waits ShortConnectionTimeout at most in all.
     int ConnectionTimeout = 15;
     // How long a connection made in the middle of the user's action waits for the server to take
     // it, so that a server that takes connections and never answers holds the window a moment;
@@ -88,13 +89,14 @@ public:
     // under way below the call (from the events that its wait lets through), or with the
     // server's message when the sessions cannot be looked at or no new connection can be made
     // (the next call tries again, and the sessions given up on stay remembered until then). A look
-    // of the event loop that is under way is stopped before its next statement and waited for
-    // first, unless it still waits for the server to take its connection: it is let go then. When
-    // the server took the look's or the new connection, or a statement of theirs, and gave no
-    // answer, or a connection waited its whole limit for the server to take it, the user's action
-    // under way has found it silent (SilentServers): on the window's thread every further call of
-    // the action fails at once with that failure. Right after a statement's answer was lost
-    // (LostBy), that failure is the lost answer's.
+    // of the event loop that is under way is stopped, its statement cancelled, and waited for
+    // first, unless it still waits for the server to take its connection: it is let go then. The
+    // look and the new connection wait for the server ShortConnectionTimeout in all (ServerWait):
+    // when the server took the look's or the new connection, or a statement of theirs, and gave no
+    // answer within it, or a connection waited its whole limit for the server to take it, the
+    // user's action under way has found it silent (SilentServers): on the window's thread every
+    // further call of the action fails at once with that failure. Right after a statement's answer
+    // was lost (LostBy), that failure is the lost answer's.
     QSqlDatabase Database();
     // The server's message for an error of this connection, with the account masked.
     QString ErrorText(const QSqlError &error) const;
@@ -140,8 +142,9 @@ public:
     // The message of a statement's error: the server's, with the account masked; a lock wait
     // is told as a busy database, for a read without a word of a change.
     QString StatementErrorText(const QSqlError &error, StatementKind kind) const;
-    // What is told of a write whose answer was lost, after it was waited for to its end.
-    QString FinishedText() const;
+    // What is told of a write whose answer was lost, once it has ended: found gone or idle, or
+    // waited for to its end.
+    static QString FinishedText();
     // What is told of a write whose answer was lost when its session could not be looked at (no
     // connection could be made, the process list could not be read); reason: the server's
     // message.
@@ -177,18 +180,21 @@ private:
     // "host:port" of the last Open.
     QString Server() const;
     // Opens the connection below, to the server of the last Open and the database chosen last,
-    // waiting connectTimeout seconds at most for the server to take it; sets the session's
-    // sql_mode and takes its mark; closes it again on failure.
-    void Connect(QSqlDatabase &database, int connectTimeout);
-    // Sets up the open session and takes its mark: false when the server did not give it.
-    bool SetUpSession(QSqlDatabase &database);
+    // within wait for the server to take it and answer the statements that set up its session
+    // (sql_mode, its mark); closes it again on failure.
+    void Connect(QSqlDatabase &database, ServerWait &wait);
+    // Sets up the open session and takes its mark, within wait: false when the server did not give
+    // it.
+    bool SetUpSession(QSqlDatabase &database, ServerWait &wait);
     // The open connection, made anew when it was lost, with the sessions given up on looked at.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resume();
     // The same, once the action is known not to have found the server silent.
     std::pair<QSqlDatabase, AbandonedSessions::Outcome> Resumed();
     // Looks at the sessions given up on from a connection of its own, made for the look and
-    // closed after it.
-    AbandonedSessions::Outcome LookAtAbandoned();
+    // closed after it, within wait.
+    AbandonedSessions::Outcome LookAtAbandoned(ServerWait &wait);
+    // How long a look, with a new connection after it, waits for the server in all.
+    std::chrono::seconds ShortWaitLimit() const;
     // The look of the event loop, on the look's thread: none while another look is under way, and
     // the next one a second after it while sessions stay remembered. What fails there is left to
     // the next look.

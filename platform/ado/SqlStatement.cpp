@@ -261,7 +261,7 @@ QSqlQuery RunStatement(TADOConnection *connection, const ParsedStatement &statem
             throw EOleException(TADOConnection::BusyText(), code);
         const EOleException::Ending ending = changes ? EOleException::Ending::Unknown : EOleException::Ending::Answered;
         if (abandoned == AbandonedSessions::Outcome::Finished)
-            throw EOleException(connection->FinishedText(), code, ending);
+            throw EOleException(TADOConnection::FinishedText(), code, ending);
         if (!mayReplay || underLocks)
             throw EOleException(connection->ErrorText(error), code, ending);
         mayReplay = false;
