@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-mysql libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-mysql libmariadb-dev libgl-dev
   mariadb-server mariadb-client
   libcurl4-openssl-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
   python3 python3-aiosmtpd

@@ -13,13 +13,14 @@ LookThread::~LookThread()
     Stop();
 }
 
-void LookThread::Start(Look look)
+void LookThread::Start(std::chrono::milliseconds limit, Look look)
 {
     Stop();
     const int number = ++looks;
     phase = Waiting;
-    thread = QThread::create([this, number, look = std::move(look)] {
-        Steps steps(stop, phase);
+    wait = std::make_unique<ServerWait>(limit);
+    thread = QThread::create([this, number, look = std::move(look), &lookWait = *wait] {
+        Steps steps(lookWait, phase);
         look(steps);
         QMetaObject::invokeMethod(this, [this, number] { Over(number); }, Qt::QueuedConnection);
     });
@@ -35,7 +36,7 @@ void LookThread::Stop()
 {
     if (!thread)
         return;
-    stop = true;
+    wait->End();
     Join();
 }
 
@@ -43,7 +44,7 @@ void LookThread::MakeWay()
 {
     if (!thread)
         return;
-    stop = true;
+    wait->End();
     int waiting = Waiting;
     if (!phase.compare_exchange_strong(waiting, LetGo) && waiting == Working)
         Join();
@@ -63,5 +64,5 @@ void LookThread::Join()
     thread->wait();
     delete thread;
     thread = nullptr;
-    stop = false;
+    wait.reset();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "platform/ado/ServerWait.h"
+
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 
 class QThread;
 
 // Runs one look at a time on a thread of its own, so that the thread that asks for it goes on
 // meanwhile. A look first waits for what it needs (a connection to the server), then works on what
-// it shares with other looks; it says which through its Steps. Stop waits for the step under way,
-// so a look keeps each step short; a look still waiting for what it needs is let go instead.
+// it shares with other looks; it says which through its Steps. Stop ends the look's wait for the
+// server, which cancels the statement under way, and waits for the look to end; a look still
+// waiting for what it needs is let go instead.
 class LookThread : public QObject
 {
     Q_OBJECT
@@ -20,15 +25,15 @@ public:
     class Steps
     {
     public:
-        // Set: the look is asked to end at its next step.
-        const std::atomic<bool> &stop;
+        // The look's one wait for the server, which Stop ends.
+        ServerWait &wait;
         // Called before the look works on what it shares with other looks: false when it was let
         // go meanwhile, and must end without.
         bool Begin();
 
     private:
         friend class LookThread;
-        Steps(const std::atomic<bool> &stop_, std::atomic<int> &phase_) : stop(stop_), phase(phase_) {}
+        Steps(ServerWait &wait_, std::atomic<int> &phase_) : wait(wait_), phase(phase_) {}
         std::atomic<int> &phase;
     };
     using Look = std::function<void(Steps &steps)>;
@@ -39,11 +44,12 @@ public:
     LookThread(const LookThread &) = delete;
     LookThread &operator=(const LookThread &) = delete;
 
-    // Runs look on a thread of its own; Ended comes on this object's thread once it is over.
-    void Start(Look look);
+    // Runs look on a thread of its own, within limit for all that it waits for the server; Ended
+    // comes on this object's thread once it is over.
+    void Start(std::chrono::milliseconds limit, Look look);
     bool UnderWay() const;
-    // Asks the look under way, if any, to end at its next step and waits until it has; no Ended
-    // comes for it.
+    // Ends the wait of the look under way, if any, and waits until it has ended; no Ended comes
+    // for it.
     void Stop();
     // Makes way for a look of the caller's own at once: a look under way that has not begun to
     // work on what it shares is let go (it ends on its own, without it, and Ended comes for it);
@@ -60,7 +66,7 @@ private:
     void Join();
 
     QThread *thread = nullptr;
-    std::atomic<bool> stop = false;
+    std::unique_ptr<ServerWait> wait;   // of the look under way
     std::atomic<int> phase = Waiting;
     int looks = 0;  // the number of the last look started
 };

@@ -18,21 +18,30 @@ bool OnTheWindowsThread()
 }
 }
 
-void ThrowFailure(const QString &message, const QSqlError &error)
+void ThrowFailure(const QString &message, int code)
 {
-    const int code = error.nativeErrorCode().toInt();
     if (code == 2013)
         throw ENoAnswer(message, code);
     throw EOleException(message, code);
 }
 
-void ThrowOpenFailure(const QString &message, const QSqlError &error, qint64 waitedMs, int limitSeconds)
+void ThrowFailure(const QString &message, const QSqlError &error)
+{
+    ThrowFailure(message, error.nativeErrorCode().toInt());
+}
+
+void ThrowOpenFailure(const QString &message, int code, qint64 waitedMs, int limitSeconds)
 {
     // The client's timer is no finer than this.
     constexpr qint64 slack = 100;
     if (waitedMs >= limitSeconds * 1000 - slack)
-        throw ENoAnswer(message, error.nativeErrorCode().toInt());
-    ThrowFailure(message, error);
+        throw ENoAnswer(message, code);
+    ThrowFailure(message, code);
+}
+
+void ThrowOpenFailure(const QString &message, const QSqlError &error, qint64 waitedMs, int limitSeconds)
+{
+    ThrowOpenFailure(message, error.nativeErrorCode().toInt(), waitedMs, limitSeconds);
 }
 
 namespace SilentServers

@@ -14,12 +14,14 @@ public:
     using EOleException::EOleException;
 };
 
-// Throws message as the failure that error tells: ENoAnswer when the server gave no answer,
-// else EOleException with the error's number.
+// Throws message as the failure that the error of that number tells: ENoAnswer when the server
+// gave no answer, else EOleException with the error's number.
+[[noreturn]] void ThrowFailure(const QString &message, int code);
 [[noreturn]] void ThrowFailure(const QString &message, const QSqlError &error);
 // The same for a connection that could not be opened after waitedMs, with limitSeconds to wait for
 // the server to take it: one that waited that whole limit got no answer, whatever the client's
 // error says (a server that never takes the connection, or never greets it).
+[[noreturn]] void ThrowOpenFailure(const QString &message, int code, qint64 waitedMs, int limitSeconds);
 [[noreturn]] void ThrowOpenFailure(const QString &message, const QSqlError &error, qint64 waitedMs, int limitSeconds);
 
 // The servers ("host:port") that the user's action found silent: a connection, a look at the

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -159,11 +160,22 @@ class AdoReconnectTest : public QObject
         TcpRelay relay;
         TADOConnection connection;
         std::unique_ptr<HeldTableLock> lock;    // the second client's
+        std::thread releaser;                   // lets it go once the program looks at the session
         int first = 0;                          // the session's id
+
+        ~GivenUp() { LetGo(); }
+        // The second client lets go of its lock.
+        void LetGo()
+        {
+            if (releaser.joinable())
+                releaser.join();
+            lock.reset();
+        }
     };
 
-    // The session given up on as the row says.
-    void GiveUpOnASession(GivenUp &session)
+    // The session given up on as the row says. The second client's lock, if any, is let go once
+    // the program looks at the session, unless the test lets it go itself.
+    void GiveUpOnASession(GivenUp &session, bool letGoOnLook = true)
     {
         TcpRelay &relay = session.relay;
         TADOConnection &connection = session.connection;
@@ -200,10 +212,22 @@ class AdoReconnectTest : public QObject
             networkDown();
             failure = lose();
         } else {
-            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient, 3000);
+            lock = std::make_unique<HeldTableLock>(scratch->Name(), secondClient);
             ClientAtLockWait atWait(scratch->Name(), networkDown);
             failure = lose();
             QCOMPARE(atWait.Failure(), QString());
+        }
+        if (!secondClient.isEmpty() && letGoOnLook) {
+            // Held until the program looks at the session once the network is back (the relay takes
+            // the look's connection), so that the statement still waits for it when the program
+            // gives up on it, and ends while the program looks at it or waits for it.
+            const int taken = relay.Connections();
+            session.releaser = std::thread([&session, taken] {
+                const QDeadlineTimer deadline(std::chrono::seconds(60));
+                while (session.relay.Connections() <= taken && !deadline.hasExpired())
+                    QThread::msleep(10);
+                session.lock->Release();
+            });
         }
         if (writes) {
             QVERIFY2(IsUnseen(failure.message), qPrintable(failure.message));
@@ -229,7 +253,7 @@ class AdoReconnectTest : public QObject
     void NothingStaysLocked(GivenUp &session)
     {
         QFETCH(int, changed);
-        session.lock.reset();
+        session.LetGo();
         QCOMPARE(Count("id > 100"), changed);
         QVERIFY(AnotherClientCanLock());
     }
@@ -356,43 +380,42 @@ private Q_SLOTS:
         connection.Open();
         QString failure;
         {
-            HeldTableLock lock(scratch->Name(), "t READ", 4000);
+            const HeldTableLock lock(scratch->Name(), "t READ");
             failure = FailureOf([&] { Execute(connection, "INSERT INTO t (id) VALUES (1)"); });
         }
         QCOMPARE(failure, busy);
-        QThread::msleep(1000);
-        QCOMPARE(Count("id=1"), 0);
+        // The session runs one statement at a time: once the next one is in, the first can no
+        // longer land.
         Execute(connection, "INSERT INTO t (id) VALUES (2)");
         QCOMPARE(Count("id=2"), 1);
+        QCOMPARE(Count("id=1"), 0);
     }
 
-    // A write waits for a second client's table lock past the client's timeout (the server's own
-    // limit on lock waits lifted here), and the lock is released at about the moment the program
-    // looks at the waiting session. A write killed there after it got its lock would keep some of
-    // its rows: it is never ended, changes all of its rows, and is told only once it has ended,
-    // as one whose answer was lost, never as one that changed nothing.
+    // A write waits for a second client's table lock (the server's own limit on lock waits lifted
+    // here), which is let go while it waits, as the program looks at it once its answer was lost,
+    // or while the program waits for it to end. A write killed after it got its lock would keep
+    // some of its rows: it is never ended, changes all of its rows, and is told only once it has
+    // ended, as one whose answer was lost, never as one that changed nothing.
     void aWriteThatWaitsForALockIsNeverEnded_data()
     {
-        QTest::addColumn<int>("release");   // milliseconds after the write was sent
+        QTest::addColumn<QString>("letGo");
         QTest::addColumn<bool>("answerLost"); // the lock outlasts the client's wait for the answer
-        QTest::newRow("before the timeout") << 1900 << false;
-        QTest::newRow("at the timeout") << 2000 << false;
-        QTest::newRow("as the program looks") << 2010 << false;
-        QTest::newRow("just after") << 2030 << false;
-        QTest::newRow("after") << 2200 << true;
-        QTest::newRow("long after") << 4000 << true;
+        QTest::newRow("while it waits") << "waiting" << false;
+        QTest::newRow("as the program looks at it") << "look" << true;
+        QTest::newRow("while the program waits for it") << "notice" << true;
     }
 
     void aWriteThatWaitsForALockIsNeverEnded()
     {
-        QFETCH(int, release);
+        QFETCH(QString, letGo);
         QFETCH(bool, answerLost);
         scratch->Exec("CREATE TABLE pictures (id INT NOT NULL, changed INT NOT NULL DEFAULT 0, img LONGBLOB) "
                       "ENGINE=MyISAM DEFAULT CHARSET=latin1");
         for (int id = 1; id <= 20; ++id)
             scratch->Exec(QString("INSERT INTO pictures (id, img) VALUES (%1, REPEAT('x', 1048576))").arg(id));
+        TcpRelay relay;
         TADOConnection connection;
-        connection.ConnectionString = ConnectionString(Settings::DatabasePort(), scratch->Name());
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
         connection.CommandTimeout = 2;
         connection.Open();
         Execute(connection, "SET SESSION lock_wait_timeout = 60");
@@ -400,8 +423,16 @@ private Q_SLOTS:
         Failure failure;
         int runningWhenTold = -1;
         {
-            const HeldTableLock lock(scratch->Name(), "pictures READ", release);
+            HeldTableLock lock(scratch->Name(), "pictures READ",
+                               letGo == "waiting" ? HeldTableLock::Until::WaitedFor : HeldTableLock::Until::Released);
+            NoticeRecorder notice;
+            if (letGo == "look")
+                relay.WhenSent("PROCESSLIST", [&lock] { lock.Release(); });
+            else if (letGo == "notice")
+                notice.meanwhile = [&lock] { lock.Release(); };
+            StatementWaitNotice::Install(&notice);
             failure = FailureWithEndingOf([&] { Execute(connection, update); });
+            StatementWaitNotice::Install(nullptr);
             runningWhenTold =
                 scratch->Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = '" + update + "'").toInt();
         }
@@ -414,6 +445,48 @@ private Q_SLOTS:
             QCOMPARE(failure.ending, EOleException::Ending::Unknown);
             QCOMPARE(runningWhenTold, 0);
         }
+    }
+
+    // A write whose answer was lost is told one way, whatever the look at its session finds: the
+    // write over and its session idle (the network lost the answer of a write that had ended, as a
+    // look that comes late finds it on a busy machine), or the write still waiting for a lock,
+    // waited for to its end.
+    void aWriteWhoseAnswerWasLostIsToldOneWay_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("found idle") << false;
+        QTest::newRow("found running, waited for to its end") << true;
+    }
+
+    void aWriteWhoseAnswerWasLostIsToldOneWay()
+    {
+        QFETCH(bool, running);
+        Execute20Rows();
+        TcpRelay relay;
+        TADOConnection connection;
+        connection.ConnectionString = ConnectionString(relay.Port(), scratch->Name());
+        connection.CommandTimeout = 2;
+        connection.Open();
+        const int first = ConnectionId(connection);
+        const QString update = "UPDATE t SET id = id + 100";
+        Failure failure;
+        if (running) {
+            Execute(connection, "SET SESSION lock_wait_timeout = 60");
+            HeldTableLock lock(scratch->Name(), "t READ");
+            NoticeRecorder notice;
+            notice.meanwhile = [&lock] { lock.Release(); };
+            StatementWaitNotice::Install(&notice);
+            failure = FailureWithEndingOf([&] { Execute(connection, update); });
+            StatementWaitNotice::Install(nullptr);
+            QVERIFY(notice.begun);
+        } else {
+            relay.LoseAnswerOf(update.toUtf8());
+            failure = FailureWithEndingOf([&] { Execute(connection, update); });
+        }
+        QCOMPARE(failure.message, TADOConnection::FinishedText());
+        QCOMPARE(failure.ending, EOleException::Ending::Unknown);
+        QCOMPARE(Count("id > 100"), 20);
+        QCOMPARE(Listed(first), 0);
     }
 
     // A write that runs past the client's timeout without waiting for any lock (a trigger sleeps
@@ -648,9 +721,13 @@ private Q_SLOTS:
         GivenUp session;
         NoticeRecorder notice;
         QString meanwhile = "not sent";
-        notice.meanwhile = [&] { meanwhile = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); }); };
+        // The write runs on while the program waits for it, until this statement has been refused.
+        notice.meanwhile = [&] {
+            meanwhile = FailureOf([&] { ReadOne(session.connection, "SELECT 1 AS n", "n"); });
+            session.lock->Release();
+        };
         StatementWaitNotice::Install(&notice);
-        GiveUpOnASession(session);
+        GiveUpOnASession(session, false);
         QString failure;
         if (!QTest::currentTestFailed()) {
             session.relay.Start();

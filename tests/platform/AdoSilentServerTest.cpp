@@ -19,9 +19,13 @@
 
 namespace
 {
-// The most that one action may hold the window beyond the statement limit, and that a look that
-// is stopped may hold what stops it; milliseconds.
+// The most that one action may hold the window beyond the statement limit, the most that an
+// action that begins with a look at a session given up on, or with a new connection, may hold it,
+// and that a look that is stopped may hold what stops it; milliseconds.
 constexpr qint64 moment = 3000;
+
+// How late a server slow to take connections greets them, most of the short wait; milliseconds.
+constexpr int lateGreeting = 1800;
 
 // The statements of one action.
 constexpr int statements = 8;
@@ -88,16 +92,18 @@ private Q_SLOTS:
 
     // The server stops answering the connection in the middle of the work (held), or the network
     // failed under it and the server that answers again takes connections and never answers them
-    // (silent). An action of a read, a write and six reads more waits at most the statement limit
-    // and a moment: once a statement found the server silent, the others fail at once with the
-    // same failure, the write unsent. The next action tries the server again, and
-    // goes through once it answers.
+    // (silent), never takes them, or greets them late and then answers nothing. An action of a
+    // read, a write and six reads more waits at most the statement limit and a moment, or, when it
+    // first looks at the session given up on, a moment: once a statement found the server silent,
+    // the others fail at once with the same failure, the write unsent. The next action tries the
+    // server again, and goes through once it answers.
     void anActionWaitsForASilentServerOnce_data()
     {
         QTest::addColumn<QString>("silence");
         QTest::newRow("no session given up on, the connection held") << "held";
         QTest::newRow("a session given up on, new connections silent") << "silent";
         QTest::newRow("a session given up on, new connections never taken") << "never taken";
+        QTest::newRow("a session given up on, new connections greeted late, then silent") << "greeted late";
     }
 
     void anActionWaitsForASilentServerOnce()
@@ -111,6 +117,7 @@ private Q_SLOTS:
         } else {
             GiveUpOnTheSession(relay, *connection);
             relay.Silent(silence == "silent");
+            relay.GreetLateThenSilent(silence == "greeted late" ? lateGreeting : 0);
             relay.NeverTake(silence == "never taken");
         }
 
@@ -124,8 +131,8 @@ private Q_SLOTS:
         });
         const qint64 longest = gaps.Longest();
         qInfo("the event loop's longest gap in the action: %lld ms", longest);
-        QVERIFY2(longest <= Settings::DatabaseCommandTimeout() * 1000 + moment,
-                 qPrintable(QString("the action held the event loop %1 ms").arg(longest)));
+        const qint64 bound = silence == "held" ? Settings::DatabaseCommandTimeout() * 1000 + moment : moment;
+        QVERIFY2(longest <= bound, qPrintable(QString("the action held the event loop %1 ms").arg(longest)));
         QCOMPARE(failures.size(), statements);
         QVERIFY(!failures.first().message.isEmpty());
         for (const Failure &failure : std::as_const(failures)) {
@@ -135,6 +142,7 @@ private Q_SLOTS:
 
         relay.Hold(false);
         relay.Silent(false);
+        relay.GreetLateThenSilent(0);
         relay.NeverTake(false);
         int rows = -1;
         RunAsAction([&] { rows = VarToInt(ReadOne(*connection, "SELECT COUNT(*) AS n FROM t", "n")); });
@@ -189,18 +197,23 @@ private Q_SLOTS:
 
     // A look of the event loop that the server holds up (its read of the process list sleeps on
     // the server) at a statement limit of an hour gives way within a moment to a statement, which
-    // then looks itself and runs, to the end of the connection and to the end of the program.
+    // then looks itself and runs, to the end of the connection and to the end of the program. A
+    // statement that finds new connections greeted late and then unanswered waits for its own
+    // look alone, within the moment, and fails.
     void aStalledLookGivesWayWithinAMoment_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::newRow("a statement comes") << "statement";
-        QTest::newRow("the connection goes") << "connection";
-        QTest::newRow("the program ends") << "program";
+        QTest::addColumn<bool>("silentAfter");  // new connections are greeted late, then get no answer
+        QTest::newRow("a statement comes") << "statement" << false;
+        QTest::newRow("a statement comes, new connections greeted late, then silent") << "statement" << true;
+        QTest::newRow("the connection goes") << "connection" << false;
+        QTest::newRow("the program ends") << "program" << false;
     }
 
     void aStalledLookGivesWayWithinAMoment()
     {
         QFETCH(QString, end);
+        QFETCH(bool, silentAfter);
         TcpRelay relay;
         std::unique_ptr<TADOConnection> connection = Connected(relay, scratch->Name(), Settings::maxCommandTimeout);
         const int first = ConnectionId(*connection);
@@ -209,11 +222,16 @@ private Q_SLOTS:
         relay.Start();
         QTRY_VERIFY_WITH_TIMEOUT(!scratch->Scalar(stalledOnServer).isNull(), 10000);
         relay.Rewrite({}, {});
+        relay.GreetLateThenSilent(silentAfter ? lateGreeting : 0);
 
         QElapsedTimer waited;
         waited.start();
         if (end == "statement") {
-            QCOMPARE(VarToInt(ReadOne(*connection, "SELECT 1 AS n", "n")), 1);
+            int one = 0;
+            const QString failure = FailureOf([&] { one = VarToInt(ReadOne(*connection, "SELECT 1 AS n", "n")); });
+            QVERIFY2(failure.isEmpty() == !silentAfter, qPrintable(failure));
+            if (!silentAfter)
+                QCOMPARE(one, 1);
         } else if (end == "connection") {
             connection.reset();
         } else {
@@ -224,8 +242,9 @@ private Q_SLOTS:
         qInfo("held %lld ms", elapsed);
         QVERIFY2(elapsed <= moment, qPrintable(QString("the look held it %1 ms").arg(elapsed)));
         // Only a look that went on would have ended the session given up on.
-        QCOMPARE(Listed(first), end == "statement" ? 0 : 1);
-        if (end != "statement")
+        const bool ended = end == "statement" && !silentAfter;
+        QCOMPARE(Listed(first), ended ? 0 : 1);
+        if (!ended)
             scratch->KillConnection(first);
     }
 };

@@ -2,7 +2,9 @@
 
 #include "platform/settings/Settings.h"
 
+#include <QDateTime>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 
 #include <utility>
@@ -64,9 +66,17 @@ public:
 
     void Silent(bool on) { silent = on; }
 
+    void GreetLateThenSilent(int milliseconds) { lateGreeting = milliseconds; }
+
     void KeepServers(bool on) { keepServers = on; }
 
     void CutOn(const QByteArray &sent) { cutOn = sent; }
+
+    void WhenSent(const QByteArray &sent, std::function<void()> act)
+    {
+        whenSent = sent;
+        actWhenSent = std::move(act);
+    }
 
     void LoseAnswerOf(const QByteArray &sent)
     {
@@ -117,6 +127,8 @@ private:
             ++taken;
             if (silent || held)
                 continue;
+            if (lateGreeting > 0)
+                client->setProperty(greetAt, QDateTime::currentMSecsSinceEpoch() + lateGreeting);
             auto *upstream = new QTcpSocket(this);
             Pipe(client, upstream, true);
             Pipe(upstream, client, false);
@@ -136,11 +148,26 @@ private:
         const auto forward = [this, from, to, fromClient] {
             if (held || to->state() != QAbstractSocket::ConnectedState)
                 return;
+            QTcpSocket *client = fromClient ? from : to;
+            if (!fromClient && Late(client, [from, to] { Q_EMIT from->readyRead(); }))
+                return;
             QByteArray bytes = from->readAll();
+            if (client->property(mute).toBool()) {
+                if (fromClient)
+                    to->write(bytes);
+                return;
+            }
+            // A statement, not the greeting's answer: the first of its packets opens its exchange.
+            if (fromClient && client->property(greetAt).isValid() && bytes.size() > 3 && bytes.at(3) == 0)
+                client->setProperty(mute, true);
             if (!fromClient && to == losingClient) {
                 losingClient = nullptr;
                 Cut(to);
                 return;
+            }
+            if (fromClient && !whenSent.isEmpty() && bytes.contains(whenSent)) {
+                whenSent.clear();
+                std::exchange(actWhenSent, nullptr)();
             }
             if (fromClient && !loseAnswerOf.isEmpty() && bytes.contains(loseAnswerOf)) {
                 loseAnswerOf.clear();
@@ -170,6 +197,32 @@ private:
         connect(to, &QTcpSocket::connected, from, forward);
     }
 
+    // The greeting of a client that is greeted late is held back until its time: true, and done
+    // called then, while it is not yet.
+    bool Late(QTcpSocket *client, const std::function<void()> &done)
+    {
+        const QVariant at = client->property(greetAt);
+        if (!at.isValid() || client->property(greeted).toBool())
+            return false;
+        const qint64 due = at.toLongLong() - QDateTime::currentMSecsSinceEpoch();
+        if (due <= 0) {
+            client->setProperty(greeted, true);
+            return false;
+        }
+        if (!client->property(pending).toBool()) {
+            client->setProperty(pending, true);
+            QTimer::singleShot(due, client, done);
+        }
+        return true;
+    }
+
+    // Properties of a client's socket that is greeted late: when, whether it was, whether it is
+    // waiting for it, and whether its statements go unanswered.
+    static constexpr char greetAt[] = "relayGreetAt";
+    static constexpr char greeted[] = "relayGreeted";
+    static constexpr char pending[] = "relayGreetingPending";
+    static constexpr char mute[] = "relayMute";
+
     const int serverPort;
     std::atomic<int> &taken;
     QTcpServer *server = nullptr;
@@ -178,11 +231,14 @@ private:
     QByteArray rewritten;
     QByteArray replacement;
     bool silent = false;
+    int lateGreeting = 0;
     bool held = false;
     bool keepServers = false;
     QByteArray cutOn;
     QByteArray holdAfter;
     QTcpSocket *holdingClient = nullptr;   // sent holdAfter: its next statement is the last to pass
+    QByteArray whenSent;
+    std::function<void()> actWhenSent;
     QByteArray loseAnswerOf;
     QTcpSocket *losingClient = nullptr;    // sent loseAnswerOf: its answer is lost
 };
@@ -227,6 +283,11 @@ void TcpRelay::Silent(bool silent)
     QMetaObject::invokeMethod(worker, [&] { worker->Silent(silent); }, Qt::BlockingQueuedConnection);
 }
 
+void TcpRelay::GreetLateThenSilent(int milliseconds)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->GreetLateThenSilent(milliseconds); }, Qt::BlockingQueuedConnection);
+}
+
 void TcpRelay::CutOn(const QByteArray &sent)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->CutOn(sent); }, Qt::BlockingQueuedConnection);
@@ -235,6 +296,11 @@ void TcpRelay::CutOn(const QByteArray &sent)
 void TcpRelay::Hold(bool held)
 {
     QMetaObject::invokeMethod(worker, [&] { worker->Hold(held); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpRelay::WhenSent(const QByteArray &sent, std::function<void()> act)
+{
+    QMetaObject::invokeMethod(worker, [&] { worker->WhenSent(sent, std::move(act)); }, Qt::BlockingQueuedConnection);
 }
 
 void TcpRelay::LoseAnswerOf(const QByteArray &sent)

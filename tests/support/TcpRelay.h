@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class RelayWorker;
@@ -45,6 +46,9 @@ public:
     // The first time the clients send sent, it still reaches the server, and then the network
     // fails as with Refuse and CutClients: a statement's answer lost on its way.
     void CutOn(const QByteArray &sent);
+    // The first time the clients send sent, act runs (on the relay's thread), and then sent
+    // passes on: what the test does at the moment the program sends a statement.
+    void WhenSent(const QByteArray &sent, std::function<void()> act);
     // The first time the clients send sent, it reaches the server; its answer never reaches the
     // client, whose side is cut once the answer comes, while the server keeps its side, idle: a
     // statement that ended, whose answer the network lost.
@@ -56,6 +60,10 @@ public:
     // client sends reaches the server, and from then on all is held as by Hold(true): a server
     // that stops answering in the middle of a change. An empty after stops that.
     void HoldAfter(const QByteArray &after);
+    // While set (a delay above 0), a new connection is greeted that many milliseconds late, and
+    // then its first statement gets no answer, nor anything after it: a server slow to take
+    // connections that then stops answering them. The connections made before go on.
+    void GreetLateThenSilent(int milliseconds);
     // While set, the relay's port takes no new connection: one waits in vain for the server to
     // take it, as on a network that drops what a client sends; the connections made before go on.
     void NeverTake(bool never);
