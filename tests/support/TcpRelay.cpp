@@ -12,7 +12,10 @@
 class RelayWorker : public QObject
 {
 public:
-    RelayWorker(int port, std::atomic<int> &taken_) : serverPort(port), taken(taken_) {}
+    RelayWorker(int port, std::atomic<int> &taken_, std::atomic<int> &unanswered_)
+        : serverPort(port), taken(taken_), unanswered(unanswered_)
+    {
+    }
 
     // Listens on port (0: any free one) and returns the port.
     int Listen(int port)
@@ -158,8 +161,10 @@ private:
                 return;
             }
             // A statement, not the greeting's answer: the first of its packets opens its exchange.
-            if (fromClient && client->property(greetAt).isValid() && bytes.size() > 3 && bytes.at(3) == 0)
+            if (fromClient && client->property(greetAt).isValid() && bytes.size() > 3 && bytes.at(3) == 0) {
                 client->setProperty(mute, true);
+                ++unanswered;
+            }
             if (!fromClient && to == losingClient) {
                 losingClient = nullptr;
                 Cut(to);
@@ -225,6 +230,7 @@ private:
 
     const int serverPort;
     std::atomic<int> &taken;
+    std::atomic<int> &unanswered;
     QTcpServer *server = nullptr;
     QTcpSocket *filler = nullptr;   // the one connection a listener that never takes has queued
     QList<QTcpSocket *> clients;
@@ -243,7 +249,7 @@ private:
     QTcpSocket *losingClient = nullptr;    // sent loseAnswerOf: its answer is lost
 };
 
-TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort(), taken))
+TcpRelay::TcpRelay() : worker(new RelayWorker(Settings::DatabasePort(), taken, unanswered))
 {
     worker->moveToThread(&thread);
     QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);

@@ -30,6 +30,8 @@ public:
     int Port() const { return port; }
     // How many connections the relay has taken so far.
     int Connections() const { return taken; }
+    // How many statements of connections greeted late have gone unanswered so far.
+    int Unanswered() const { return unanswered; }
     void Start();
     void Stop();
     // Drops the clients' side of every connection and keeps the server's.
@@ -73,6 +75,7 @@ public:
 
 private:
     std::atomic<int> taken = 0;     // counted by the worker
+    std::atomic<int> unanswered = 0;
     QThread thread;
     RelayWorker *worker;    // lives on the thread
     int port = 0;

@@ -31,31 +31,22 @@ namespace
 const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 
 // The longest that one action may hold the window when the server is first found silent by a new
-// connection (a look at a session given up on, a printout's), which waits for it a moment; ms.
+// connection (a look at a session given up on, a printout's), which waits for it a moment: about 2
+// seconds, at most 3; ms.
 qint64 OneShortWait()
 {
-    return TADOConnection::ShortConnectionTimeout * 1000 + 1500;
+    return 3000;
 }
 
-// The same when it first fails a statement: the statement limit, and the look at its session; ms.
+// The same when it first fails a statement, with all it looks at and reads again after it: the
+// statement limit, and never 3 seconds past it; ms.
 qint64 OneWait()
 {
     return Settings::DatabaseCommandTimeout() * 1000 + OneShortWait();
 }
 
-// The longest that a change whose answer never comes may hold the window, with all it looks at and
-// reads again after it: the statement limit and 3 seconds; ms.
-qint64 OneLostChange()
-{
-    return Settings::DatabaseCommandTimeout() * 1000 + 3000;
-}
-
-// The longest that the next action may hold the window on that server: its first look or new
-// connection, and a moment; ms.
-qint64 OneLaterAction()
-{
-    return TADOConnection::ShortConnectionTimeout * 1000 + 1000;
-}
+// How late a server slow to take connections greets them, most of the short wait; ms.
+constexpr int lateGreeting = 1800;
 }
 
 // The program on a server that takes connections and never answers them, at the default limits:
@@ -108,6 +99,7 @@ private Q_SLOTS:
         relay->CutOn({});
         relay->HoldAfter({});
         relay->NeverTake(false);
+        relay->GreetLateThenSilent(0);
         QVERIFY(ConnectDb());
         // A session given up on may hold the table locks of a change.
         for (const int session : std::as_const(programSessions))
@@ -234,20 +226,21 @@ private Q_SLOTS:
 
     // The server stops answering right after a change has taken its table locks: the answer to
     // the change's next statement never comes, and the server takes new connections and never
-    // answers them, on a machine busy with other work. The change holds the window the statement
-    // limit and a moment, with all it looks at and reads again after it, and tells the answer
-    // that was lost. The next click in the transactions tree, which comes as the program looks at
-    // the server in the background while the user reads the message, holds the window a moment.
+    // answers them, never takes them, or greets them late and then answers nothing, on a machine
+    // busy with other work. The change holds the window the statement limit and a moment, with
+    // all it looks at and reads again after it, and tells the answer that was lost. The next
+    // click in the transactions tree, which comes as the program looks at the server in the
+    // background while the user reads the message (as its look waits for the server to take its
+    // connection, or for the answer to its first statement), holds the window a moment.
     void aChangeWhoseAnswerNeverComesHoldsTheWindowOnce_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("clicked");
-        QTest::addColumn<bool>("taken");
-        for (const bool taken : {true, false}) {
-            const char *connections = taken ? "new connections silent" : "new connections never taken";
-            QTest::addRow("Open, %s", connections) << "BitBtn22" << "Shop" << taken;
-            QTest::addRow("Abort, %s", connections) << "BitBtn20" << "Cottage" << taken;
-            QTest::addRow("Finalize, %s", connections) << "BitBtn21" << "Cottage" << taken;
+        QTest::addColumn<QString>("connections");
+        for (const char *connections : {"silent", "never taken", "greeted late, then silent"}) {
+            QTest::addRow("Open, new connections %s", connections) << "BitBtn22" << "Shop" << connections;
+            QTest::addRow("Abort, new connections %s", connections) << "BitBtn20" << "Cottage" << connections;
+            QTest::addRow("Finalize, new connections %s", connections) << "BitBtn21" << "Cottage" << connections;
         }
     }
 
@@ -255,7 +248,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, clicked);
-        QFETCH(bool, taken);
+        QFETCH(QString, connections);
         if (button == "BitBtn22") {
             scene->Price(scene->cottage, "100");
             TransactionsScene::Select(TransactionsScene::Node("Mansion"));
@@ -277,14 +270,15 @@ private Q_SLOTS:
         QVERIFY(pressed && pressed->isEnabled());
         relay->HoldAfter("LOCK TABLES");
         // The program's own connection is made already.
-        relay->NeverTake(!taken);
+        relay->NeverTake(connections == "never taken");
+        relay->GreetLateThenSilent(connections == "greeted late, then silent" ? lateGreeting : 0);
 
         const BusyLoops busy(4);
         EventLoopGaps gaps;
         RunAsAction([pressed] { pressed->click(); });
         const qint64 longest = gaps.Longest();
         qInfo("%s held the window %lld ms", qPrintable(pressed->text()), longest);
-        QVERIFY2(longest <= OneLostChange(), qPrintable(QString("the change held the window %1 ms").arg(longest)));
+        QVERIFY2(longest <= OneWait(), qPrintable(QString("the change held the window %1 ms").arg(longest)));
         QStringList told = prompt->Told();
         if (button == "BitBtn21")
             QCOMPARE(told.takeFirst(), finalizing);
@@ -295,9 +289,12 @@ private Q_SLOTS:
 
         // The user reads the message while the program looks at the server in the background.
         prompt->requests.clear();
-        if (taken) {
+        if (connections == "silent") {
             const int looks = relay->Connections();
             QTRY_VERIFY_WITH_TIMEOUT(relay->Connections() > looks, 5000);
+        } else if (connections == "greeted late, then silent") {
+            const int statements = relay->Unanswered();
+            QTRY_VERIFY_WITH_TIMEOUT(relay->Unanswered() > statements, 10000);
         } else {
             QTest::qWait(2500);
         }
@@ -314,7 +311,7 @@ private Q_SLOTS:
         });
         const qint64 click = gaps.Longest();
         qInfo("the click held the window %lld ms; told: %s", click, qPrintable(prompt->Told().join(" | ")));
-        QVERIFY2(click <= OneLaterAction(), qPrintable(QString("the click held the window %1 ms").arg(click)));
+        QVERIFY2(click <= OneShortWait(), qPrintable(QString("the click held the window %1 ms").arg(click)));
         QCOMPARE(prompt->Told().size(), 1);
     }
 };
