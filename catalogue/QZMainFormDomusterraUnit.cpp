@@ -97,11 +97,16 @@ void QZMainFormDomusterra::InitDomusterra()
 void QZMainFormDomusterra::InitMainTree()
 {
     QZGuard::RunVoid(scope + "InitMainTree", [this] {
+        // The tab starts afresh: no page shows a row, and the tree's reading tells them whether
+        // they are usable.
         EmptyPages();
-        // The tab starts afresh: no page shows a row, and none is left unread.
-        QZPageFill::Read({MainForm->TabSheet6, MainForm->TabSheet7, MainForm->TabSheet8});
         ReadMainTree();
     });
+}
+
+QZPageFill::Page QZMainFormDomusterra::Pages()
+{
+    return {MainForm->TabSheet6, MainForm->TabSheet7, MainForm->TabSheet8};
 }
 
 void QZMainFormDomusterra::EmptyPages()

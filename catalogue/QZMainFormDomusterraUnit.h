@@ -23,12 +23,13 @@ public:
     int ProductId = 0;
 
     void InitDomusterra();
-    // Empties the three pages, none left unread, and rebuilds the tree from nothing: the user,
-    // "Sub Agents" with his active agents below him, "Categories and Products" with the active
-    // categories and his open products. A tree that could not be read says so and stays empty
-    // and greyed until the next EnsureMainTree.
+    // Empties the three pages and rebuilds the tree from nothing: the user, "Sub Agents" with his
+    // active agents below him, "Categories and Products" with the active categories and his open
+    // products. A tree that could not be read says so and stays empty and greyed, the pages with
+    // it, until the next EnsureMainTree; one that was read leaves them usable.
     void InitMainTree();
-    // Reads the tree again when its last reading failed: the user turned to it. The pages stay.
+    // Reads the tree again when its last reading failed: the user turned to it. The pages stay
+    // empty, usable once it is read.
     void EnsureMainTree();
     // parentId 0: the logged-in user. Failures raise: the tree's reading tells them.
     void FillSubAgentsNode(QTreeWidgetItem *node, int parentId = 0);
@@ -70,7 +71,7 @@ public:
     // The Set operations of the three pages empty their page, then fill it from the row; the id
     // they set is the row's only once it is shown. A row that could not be read, or is gone,
     // leaves the page empty with the id 0, and is told (QZPageFill); one that could not be read
-    // leaves the page greyed until a row of it is read or it is to show none.
+    // leaves the page greyed until a row of it is read, it is to show none or the tree is read.
     void SetAgentForm(int id);
     void EmptyAgentForm();
     // The two password fields hold the same trimmed text, letter case included; else the
@@ -184,6 +185,8 @@ private:
     // ForgetProduct; nothing when the user declined it.
     void ShowPicturesAfter(QZPictureBatch::Ended ended);
     void ReadMainTree();
+    // The Agents, Categories and Products pages: their tab pages.
+    static QZPageFill::Page Pages();
     // The row a page reads: one that is gone is noted in rowGone.
     template <typename Row>
     std::optional<Row> Noted(std::optional<Row> row)
@@ -193,7 +196,7 @@ private:
         return row;
     }
 
-    QZTreeReading treeReading{"The agents, categories and products"};
+    QZTreeReading treeReading{"The agents, categories and products", Pages};
     // A page that ShowNode filled found its row gone: the tree is read again.
     bool rowGone = false;
 };

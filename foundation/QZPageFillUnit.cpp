@@ -26,12 +26,10 @@ bool QZPageFill::Fill(const QString &scope, const Row &row, const Page &page, co
     }
     empty();
     // Greyed before the message, which the user reads beside it; a row found gone was read.
-    if (unread) {
-        for (QWidget *control : page)
-            QZUnread::Mark(control);
-    } else {
+    if (unread)
+        Unread(page);
+    else
         Read(page);
-    }
     // One message for one action: a click that filled another page first, or whose check
     // failed, has told its failure.
     if (!QZActionFailure::Told())
@@ -43,6 +41,12 @@ void QZPageFill::Read(const Page &page)
 {
     for (QWidget *control : page)
         QZUnread::Clear(control);
+}
+
+void QZPageFill::Unread(const Page &page)
+{
+    for (QWidget *control : page)
+        QZUnread::Mark(control);
 }
 
 QZPageFill::UnreadPart::UnreadPart(const QString &what, const std::exception &error)

@@ -52,6 +52,8 @@ bool Fill(const QString &scope, const Row &row, const Page &page, const std::fun
 
 // The page shows no row by the user's choice, which is no failed read: one left unread is usable.
 void Read(const Page &page);
+// The page shows no row because a read failed, its own or its tree's: greyed until one succeeds.
+void Unread(const Page &page);
 
 // A failure of Part: the part's name, with the failure's message.
 class UnreadPart : public Exception

@@ -50,20 +50,25 @@ private:
 };
 }
 
-QZTreeReading::QZTreeReading(QString unread_) : unread(std::move(unread_))
+QZTreeReading::QZTreeReading(QString unread_, std::function<QZPageFill::Page()> pages_)
+    : unread(std::move(unread_)), pages(std::move(pages_))
 {
 }
 
 void QZTreeReading::Read(const QString &scope, QTreeWidget *tree, const std::function<void()> &fill)
 {
     read = false;
+    const QZPageFill::Page beside = pages ? pages() : QZPageFill::Page();
     try {
         fill();
         read = true;
         QZUnread::Clear(tree);
+        QZPageFill::Read(beside);
     } catch (const EOleException &error) {
         QZGuard::Log(scope, error);
         QZUnread::Mark(tree);
+        // Their rows are chosen in the tree: until it is read they have none to show.
+        QZPageFill::Unread(beside);
         if (told)
             return;
         // What the action still sets off (the menu of a right click) reads no more.

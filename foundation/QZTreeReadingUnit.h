@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/QZPageFillUnit.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,20 +11,24 @@ class QTreeWidget;
 class QZTreeView;
 class QWidget;
 
-// A tree that its controller reads whole from the database. A reading that fails leaves the
-// tree empty and greyed (QZUnread) and tells the user what could not be read; the tree is read
-// again when he next turns to it. One action of his tells the failure once, however many
-// readings it sets off (a tab switch that also moves the focus into the tree, a right click that
-// also asks for the menu), and once for all trees it could not read, when it is over; nothing
-// more after a failure that was told already in the same action.
+// A tree that its controller reads whole from the database, with the pages beside it that show
+// the rows of its nodes. A reading that fails leaves the tree empty and greyed (QZUnread), and its
+// pages, which show no row then, greyed with it (QZPageFill), and tells the user what could not be
+// read; the tree is read again when he next turns to it. A reading that succeeds leaves both
+// usable. One action of his tells the failure once, however many readings it sets off (a tab
+// switch that also moves the focus into the tree, a right click that also asks for the menu), and
+// once for all trees it could not read, when it is over; nothing more after a failure that was
+// told already in the same action.
 class QZTreeReading
 {
 public:
-    // unread: what the tree shows, which could not be read ("The transactions").
-    explicit QZTreeReading(QString unread);
+    // unread: what the tree shows, which could not be read ("The transactions"); pages: the pages
+    // beside it, asked for at each reading (the window is made after the controller).
+    explicit QZTreeReading(QString unread, std::function<QZPageFill::Page()> pages = {});
 
-    // Runs fill, which fills tree or raises. A database failure is logged under scope and told,
-    // and leaves the tree unread, to be read again; any other failure passes.
+    // Runs fill, which fills tree or raises; the caller has emptied the pages. A database failure
+    // is logged under scope and told, and leaves the tree and its pages unread, to be read again;
+    // any other failure passes.
     void Read(const QString &scope, QTreeWidget *tree, const std::function<void()> &fill);
     // The last reading failed, and no failure was told during the action under way.
     bool Wanted() const;
@@ -43,6 +49,7 @@ private:
     static void Unread(const QString &what, const QString &reason);
 
     QString unread;
+    std::function<QZPageFill::Page()> pages;
     bool read = false;
     bool told = false;
 };

@@ -40,13 +40,6 @@ const QZPageFill::Row shownTransaction{
 // Beside the open date of a pair whose finalization stopped: every action but "Finalize" is refused.
 const QString partlyFinalizedShown = " - partly finalized: please \"Finalize\" it again to complete it.";
 
-// The "Transaction" and "Transaction Details" pages, which show the pair or a product and act on
-// them.
-QZPageFill::Page TransactionPages()
-{
-    return {MainForm->TabSheet9, MainForm->TabSheet12};
-}
-
 void EnableProductType(bool enabled)
 {
     MainForm->PMTV2ProductType->menuAction()->setEnabled(enabled);
@@ -63,9 +56,9 @@ void ShowSelectedOr(int productId, const std::function<void()> &show)
 
 void QZMainFormTransactions::InitTransactions()
 {
+    // The tab starts afresh: its pages show no pair, and the tree's reading tells them whether
+    // they are usable.
     EmptyTransactionPages();
-    // The tab starts afresh: its pages show no pair, and are not left unread.
-    QZPageFill::Read(TransactionPages());
     QZGuard::RunVoid(scope + "InitTransactions", [this] {
         MainForm->PageControl3->setCurrentIndex(0);
         MainForm->TreeView2->clear();
@@ -417,6 +410,11 @@ bool QZMainFormTransactions::FillPage(const QString &method, const QZPageFill::R
         ReadTabAgainAfterAction();
         return false;
     });
+}
+
+QZPageFill::Page QZMainFormTransactions::TransactionPages()
+{
+    return {MainForm->TabSheet9, MainForm->TabSheet12};
 }
 
 void QZMainFormTransactions::EmptyTransactionPages()

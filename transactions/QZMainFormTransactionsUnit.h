@@ -24,7 +24,8 @@ public:
 
     // Resets the whole tab and rebuilds its tree.
     void InitTransactions() override;
-    // A tree that could not be read says so and stays empty and greyed until the next EnsureTree.
+    // A tree that could not be read says so and stays empty and greyed, the "Transaction" pages with
+    // it, until the next EnsureTree; one that was read leaves them usable.
     void InitTree();
     // Reads the tree again, with the tab's lists, when its last reading failed: the user turned to it.
     void EnsureTree();
@@ -91,7 +92,7 @@ public:
     // The fills of the "Transaction" page empty what they show before they fill it, and set the
     // ids it acts on only with rows read. A row that could not be read, or is gone, leaves it
     // empty, and is told (QZPageFill); one that could not be read leaves both pages greyed until a
-    // fill reads or the tab is reset.
+    // fill reads or the tab's tree is read again.
     // Shows what a product node of the tree stands for: the product alone, or its pair with the
     // "Transaction Details" page of their transaction.
     void FillTransactionTab(QTreeWidgetItem *node);
@@ -145,6 +146,9 @@ private:
     // The tab's lists that its tree comes with: the tax catalogue's combo, the equations and the
     // finalized transactions; none after a tree that could not be read.
     void ReadLists();
+    // The "Transaction" and "Transaction Details" pages, which show the pair or a product and act
+    // on them: their tab pages.
+    static QZPageFill::Page TransactionPages();
     // Both pages empty, and no id shown.
     void EmptyTransactionPages();
     // QZPageFill::Fill of the "Transaction" page under method: a row that show finds gone leaves
@@ -164,7 +168,7 @@ private:
     // The details page's header says that the pair shown is partly finalized.
     void ShowPartlyFinalized();
 
-    QZTreeReading treeReading{"The transactions"};
+    QZTreeReading treeReading{"The transactions", TransactionPages};
     // A reading of the tab is asked for or under way.
     bool readingAgain = false;
 };

@@ -1,4 +1,5 @@
 #include "foundation/MainUnit.h"
+#include "foundation/QZListViewUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "tests/support/PrivateServer.h"
 #include "tests/support/ProgramWorld.h"
@@ -23,6 +24,7 @@
 namespace
 {
 const QString unreachable = "Your rights could not be read from the database.";
+const QString finalizing = "Do you want to \"Finalize\" this transaction?";
 
 // The two trees of the main window, each read whole from the database.
 struct TreeCase
@@ -235,6 +237,116 @@ private Q_SLOTS:
         QCOMPARE(prompt->Texts(), QStringList{});
         QVERIFY(TreeReading::Node(shown.tree, "Houses"));
         QVERIFY(shown.tree->isEnabled());
+    }
+
+    // The pages beside a tree that could not be read show no row, and are greyed with it, fields
+    // and buttons. Once the tree is read they are as before any row was shown, and a row changed
+    // meanwhile by another client shows as it is now.
+    void thePagesBesideAnUnreadTreeAreGreyedWithIt_data()
+    {
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("node");          // shown before the reading fails
+        QTest::addColumn<QString>("renamed");       // its name after the change
+        QTest::addColumn<QStringList>("controls");  // some that the pages offer to Ana
+        QTest::newRow("the main tree's Agents, Categories and Products")
+            << "main" << "Flats" << "Lofts"
+            << QStringList{"Edit2", "BitBtn8", "BitBtn9", "BitBtn10", "Edit14", "Edit15"};
+        QTest::newRow("the transactions tree's Transaction and Transaction Details")
+            << "transactions" << "Shop" << "Store"
+            << QStringList{"BitBtn20", "BitBtn21", "BitBtn22", "Memo3", "BitBtn28"};
+    }
+
+    void thePagesBesideAnUnreadTreeAreGreyedWithIt()
+    {
+        QFETCH(QString, tree);
+        QFETCH(QString, node);
+        QFETCH(QString, renamed);
+        QFETCH(QStringList, controls);
+        const bool main = tree == "main";
+        const TreeCase shown = Tree(tree);
+        const TMainForm *f = MainForm;
+        const QList<QWidget *> pages = main ? QList<QWidget *>{f->TabSheet6, f->TabSheet7, f->TabSheet8}
+                                            : QList<QWidget *>{f->TabSheet9, f->TabSheet12};
+        // The name of the row that the pages show.
+        const auto name = [main] {
+            if (main)
+                return MainForm->Edit14->text();
+            const QTreeWidgetItem *first = MainForm->ListView2->topLevelItem(0);
+            return first ? first->text(1) : QString();
+        };
+        const auto enabled = [&pages] {
+            QStringList names;
+            for (const QWidget *page : pages)
+                for (const QWidget *control : page->findChildren<QWidget *>())
+                    if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_")
+                        && control->isEnabled())
+                        names << control->objectName();
+            return names;
+        };
+        world->LogInAs(scene->ana);
+        const QStringList usable = enabled();
+        for (const QString &control : controls)
+            QVERIFY2(usable.contains(control), qPrintable(control));
+        shown.tree->setCurrentItem(TreeReading::Node(shown.tree, node));
+        QCOMPARE(name(), node);
+
+        StopUnderAShownTree(shown);
+        QCOMPARE(name(), QString());
+        QCOMPARE(enabled(), QStringList());
+
+        Restart();
+        world->database.Exec(QString(main ? "UPDATE categories SET name='%2' WHERE name='%1'"
+                                          : "UPDATE products SET product_name='%2' WHERE product_name='%1'")
+                                 .arg(node, renamed));
+        Use(shown, "its tab chosen");
+        QCOMPARE(prompt->Texts().size(), 1);
+        QCOMPARE(enabled(), usable);
+        shown.tree->setCurrentItem(TreeReading::Node(shown.tree, renamed));
+        QCOMPARE(name(), renamed);
+        QCOMPARE(prompt->Texts().size(), 1);
+    }
+
+    // A Finalize that could not be saved leaves the Transaction page empty, and the tree read after
+    // it could not be read either: the page is greyed with the tree, fields and buttons. Once the
+    // tree is read as the user turns to it, and the pair is chosen, Finalize acts.
+    void aPageLeftEmptyByAFailedFinalizeIsGreyedUntilAPairIsRead()
+    {
+        world->LogInAs(scene->ana);
+        MainForm->show();
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        Reveal(MainForm->BitBtn21);
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+
+        server->Stop();
+        prompt->Answer(Prompt::Answer::Yes);
+        QTest::mouseClick(MainForm->BitBtn21, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt->Texts().size(), 2);
+        QCOMPARE(prompt->Texts().first(), finalizing);
+        QVERIFY2(prompt->Texts().last().startsWith("The change could not be saved.\n\n"),
+                 qPrintable(prompt->Texts().last()));
+        TransactionsScene::IdsShown(0, 0, 0);
+        QCOMPARE(MainForm->TreeView2->topLevelItemCount(), 0);
+        for (const QWidget *control : QList<QWidget *>{MainForm->TreeView2, MainForm->BitBtn20, MainForm->BitBtn21,
+                                                       MainForm->BitBtn22, MainForm->Memo3, MainForm->BitBtn28})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+
+        Restart();
+        QTest::qWait(20);
+        Use(Tree("transactions"), "its tab chosen");
+        Reveal(MainForm->BitBtn21);
+        TransactionsScene::Select(TransactionsScene::Node("Shop"));
+        TransactionsScene::IdsShown(scene->shop, scene->client, scene->pairId);
+        for (const QWidget *button : {MainForm->BitBtn20, MainForm->BitBtn21, MainForm->BitBtn22})
+            QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+        prompt->Answer(Prompt::Answer::Yes);
+        QTest::mouseClick(MainForm->BitBtn21, Qt::LeftButton);
+        QCOMPARE(prompt->Texts().mid(2), QStringList{finalizing});
+        QCOMPARE(world->database.Scalar(QString("SELECT executed FROM transactions WHERE id=%1").arg(scene->pairId))
+                     .toInt(),
+                 1);
     }
 
     // A tree that was read is not read again by using it.
