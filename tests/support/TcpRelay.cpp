@@ -128,10 +128,11 @@ private:
             client->setParent(this);
             clients << client;
             ++taken;
-            if (silent || held)
-                continue;
+            // One greeted late has a silence of its own, whatever holds the others.
             if (lateGreeting > 0)
                 client->setProperty(greetAt, QDateTime::currentMSecsSinceEpoch() + lateGreeting);
+            else if (silent || held)
+                continue;
             auto *upstream = new QTcpSocket(this);
             Pipe(client, upstream, true);
             Pipe(upstream, client, false);
@@ -149,9 +150,9 @@ private:
     void Pipe(QTcpSocket *from, QTcpSocket *to, bool fromClient)
     {
         const auto forward = [this, from, to, fromClient] {
-            if (held || to->state() != QAbstractSocket::ConnectedState)
-                return;
             QTcpSocket *client = fromClient ? from : to;
+            if ((held && !client->property(greetAt).isValid()) || to->state() != QAbstractSocket::ConnectedState)
+                return;
             if (!fromClient && Late(client, [from, to] { Q_EMIT from->readyRead(); }))
                 return;
             QByteArray bytes = from->readAll();

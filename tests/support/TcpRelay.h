@@ -64,7 +64,8 @@ public:
     void HoldAfter(const QByteArray &after);
     // While set (a delay above 0), a new connection is greeted that many milliseconds late, and
     // then its first statement gets no answer, nor anything after it: a server slow to take
-    // connections that then stops answering them. The connections made before go on.
+    // connections that then stops answering them, whatever else is held or silent. The
+    // connections made before go on.
     void GreetLateThenSilent(int milliseconds);
     // While set, the relay's port takes no new connection: one waits in vain for the server to
     // take it, as on a network that drops what a client sends; the connections made before go on.
