@@ -24,7 +24,7 @@ QString Act(QSqlDatabase connection, const QString &database, const std::functio
 }
 }
 
-QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database)
+QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions)
 {
     QSqlQuery waiting(connection);
     waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
@@ -34,10 +34,10 @@ QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &
     for (;;) {
         if (!waiting.exec() || !waiting.next())
             return waiting.lastError().text();
-        if (waiting.value(0).toInt() > 0)
+        if (waiting.value(0).toInt() >= sessions)
             break;
         if (deadline.hasExpired())
-            return "no session waited for a table lock within 20 s";
+            return QString("fewer than %1 sessions waited for a table lock within 20 s").arg(sessions);
         QThread::msleep(20);
     }
     return QString();
@@ -56,14 +56,18 @@ QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)
     return answer;
 }
 
-ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements)
+ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements,
+                                   const std::function<void()> &then)
 {
-    Start(database, [statements](QSqlQuery &query) {
-        for (const QString &statement : statements)
-            if (!query.exec(statement))
-                return statement + ": " + query.lastError().text();
-        return QString();
-    });
+    Start(
+        database,
+        [statements](QSqlQuery &query) {
+            for (const QString &statement : statements)
+                if (!query.exec(statement))
+                    return statement + ": " + query.lastError().text();
+            return QString();
+        },
+        then);
 }
 
 ClientAtLockWait::ClientAtLockWait(const QString &database, const std::function<void()> &act)
@@ -74,12 +78,16 @@ ClientAtLockWait::ClientAtLockWait(const QString &database, const std::function<
     });
 }
 
-void ClientAtLockWait::Start(const QString &database, const std::function<QString(QSqlQuery &)> &act)
+void ClientAtLockWait::Start(const QString &database, const std::function<QString(QSqlQuery &)> &act,
+                             const std::function<void()> &then)
 {
     std::promise<QString> done;
     failure = done.get_future();
-    client = std::thread([done = std::move(done), database, act]() mutable {
-        done.set_value(OnConnection([&](QSqlDatabase connection) { return Act(connection, database, act); }));
+    client = std::thread([done = std::move(done), database, act, then]() mutable {
+        const QString failed = OnConnection([&](QSqlDatabase connection) { return Act(connection, database, act); });
+        if (then)
+            then();
+        done.set_value(failed);
     });
 }
 
@@ -99,7 +107,7 @@ QString ClientAtLockWait::Failure()
 QString ClientAtLockWait::Ahead(const QString &database, const QString &held, const QString &statement,
                                 const std::function<void()> &act)
 {
-    const HeldTableLock holder(database, held, 1500);
+    HeldTableLock holder(database, held);
     const QString lowPriority =
         QString(statement).replace(QRegularExpression("^(UPDATE|DELETE|INSERT) "), "\\1 LOW_PRIORITY ");
     if (lowPriority == statement)
@@ -114,17 +122,31 @@ QString ClientAtLockWait::Ahead(const QString &database, const QString &held, co
     });
     const QString waited =
         OnConnection([&database](QSqlDatabase connection) { return AwaitLockWait(connection, database); });
-    if (waited.isEmpty())
+    QString behind;
+    if (waited.isEmpty()) {
+        // act holds this thread until it has its locks: held is let go from another one, once
+        // act's locks are listed waiting behind the statement.
+        std::future<QString> queued = std::async(std::launch::async, [&database, &holder] {
+            const QString failure =
+                OnConnection([&database](QSqlDatabase connection) { return AwaitLockWait(connection, database, 2); });
+            holder.Release();
+            return failure;
+        });
         act();
+        behind = queued.get();
+    } else {
+        holder.Release();
+    }
     const QString failure = sent.get();
-    return waited.isEmpty() ? failure : waited;
+    return !waited.isEmpty() ? waited : !failure.isEmpty() ? failure : behind;
 }
 
 QString ClientAtLockWait::During(const QString &database, const QString &held, const QStringList &statements,
                                  const std::function<void()> &act)
 {
-    const HeldTableLock holder(database, held, 1500);
-    ClientAtLockWait other(database, statements);
+    HeldTableLock holder(database, held);
+    // act holds this thread until it has its locks: held is let go from the second client's.
+    ClientAtLockWait other(database, statements, [&holder] { holder.Release(); });
     act();
     return other.Failure();
 }
