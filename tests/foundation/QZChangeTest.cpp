@@ -163,7 +163,7 @@ class QZChangeTest : public QObject
             QZSql::Execute("INSERT INTO t (id) VALUES (-1)", {});
             break;
         case Ending::Busy: {
-            const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+            const HeldTableLock held(stage.scratch.Name(), "u READ");
             const QZTableLocks locks({"u"});
             break;
         }
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QZTreeReading tree("The products");
         QTreeWidget products;
         const auto readTree = [&] {
-            const HeldTableLock held(stage.scratch.Name(), "u WRITE", 2000);
+            const HeldTableLock held(stage.scratch.Name(), "u WRITE");
             tree.Read("QZChangeTest", &products, [] { QZSql::Execute("SELECT COUNT(*) FROM u", {}); });
         };
         bool waitShown = false;
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(own > TADOConnection::LockedIdleLimit);
         RunAsAction([&] {
             QVERIFY(!QZChange::Write("QZChangeTest", QString(), [&] {
-                const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+                const HeldTableLock held(stage.scratch.Name(), "u READ");
                 const QZTableLocks locks({"u", "t"});
                 QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
             }));

@@ -86,7 +86,7 @@ class BusyDatabaseTest : public QObject
     {
         const QString before = Everything();
         {
-            const HeldTableLock lock(world->database.Name(), tables, 4000);
+            const HeldTableLock lock(world->database.Name(), tables);
             button->click();
         }
         QCOMPARE(prompt->Texts().filter("could not be"), QStringList{told});
@@ -160,7 +160,7 @@ private Q_SLOTS:
         prompt.reset();
         QStringList texts;
         {
-            const HeldTableLock lock(world->database.Name(), "products WRITE", 4000);
+            const HeldTableLock lock(world->database.Name(), "products WRITE");
             texts = RealMessages([] { MainForm->BitBtn21->click(); }, 5, true);
         }
         prompt = std::make_unique<ScriptedPrompt>();
