@@ -43,6 +43,24 @@ QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &
     return QString();
 }
 
+QString ClientAtLockWait::AwaitStatementsEnded(QSqlDatabase connection, const QString &database)
+{
+    QSqlQuery running(connection);
+    running.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID() AND "
+                    "COMMAND <> 'Sleep'");
+    running.addBindValue(database);
+    const QDeadlineTimer deadline(20000);
+    for (;;) {
+        if (!running.exec() || !running.next())
+            return running.lastError().text();
+        if (running.value(0).toInt() == 0)
+            return QString();
+        if (deadline.hasExpired())
+            return "a statement of another session still ran after 20 s";
+        QThread::msleep(20);
+    }
+}
+
 QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)> &use)
 {
     const QString name = QString("lock_wait_client_%1").arg(clients.fetchAndAddRelaxed(1));

@@ -48,6 +48,9 @@ public:
     // Waits (bounded) until sessions (that many at least) of database wait for a table lock,
     // looking on connection: what failed, or an empty text.
     static QString AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions = 1);
+    // Waits (bounded) until no other session of database runs a statement, looking on
+    // connection: what failed, or an empty text.
+    static QString AwaitStatementsEnded(QSqlDatabase connection, const QString &database);
     // use's answer on a server connection of the caller's thread, closed and let go afterwards.
     static QString OnConnection(const std::function<QString(QSqlDatabase)> &use);
 

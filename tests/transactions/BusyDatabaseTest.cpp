@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -114,7 +113,7 @@ class BusyDatabaseTest : public QObject
     }
 
     // Presses the button while the second client holds the locks, and looks at the database
-    // when they are gone and again a while later.
+    // when they are gone and again once no statement runs: one left waiting for them has run.
     void PressWhileLocked(QPushButton *button, const QString &tables, const QString &told = busy) const
     {
         const QString before = Everything();
@@ -124,7 +123,10 @@ class BusyDatabaseTest : public QObject
         }
         QCOMPARE(prompt->Texts().filter("could not be"), QStringList{told});
         QCOMPARE(Everything(), before);
-        QThread::msleep(2000);
+        const QString database = world->database.Name();
+        const QString ended = ClientAtLockWait::OnConnection(
+            [&database](QSqlDatabase connection) { return ClientAtLockWait::AwaitStatementsEnded(connection, database); });
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         QCOMPARE(Everything(), before);
     }
 
