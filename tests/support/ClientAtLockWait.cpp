@@ -24,41 +24,37 @@ QString Act(QSqlDatabase connection, const QString &database, const std::functio
 }
 }
 
-QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions)
+QString ClientAtLockWait::AwaitSessions(QSqlDatabase connection, const QString &condition, const QVariantList &values,
+                                        const std::function<bool(int)> &done, const QString &missed)
 {
-    QSqlQuery waiting(connection);
-    waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
-                    "('Waiting for table metadata lock', 'Waiting for table level lock')");
-    waiting.addBindValue(database);
+    QSqlQuery listed(connection);
+    listed.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + condition);
+    for (const QVariant &value : values)
+        listed.addBindValue(value);
     const QDeadlineTimer deadline(20000);
     for (;;) {
-        if (!waiting.exec() || !waiting.next())
-            return waiting.lastError().text();
-        if (waiting.value(0).toInt() >= sessions)
-            break;
+        if (!listed.exec() || !listed.next())
+            return listed.lastError().text();
+        if (done(listed.value(0).toInt()))
+            return QString();
         if (deadline.hasExpired())
-            return QString("fewer than %1 sessions waited for a table lock within 20 s").arg(sessions);
+            return missed + " within 20 s";
         QThread::msleep(20);
     }
-    return QString();
+}
+
+QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions)
+{
+    return AwaitSessions(connection,
+                         "DB = ? AND STATE IN ('Waiting for table metadata lock', 'Waiting for table level lock')",
+                         {database}, [sessions](int waiting) { return waiting >= sessions; },
+                         QString("fewer than %1 sessions waited for a table lock").arg(sessions));
 }
 
 QString ClientAtLockWait::AwaitStatementsEnded(QSqlDatabase connection, const QString &database)
 {
-    QSqlQuery running(connection);
-    running.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID() AND "
-                    "COMMAND <> 'Sleep'");
-    running.addBindValue(database);
-    const QDeadlineTimer deadline(20000);
-    for (;;) {
-        if (!running.exec() || !running.next())
-            return running.lastError().text();
-        if (running.value(0).toInt() == 0)
-            return QString();
-        if (deadline.hasExpired())
-            return "a statement of another session still ran after 20 s";
-        QThread::msleep(20);
-    }
+    return AwaitSessions(connection, "DB = ? AND ID <> CONNECTION_ID() AND COMMAND <> 'Sleep'", {database},
+                         [](int running) { return running == 0; }, "another session's statement did not end");
 }
 
 QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)> &use)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/ScratchDatabase.h"
 
 #include <QAtomicInt>
-#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <chrono>
 #include <future>
@@ -87,23 +86,10 @@ private:
     // failed, or an empty text.
     static QString AwaitWriter(QSqlDatabase connection, const QString &database, const QString &row)
     {
-        const QString table = row.section(' ', 0, 0);
-        const QString condition = row.section(' ', 1);
-        QSqlQuery writing(connection);
-        writing.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID() "
-                        "AND INFO LIKE ?");
-        writing.addBindValue(database);
-        writing.addBindValue("UPDATE " + table + " %" + condition);
-        const QDeadlineTimer deadline(20000);
-        for (;;) {
-            if (!writing.exec() || !writing.next())
-                return writing.lastError().text();
-            if (writing.value(0).toInt() > 0)
-                return QString();
-            if (deadline.hasExpired())
-                return "no session wrote " + row + " within 20 s";
-            QThread::msleep(20);
-        }
+        const QString write = "UPDATE " + row.section(' ', 0, 0) + " %" + row.section(' ', 1);
+        return ClientAtLockWait::AwaitSessions(connection, "DB = ? AND ID <> CONNECTION_ID() AND INFO LIKE ?",
+                                               {database, write}, [](int writing) { return writing > 0; },
+                                               "no session wrote " + row);
     }
 
     std::promise<void> release;

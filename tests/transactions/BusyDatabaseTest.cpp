@@ -124,8 +124,9 @@ class BusyDatabaseTest : public QObject
         QCOMPARE(prompt->Texts().filter("could not be"), QStringList{told});
         QCOMPARE(Everything(), before);
         const QString database = world->database.Name();
-        const QString ended = ClientAtLockWait::OnConnection(
-            [&database](QSqlDatabase connection) { return ClientAtLockWait::AwaitStatementsEnded(connection, database); });
+        const QString ended = ClientAtLockWait::OnConnection([&database](QSqlDatabase connection) {
+            return ClientAtLockWait::AwaitStatementsEnded(connection, database);
+        });
         QVERIFY2(ended.isEmpty(), qPrintable(ended));
         QCOMPARE(Everything(), before);
     }
