@@ -37,12 +37,11 @@ class BusyCatalogueTest : public QObject
     std::unique_ptr<ChangesScene> scene;
     std::unique_ptr<ScriptedPrompt> prompt;
 
-    // The lock held a little longer than the program waits for it; well past the program's own
-    // wait for a statement when the server's limit is lifted, so that the locks are not granted
-    // while the program looks at the session that waits for them.
-    std::unique_ptr<HeldTableLock> Hold(const QString &tables, bool clientsLimit = false) const
+    // The lock, held until the change has been refused: never granted while the program looks at
+    // the session that waits for it when the server's limit is lifted.
+    std::unique_ptr<HeldTableLock> Hold(const QString &tables) const
     {
-        return std::make_unique<HeldTableLock>(world->database.Name(), tables, clientsLimit ? 4000 : 2500);
+        return std::make_unique<HeldTableLock>(world->database.Name(), tables);
     }
 
 private Q_SLOTS:
@@ -95,7 +94,7 @@ private Q_SLOTS:
         if (clientsLimit)
             QZSql::Execute("SET SESSION lock_wait_timeout = 60", {});
         {
-            const auto lock = Hold(held, clientsLimit);
+            const auto lock = Hold(held);
             QZChange::Write("BusyCatalogueTest", partly, [&] { scene->Do(change); });
         }
         QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::told});

@@ -95,7 +95,7 @@ class LockedChecksTest : public QObject
     void WhileHeld(const QString &tables, const std::function<void()> &press) const
     {
         {
-            const HeldTableLock lock(world->database.Name(), tables, 2500);
+            const HeldTableLock lock(world->database.Name(), tables);
             press();
         }
         QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/WaitInSight.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,8 +42,8 @@ class LostAnswerWindowTest : public QObject
 
     QString Rows(const QString &sql) const { return world->database.Scalar(sql).toString(); }
 
-    // The product's write of that name passes row 1 of gate, which a second client holds for 3 s,
-    // then does after (trigger SQL over NEW: fail it, change it more, or nothing more).
+    // The product's write of that name passes row 1 of gate, which a second client can hold, then
+    // does after (trigger SQL over NEW: fail it, change it more, or nothing more).
     std::unique_ptr<ScopedTrigger> SlowWrite(const QString &write, const QString &name, const QString &after) const
     {
         world->database.Exec("CREATE TABLE IF NOT EXISTS gate (id INT PRIMARY KEY, passed INT NOT NULL DEFAULT 0) "
@@ -55,10 +56,12 @@ class LostAnswerWindowTest : public QObject
                 .arg(write, name, after));
     }
 
-    // Clicks button as the user does while the second client holds the gate.
+    // Clicks button as the user does while the second client holds the gate, until the program
+    // shows that it waits for the write past its answer's time.
     void ClickPastTheWait(QPushButton *button) const
     {
-        const HeldRowLock held(world->database, "gate WHERE id = 1", 3000);
+        HeldRowLock held(world->database, "gate WHERE id = 1");
+        const WaitInSight sight([&held] { held.Release(); });
         RunAsAction([button] { button->click(); });
     }
 

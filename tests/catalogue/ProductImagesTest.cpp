@@ -14,7 +14,6 @@
 #include "tests/catalogue/CatalogueScene.h"
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FailingWrites.h"
-#include "tests/support/HeldTableLock.h"
 #include "tests/support/PreviewSteps.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/ScriptedPrompt.h"
@@ -655,28 +654,24 @@ private Q_SLOTS:
     {
         ShowBarn();
         prompt->Pick({File("a.gif", Gif())});
-        QString failure;
-        {
-            // Holds the first table this client's locks take, so that it waits there.
-            const HeldTableLock holder(world->database.Name(), "product_images READ", 1500);
-            // The pair has no rows to archive: the finalization takes no lock of the pictures.
-            ClientAtLockWait other(world->database.Name(),
-                                   {"LOCK TABLES products WRITE, transactions WRITE",
-                                    QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
-                                            "agent_id, main_prod_name, second_prod_name, agent_username, "
-                                            "transaction_type, executed) VALUES (%1, %2, %3, 0, %4, 'Barn', 'Loose', "
-                                            "'Ana', 2, 1)")
-                                        .arg(scene->barn)
-                                        .arg(scene->houses)
-                                        .arg(scene->loose)
-                                        .arg(scene->ana),
-                                    QString("DELETE FROM products WHERE id IN (%1, %2)")
-                                        .arg(scene->barn)
-                                        .arg(scene->loose),
-                                    "UNLOCK TABLES"});
-            MainForm->BitBtn17->click();
-            failure = other.Failure();
-        }
+        // A third client holds the first table this client's locks take, so that it waits there.
+        // The pair has no rows to archive: the finalization takes no lock of the pictures.
+        const QString failure = ClientAtLockWait::During(
+            world->database.Name(), "product_images READ",
+            {"LOCK TABLES products WRITE, transactions WRITE",
+             QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                     "agent_id, main_prod_name, second_prod_name, agent_username, "
+                     "transaction_type, executed) VALUES (%1, %2, %3, 0, %4, 'Barn', 'Loose', "
+                     "'Ana', 2, 1)")
+                 .arg(scene->barn)
+                 .arg(scene->houses)
+                 .arg(scene->loose)
+                 .arg(scene->ana),
+             QString("DELETE FROM products WHERE id IN (%1, %2)")
+                 .arg(scene->barn)
+                 .arg(scene->loose),
+             "UNLOCK TABLES"},
+            [] { MainForm->BitBtn17->click(); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         QCOMPARE(prompt->Told(), QStringList{"Product \"Barn\" no longer exists: it may have been finalized or deleted "

@@ -386,7 +386,7 @@ private Q_SLOTS:
         QTreeWidgetItem *clicked = CatalogueScene::Node("Bob");
         world->database.Exec(QString("DELETE FROM users WHERE id=%1").arg(scene->bob));
         {
-            const HeldTableLock lock(world->database.Name(), "categories WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), "categories WRITE");
             MainForm->TreeView1->setCurrentItem(clicked);
         }
         QCoreApplication::processEvents();
@@ -416,7 +416,7 @@ private Q_SLOTS:
                 TreeReading::Node(tree, "Gone")->setSelected(true);
                 world->database.Exec(QString("UPDATE products SET active=1 WHERE id=%1").arg(scene->gone));
                 {
-                    const HeldTableLock lock(world->database.Name(), "categories WRITE", 2500);
+                    const HeldTableLock lock(world->database.Name(), "categories WRITE");
                     CatProdForm->BitBtn4->click();
                 }
                 told = prompt->Texts();

@@ -285,7 +285,7 @@ private Q_SLOTS:
     void aNodeThatCouldNotBeShownIsNotHighlighted()
     {
         {
-            const HeldTableLock lock(world->database.Name(), "users WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), "users WRITE");
             Do("click Bob");
         }
         QCOMPARE(prompt->Texts(), QStringList{HeldTableLock::Unread("The agent")});

@@ -142,30 +142,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("locks");    // held while the node is clicked; none: its row deleted
-        QTest::addColumn<int>("held");         // milliseconds
         QTest::addColumn<QString>("told");
         QTest::newRow("an agent that cannot be read")
-            << "agents" << "users WRITE" << 2500 << HeldTableLock::Unread("The agent");
+            << "agents" << "users WRITE" << HeldTableLock::Unread("The agent");
         QTest::newRow("an agent deleted meanwhile")
-            << "agents" << "" << 0 << "The agent no longer exists: he may have been deleted by another user.";
+            << "agents" << "" << "The agent no longer exists: he may have been deleted by another user.";
         QTest::newRow("a category that cannot be read")
-            << "categories" << "categories WRITE" << 2500 << HeldTableLock::Unread("The category");
-        QTest::newRow("a category deleted meanwhile") << "categories" << "" << 0 << categoryGone;
+            << "categories" << "categories WRITE" << HeldTableLock::Unread("The category");
+        QTest::newRow("a category deleted meanwhile") << "categories" << "" << categoryGone;
         QTest::newRow("a product that cannot be read")
-            << "products" << "products WRITE" << 2500 << HeldTableLock::Unread("The product");
+            << "products" << "products WRITE" << HeldTableLock::Unread("The product");
         QTest::newRow("a product deleted meanwhile")
-            << "products" << "" << 0
+            << "products" << ""
             << "The product no longer exists: it may have been finalized or deleted by another user.";
         // Nothing of the click can be read: told as the product's, which is read first.
         QTest::newRow("a product and its category that cannot be read")
-            << "products" << "categories WRITE, products WRITE" << 5000 << HeldTableLock::Unread("The product");
+            << "products" << "categories WRITE, products WRITE" << HeldTableLock::Unread("The product");
     }
 
     void aRowThatCannotBeShownLeavesThePageEmpty()
     {
         QFETCH(QString, page);
         QFETCH(QString, locks);
-        QFETCH(int, held);
         QFETCH(QString, told);
         const Page shown = PageNamed(page);
         MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(shown.shownFirst));
@@ -181,7 +179,7 @@ private Q_SLOTS:
                 QString("DELETE FROM %1 WHERE id=%2").arg(shown.table).arg(QZTreeView::Info(clicked).id));
         {
             const auto lock = locks.isEmpty() ? nullptr
-                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks, held);
+                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks);
             MainForm->TreeView1->setCurrentItem(clicked);
         }
         QCoreApplication::processEvents();
@@ -242,7 +240,7 @@ private Q_SLOTS:
         const Page shown = PageNamed(page);
         const QList<QWidget *> controls{shown.name, shown.update, shown.deactivate};
         {
-            const HeldTableLock lock(world->database.Name(), shown.table + " WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), shown.table + " WRITE");
             MainForm->TreeView1->setCurrentItem(CatalogueScene::Node(shown.clicked));
         }
         QCoreApplication::processEvents();
@@ -270,7 +268,7 @@ private Q_SLOTS:
         MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Attic"));
         QVERIFY(mainFormDomusterra->CategoryId != 0);
         {
-            const HeldTableLock lock(world->database.Name(), "categories WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), "categories WRITE");
             MainForm->TreeView1->setCurrentItem(CatalogueScene::Node("Barn"));
         }
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/ScriptedPrompt.h"
 #include "tests/support/TcpRelay.h"
+#include "tests/support/WaitInSight.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -147,11 +148,17 @@ class QZChangeTest : public QObject
 
     const ScopedEnv timeout{"DOMUSTERRA_DB_COMMAND_TIMEOUT", "2"};
 
-    // A write of t that waits at its gate row, which a second client holds for milliseconds, past
-    // the program's wait for its answer: the program waits for it to end, and its answer is lost.
-    static void LostWrite(const ScratchDatabase &scratch, int gate, int milliseconds)
+    // A write of t that waits at its gate row, which a second client holds past the program's wait
+    // for its answer: until the program shows that it waits for the write to end, so that its
+    // answer is lost and it ends in sight; or, outlasting that wait too, until the program has
+    // given up on it.
+    static void LostWrite(const ScratchDatabase &scratch, int gate, bool endsInSight = true)
     {
-        const HeldRowLock held(scratch, QString("gate WHERE id = %1").arg(gate), milliseconds);
+        HeldRowLock held(scratch, QString("gate WHERE id = %1").arg(gate));
+        const WaitInSight sight([&held, endsInSight] {
+            if (endsInSight)
+                held.Release();
+        });
         QZSql::Execute(QString("INSERT INTO t (id) VALUES (%1)").arg(100 + gate), {});
     }
 
@@ -163,17 +170,17 @@ class QZChangeTest : public QObject
             QZSql::Execute("INSERT INTO t (id) VALUES (-1)", {});
             break;
         case Ending::Busy: {
-            const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+            const HeldTableLock held(stage.scratch.Name(), "u READ");
             const QZTableLocks locks({"u"});
             break;
         }
         case Ending::LostAnswer:
-            LostWrite(stage.scratch, 2, 3000);
+            LostWrite(stage.scratch, 2);
             break;
         case Ending::StillRunning: {
             db->connection->RunningStatementWait = 1;
             const auto restore = qScopeGuard([] { db->connection->RunningStatementWait = 120; });
-            LostWrite(stage.scratch, 2, 5000);
+            LostWrite(stage.scratch, 2, false);
             break;
         }
         case Ending::Unreachable: {
@@ -335,7 +342,7 @@ private Q_SLOTS:
             if (before == Before::AnsweredWrite)
                 QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
             if (before == Before::LostWriteRunAgain && !again)
-                LostWrite(stage.scratch, 1, 3000);
+                LostWrite(stage.scratch, 1);
             FailingStep(ending, stage);
         };
         RunAsAction([&] {
@@ -378,16 +385,14 @@ private Q_SLOTS:
         QZTreeReading tree("The products");
         QTreeWidget products;
         const auto readTree = [&] {
-            const HeldTableLock held(stage.scratch.Name(), "u WRITE", 2000);
+            const HeldTableLock held(stage.scratch.Name(), "u WRITE");
             tree.Read("QZChangeTest", &products, [] { QZSql::Execute("SELECT COUNT(*) FROM u", {}); });
         };
         bool waitShown = false;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&waitShown] {
+        const WaitInSight sight([&waitShown] {
             for (QWidget *window : QApplication::topLevelWidgets())
                 waitShown |= window->objectName() == "StatementWaitDialog" && window->isVisible();
         });
-        look.start(50);
 
         const QStringList texts = RealMessages([&] {
             RunAsAction([&] {
@@ -405,16 +410,15 @@ private Q_SLOTS:
                     QVERIFY(QZChange::Write("QZChangeTest", QString(), [&] {
                         QZChange::RunToEnd([&](bool again) {
                             if (!again)
-                                LostWrite(stage.scratch, 1, 3000);
+                                LostWrite(stage.scratch, 1);
                         });
                     }));
                     readTree();
                     return;
                 }
-                QZChange::Write("QZChangeTest", QString(), [&] { LostWrite(stage.scratch, 1, 3000); });
+                QZChange::Write("QZChangeTest", QString(), [&] { LostWrite(stage.scratch, 1); });
             });
         });
-        look.stop();
 
         QVERIFY(waitShown);
         QCOMPARE(texts, QStringList{told});
@@ -437,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(own > TADOConnection::LockedIdleLimit);
         RunAsAction([&] {
             QVERIFY(!QZChange::Write("QZChangeTest", QString(), [&] {
-                const HeldTableLock held(stage.scratch.Name(), "u READ", 2000);
+                const HeldTableLock held(stage.scratch.Name(), "u READ");
                 const QZTableLocks locks({"u", "t"});
                 QZSql::Execute("INSERT INTO t (id) VALUES (1)", {});
             }));

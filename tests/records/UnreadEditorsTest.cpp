@@ -125,7 +125,7 @@ private Q_SLOTS:
         const QStringList before = Everything();
         {
             const auto lock = locks.isEmpty() ? nullptr
-                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks, 2500);
+                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks);
             QVERIFY(!ModalVisit(dialog, show, inside));
         }
         QCOMPARE(prompt->Texts(), QStringList{told});

@@ -266,7 +266,7 @@ void Schema::lockRefusedAsBusyLeavesTheSessionAsItWas()
     Builder build(database.Name());
     QString refused;
     try {
-        const HeldTableLock held(database.Name(), "categories READ", 2000);
+        const HeldTableLock held(database.Name(), "categories READ");
         build.builder.InsertDefaultCategories();
     } catch (const EOleException &error) {
         refused = error.Message;

@@ -24,23 +24,37 @@ QString Act(QSqlDatabase connection, const QString &database, const std::functio
 }
 }
 
-QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database)
+QString ClientAtLockWait::AwaitSessions(QSqlDatabase connection, const QString &condition, const QVariantList &values,
+                                        const std::function<bool(int)> &done, const QString &missed)
 {
-    QSqlQuery waiting(connection);
-    waiting.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND STATE IN "
-                    "('Waiting for table metadata lock', 'Waiting for table level lock')");
-    waiting.addBindValue(database);
+    QSqlQuery listed(connection);
+    listed.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + condition);
+    for (const QVariant &value : values)
+        listed.addBindValue(value);
     const QDeadlineTimer deadline(20000);
     for (;;) {
-        if (!waiting.exec() || !waiting.next())
-            return waiting.lastError().text();
-        if (waiting.value(0).toInt() > 0)
-            break;
+        if (!listed.exec() || !listed.next())
+            return listed.lastError().text();
+        if (done(listed.value(0).toInt()))
+            return QString();
         if (deadline.hasExpired())
-            return "no session waited for a table lock within 20 s";
+            return missed + " within 20 s";
         QThread::msleep(20);
     }
-    return QString();
+}
+
+QString ClientAtLockWait::AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions)
+{
+    return AwaitSessions(connection,
+                         "DB = ? AND STATE IN ('Waiting for table metadata lock', 'Waiting for table level lock')",
+                         {database}, [sessions](int waiting) { return waiting >= sessions; },
+                         QString("fewer than %1 sessions waited for a table lock").arg(sessions));
+}
+
+QString ClientAtLockWait::AwaitStatementsEnded(QSqlDatabase connection, const QString &database)
+{
+    return AwaitSessions(connection, "DB = ? AND ID <> CONNECTION_ID() AND COMMAND <> 'Sleep'", {database},
+                         [](int running) { return running == 0; }, "another session's statement did not end");
 }
 
 QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)> &use)
@@ -56,14 +70,18 @@ QString ClientAtLockWait::OnConnection(const std::function<QString(QSqlDatabase)
     return answer;
 }
 
-ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements)
+ClientAtLockWait::ClientAtLockWait(const QString &database, const QStringList &statements,
+                                   const std::function<void()> &then)
 {
-    Start(database, [statements](QSqlQuery &query) {
-        for (const QString &statement : statements)
-            if (!query.exec(statement))
-                return statement + ": " + query.lastError().text();
-        return QString();
-    });
+    Start(
+        database,
+        [statements](QSqlQuery &query) {
+            for (const QString &statement : statements)
+                if (!query.exec(statement))
+                    return statement + ": " + query.lastError().text();
+            return QString();
+        },
+        then);
 }
 
 ClientAtLockWait::ClientAtLockWait(const QString &database, const std::function<void()> &act)
@@ -74,12 +92,16 @@ ClientAtLockWait::ClientAtLockWait(const QString &database, const std::function<
     });
 }
 
-void ClientAtLockWait::Start(const QString &database, const std::function<QString(QSqlQuery &)> &act)
+void ClientAtLockWait::Start(const QString &database, const std::function<QString(QSqlQuery &)> &act,
+                             const std::function<void()> &then)
 {
     std::promise<QString> done;
     failure = done.get_future();
-    client = std::thread([done = std::move(done), database, act]() mutable {
-        done.set_value(OnConnection([&](QSqlDatabase connection) { return Act(connection, database, act); }));
+    client = std::thread([done = std::move(done), database, act, then]() mutable {
+        const QString failed = OnConnection([&](QSqlDatabase connection) { return Act(connection, database, act); });
+        if (then)
+            then();
+        done.set_value(failed);
     });
 }
 
@@ -99,7 +121,7 @@ QString ClientAtLockWait::Failure()
 QString ClientAtLockWait::Ahead(const QString &database, const QString &held, const QString &statement,
                                 const std::function<void()> &act)
 {
-    const HeldTableLock holder(database, held, 1500);
+    HeldTableLock holder(database, held);
     const QString lowPriority =
         QString(statement).replace(QRegularExpression("^(UPDATE|DELETE|INSERT) "), "\\1 LOW_PRIORITY ");
     if (lowPriority == statement)
@@ -114,17 +136,31 @@ QString ClientAtLockWait::Ahead(const QString &database, const QString &held, co
     });
     const QString waited =
         OnConnection([&database](QSqlDatabase connection) { return AwaitLockWait(connection, database); });
-    if (waited.isEmpty())
+    QString behind;
+    if (waited.isEmpty()) {
+        // act holds this thread until it has its locks: held is let go from another one, once
+        // act's locks are listed waiting behind the statement.
+        std::future<QString> queued = std::async(std::launch::async, [&database, &holder] {
+            const QString failure =
+                OnConnection([&database](QSqlDatabase connection) { return AwaitLockWait(connection, database, 2); });
+            holder.Release();
+            return failure;
+        });
         act();
+        behind = queued.get();
+    } else {
+        holder.Release();
+    }
     const QString failure = sent.get();
-    return waited.isEmpty() ? failure : waited;
+    return !waited.isEmpty() ? waited : !failure.isEmpty() ? failure : behind;
 }
 
 QString ClientAtLockWait::During(const QString &database, const QString &held, const QStringList &statements,
                                  const std::function<void()> &act)
 {
-    const HeldTableLock holder(database, held, 1500);
-    ClientAtLockWait other(database, statements);
+    HeldTableLock holder(database, held);
+    // act holds this thread until it has its locks: held is let go from the second client's.
+    ClientAtLockWait other(database, statements, [&holder] { holder.Release(); });
     act();
     return other.Failure();
 }

@@ -3,6 +3,7 @@
 #include "foundation/QZDatabaseUnit.h"
 #include "foundation/QZMainConfigUnit.h"
 #include "foundation/QZSqlUnit.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldRowLock.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
@@ -10,6 +11,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTrigger.h"
 #include "tests/support/ScriptedPrompt.h"
+#include "tests/support/WaitInSight.h"
 #include "tests/transactions/TransactionsScene.h"
 #include "transactions/QZMainFormTransactionsUnit.h"
 
@@ -17,8 +19,8 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-#include <QTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -31,6 +33,36 @@ const QString &busy = HeldTableLock::told;
 QTreeWidgetItem *Node(const QString &text)
 {
     return TransactionsScene::Node(text);
+}
+
+const QString writeAtGate = "UPDATE gate SET passed = passed + 1 WHERE id = 1";
+
+// Ends, as the server's own limit of a lock wait would, the statement of database that is listed
+// at writeAtGate: what failed, or an empty text.
+QString EndWriteAtGate(const QString &database)
+{
+    return ClientAtLockWait::OnConnection([&database](QSqlDatabase connection) {
+        QSqlQuery query(connection);
+        query.prepare("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = ? AND INFO LIKE CONCAT('%', ?)");
+        query.addBindValue(database);
+        query.addBindValue(writeAtGate);
+        if (!query.exec())
+            return query.lastError().text();
+        if (!query.next())
+            return QString("no statement waited at the gate");
+        if (!query.exec("KILL QUERY " + query.value(0).toString()))
+            return query.lastError().text();
+        return QString();
+    });
+}
+
+// The text of the program's wait for a statement, as it is shown.
+QString WaitShown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == "StatementWaitDialog" && window->isVisible())
+            return qobject_cast<QProgressDialog *>(window)->labelText();
+    return "no wait shown";
 }
 }
 
@@ -81,17 +113,21 @@ class BusyDatabaseTest : public QObject
     }
 
     // Presses the button while the second client holds the locks, and looks at the database
-    // when they are gone and again a while later.
+    // when they are gone and again once no statement runs: one left waiting for them has run.
     void PressWhileLocked(QPushButton *button, const QString &tables, const QString &told = busy) const
     {
         const QString before = Everything();
         {
-            const HeldTableLock lock(world->database.Name(), tables, 4000);
+            const HeldTableLock lock(world->database.Name(), tables);
             button->click();
         }
         QCOMPARE(prompt->Texts().filter("could not be"), QStringList{told});
         QCOMPARE(Everything(), before);
-        QThread::msleep(2000);
+        const QString database = world->database.Name();
+        const QString ended = ClientAtLockWait::OnConnection([&database](QSqlDatabase connection) {
+            return ClientAtLockWait::AwaitStatementsEnded(connection, database);
+        });
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         QCOMPARE(Everything(), before);
     }
 
@@ -160,7 +196,7 @@ private Q_SLOTS:
         prompt.reset();
         QStringList texts;
         {
-            const HeldTableLock lock(world->database.Name(), "products WRITE", 4000);
+            const HeldTableLock lock(world->database.Name(), "products WRITE");
             texts = RealMessages([] { MainForm->BitBtn21->click(); }, 5, true);
         }
         prompt = std::make_unique<ScriptedPrompt>();
@@ -186,10 +222,10 @@ private Q_SLOTS:
     }
 
     // A finalization whose copies of two pictures run past the timeout, each waiting for a row that
-    // a second client holds (the first for 4 s, the second for 9 s), is waited for in sight, run
-    // again from the copies made, and completed with one click: once the program has reported,
-    // every picture is archived once and none is left live, and the archive gave out one id per
-    // copy, so none was made twice.
+    // a second client holds (the first until the program shows that it waits for the copy, the
+    // second until the copy is listed at it), is waited for in sight, run again from the copies
+    // made, and completed with one click: once the program has reported, every picture is archived
+    // once and none is left live, and the archive gave out one id per copy, so none was made twice.
     void aFinalizeWhoseCopiesRunPastTheTimeoutIsCompleted()
     {
         ShowPair(true);
@@ -202,25 +238,24 @@ private Q_SLOTS:
         Gates();
         const ScopedTrigger held(world->database, "copy_waits_at_the_gate",
                                  QString("BEFORE INSERT ON `trans_product_images` FOR EACH ROW IF NEW.image_name = "
-                                         "'p1.jpg' THEN UPDATE gate SET passed = passed + 1 WHERE id = "
-                                         "IF(NEW.product_id = %1, 1, 2); END IF")
+                                         "'p1.jpg' THEN IF NEW.product_id = %1 THEN UPDATE gate SET passed = passed "
+                                         "+ 1 WHERE id = 1; ELSE UPDATE gate SET passed = passed + 1 WHERE id = 2; "
+                                         "END IF; END IF")
                                      .arg(scene->cottage));
         const QString idsGiven = "SELECT AUTO_INCREMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                                  "AND TABLE_NAME = 'trans_product_images'";
         const int firstId = world->database.Scalar(idsGiven).toInt();
-        const HeldRowLock first(world->database, "gate WHERE id = 1", 4000);
-        const HeldRowLock second(world->database, "gate WHERE id = 2", 9000);
+        HeldRowLock first(world->database, "gate WHERE id = 1");
+        const HeldRowLock second(world->database, "gate WHERE id = 2", HeldRowLock::Until::WaitedFor);
         QStringList shown;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&shown] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->objectName() == "StatementWaitDialog" && window->isVisible())
-                    shown << qobject_cast<QProgressDialog *>(window)->labelText();
-        });
-        look.start(100);
-        prompt->Answer(Prompt::Answer::Yes);
-        MainForm->BitBtn21->click();
-        look.stop();
+        {
+            const WaitInSight sight([&shown, &first] {
+                shown << WaitShown();
+                first.Release();
+            });
+            prompt->Answer(Prompt::Answer::Yes);
+            MainForm->BitBtn21->click();
+        }
 
         QCOMPARE(prompt->Texts(), QStringList{"Do you want to \"Finalize\" this transaction?"});
         QVERIFY2(!shown.isEmpty(), "the wait was not shown");
@@ -261,7 +296,8 @@ private Q_SLOTS:
                                      .arg(write)
                                      .arg(scene->cottage));
         {
-            const HeldRowLock gate(world->database, "gate WHERE id = 1", 4000);
+            HeldRowLock gate(world->database, "gate WHERE id = 1");
+            const WaitInSight sight([&gate] { gate.Release(); });
             if (finalize)
                 prompt->Answer(Prompt::Answer::Yes);
             (finalize ? MainForm->BitBtn21 : MainForm->BitBtn20)->click();
@@ -279,9 +315,10 @@ private Q_SLOTS:
     }
 
     // A change whose write is lost every time (it waits for a row that a second client holds, past
-    // the timeout, until the server's own limit of 3 s ends it) runs again no more than its runs
-    // make progress: twice when no other write answers, five times when an earlier write answers
-    // in every run. Then the lost answer is raised.
+    // the timeout, until the server ends it once the program shows that it waits for it, as the
+    // server's own limit of a lock wait would) runs again no more than its runs make progress:
+    // twice when no other write answers, five times when an earlier write answers in every run.
+    // Then the lost answer is raised.
     void aChangeLostEveryTimeIsGivenUp_data()
     {
         QTest::addColumn<bool>("earlierWrite");
@@ -295,22 +332,30 @@ private Q_SLOTS:
         QFETCH(bool, earlierWrite);
         QFETCH(int, runs);
         Gates();
-        HeldRowLock held(world->database, "gate WHERE id = 1", 60000);
+        HeldRowLock held(world->database, "gate WHERE id = 1");
+        QStringList unended;
         int ran = 0;
         bool lost = false;
-        try {
-            QZChange::RunToEnd([&](bool) {
-                ++ran;
-                if (earlierWrite)
-                    QZSql::Execute("UPDATE gate SET passed = passed + 1 WHERE id = 2", {});
-                QZSql::Execute("SET STATEMENT innodb_lock_wait_timeout = 3 FOR UPDATE gate SET passed = passed + 1 "
-                               "WHERE id = 1",
-                               {});
+        {
+            const QString database = world->database.Name();
+            const WaitInSight sight([&database, &unended] {
+                const QString failure = EndWriteAtGate(database);
+                if (!failure.isEmpty())
+                    unended << failure;
             });
-        } catch (const std::exception &error) {
-            lost = QZChange::EndedUnknown(error);
+            try {
+                QZChange::RunToEnd([&](bool) {
+                    ++ran;
+                    if (earlierWrite)
+                        QZSql::Execute("UPDATE gate SET passed = passed + 1 WHERE id = 2", {});
+                    QZSql::Execute(writeAtGate, {});
+                });
+            } catch (const std::exception &error) {
+                lost = QZChange::EndedUnknown(error);
+            }
         }
         held.Release();
+        QCOMPARE(unended, QStringList());
         QVERIFY(lost);
         QCOMPARE(ran, runs);
         QCOMPARE(Rows("SELECT passed FROM gate ORDER BY id"), QString("0;%1").arg(earlierWrite ? runs : 0));
@@ -321,14 +366,20 @@ private Q_SLOTS:
     void anOpeningThatMayStillRunIsNotUndone()
     {
         ShowPair(false);
+        Gates();
         db->connection->RunningStatementWait = 1;
         QString told;
         {
             const ScopedTrigger slow(world->database, "slow_claim",
                                      QString("BEFORE UPDATE ON `products` FOR EACH ROW IF OLD.id = %1 AND "
-                                             "NEW.transaction_executed = 1 THEN SET @slow = SLEEP(4); END IF")
+                                             "NEW.transaction_executed = 1 THEN UPDATE gate SET passed = passed + 1 "
+                                             "WHERE id = 1; END IF")
                                          .arg(scene->cottage));
-            MainForm->BitBtn22->click();
+            {
+                // The claim waits at the gate until the program has given up waiting for it.
+                const HeldRowLock gate(world->database, "gate WHERE id = 1");
+                MainForm->BitBtn22->click();
+            }
             db->connection->RunningStatementWait = 120;
             told = prompt->Texts().value(0);
             // The claim ends on its own, the opening's row beside it.

@@ -270,7 +270,7 @@ private Q_SLOTS:
         MainForm->ApplyLoginState();
         QVERIFY(!MainForm->PageControl1->isEnabled());
         {
-            const HeldTableLock lock(world->database.Name(), locked + " WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), locked + " WRITE");
             world->LogInAs(scene->ana);
         }
         QVERIFY(MainForm->PageControl1->isEnabled());
@@ -350,7 +350,7 @@ private Q_SLOTS:
 
         {
             const auto lock =
-                locked.isEmpty() ? nullptr : std::make_unique<HeldTableLock>(world->database.Name(), locked, 2500);
+                locked.isEmpty() ? nullptr : std::make_unique<HeldTableLock>(world->database.Name(), locked);
             if (locked.isEmpty())
                 StopServer();
             MainForm->PMTV2Refresh->trigger();
@@ -544,7 +544,7 @@ private Q_SLOTS:
                        });
         };
         {
-            const HeldTableLock lock(world->database.Name(), "tax WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), "tax WRITE");
             act();
         }
         QCOMPARE(looked, QString("0 rows, unread"));

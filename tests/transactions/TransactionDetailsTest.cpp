@@ -414,7 +414,7 @@ private Q_SLOTS:
         } else {
             // The server gives up the wait sooner than it would at the settings' timeout.
             QZSql::Execute("SET SESSION lock_wait_timeout = 1", {});
-            const HeldTableLock lock(world->database.Name(), "trans_tax READ", 3000);
+            const HeldTableLock lock(world->database.Name(), "trans_tax READ");
             MainForm->BitBtn26->click();
             QZSql::Execute("SET SESSION lock_wait_timeout = 8", {});
         }

@@ -4,7 +4,6 @@
 #include "foundation/QZTreeViewUnit.h"
 #include "tests/support/ClientAtLockWait.h"
 #include "tests/support/FailingWrites.h"
-#include "tests/support/HeldTableLock.h"
 #include "tests/support/ProgramWorld.h"
 #include "tests/support/RecordingEditors.h"
 #include "tests/support/ScopedTrigger.h"
@@ -367,32 +366,28 @@ private Q_SLOTS:
         scene->Price(scene->foreign, "100");
         Initiate("Mansion", "Foreign");
         const QString products = Product(scene->foreign) + "|" + Product(scene->mansion);
-        QString failure;
-        {
-            // Holds the first table this client's locks take, so that it waits there.
-            const HeldTableLock holder(world->database.Name(), "owner_details READ", 1500);
-            ClientAtLockWait other(world->database.Name(),
-                                   {"LOCK TABLES products WRITE, transactions WRITE",
-                                    QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
-                                            "agent_id, main_prod_name, second_prod_name, agent_username, "
-                                            "transaction_type) VALUES (%1, %2, %3, %2, %4, 'Foreign', 'Mansion', "
-                                            "'Other', 0)")
-                                        .arg(scene->foreign)
-                                        .arg(scene->houses)
-                                        .arg(scene->mansion)
-                                        .arg(scene->other),
-                                    QString("UPDATE products SET transaction_type=1, transaction_executed=1, "
-                                            "trs_associated_id=%1 WHERE id=%2")
-                                        .arg(scene->mansion)
-                                        .arg(scene->foreign),
-                                    QString("UPDATE products SET transaction_type=2, transaction_executed=1, "
-                                            "trs_associated_id=%1 WHERE id=%2")
-                                        .arg(scene->foreign)
-                                        .arg(scene->mansion),
-                                    "UNLOCK TABLES"});
-            MainForm->BitBtn22->click();
-            failure = other.Failure();
-        }
+        // A third client holds the first table this client's locks take, so that it waits there.
+        const QString failure = ClientAtLockWait::During(
+            world->database.Name(), "owner_details READ",
+            {"LOCK TABLES products WRITE, transactions WRITE",
+             QString("INSERT INTO transactions (main_id, main_cat_id, second_id, second_cat_id, "
+                     "agent_id, main_prod_name, second_prod_name, agent_username, "
+                     "transaction_type) VALUES (%1, %2, %3, %2, %4, 'Foreign', 'Mansion', "
+                     "'Other', 0)")
+                 .arg(scene->foreign)
+                 .arg(scene->houses)
+                 .arg(scene->mansion)
+                 .arg(scene->other),
+             QString("UPDATE products SET transaction_type=1, transaction_executed=1, "
+                     "trs_associated_id=%1 WHERE id=%2")
+                 .arg(scene->mansion)
+                 .arg(scene->foreign),
+             QString("UPDATE products SET transaction_type=2, transaction_executed=1, "
+                     "trs_associated_id=%1 WHERE id=%2")
+                 .arg(scene->foreign)
+                 .arg(scene->mansion),
+             "UNLOCK TABLES"},
+            [] { MainForm->BitBtn22->click(); });
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         QCOMPARE(prompt->Texts(), (QStringList{confirmation, Unavailable("Foreign")}));

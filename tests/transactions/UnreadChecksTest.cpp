@@ -139,7 +139,7 @@ class UnreadChecksTest : public QObject
                              .value();
         QZSql::Execute("SET SESSION lock_wait_timeout = 1", {});
         {
-            const HeldTableLock lock(world->database.Name(), table + " WRITE", 3000);
+            const HeldTableLock lock(world->database.Name(), table + " WRITE");
             Press(press);
         }
         QZSql::Execute(QString("SET SESSION lock_wait_timeout = %1").arg(wait), {});

@@ -46,7 +46,7 @@ void SaveDetailsWhileOwnersHeld(const QString &database)
     ProductDetailsForm->Edit1->setText("Oslo");
     ProductDetailsForm->Edit3->setText("Main Street");
     ProductDetailsForm->Edit14->setText("100");
-    const HeldTableLock lock(database, "owner_details WRITE", 2500);
+    const HeldTableLock lock(database, "owner_details WRITE");
     ProductDetailsForm->BitBtn2->click();
 }
 }
@@ -127,7 +127,7 @@ private Q_SLOTS:
                      .replace("{client}", QString::number(scene->client)));
         {
             const auto lock = locks.isEmpty() ? nullptr
-                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks, 2500);
+                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks);
             TransactionsScene::Select(TransactionsScene::Node(node));
         }
         QCoreApplication::processEvents();
@@ -218,7 +218,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const int shopRows = MainForm->ListView2->topLevelItemCount();
         {
-            const HeldTableLock lock(world->database.Name(), "owner_details WRITE", 2500);
+            const HeldTableLock lock(world->database.Name(), "owner_details WRITE");
             mainFormTransactions->FillTabSimpleProd(scene->client);
         }
         QCoreApplication::processEvents();
@@ -250,7 +250,7 @@ private Q_SLOTS:
         const auto inside = [] { QTRY_VERIFY_WITH_TIMEOUT(!TransactionDetailsForm->isVisible(), 5000); };
         {
             const auto lock = locks.isEmpty() ? nullptr
-                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks, 2500);
+                                              : std::make_unique<HeldTableLock>(world->database.Name(), locks);
             QVERIFY(!ModalVisit(TransactionDetailsForm, show, inside));
         }
         QCOMPARE(prompt->Texts(), QStringList{told});
