@@ -1,6 +1,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/AdoCalls.h"
+#include "tests/support/ClientAtLockWait.h"
 #include "tests/support/HeldTableLock.h"
 #include "tests/support/ScratchDatabase.h"
 #include "tests/support/TcpRelay.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -176,10 +178,31 @@ private Q_SLOTS:
         const int wait = TADOConnection::LockedIdleLimit + 5;
         const std::unique_ptr<TADOConnection> connection = Connected(wait + 10);
         const int session = ConnectionId(*connection);
+        QString waited;
         {
-            const HeldTableLock held(scratch->Name(), "t WRITE", wait * 1000);
+            HeldTableLock held(scratch->Name(), "t WRITE");
+            // Let go once the process list shows the program's LOCK TABLES waiting that long.
+            std::thread releaser([&] {
+                waited = ClientAtLockWait::OnConnection([&](QSqlDatabase watcher) {
+                    QSqlQuery listed(watcher);
+                    listed.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ? AND TIME >= ? "
+                                   "AND STATE LIKE 'Waiting for table%'");
+                    listed.addBindValue(session);
+                    listed.addBindValue(wait);
+                    const QDeadlineTimer deadline(std::chrono::seconds(wait + 30));
+                    while (listed.exec() && listed.next() && listed.value(0).toInt() == 0) {
+                        if (deadline.hasExpired())
+                            return QString("the program's LOCK TABLES did not wait %1 s").arg(wait);
+                        QThread::msleep(100);
+                    }
+                    return listed.lastError().text();
+                });
+                held.Release();
+            });
             Execute(*connection, "LOCK TABLES t WRITE");
+            releaser.join();
         }
+        QCOMPARE(waited, QString());
         Execute(*connection, "INSERT INTO t (id) VALUES (1)");
         Execute(*connection, "UNLOCK TABLES");
         QCOMPARE(ConnectionId(*connection), session);

@@ -13,8 +13,8 @@ namespace
 {
 QAtomicInt holders;
 
-void Hold(const QString &database, const QString &tables, HeldTableLock::Until until, int milliseconds,
-          std::promise<QString> &held, std::future<void> letGo)
+void Hold(const QString &database, const QString &tables, HeldTableLock::Until until, std::promise<QString> &held,
+          std::future<void> letGo)
 {
     const QString name = QString("held_lock_%1").arg(holders.fetchAndAddRelaxed(1));
     {
@@ -30,8 +30,6 @@ void Hold(const QString &database, const QString &tables, HeldTableLock::Until u
                     [&database](QSqlDatabase watcher) { return ClientAtLockWait::AwaitLockWait(watcher, database); });
                 if (!failure.isEmpty())
                     qWarning("the held locks were let go unwaited for: %s", qPrintable(failure));
-            } else if (milliseconds >= 0) {
-                letGo.wait_for(std::chrono::milliseconds(milliseconds));
             } else {
                 letGo.wait();
             }
@@ -44,21 +42,11 @@ void Hold(const QString &database, const QString &tables, HeldTableLock::Until u
 }
 
 HeldTableLock::HeldTableLock(const QString &database, const QString &tables, Until until)
-    : HeldTableLock(database, tables, until, -1)
-{
-}
-
-HeldTableLock::HeldTableLock(const QString &database, const QString &tables, int milliseconds)
-    : HeldTableLock(database, tables, Until::Released, milliseconds)
-{
-}
-
-HeldTableLock::HeldTableLock(const QString &database, const QString &tables, Until until, int milliseconds)
 {
     std::promise<QString> held;
     std::future<QString> answer = held.get_future();
-    holder = std::thread([held = std::move(held), database, tables, until, milliseconds, go = letGo.get_future()]() mutable {
-        Hold(database, tables, until, milliseconds, held, std::move(go));
+    holder = std::thread([held = std::move(held), database, tables, until, go = letGo.get_future()]() mutable {
+        Hold(database, tables, until, held, std::move(go));
     });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         qFatal("the second client did not take its table locks within 10 s");
@@ -78,10 +66,4 @@ void HeldTableLock::Release()
         return;
     letGo.set_value();
     holder.join();
-}
-
-void HeldTableLock::WaitReleased()
-{
-    if (holder.joinable())
-        holder.join();
 }

@@ -18,18 +18,14 @@ public:
 
     // tables as LOCK TABLES takes them: "products READ, transactions WRITE".
     HeldTableLock(const QString &database, const QString &tables, Until until = Until::Released);
-    // Let go after a fixed while, however far the program has come: on its way out.
-    HeldTableLock(const QString &database, const QString &tables, int milliseconds);
     // Lets go and waits until released.
     ~HeldTableLock();
     HeldTableLock(const HeldTableLock &) = delete;
     HeldTableLock &operator=(const HeldTableLock &) = delete;
 
-    // Lets go, if not let go yet, and waits until released.
+    // Lets go, if not let go yet, and waits until released: for Until::WaitedFor, until a
+    // statement waited for the locks (20 s at most).
     void Release();
-    // Waits until released: for Until::WaitedFor, until a statement waited for the locks (20 s at
-    // most) and got them.
-    void WaitReleased();
 
     // What the program tells of a table that another client locked: the reason of a read that
     // waited in vain, that of a change stopped before it wrote anything, and the change's message.
@@ -45,8 +41,6 @@ public:
     }
 
 private:
-    HeldTableLock(const QString &database, const QString &tables, Until until, int milliseconds);
-
     std::promise<void> letGo;
     std::thread holder;
 };
