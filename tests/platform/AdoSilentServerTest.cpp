@@ -19,10 +19,14 @@
 
 namespace
 {
-// The most that one action may hold the window beyond the statement limit, the most that an
-// action that begins with a look at a session given up on, or with a new connection, may hold it,
-// and that a look that is stopped may hold what stops it; milliseconds.
+// The most that one action may hold the window beyond the statement limit, and the most that an
+// action that begins with a look at a session given up on, or with a new connection, may hold it;
+// milliseconds.
 constexpr qint64 moment = 3000;
+
+// The most that the end of a look that is stopped may hold what stops it: its statement is cancelled,
+// and nothing is waited for; milliseconds.
+constexpr qint64 atOnce = 1000;
 
 // How late a server slow to take connections greets them, most of the short wait; milliseconds.
 constexpr int lateGreeting = 1800;
@@ -240,7 +244,9 @@ private Q_SLOTS:
         }
         const qint64 elapsed = waited.elapsed();
         qInfo("held %lld ms", elapsed);
-        QVERIFY2(elapsed <= moment, qPrintable(QString("the look held it %1 ms").arg(elapsed)));
+        // A statement then looks itself; an end of the connection or the program waits for nothing.
+        const qint64 bound = end == "statement" ? moment : atOnce;
+        QVERIFY2(elapsed <= bound, qPrintable(QString("the look held it %1 ms").arg(elapsed)));
         // Only a look that went on would have ended the session given up on.
         const bool ended = end == "statement" && !silentAfter;
         QCOMPARE(Listed(first), ended ? 0 : 1);
