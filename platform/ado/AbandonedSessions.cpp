@@ -12,7 +12,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <optional>
 
 namespace
 {
@@ -209,22 +208,23 @@ AbandonedSessions::Outcome AbandonedSessions::End(BareConnection &connection, co
     // A write goes on to its end, also one that waits for a lock: it may get the lock between a
     // look and a kill, and stopped, it would keep the rows it had changed.
     const NoticeShown notice(limits.runningStatementWait);
-    // Waited for on purpose, its end looked for again and again: no silence of the server.
-    std::optional<ServerWait::Paused> running(wait);
-    QElapsedTimer waited;
-    waited.start();
-    const QDeadlineTimer deadline{std::chrono::seconds(limits.runningStatementWait)};
-    while ((session = look.Row()).Ours() && !session.Idle()) {
-        if (deadline.hasExpired())
-            throw EOleException(QString("The database has not finished the change within %1 seconds and may still be "
-                                        "working on it, so nothing of it was taken back. Wait a few minutes and look "
-                                        "at the data before you try again.")
-                                    .arg(limits.commandTimeout + limits.runningStatementWait),
-                                2013, EOleException::Ending::StillRunning);
-        notice.Waited(int(waited.elapsed() / 1000));
-        QThread::msleep(100);
+    {
+        // Waited for on purpose, its end looked for again and again: no silence of the server.
+        const ServerWait::Paused running(wait);
+        QElapsedTimer waited;
+        waited.start();
+        const QDeadlineTimer deadline{std::chrono::seconds(limits.runningStatementWait)};
+        while ((session = look.Row()).Ours() && !session.Idle()) {
+            if (deadline.hasExpired())
+                throw EOleException(QString("The database has not finished the change within %1 seconds and may still "
+                                            "be working on it, so nothing of it was taken back. Wait a few minutes and "
+                                            "look at the data before you try again.")
+                                        .arg(limits.commandTimeout + limits.runningStatementWait),
+                                    2013, EOleException::Ending::StillRunning);
+            notice.Waited(int(waited.elapsed() / 1000));
+            QThread::msleep(100);
+        }
     }
-    running.reset();
     if (session.Ours())
         end();
     return Outcome::Finished;

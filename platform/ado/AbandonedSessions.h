@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QString>
 
-
 class BareConnection;
 class ServerWait;
 
