@@ -184,18 +184,10 @@ private Q_SLOTS:
             // Let go once the process list shows the program's LOCK TABLES waiting that long.
             std::thread releaser([&] {
                 waited = ClientAtLockWait::OnConnection([&](QSqlDatabase watcher) {
-                    QSqlQuery listed(watcher);
-                    listed.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ? AND TIME >= ? "
-                                   "AND STATE LIKE 'Waiting for table%'");
-                    listed.addBindValue(session);
-                    listed.addBindValue(wait);
-                    const QDeadlineTimer deadline(std::chrono::seconds(wait + 30));
-                    while (listed.exec() && listed.next() && listed.value(0).toInt() == 0) {
-                        if (deadline.hasExpired())
-                            return QString("the program's LOCK TABLES did not wait %1 s").arg(wait);
-                        QThread::msleep(100);
-                    }
-                    return listed.lastError().text();
+                    return ClientAtLockWait::AwaitSessions(
+                        watcher, "ID = ? AND TIME >= ? AND STATE LIKE 'Waiting for table%'", {session, wait},
+                        [](int waiting) { return waiting > 0; },
+                        QString("the program's LOCK TABLES did not wait %1 s").arg(wait), std::chrono::seconds(wait + 30));
                 });
                 held.Release();
             });

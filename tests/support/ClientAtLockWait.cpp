@@ -25,20 +25,21 @@ QString Act(QSqlDatabase connection, const QString &database, const std::functio
 }
 
 QString ClientAtLockWait::AwaitSessions(QSqlDatabase connection, const QString &condition, const QVariantList &values,
-                                        const std::function<bool(int)> &done, const QString &missed)
+                                        const std::function<bool(int)> &done, const QString &missed,
+                                        std::chrono::seconds within)
 {
     QSqlQuery listed(connection);
     listed.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE " + condition);
     for (const QVariant &value : values)
         listed.addBindValue(value);
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(within);
     for (;;) {
         if (!listed.exec() || !listed.next())
             return listed.lastError().text();
         if (done(listed.value(0).toInt()))
             return QString();
         if (deadline.hasExpired())
-            return missed + " within 20 s";
+            return missed + QString(" within %1 s").arg(within.count());
         QThread::msleep(20);
     }
 }

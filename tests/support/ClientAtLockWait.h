@@ -7,6 +7,7 @@
 
 class QSqlQuery;
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -46,11 +47,12 @@ public:
     static QString Ahead(const QString &database, const QString &held, const QString &statement,
                          const std::function<void()> &act);
 
-    // Waits (20 s at most) until the number of sessions that the process list shows under
+    // Waits (within at most) until the number of sessions that the process list shows under
     // condition (values bound to its "?") is one that done takes, looking on connection: what
     // failed, or an empty text (missed, when the time is up).
     static QString AwaitSessions(QSqlDatabase connection, const QString &condition, const QVariantList &values,
-                                 const std::function<bool(int)> &done, const QString &missed);
+                                 const std::function<bool(int)> &done, const QString &missed,
+                                 std::chrono::seconds within = std::chrono::seconds(20));
     // Waits (bounded) until sessions (that many at least) of database wait for a table lock,
     // looking on connection: what failed, or an empty text.
     static QString AwaitLockWait(QSqlDatabase connection, const QString &database, int sessions = 1);
